@@ -1,0 +1,71 @@
+#pragma once
+// The document manager, its reactors and the per-document data template.
+#include <map>
+
+#include "ap/document.h"
+#include "base/errorstatus.h"
+
+class AcApDocManagerReactor : public AcRxObject {
+public:
+    ACRX_DECLARE_MEMBERS(AcApDocManagerReactor)
+    virtual void documentCreated(AcApDocument*) {}
+    virtual void documentToBeDestroyed(AcApDocument*) {}
+    virtual void documentActivated(AcApDocument*) {}
+    virtual void documentBecameCurrent(AcApDocument*) {}
+};
+
+class AcApDocumentIterator {
+public:
+    virtual ~AcApDocumentIterator() = default;
+    virtual bool done() const = 0;
+    virtual void step() = 0;
+    virtual AcApDocument* document() = 0;
+};
+
+class AcApDocManager : public AcRxObject {
+public:
+    ACRX_DECLARE_MEMBERS(AcApDocManager)
+    virtual AcApDocument* curDocument() const = 0;
+    virtual AcApDocument* mdiActiveDocument() const = 0;
+    virtual int documentCount() const = 0;
+    virtual AcApDocumentIterator* newAcApDocumentIterator() = 0;
+    virtual void addReactor(AcApDocManagerReactor* reactor) = 0;
+    virtual void removeReactor(AcApDocManagerReactor* reactor) = 0;
+    virtual Acad::ErrorStatus setCurDocument(AcApDocument* doc) = 0;
+    // The platform's resource-handle switching for dialogs; no-ops here.
+    virtual void pushResourceHandle(void*) {}
+    virtual void popResourceHandle() {}
+};
+
+// The document manager, or null once the host has shut it down.
+AcApDocManager* acDocManagerPtr();
+#define acDocManager acDocManagerPtr()
+
+inline AcDbDatabase* acdbCurDwg() {
+    AcApDocument* doc = acDocManager ? acDocManager->curDocument() : nullptr;
+    return doc ? doc->database() : nullptr;
+}
+
+// Keeps one T per open document, made on first use and dropped when the
+// document is about to be destroyed.
+template <class T>
+class AcApDataManager : public AcApDocManagerReactor {
+public:
+    AcApDataManager() {
+        if (acDocManager) acDocManager->addReactor(this);
+    }
+    ~AcApDataManager() override {
+        if (acDocManager) acDocManager->removeReactor(this);
+    }
+    AcApDataManager(const AcApDataManager&) = delete;
+    AcApDataManager& operator=(const AcApDataManager&) = delete;
+
+    T& docData() { return docData(acDocManager->curDocument()); }
+    T& docData(AcApDocument* doc) { return data_[doc]; }
+    bool hasDocData(AcApDocument* doc) const { return data_.count(doc) != 0; }
+
+    void documentToBeDestroyed(AcApDocument* doc) override { data_.erase(doc); }
+
+private:
+    std::map<AcApDocument*, T> data_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The input queue: answers to prompts as a user types them. An empty queue
+// answers like Esc, so no prompt loop can wait for ever.
+#include <string>
+
+namespace cadhost {
+
+struct Answer {
+    enum class Kind { Text, Enter, Esc };
+    Kind kind = Kind::Esc;
+    std::wstring text;
+    int line = 0;  // script line the answer came from, 0 when not from a script
+};
+
+void pushAnswer(const std::wstring& text, int line = 0);
+void pushEnter(int line = 0);
+void pushEsc(int line = 0);
+// Takes the next answer; Esc when the queue is empty.
+Answer nextAnswer();
+// Looks at the next answer without taking it; Esc when the queue is empty.
+const Answer& peekAnswer();
+bool inputPending();
+void clearInput();
+
+}  // namespace cadhost

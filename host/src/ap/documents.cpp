@@ -1,0 +1,122 @@
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "ap/hostdocument.h"
+#include "cadhost/documents.h"
+#include "cadhost/modules.h"
+#include "rx/services.h"
+
+ACRX_DEFINE_MEMBERS(AcApDocument, AcRxObject)
+ACRX_DEFINE_MEMBERS(AcApDocManager, AcRxObject)
+ACRX_DEFINE_MEMBERS(AcApDocManagerReactor, AcRxObject)
+
+namespace cadhost {
+namespace {
+
+class HostDocManager : public AcApDocManager {
+public:
+    ~HostDocManager() override { alive = false; }
+
+    AcApDocument* curDocument() const override { return current; }
+    AcApDocument* mdiActiveDocument() const override { return current; }
+    int documentCount() const override { return static_cast<int>(docs.size()); }
+
+    AcApDocumentIterator* newAcApDocumentIterator() override {
+        struct Iterator : AcApDocumentIterator {
+            std::vector<AcApDocument*> list;
+            size_t i = 0;
+            bool done() const override { return i >= list.size(); }
+            void step() override { ++i; }
+            AcApDocument* document() override { return done() ? nullptr : list[i]; }
+        };
+        auto* it = new Iterator;
+        it->list = documents();
+        return it;
+    }
+
+    void addReactor(AcApDocManagerReactor* r) override {
+        if (r && std::find(reactors.begin(), reactors.end(), r) == reactors.end()) reactors.push_back(r);
+    }
+    void removeReactor(AcApDocManagerReactor* r) override {
+        reactors.erase(std::remove(reactors.begin(), reactors.end(), r), reactors.end());
+    }
+
+    Acad::ErrorStatus setCurDocument(AcApDocument* doc) override {
+        for (auto& d : docs)
+            if (d.get() == doc) {
+                current = d.get();
+                return Acad::eOk;
+            }
+        return Acad::eInvalidInput;
+    }
+
+    // Reactors may remove themselves while being told: notify a snapshot.
+    template <typename F>
+    void notify(F f) {
+        std::vector<AcApDocManagerReactor*> snapshot = reactors;
+        for (auto* r : snapshot)
+            if (std::find(reactors.begin(), reactors.end(), r) != reactors.end()) f(r);
+    }
+
+    static bool alive;
+    std::vector<std::unique_ptr<HostDocument>> docs;
+    HostDocument* current = nullptr;
+    std::vector<AcApDocManagerReactor*> reactors;
+    int nextNumber = 1;
+};
+bool HostDocManager::alive = true;
+
+HostDocManager& manager() {
+    static HostDocManager m;
+    return m;
+}
+
+}  // namespace
+
+HostDocument* currentDocument() { return HostDocManager::alive ? manager().current : nullptr; }
+
+AcApDocument* newDocument() {
+    auto& m = manager();
+    m.docs.push_back(std::make_unique<HostDocument>(L"Drawing" + std::to_wstring(m.nextNumber++)));
+    HostDocument* doc = m.docs.back().get();
+    m.current = doc;
+    m.notify([doc](AcApDocManagerReactor* r) { r->documentCreated(doc); });
+    m.notify([doc](AcApDocManagerReactor* r) { r->documentBecameCurrent(doc); });
+    broadcastToModules(AcRx::kLoadDwgMsg);
+    return doc;
+}
+
+void closeDocument(AcApDocument* doc) {
+    auto& m = manager();
+    auto it = std::find_if(m.docs.begin(), m.docs.end(), [doc](const auto& d) { return d.get() == doc; });
+    if (it == m.docs.end()) return;
+    HostDocument* previous = m.current;
+    m.current = it->get();
+    broadcastToModules(AcRx::kUnloadDwgMsg);
+    m.notify([doc](AcApDocManagerReactor* r) { r->documentToBeDestroyed(doc); });
+    std::unique_ptr<HostDocument> dying = std::move(*it);
+    m.docs.erase(it);
+    m.current = previous != dying.get() ? previous : (m.docs.empty() ? nullptr : m.docs.back().get());
+    if (m.current) m.notify([&m](AcApDocManagerReactor* r) { r->documentBecameCurrent(m.current); });
+}
+
+void activateDocument(AcApDocument* doc) {
+    auto& m = manager();
+    if (m.setCurDocument(doc) == Acad::eOk) {
+        m.notify([doc](AcApDocManagerReactor* r) { r->documentActivated(doc); });
+        m.notify([doc](AcApDocManagerReactor* r) { r->documentBecameCurrent(doc); });
+    }
+}
+
+std::vector<AcApDocument*> documents() {
+    std::vector<AcApDocument*> out;
+    for (auto& d : manager().docs) out.push_back(d.get());
+    return out;
+}
+
+}  // namespace cadhost
+
+AcApDocManager* acDocManagerPtr() {
+    return cadhost::HostDocManager::alive ? &cadhost::manager() : nullptr;
+}

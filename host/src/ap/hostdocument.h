@@ -1,0 +1,37 @@
+#pragma once
+// The host's document: a drawing with its system variables and AutoLISP state.
+#include <map>
+#include <string>
+
+#include "ap/document.h"
+#include "cadhost/lispvalue.h"
+#include "ed/sysvartable.h"
+
+namespace cadhost {
+
+struct Module;
+
+struct LispDefinition {
+    Module* module = nullptr;
+    int code = 0;
+};
+
+class HostDocument : public AcApDocument {
+public:
+    explicit HostDocument(std::wstring title) : title_(std::move(title)) {}
+    const ACHAR* fileName() const override { return fileName_.c_str(); }
+    const ACHAR* docTitle() const override { return title_.c_str(); }
+    AcDbDatabase* database() const override { return nullptr; }
+
+    std::map<std::wstring, LispDefinition> functions;  // by upper-case name
+    std::map<std::wstring, LispValue> variables;       // by upper-case name
+    SysVarTable sysvars;
+
+private:
+    std::wstring title_;
+    std::wstring fileName_;
+};
+
+HostDocument* currentDocument();
+
+}  // namespace cadhost

@@ -1,0 +1,28 @@
+#include "cadhost/session.h"
+
+#include "ap/hostdocument.h"
+#include "cadhost/commands.h"
+#include "cadhost/documents.h"
+#include "cadhost/input.h"
+#include "cadhost/modules.h"
+#include "cadhost/sysvars.h"
+#include "cadhost/transcript.h"
+
+namespace cadhost {
+
+void startSession() {
+    registerHostCommand(L"NEW", [] { newDocument(); });
+    registerHostCommand(L"CLOSE", [] {
+        if (AcApDocument* doc = acDocManager->curDocument()) closeDocument(doc);
+    });
+    if (documents().empty()) newDocument();
+}
+
+void endSession() {
+    while (!loadedModules().empty()) unloadModule(loadedModules().back());
+    while (!documents().empty()) closeDocument(documents().back());
+    clearInput();
+    clearSysVarFaults();
+}
+
+}  // namespace cadhost

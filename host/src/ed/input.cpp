@@ -1,0 +1,28 @@
+#include <deque>
+
+#include "cadhost/input.h"
+
+namespace cadhost {
+namespace {
+std::deque<Answer>& queue() {
+    static std::deque<Answer> q;
+    return q;
+}
+const Answer kEsc{};
+}  // namespace
+
+void pushAnswer(const std::wstring& text, int line) { queue().push_back({Answer::Kind::Text, text, line}); }
+void pushEnter(int line) { queue().push_back({Answer::Kind::Enter, {}, line}); }
+void pushEsc(int line) { queue().push_back({Answer::Kind::Esc, {}, line}); }
+
+Answer nextAnswer() {
+    if (queue().empty()) return kEsc;
+    Answer a = std::move(queue().front());
+    queue().pop_front();
+    return a;
+}
+
+const Answer& peekAnswer() { return queue().empty() ? kEsc : queue().front(); }
+bool inputPending() { return !queue().empty(); }
+void clearInput() { queue().clear(); }
+}  // namespace cadhost

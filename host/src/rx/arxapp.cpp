@@ -1,0 +1,63 @@
+#include "rx/arxapp.h"
+
+#include "rx/dynlinker.h"
+
+#define FRAME_HANDLER(MSG) \
+    AcRx::AppRetCode AcRxDbxApp::On_##MSG(void*) { return AcRx::kRetOK; }
+FRAME_HANDLER(kInitAppMsg)
+FRAME_HANDLER(kUnloadAppMsg)
+FRAME_HANDLER(kLoadDwgMsg)
+FRAME_HANDLER(kUnloadDwgMsg)
+FRAME_HANDLER(kInvkSubrMsg)
+FRAME_HANDLER(kCfgMsg)
+FRAME_HANDLER(kEndMsg)
+FRAME_HANDLER(kQuitMsg)
+FRAME_HANDLER(kSaveMsg)
+FRAME_HANDLER(kDependencyMsg)
+FRAME_HANDLER(kNoDependencyMsg)
+FRAME_HANDLER(kOleUnloadAppMsg)
+FRAME_HANDLER(kPreQuitMsg)
+FRAME_HANDLER(kInitDialogMsg)
+FRAME_HANDLER(kEndDialogMsg)
+FRAME_HANDLER(kNullMsg)
+#undef FRAME_HANDLER
+
+AcRx::AppRetCode AcRxDbxApp::acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
+    switch (msg) {
+        case AcRx::kNullMsg: return On_kNullMsg(appId);
+        case AcRx::kInitAppMsg: return On_kInitAppMsg(appId);
+        case AcRx::kUnloadAppMsg: return On_kUnloadAppMsg(appId);
+        case AcRx::kLoadDwgMsg: return On_kLoadDwgMsg(appId);
+        case AcRx::kUnloadDwgMsg: return On_kUnloadDwgMsg(appId);
+        case AcRx::kInvkSubrMsg: return On_kInvkSubrMsg(appId);
+        case AcRx::kCfgMsg: return On_kCfgMsg(appId);
+        case AcRx::kEndMsg: return On_kEndMsg(appId);
+        case AcRx::kQuitMsg: return On_kQuitMsg(appId);
+        case AcRx::kSaveMsg: return On_kSaveMsg(appId);
+        case AcRx::kDependencyMsg: return On_kDependencyMsg(appId);
+        case AcRx::kNoDependencyMsg: return On_kNoDependencyMsg(appId);
+        case AcRx::kOleUnloadAppMsg: return On_kOleUnloadAppMsg(appId);
+        case AcRx::kPreQuitMsg: return On_kPreQuitMsg(appId);
+        case AcRx::kInitDialogMsg: return On_kInitDialogMsg(appId);
+        case AcRx::kEndDialogMsg: return On_kEndDialogMsg(appId);
+        default: return AcRx::kRetOK;
+    }
+}
+
+AcRx::AppRetCode AcRxArxApp::On_kInitAppMsg(void* appId) {
+    instance_ = appId;
+    acrxUnlockApplication(appId);
+    acrxRegisterAppMDIAware(appId);
+    RegisterServerComponents();
+    for (int i = 0; i < commandCount_; ++i) {
+        const AcRxArxCommandEntry& c = commands_[i];
+        acedRegCmds->addCommand(c.group, c.globalName, c.localName, c.flags, c.function, c.uiContext, -1,
+                                instance_);
+    }
+    return AcRx::kRetOK;
+}
+
+AcRx::AppRetCode AcRxArxApp::On_kUnloadAppMsg(void*) {
+    for (int i = 0; i < commandCount_; ++i) acedRegCmds->removeCmd(commands_[i].group, commands_[i].globalName);
+    return AcRx::kRetOK;
+}

@@ -1,0 +1,108 @@
+#include <map>
+#include <vector>
+
+#include "ed/sysvartable.h"
+#include "cadhost/commands.h"
+#include "cadhost/transcript.h"
+#include "rx/cmdstack.h"
+#include "rx/services.h"
+
+namespace cadhost {
+namespace {
+
+struct CommandEntry {
+    std::wstring group, globalName, localName;  // as registered
+    Adesk::Int32 flags = 0;
+    AcRxFunctionPtr function = nullptr;
+};
+
+class HostCommandStack : public AcEdCommandStack {
+public:
+    Acad::ErrorStatus addCommand(const ACHAR* group, const ACHAR* globalName, const ACHAR* localName,
+                                 Adesk::Int32 flags, AcRxFunctionPtr fn, AcEdUIContext*, int, HINSTANCE,
+                                 AcEdCommand**) override {
+        if (!group || !globalName || !*globalName || !fn) return Acad::eInvalidInput;
+        CommandEntry e{group, globalName, localName && *localName ? localName : globalName, flags, fn};
+        for (const auto& c : commands)
+            if (upperName(c.group.c_str()) == upperName(group) &&
+                (upperName(c.globalName.c_str()) == upperName(globalName) ||
+                 upperName(c.localName.c_str()) == upperName(e.localName.c_str())))
+                return Acad::eDuplicateKey;
+        commands.push_back(std::move(e));
+        return Acad::eOk;
+    }
+
+    Acad::ErrorStatus removeCmd(const ACHAR* group, const ACHAR* globalName) override {
+        if (!group || !globalName) return Acad::eInvalidInput;
+        for (auto it = commands.begin(); it != commands.end(); ++it)
+            if (upperName(it->group.c_str()) == upperName(group) &&
+                upperName(it->globalName.c_str()) == upperName(globalName)) {
+                commands.erase(it);
+                return Acad::eOk;
+            }
+        return Acad::eKeyNotFound;
+    }
+
+    Acad::ErrorStatus removeGroup(const ACHAR* group) override {
+        if (!group) return Acad::eInvalidInput;
+        auto before = commands.size();
+        for (auto it = commands.begin(); it != commands.end();)
+            it = upperName(it->group.c_str()) == upperName(group) ? commands.erase(it) : std::next(it);
+        return before == commands.size() ? Acad::eKeyNotFound : Acad::eOk;
+    }
+
+    // Latest registration wins, as on the platform.
+    const CommandEntry* lookup(const std::wstring& typed) const {
+        std::wstring name = upperName(typed.c_str());
+        if (!name.empty() && name[0] == L'_') name.erase(0, 1);
+        for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
+            if (upperName(it->globalName.c_str()) == name) return &*it;
+            const std::wstring local = upperName(it->localName.c_str());
+            // A local name written with a leading "_" ("_DBT") is reached with or without it.
+            if (local == name || local == L"_" + name) return &*it;
+        }
+        return nullptr;
+    }
+
+    std::vector<CommandEntry> commands;
+};
+
+HostCommandStack& stack() {
+    static HostCommandStack s;
+    return s;
+}
+
+std::map<std::wstring, std::function<void()>>& hostCommands() {
+    static std::map<std::wstring, std::function<void()>> h;
+    return h;
+}
+
+}  // namespace
+
+AcEdCommandStack* hostCommandStack() { return &stack(); }
+
+CommandRun runCommand(const std::wstring& typed) {
+    std::wstring name = upperName(typed.c_str());
+    std::wstring bare = !name.empty() && name[0] == L'_' ? name.substr(1) : name;
+    if (const CommandEntry* c = stack().lookup(typed)) {
+        AcRxFunctionPtr fn = c->function;  // the command may unregister itself while it runs
+        try {
+            fn();
+        } catch (...) {
+            transcriptWrite(L"\n; error: an exception left the command " + bare);
+        }
+        return CommandRun::Done;
+    }
+    auto h = hostCommands().find(bare);
+    if (h == hostCommands().end()) return CommandRun::Unknown;
+    h->second();
+    return CommandRun::Done;
+}
+
+void registerHostCommand(const std::wstring& name, std::function<void()> fn) {
+    hostCommands()[upperName(name.c_str())] = std::move(fn);
+}
+
+bool isCommandRegistered(const std::wstring& name) { return stack().lookup(name) != nullptr; }
+
+}  // namespace cadhost

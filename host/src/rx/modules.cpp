@@ -1,0 +1,356 @@
+#include "cadhost/modules.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "ap/hostdocument.h"
+#include "base/wformat.h"
+#include "cadhost/documents.h"
+#include "cadhost/transcript.h"
+#include "lisp/lispapi.h"
+#include "rx/dynlinker.h"
+#include "rx/services.h"
+
+namespace cadhost {
+
+using EntryPoint = AcRx::AppRetCode (*)(AcRx::AppMsgCode, void*);
+using ApiVersion = int (*)();
+
+struct Module {
+    std::string path;
+    std::wstring name;  // file name, as the dynamic linker knows it
+    void* handle = nullptr;
+    EntryPoint entry = nullptr;
+    bool unlocked = false;
+    bool mdiAware = false;
+};
+
+namespace {
+
+std::vector<std::unique_ptr<Module>>& modules() {
+    static std::vector<std::unique_ptr<Module>> m;
+    return m;
+}
+
+std::vector<std::wstring>& loadRequests() {
+    static std::vector<std::wstring> r;
+    return r;
+}
+
+// The call being dispatched: who is talking to the host, and for AutoLISP
+// calls what was asked and what was answered.
+struct CallContext {
+    Module* module = nullptr;
+    int code = RTERROR;
+    resbuf* args = nullptr;
+    Invocation* out = nullptr;
+};
+std::vector<CallContext>& callStack() {
+    static std::vector<CallContext> s;
+    return s;
+}
+
+struct CallScope {
+    explicit CallScope(CallContext c) { callStack().push_back(c); }
+    ~CallScope() { callStack().pop_back(); }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+};
+
+Module* findModule(void* appId) {
+    for (auto& m : modules())
+        if (m.get() == appId) return m.get();
+    return nullptr;
+}
+
+AcRx::AppRetCode dispatch(Module* module, AcRx::AppMsgCode msg, CallContext ctx) {
+    ctx.module = module;
+    CallScope scope(ctx);
+    try {
+        return module->entry(msg, module);
+    } catch (...) {
+        transcriptWrite(L"\n; error: an exception left the application " + module->name);
+        return AcRx::kRetError;
+    }
+}
+
+class HostDynamicLinker : public AcRxDynamicLinker {
+public:
+    bool unlockApplication(void* appId) const override { return setFlag(appId, &Module::unlocked, true); }
+    bool lockApplication(void* appId) const override { return setFlag(appId, &Module::unlocked, false); }
+    bool isApplicationLocked(const ACHAR* name) const override {
+        for (auto& m : modules())
+            if (name && m->name == name) return !m->unlocked;
+        return false;
+    }
+    bool registerAppMDIAware(void* appId) const override { return setFlag(appId, &Module::mdiAware, true); }
+    bool registerAppNotMDIAware(void* appId) const override { return setFlag(appId, &Module::mdiAware, false); }
+    bool loadModule(const ACHAR* fileName, bool, bool) override {
+        if (!fileName || !*fileName) return false;
+        loadRequests().push_back(fileName);
+        return true;
+    }
+    bool unloadModule(const ACHAR* fileName, bool) override {
+        for (auto& m : modules())
+            if (fileName && m->name == fileName) return cadhost::unloadModule(m.get());
+        return false;
+    }
+
+private:
+    static bool setFlag(void* appId, bool Module::*flag, bool value) {
+        Module* m = findModule(appId);
+        if (!m) return false;
+        m->*flag = value;
+        return true;
+    }
+};
+
+void sendLoadDrawingToEveryDocument(Module* module) {
+    AcApDocument* current = acDocManager->curDocument();
+    for (AcApDocument* doc : documents()) {
+        acDocManager->setCurDocument(doc);
+        dispatch(module, AcRx::kLoadDwgMsg, {});
+    }
+    if (current) acDocManager->setCurDocument(current);
+}
+
+void forgetFunctionsOf(Module* module) {
+    AcApDocument* current = acDocManager->curDocument();
+    for (AcApDocument* doc : documents()) {
+        auto& fns = static_cast<HostDocument*>(doc)->functions;
+        for (auto it = fns.begin(); it != fns.end();)
+            it = it->second.module == module ? fns.erase(it) : std::next(it);
+    }
+    if (current) acDocManager->setCurDocument(current);
+}
+
+Invocation invoke(Module* module, int code, const std::vector<LispValue>& args) {
+    Invocation out;
+    resbuf* chain = toArgumentChain(args);
+    dispatch(module, AcRx::kInvkSubrMsg, {nullptr, code, chain, &out});
+    acutRelRb(chain);
+    return out;
+}
+
+}  // namespace
+
+AcRxDynamicLinker* hostDynamicLinker() {
+    static HostDynamicLinker linker;
+    return &linker;
+}
+
+void broadcastToModules(AcRx::AppMsgCode msg) {
+    for (auto& m : modules()) dispatch(m.get(), msg, {});
+}
+
+Module* loadModule(const std::string& path, std::wstring& error) {
+    for (auto& m : modules())
+        if (m->path == path) {
+            error = L"the application is already loaded: " + acFromUtf8(path);
+            return nullptr;
+        }
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        error = L"cannot load " + acFromUtf8(path) + L": " + acFromUtf8(why ? why : "unknown error");
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<EntryPoint>(dlsym(handle, "acrxEntryPoint"));
+    auto version = reinterpret_cast<ApiVersion>(dlsym(handle, "acrxGetApiVersion"));
+    if (!entry || !version) {
+        dlclose(handle);
+        error = acFromUtf8(path) + L" is not an application: it lacks acrxEntryPoint or acrxGetApiVersion";
+        return nullptr;
+    }
+    if (version() != kCadhostApiVersion) {
+        dlclose(handle);
+        error = acFromUtf8(path) + L" was built for interface version " + std::to_wstring(version()) +
+                L", the host speaks " + std::to_wstring(kCadhostApiVersion);
+        return nullptr;
+    }
+    auto module = std::make_unique<Module>();
+    module->path = path;
+    module->name = acFromUtf8(path.substr(path.find_last_of('/') + 1));
+    module->handle = handle;
+    module->entry = entry;
+    Module* m = module.get();
+    modules().push_back(std::move(module));
+    if (dispatch(m, AcRx::kInitAppMsg, {}) != AcRx::kRetOK) {
+        error = L"the application " + m->name + L" refused to initialise";
+        unloadModule(m);
+        return nullptr;
+    }
+    sendLoadDrawingToEveryDocument(m);
+    return m;
+}
+
+bool unloadModule(Module* module) {
+    auto it = std::find_if(modules().begin(), modules().end(), [module](const auto& m) { return m.get() == module; });
+    if (it == modules().end()) return false;
+    dispatch(module, AcRx::kUnloadAppMsg, {});
+    forgetFunctionsOf(module);
+    void* handle = module->handle;
+    modules().erase(std::find_if(modules().begin(), modules().end(), [module](const auto& m) { return m.get() == module; }));
+    dlclose(handle);
+    return true;
+}
+
+std::vector<Module*> loadedModules() {
+    std::vector<Module*> out;
+    for (auto& m : modules()) out.push_back(m.get());
+    return out;
+}
+
+const std::string& modulePath(const Module* module) { return module->path; }
+AcRx::AppRetCode sendMessage(Module* module, AcRx::AppMsgCode msg) { return dispatch(module, msg, {}); }
+const std::vector<std::wstring>& linkerLoadRequests() { return loadRequests(); }
+bool isModuleUnlocked(const Module* module) { return module->unlocked; }
+bool isModuleMDIAware(const Module* module) { return module->mdiAware; }
+
+bool invokeLispFunction(const std::wstring& name, const std::vector<LispValue>& args, Invocation& out) {
+    HostDocument* doc = currentDocument();
+    if (!doc) return false;
+    auto it = doc->functions.find(upperName(name.c_str()));
+    if (it == doc->functions.end()) return false;
+    out = invoke(it->second.module, it->second.code, args);
+    return true;
+}
+
+Invocation invokeWithCode(Module* module, int code, const std::vector<LispValue>& args) {
+    return invoke(module, code, args);
+}
+
+int definedFunctionCode(const std::wstring& name) {
+    HostDocument* doc = currentDocument();
+    if (!doc) return -1;
+    auto it = doc->functions.find(upperName(name.c_str()));
+    return it == doc->functions.end() ? -1 : it->second.code;
+}
+
+std::vector<std::wstring> definedFunctions() {
+    std::vector<std::wstring> out;
+    if (HostDocument* doc = currentDocument())
+        for (auto& [name, def] : doc->functions) out.push_back(name);
+    return out;
+}
+
+}  // namespace cadhost
+
+// ---- the AutoLISP bridge ----
+
+using cadhost::callStack;
+using cadhost::Invocation;
+
+namespace {
+
+cadhost::CallContext* currentCall() { return callStack().empty() ? nullptr : &callStack().back(); }
+
+// The invocation being answered, or null outside an AutoLISP call.
+Invocation* answerSlot() {
+    cadhost::CallContext* c = currentCall();
+    return c ? c->out : nullptr;
+}
+
+int answer(Invocation::Answer kind, const resbuf* chain = nullptr) {
+    Invocation* out = answerSlot();
+    if (!out) return RTERROR;
+    out->answer = kind;
+    out->value = {};
+    out->malformed = false;
+    if (kind == Invocation::Answer::Value) {
+        auto v = cadhost::fromResultChain(chain);
+        if (v) out->value = *v;
+        else out->malformed = true;
+    }
+    return RTNORM;
+}
+
+int answerItem(resbuf* rb) {
+    int r = answer(Invocation::Answer::Value, rb);
+    acutRelRb(rb);
+    return r;
+}
+
+}  // namespace
+
+int acedDefun(const ACHAR* name, int code) {
+    cadhost::CallContext* c = currentCall();
+    cadhost::HostDocument* doc = cadhost::currentDocument();
+    if (!c || !c->module || !doc || !name || !*name) return RTERROR;
+    doc->functions[cadhost::upperName(name)] = {c->module, code};
+    return RTNORM;
+}
+
+int acedUndef(const ACHAR* name, int code) {
+    cadhost::CallContext* c = currentCall();
+    cadhost::HostDocument* doc = cadhost::currentDocument();
+    if (!c || !doc || !name) return RTERROR;
+    auto it = doc->functions.find(cadhost::upperName(name));
+    if (it == doc->functions.end() || it->second.module != c->module || it->second.code != code) return RTERROR;
+    doc->functions.erase(it);
+    return RTNORM;
+}
+
+int acedGetFunCode() {
+    cadhost::CallContext* c = currentCall();
+    return c && c->out ? c->code : RTERROR;
+}
+
+resbuf* acedGetArgs() {
+    cadhost::CallContext* c = currentCall();
+    return c && c->out ? c->args : nullptr;
+}
+
+int acedRetList(const resbuf* rb) {
+    if (!rb) return answer(Invocation::Answer::Nil);
+    // A chain is a list of its items.
+    resbuf* list = acutNewRb(RTLB);
+    resbuf* tail = list;
+    tail->rbnext = acutCopyChain(rb);
+    while (tail->rbnext) tail = tail->rbnext;
+    tail->rbnext = acutNewRb(RTLE);
+    return answerItem(list);
+}
+
+int acedRetVal(const resbuf* rb) {
+    if (!rb) return RTERROR;
+    return answerItem(acutCopyRb(rb));
+}
+
+int acedRetInt(int value) {
+    resbuf* rb = acutNewRb(RTSHORT);
+    rb->resval.rint = static_cast<short>(value);
+    return answerItem(rb);
+}
+
+int acedRetReal(ads_real value) {
+    resbuf* rb = acutNewRb(RTREAL);
+    rb->resval.rreal = value;
+    return answerItem(rb);
+}
+
+int acedRetPoint(const ads_point pt) {
+    resbuf* rb = acutNewRb(RT3DPOINT);
+    for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = pt[i];
+    return answerItem(rb);
+}
+
+int acedRetStr(const ACHAR* s) {
+    resbuf* rb = acutNewRb(RTSTR);
+    rb->resval.rstring = acutNewString(s);
+    return answerItem(rb);
+}
+
+int acedRetName(const ads_name name, int type) {
+    if (type != RTENAME && type != RTPICKS) return RTERROR;
+    resbuf* rb = acutNewRb(type);
+    rb->resval.rlname[0] = name[0];
+    rb->resval.rlname[1] = name[1];
+    return answerItem(rb);
+}
+
+int acedRetNil() { return answer(Invocation::Answer::Nil); }
+int acedRetT() { return answer(Invocation::Answer::T); }
+int acedRetVoid() { return answer(Invocation::Answer::Void); }

@@ -1,0 +1,4 @@
+#include "commands.h"
+
+// DBT does nothing at all.
+void Cmd_DBT() {}

@@ -1,0 +1,6 @@
+#include "docdata.h"
+
+AcApDataManager<CDocData>& DocVars() {
+    static AcApDataManager<CDocData> store;
+    return store;
+}
