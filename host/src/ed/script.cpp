@@ -71,7 +71,7 @@ ScriptResult runScript(const std::wstring& text) {
             std::wstring form = a.text[0] == L'!' ? a.text.substr(1) : a.text;
             while (readLisp(form).incomplete && peekAnswer().kind == Answer::Kind::Text && inputPending())
                 form += L"\n" + nextAnswer().text;
-            transcriptWrite(L"\nCommand: " + a.text);
+            transcriptWrite(L"\nCommand: " + (a.text[0] == L'!' ? L"!" + form : form));
             LispEvalResult r = evalLispText(form);
             if (!r.ok) {
                 transcriptWrite(L"\n; error: " + r.error);

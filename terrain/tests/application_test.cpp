@@ -1,0 +1,77 @@
+#include <gmock/gmock.h>
+
+#include "cadhost/commands.h"
+#include "cadhost/documents.h"
+#include "cadhost/modules.h"
+#include "cadhost/session.h"
+#include "cadhost/transcript.h"
+#include "docdata.h"
+
+using namespace cadhost;
+
+namespace {
+
+class TerrainApplication : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startSession();
+        std::wstring error;
+        module = loadModule(TERRAVALE_PATH, error);
+        ASSERT_NE(module, nullptr) << std::string(error.begin(), error.end());
+        clearTranscript();
+    }
+    void TearDown() override { endSession(); }
+    Module* module = nullptr;
+};
+
+TEST_F(TerrainApplication, EveryDrawingKnowsTheFourFunctionsByCode) {
+    AcApDocument* first = acDocManager->curDocument();
+    AcApDocument* second = newDocument();
+    for (AcApDocument* doc : {first, second}) {
+        activateDocument(doc);
+        EXPECT_EQ(definedFunctionCode(L"ConvergeSubarea"), 0);
+        EXPECT_EQ(definedFunctionCode(L"ContourInterpolate"), 1);
+        EXPECT_EQ(definedFunctionCode(L"GetZ"), 2);
+        EXPECT_EQ(definedFunctionCode(L"Geo_Meshing2"), 3);
+    }
+}
+
+TEST_F(TerrainApplication, DispatchCallsOnlyCodesOfTheTable) {
+    const wchar_t* expected[] = {L"", L"ConvergeSubarea", L"ContourInterpolate", L"GetZ", L"Geo_Meshing2", L""};
+    for (int code = -1; code <= 4; ++code) {
+        clearTranscript();
+        invokeWithCode(module, code, {});
+        const std::wstring name = expected[code + 1];
+        EXPECT_EQ(transcript(), name.empty() ? L"" : L"\n" + name + L" is not available yet.") << code;
+    }
+}
+
+TEST_F(TerrainApplication, CommandsAreTransparentEntriesOfTheGroup) {
+    for (const wchar_t* name : {L"DBT", L"CHGCD_T2", L"CHGC_T2", L"GETZ_T2", L"SMenu_T2", L"_DBT", L"_GETZ_T2"})
+        EXPECT_TRUE(isCommandRegistered(name)) << name;
+    EXPECT_EQ(runCommand(L"DBT"), CommandRun::Done);
+    EXPECT_EQ(transcript(), L"");
+}
+
+TEST_F(TerrainApplication, UnloadRemovesCommandsAndNames) {
+    AcApDocument* second = newDocument();
+    ASSERT_TRUE(unloadModule(module));
+    EXPECT_FALSE(isCommandRegistered(L"DBT"));
+    for (AcApDocument* doc : documents()) {
+        activateDocument(doc);
+        EXPECT_TRUE(definedFunctions().empty());
+    }
+    (void)second;
+}
+
+TEST(TerrainSettingsStore, RecordsLiveAsLongAsTheirDrawing) {
+    startSession();
+    AcApDocument* doc = newDocument();
+    DocVars().docData();
+    EXPECT_TRUE(DocVars().hasDocData(doc));
+    closeDocument(doc);
+    EXPECT_FALSE(DocVars().hasDocData(doc));
+    endSession();
+}
+
+}  // namespace

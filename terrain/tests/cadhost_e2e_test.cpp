@@ -1,0 +1,58 @@
+// End-to-end: cadhost runs scripts against the terrain plug-in as a user would.
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct HostRun {
+    std::string out;
+    int status = -1;
+};
+
+HostRun runCadhost(const std::string& args, const std::string& script) {
+    const std::string path = ::testing::TempDir() + "terrain_e2e_script.scr";
+    std::ofstream(path) << script;
+    const std::string cmd = std::string(CADHOST_PATH) + " " + args + " --script " + path + " 2>&1";
+    HostRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+const std::string kLoad = std::string("--load ") + TERRAVALE_PATH;
+
+TEST(CadhostTerrain, CommandAndFunctionAnswerInEveryDrawing) {
+    HostRun r = runCadhost(kLoad, "DBT\n(GetZ)\nNEW\nDBT\n(GetZ)\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "\nCommand: DBT\nCommand: (GetZ)\nGetZ is not available yet.\nnil"
+              "\nCommand: NEW\nCommand: DBT\nCommand: (GetZ)\nGetZ is not available yet.\nnil\n");
+}
+
+TEST(CadhostTerrain, WithoutThePluginItsNamesAreUnknown) {
+    HostRun r = runCadhost("", "(GetZ)\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, ::testing::HasSubstr("; error: no function definition: GETZ"));
+    r = runCadhost("", "DBT\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, ::testing::HasSubstr("Unknown command \"DBT\""));
+}
+
+TEST(CadhostTerrain, BadArgumentsAndMissingFilesFailClearly) {
+    HostRun r = runCadhost("--bogus", "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, ::testing::HasSubstr("unknown argument --bogus"));
+    r = runCadhost("--load /nonexistent.arx", "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, ::testing::HasSubstr("cannot load /nonexistent.arx"));
+}
+
+}  // namespace
