@@ -14,7 +14,9 @@ struct HostRun {
 };
 
 HostRun runCadhost(const std::string& args, const std::string& script) {
-    const std::string path = ::testing::TempDir() + "terrain_e2e_script.scr";
+    // Tests run in parallel processes: each writes its own script.
+    const std::string path = ::testing::TempDir() + "e2e_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".scr";
     std::ofstream(path) << script;
     const std::string cmd = std::string(CADHOST_PATH) + " " + args + " --script " + path + " 2>&1";
     HostRun r;
