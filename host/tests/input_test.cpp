@@ -1,6 +1,6 @@
 #include "cadhost/input.h"
 #include "cadhost/script.h"
-#include "session_fixture.h"
+#include "hostsession.h"
 
 using namespace cadhost;
 

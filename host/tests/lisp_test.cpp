@@ -1,5 +1,5 @@
 #include "cadhost/lisp.h"
-#include "session_fixture.h"
+#include "hostsession.h"
 
 using namespace cadhost;
 

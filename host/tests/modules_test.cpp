@@ -5,7 +5,7 @@
 #include "cadhost/lisp.h"
 #include "cadhost/modules.h"
 #include "lisp/lispapi.h"
-#include "session_fixture.h"
+#include "hostsession.h"
 
 using namespace cadhost;
 using ::testing::ElementsAre;

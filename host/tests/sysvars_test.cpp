@@ -1,7 +1,7 @@
 #include "cadhost/documents.h"
 #include "cadhost/sysvars.h"
 #include "ed/sysvars.h"
-#include "session_fixture.h"
+#include "hostsession.h"
 
 namespace {
 

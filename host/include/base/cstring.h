@@ -1,5 +1,6 @@
 #pragma once
 // CString: the wide string class of the plug-ins' class library.
+#include <cstdarg>
 #include <string>
 
 #include "base/adesk.h"
@@ -25,6 +26,7 @@ public:
 
     void Format(const wchar_t* fmt, ...);
     void AppendFormat(const wchar_t* fmt, ...);
+    void FormatV(const wchar_t* fmt, va_list args);
 
     CString Left(int n) const;
     CString Right(int n) const;

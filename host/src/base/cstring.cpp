@@ -12,6 +12,8 @@ void CString::Format(const wchar_t* fmt, ...) {
     va_end(args);
 }
 
+void CString::FormatV(const wchar_t* fmt, va_list args) { s_ = acFormatV(fmt, args); }
+
 void CString::AppendFormat(const wchar_t* fmt, ...) {
     va_list args;
     va_start(args, fmt);

@@ -1,0 +1,20 @@
+#pragma once
+// Small routines on texts: formatting, comma lists, the module's folder and
+// telling numbers apart.
+#include "base/cstring.h"
+#include "base/cstringarray.h"
+
+// A new text formatted with the platform's wide printf rules.
+CString FormatCString(const ACHAR* format, ...);
+// Appends every non-empty comma-separated piece of TEXT (spaces kept) to
+// PIECES; answers the array's size afterwards.
+int SplitByComma(const CString& text, CStringArray& pieces);
+// The folder of the module file that holds this code, with its trailing
+// separator.
+CString GetModuleDirectory();
+// The folder part of PATH up to and including its last separator ('/' or
+// '\\'); a path without one gives "\\".
+CString ModuleDirectoryOf(const CString& path);
+// 1 a whole number, 2 a decimal number, 0 no number: an optional leading sign,
+// then digits and points only, with at least one digit.
+int GetNumericKind(const CString& text);

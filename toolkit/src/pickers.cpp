@@ -1,0 +1,156 @@
+#include "pickers.h"
+
+#include "ed/print.h"
+#include "ed/sysvars.h"
+#include "ed/userio.h"
+
+namespace {
+
+constexpr size_t kKeywordBuffer = 512;
+
+// The acedInitGet bits of a range mode.
+int RangeBits(int mode) {
+    switch (mode) {
+        case RangeNoNegative: return 4;
+        case RangeNoZero: return 2;
+        case RangePositive: return 6;
+        default: return 0;
+    }
+}
+
+// Prints the picker's message, or the standard range message.
+template <typename T>
+bool CheckRangeOf(int mode, T minValue, T maxValue, T v, const CString& message) {
+    if (mode != RangeMinMax || (v >= minValue && v <= maxValue)) return true;
+    if (!message.IsEmpty()) {
+        acutPrintf(L"%s", message.GetString());
+    } else {
+        ACHAR lo[64] = L"", hi[64] = L"";
+        acdbRToS(static_cast<double>(minValue), -1, -1, lo, 64);
+        acdbRToS(static_cast<double>(maxValue), -1, -1, hi, 64);
+        acutPrintf(L"\n输入值应介于 %s 到 %s 间", lo, hi);
+    }
+    return false;
+}
+
+template <typename Picker, typename T>
+bool CheckThroughPicker(void* object, T* value) {
+    return static_cast<Picker*>(object)->CheckRange(value);
+}
+
+}  // namespace
+
+PickResult BasePicker::ReadInputKeyword() {
+    ACHAR buf[kKeywordBuffer] = L"";
+    acedGetInput(buf, kKeywordBuffer);
+    inputKeyword = buf;
+    return PickKeyword;
+}
+
+PickResult KeywordPicker::Pick() {
+    acedInitGet(allowNone ? 0 : 1, keywords);
+    CString text;
+    text.Format(L"\n%s: ", prompt.GetString());
+    ACHAR buf[kKeywordBuffer] = L"";
+    const int rc = acedGetKword(text, buf, kKeywordBuffer);
+    inputKeyword = buf;
+    if (rc == RTNORM) return PickValue;
+    return rc == RTNONE ? PickNone : PickCancel;
+}
+
+IntPicker::IntPicker(const ACHAR* promptText, int defaultVal, int mode)
+    : TemplatePicker(promptText, nullptr), rangeMode(mode), hasDefault(true), defaultValue(defaultVal) {}
+
+IntPicker::IntPicker(const ACHAR* promptText, int defaultVal, int minimum, int maximum)
+    : TemplatePicker(promptText, nullptr),
+      minValue(minimum),
+      maxValue(maximum),
+      rangeMode(RangeMinMax),
+      hasDefault(true),
+      defaultValue(defaultVal) {
+    SetValidator(this, CheckThroughPicker<IntPicker, int>);
+}
+
+bool IntPicker::CheckRange(const int* v) { return CheckRangeOf(rangeMode, minValue, maxValue, *v, message); }
+
+PickResult IntPicker::Pick() {
+    CString text;
+    if (hasDefault) text.Format(L"\n%s<%d>: ", prompt.GetString(), defaultValue);
+    else text.Format(L"\n%s: ", prompt.GetString());
+    const int bits = (hasDefault ? 0 : 1) | RangeBits(rangeMode);
+    for (;;) {
+        acedInitGet(bits, keywords);
+        const int rc = acedGetInt(text, &value);
+        if (rc == RTNORM) {
+            if (Validate()) return PickValue;
+            continue;
+        }
+        if (rc == RTKWORD) return ReadInputKeyword();
+        if (rc == RTNONE) {
+            value = defaultValue;
+            return PickValue;
+        }
+        return PickCancel;
+    }
+}
+
+DoublePicker::DoublePicker(const ACHAR* promptText, double defaultVal, int mode)
+    : TemplatePicker(promptText, nullptr), rangeMode(mode), hasDefault(true), defaultValue(defaultVal) {
+    SetValidator(this, CheckThroughPicker<DoublePicker, double>);
+}
+
+bool DoublePicker::CheckRange(const double* v) { return CheckRangeOf(rangeMode, minValue, maxValue, *v, message); }
+
+PickResult DoublePicker::Pick() {
+    CString text;
+    if (hasDefault) {
+        ACHAR def[64] = L"";
+        acdbRToS(defaultValue, 2, 2, def, 64);
+        text.Format(L"\n%s<%s>: ", prompt.GetString(), def);
+    } else {
+        text.Format(L"\n%s: ", prompt.GetString());
+    }
+    acedInitGet((hasDefault ? 0 : 1) | RangeBits(rangeMode), keywords);
+    const int rc = acedGetReal(text, &value);
+    if (rc == RTNORM) return Validate() ? PickValue : PickCancel;
+    if (rc == RTKWORD) return ReadInputKeyword();
+    if (rc == RTNONE) {
+        value = defaultValue;
+        return PickValue;
+    }
+    return PickCancel;
+}
+
+PickResult PointPicker::Pick() {
+    CString text;
+    text.Format(L"\n%s: ", prompt.GetString());
+    const int bits = (allowNone ? 0 : 1) | (noLimits ? 8 : 0) | (dashed ? 32 : 0);
+    for (;;) {
+        acedInitGet(bits, keywords);
+        ads_point base = {basePoint.x, basePoint.y, basePoint.z};
+        ads_point picked = {0, 0, 0};
+        const int rc = acedGetPoint(hasBasePoint ? base : nullptr, text, picked);
+        if (rc == RTNORM) {
+            AcGePoint3d previous = value;
+            value.set(picked[0], picked[1], picked[2]);
+            if (Validate()) {
+                SetLastPoint(value);
+                return PickValue;
+            }
+            value = previous;
+            continue;
+        }
+        if (rc == RTNONE) return PickNone;
+        if (rc == RTKWORD) return ReadInputKeyword();
+        return PickCancel;
+    }
+}
+
+int SetLastPoint(const AcGePoint3d& point) {
+    resbuf rb{};
+    rb.restype = RT3DPOINT;
+    rb.resval.rpoint[0] = point.x;
+    rb.resval.rpoint[1] = point.y;
+    rb.resval.rpoint[2] = point.z;
+    return acedSetVar(L"LASTPOINT", &rb) == RTNORM ? 0 : 3;
+}

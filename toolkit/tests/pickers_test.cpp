@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+
+#include "ed/sysvars.h"
+#include "hostsession.h"
+#include "pickers.h"
+
+using namespace cadhost;
+
+namespace {
+
+class Pickers : public HostSession {
+protected:
+    // The prompt text and acedInitGet bits of the last prompt asked.
+    static const PromptRecord& lastPrompt() { return promptLog().back(); }
+};
+
+TEST_F(Pickers, IntegerPicks) {
+    struct Case {
+        const char* name;
+        std::function<IntPicker()> make;
+        std::initializer_list<const wchar_t*> typed;
+        PickResult result;
+        int value;
+        const wchar_t* prompt;
+        int bits;
+    };
+    const Case cases[] = {
+        {"default on Enter", [] { return IntPicker(L"数量", 5, RangeNone); }, {L""}, PickValue, 5, L"\n数量<5>: ", 0},
+        {"no default needs input",
+         [] { IntPicker p; p.SetPrompt(L"数量"); return p; }, {L"", L"3"}, PickValue, 3, L"\n数量: ", 1},
+        {"positive only", [] { return IntPicker(L"N", 1, RangePositive); }, {L"0", L"4"}, PickValue, 4, L"\nN<1>: ", 6},
+        {"range with validator", [] { return IntPicker(L"N", 1, 1, 10); }, {L"11", L"10"}, PickValue, 10, L"\nN<1>: ", 0},
+        {"range without validator",
+         [] { IntPicker p(L"N", 1, 1, 10); p.SetValidator(nullptr, nullptr); return p; }, {L"11"}, PickValue, 11,
+         L"\nN<1>: ", 0},
+        {"escape", [] { return IntPicker(L"N", 1, RangeNone); }, {L"<esc>"}, PickCancel, 0, L"\nN<1>: ", 0},
+    };
+    for (const Case& c : cases) {
+        clearInput();
+        answers(c.typed);
+        IntPicker p = c.make();
+        EXPECT_EQ(p.Pick(), c.result) << c.name;
+        EXPECT_EQ(p.GetValue(), c.value) << c.name;
+        EXPECT_EQ(lastPrompt().prompt, c.prompt) << c.name;
+        EXPECT_EQ(lastPrompt().bits, c.bits) << c.name;
+    }
+}
+
+TEST_F(Pickers, OutOfRangeIntegerPrintsTheRangeInDrawingUnitsAndAsksAgain) {
+    answers({L"11", L"10"});
+    IntPicker p(L"N", 1, 1, 10);
+    EXPECT_EQ(p.Pick(), PickValue);
+    EXPECT_THAT(transcript(), ::testing::HasSubstr(L"\n输入值应介于 1.0000 到 10.0000 间"));
+    EXPECT_EQ(promptLog().size(), 2u);
+}
+
+TEST_F(Pickers, OutOfRangeRealEndsThePick) {
+    answers({L"11.5", L"5"});
+    DoublePicker p(L"比例", 2.0, RangeMinMax);
+    p.minValue = 1;
+    p.maxValue = 10;
+    EXPECT_EQ(p.Pick(), PickCancel);
+    EXPECT_EQ(promptLog().size(), 1u);
+    EXPECT_EQ(lastPrompt().prompt, L"\n比例<2.00>: ");
+    EXPECT_THAT(transcript(), ::testing::HasSubstr(L"输入值应介于"));
+    p.message = L"\n太大";
+    clearInput();
+    answers({L"20"});
+    EXPECT_EQ(p.Pick(), PickCancel);
+    EXPECT_THAT(transcript(), ::testing::EndsWith(L"\n太大"));
+}
+
+TEST_F(Pickers, RealDefaultAndKeyword) {
+    answers({L"", L"C"});
+    DoublePicker p(L"高度", 2.5, RangePositive);
+    p.SetKeywords(L"C");
+    EXPECT_EQ(p.Pick(), PickValue);
+    EXPECT_DOUBLE_EQ(p.GetValue(), 2.5);
+    EXPECT_EQ(lastPrompt().bits, 6);
+    EXPECT_EQ(p.Pick(), PickKeyword);
+    EXPECT_TRUE(p.IsInputKeyword(L"C"));
+    EXPECT_FALSE(p.IsInputKeyword(L"c"));
+}
+
+TEST_F(Pickers, KeywordPicks) {
+    struct Case {
+        bool allowNone;
+        const wchar_t* typed;
+        PickResult result;
+        const wchar_t* keyword;
+        int bits;
+    };
+    for (const Case& c : {Case{false, L"y", PickValue, L"Y", 1}, Case{true, L"", PickNone, L"", 0},
+                          Case{false, L"<esc>", PickCancel, L"", 1}}) {
+        clearInput();
+        answers({c.typed});
+        KeywordPicker p(L"继续? [Y/N]", L"Y N", c.allowNone);
+        EXPECT_EQ(p.Pick(), c.result) << c.typed;
+        EXPECT_EQ(p.GetInputKeyword(), c.keyword) << c.typed;
+        EXPECT_EQ(lastPrompt().bits, c.bits);
+        EXPECT_EQ(lastPrompt().prompt, L"\n继续? [Y/N]: ");
+    }
+}
+
+TEST_F(Pickers, PointPicksSetLastPoint) {
+    answers({L"10,20,5", L"", L"c"});
+    PointPicker p(L"指定点", L"c");
+    p.noLimits = true;
+    p.dashed = true;
+    EXPECT_EQ(p.Pick(), PickValue);
+    EXPECT_EQ(lastPrompt().bits, 41);
+    EXPECT_TRUE(p.GetValue().isEqualTo(AcGePoint3d(10, 20, 5)));
+    resbuf rb{};
+    acedGetVar(L"LASTPOINT", &rb);
+    EXPECT_DOUBLE_EQ(rb.resval.rpoint[1], 20.0);
+    p.allowNone = true;
+    EXPECT_EQ(p.Pick(), PickNone);
+    EXPECT_EQ(p.Pick(), PickKeyword);
+    EXPECT_EQ(p.GetInputKeyword(), L"c");
+}
+
+TEST_F(Pickers, RefusedPointIsAskedAgainAndKeepsTheOldValue) {
+    answers({L"-1,0", L"2,0"});
+    PointPicker p(L"P", nullptr);
+    p.SetValidator(nullptr, [](void*, AcGePoint3d* pt) { return pt->x > 0; });
+    EXPECT_EQ(p.Pick(), PickValue);
+    EXPECT_DOUBLE_EQ(p.GetValue().x, 2.0);
+    EXPECT_EQ(promptLog().size(), 2u);
+}
+
+}  // namespace
