@@ -1,0 +1,286 @@
+#include "dxf/dxfpairs.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+
+#include "base/wformat.h"
+
+namespace cadhost::dxf {
+namespace {
+
+std::string lineError(int line, const std::string& why) { return "line " + std::to_string(line) + ": " + why; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// Splits TEXT into lines (without their end-of-line characters).
+std::vector<std::string_view> splitLines(const std::string& text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(text.size() / 8);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view l(text.data() + start, end - start);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        lines.push_back(l);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The iconv name of a drawing code page; empty for UTF-8 or plain ASCII.
+std::string iconvName(const std::string& codePage) {
+    std::string cp;
+    for (char c : codePage) cp += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (cp.empty() || cp == "UTF8" || cp == "UTF-8" || cp == "ASCII") return {};
+    if (cp.rfind("ANSI_", 0) == 0) {
+        const std::string number = cp.substr(5);
+        if (number == "936") return "GBK";
+        if (number == "950") return "BIG5";
+        if (number == "932") return "SHIFT_JIS";
+        if (number == "949") return "CP949";
+        return "CP" + number;
+    }
+    if (cp.rfind("DOS", 0) == 0) return "CP" + cp.substr(3);
+    return cp;
+}
+
+bool convertToUtf8(const std::string& bytes, const std::string& from, std::string& out, std::string& error) {
+    iconv_t cd = iconv_open("UTF-8", from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        error = "unknown code page " + from;
+        return false;
+    }
+    out.assign(bytes.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char* dst = out.data();
+    size_t outLeft = out.size();
+    bool ok = true;
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1)) continue;
+        if (errno == E2BIG) {
+            size_t used = static_cast<size_t>(dst - out.data());
+            out.resize(out.size() * 2);
+            dst = out.data() + used;
+            outLeft = out.size() - used;
+            continue;
+        }
+        size_t offset = bytes.size() - inLeft;
+        int line = 1;
+        for (size_t i = 0; i < offset; ++i) line += bytes[i] == '\n';
+        error = lineError(line, "text that is not valid in code page " + from);
+        ok = false;
+        break;
+    }
+    iconv_close(cd);
+    out.resize(static_cast<size_t>(dst - out.data()));
+    return ok;
+}
+
+bool isValidUtf8(const std::string& s, size_t& badOffset) {
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 9;
+        if (extra == 9) {
+            badOffset = i;
+            return false;
+        }
+        for (size_t k = 1; k <= extra; ++k)
+            if (i + k >= n || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+                badOffset = i;
+                return false;
+            }
+        i += extra + 1;
+    }
+    return true;
+}
+
+// $ACADVER and $DWGCODEPAGE, read from the raw bytes before any decoding (both
+// are plain ASCII).
+void findHeaderValues(const std::vector<std::string_view>& lines, std::string& version, std::string& codePage) {
+    for (size_t i = 0; i + 3 < lines.size(); i += 2) {
+        std::string_view value = trim(lines[i + 1]);
+        if (trim(lines[i]) == "0" && value == "ENDSEC") break;  // the header is the first section
+        if (trim(lines[i]) != "9") continue;
+        if (value == "$ACADVER") version = std::string(trim(lines[i + 3]));
+        if (value == "$DWGCODEPAGE") codePage = std::string(trim(lines[i + 3]));
+    }
+}
+
+bool checkValue(const Pair& p, std::string& error) {
+    switch (valueKindOf(p.code)) {
+        case ValueKind::Real: {
+            std::string v(p.value);
+            char* end = nullptr;
+            std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0') {
+                error = lineError(p.line + 1, "group " + std::to_string(p.code) + " needs a number, not \"" + v + "\"");
+                return false;
+            }
+            return true;
+        }
+        case ValueKind::Integer: {
+            long long v = 0;
+            std::string_view s = p.value;
+            if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+            auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+            if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) {
+                error = lineError(p.line + 1, "group " + std::to_string(p.code) + " needs an integer, not \"" +
+                                                  std::string(p.value) + "\"");
+                return false;
+            }
+            return true;
+        }
+        default: return true;
+    }
+}
+
+}  // namespace
+
+bool isValidGroupCode(int c) { return c >= -5 && c <= 1071; }
+
+ValueKind valueKindOf(int c) {
+    if (c == 5 || c == 105 || (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481 || c == 1005)
+        return ValueKind::Handle;
+    if ((c >= 310 && c <= 319) || c == 1004) return ValueKind::Binary;
+    if ((c >= 10 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239) || (c >= 460 && c <= 469) ||
+        (c >= 1010 && c <= 1059))
+        return ValueKind::Real;
+    if ((c >= 60 && c <= 99) || (c >= 160 && c <= 179) || (c >= 270 && c <= 299) || (c >= 370 && c <= 389) ||
+        (c >= 400 && c <= 409) || (c >= 420 && c <= 459) || (c >= 1060 && c <= 1071))
+        return ValueKind::Integer;
+    return ValueKind::String;
+}
+
+bool decodeDxf(const std::string& bytes, DecodedFile& out, std::string& error) {
+    if (bytes.rfind("AutoCAD Binary DXF", 0) == 0) {
+        error = "binary DXF is not read; save the drawing as ASCII DXF";
+        return false;
+    }
+    if (bytes.compare(0, 4, "AC10") == 0) {
+        error = "this is a DWG file; only ASCII DXF is read";
+        return false;
+    }
+    if (bytes.find('\0') != std::string::npos) {
+        error = "not a text file: it holds NUL bytes";
+        return false;
+    }
+
+    {
+        auto rawLines = splitLines(bytes);
+        findHeaderValues(rawLines, out.version, out.codePage);
+    }
+    // Drawings before 2007 store text in their code page; later ones in UTF-8.
+    const bool unicodeFile = out.version >= "AC1021";
+    const std::string from = unicodeFile ? std::string() : iconvName(out.codePage);
+    if (from.empty()) {
+        size_t bad = 0;
+        if (!isValidUtf8(bytes, bad)) {
+            int line = 1;
+            for (size_t i = 0; i < bad; ++i) line += bytes[i] == '\n';
+            error = lineError(line, unicodeFile ? "text that is not valid UTF-8"
+                                                : "text outside ASCII in a drawing without a code page");
+            return false;
+        }
+        out.text = bytes;
+    } else if (!convertToUtf8(bytes, from, out.text, error)) {
+        return false;
+    }
+
+    const auto lines = splitLines(out.text);
+    out.pairs.reserve(lines.size() / 2);
+    for (size_t i = 0; i < lines.size(); i += 2) {
+        const int line = static_cast<int>(i) + 1;
+        std::string_view codeText = trim(lines[i]);
+        if (codeText.empty() && i + 1 == lines.size()) break;  // a final empty line
+        int code = 0;
+        auto r = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+        if (codeText.empty() || r.ec != std::errc() || r.ptr != codeText.data() + codeText.size() ||
+            !isValidGroupCode(code)) {
+            error = lineError(line, "\"" + std::string(codeText) + "\" is not a group code");
+            return false;
+        }
+        if (i + 1 >= lines.size()) {
+            error = lineError(line, "the file ends before the value of group " + std::to_string(code));
+            return false;
+        }
+        Pair p{code, valueKindOf(code) == ValueKind::String ? lines[i + 1] : trim(lines[i + 1]), line};
+        if (!p.value.empty() && p.value.back() == '\r') p.value.remove_suffix(1);
+        if (!checkValue(p, error)) return false;
+        out.pairs.push_back(p);
+    }
+    if (out.pairs.empty() || out.pairs.back().code != 0 || out.pairs.back().value != "EOF") {
+        error = "the file ends without EOF: it is truncated";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// The value of a "\U+XXXX" escape at W[I], or -1.
+long escapeAt(const std::wstring& w, size_t i) {
+    if (i + 7 > w.size() || w[i] != L'\\' || (w[i + 1] != L'U' && w[i + 1] != L'u') || w[i + 2] != L'+') return -1;
+    long value = 0;
+    for (size_t k = i + 3; k < i + 7; ++k) {
+        const wchar_t c = w[k];
+        const int digit = c >= L'0' && c <= L'9' ? c - L'0'
+                          : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                          : c >= L'a' && c <= L'f' ? c - L'a' + 10 : -1;
+        if (digit < 0) return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+}  // namespace
+
+std::wstring unescapeText(std::string_view utf8) {
+    const std::wstring w = acFromUtf8(std::string(utf8));
+    std::wstring out;
+    out.reserve(w.size());
+    for (size_t i = 0; i < w.size(); ++i) {
+        long value = escapeAt(w, i);
+        if (value < 0) {
+            out += w[i];
+            continue;
+        }
+        i += 6;
+        const long low = value >= 0xD800 && value <= 0xDBFF ? escapeAt(w, i + 1) : -1;
+        if (low >= 0xDC00 && low <= 0xDFFF) {  // a surrogate pair
+            value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
+            i += 7;
+        }
+        out += static_cast<wchar_t>(value);
+    }
+    return out;
+}
+
+std::string escapeText(const std::wstring& text) {
+    std::string out;
+    out.reserve(text.size());
+    char buf[32];
+    for (wchar_t c : text) {
+        const auto v = static_cast<unsigned long>(c);
+        if (v >= 0x20 && v < 0x7F) {
+            out += static_cast<char>(c);
+        } else if (v > 0xFFFF) {  // outside the basic plane: a surrogate pair
+            const unsigned long u = v - 0x10000;
+            std::snprintf(buf, sizeof buf, "\\U+%04lX\\U+%04lX", 0xD800 + (u >> 10), 0xDC00 + (u & 0x3FF));
+            out += buf;
+        } else {
+            std::snprintf(buf, sizeof buf, "\\U+%04lX", v);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+}  // namespace cadhost::dxf

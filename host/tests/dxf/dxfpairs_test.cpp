@@ -1,0 +1,72 @@
+#include <gmock/gmock.h>
+
+#include "../../src/dxf/dxfpairs.h"
+
+using namespace cadhost::dxf;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::string header(const std::string& version, const std::string& codePage) {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + version + "\n9\n$DWGCODEPAGE\n3\n" + codePage +
+           "\n0\nENDSEC\n";
+}
+
+TEST(DxfDecoding, TextIsReadFromTheFileCodePageOrUtf8) {
+    // "等高线" in GBK and in UTF-8.
+    const std::string gbk = "\xB5\xC8\xB8\xDF\xCF\xDF";
+    const std::string utf8 = "等高线";
+    struct Case {
+        std::string file;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {header("AC1015", "ANSI_936") + "0\nTEXT\n1\n" + gbk + "\n0\nEOF\n", L"等高线"},
+        {header("AC1024", "ANSI_936") + "0\nTEXT\n1\n" + utf8 + "\n0\nEOF\n", L"等高线"},
+        {header("AC1015", "ANSI_1252") + "0\nTEXT\n1\n\\U+7B49\\U+9AD8x\n0\nEOF\n", L"等高x"},
+        {header("AC1015", "ANSI_1252") + "0\nTEXT\r\n1\r\nA\\U+D83D\\U+DE00\r\n0\r\nEOF\r\n", L"A\U0001F600"},
+    };
+    for (const Case& c : cases) {
+        DecodedFile f;
+        std::string error;
+        ASSERT_TRUE(decodeDxf(c.file, f, error)) << error;
+        ASSERT_GE(f.pairs.size(), 2u);
+        EXPECT_EQ(unescapeText(f.pairs[f.pairs.size() - 2].value), c.text);
+    }
+}
+
+TEST(DxfDecoding, EscapedTextRoundTrips) {
+    for (const std::wstring& text : {std::wstring(L"高程 12.50"), std::wstring(L"a\\b"), std::wstring(L"x\U0001F600"),
+                                     std::wstring(L"line\nbreak")}) {
+        const std::string escaped = escapeText(text);
+        EXPECT_EQ(escaped.find_first_of("\n\r"), std::string::npos);
+        for (char c : escaped) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+        EXPECT_EQ(unescapeText(escaped), text);
+    }
+}
+
+TEST(DxfDecoding, MalformedFilesAreRefusedWithTheirLine) {
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", "line 7: the file ends before the value of group 10"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.0\n", "truncated"},
+        {"0\nSECTION\nxx\nENTITIES\n0\nEOF\n", "line 3: \"xx\" is not a group code"},
+        {"0\nSECTION\n5000\nENTITIES\n0\nEOF\n", "line 3: \"5000\" is not a group code"},
+        {"0\nLINE\n10\nabc\n0\nEOF\n", "line 4: group 10 needs a number, not \"abc\""},
+        {"0\nLINE\n70\n1.5\n0\nEOF\n", "line 4: group 70 needs an integer"},
+        {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "binary DXF"},
+        {"AC1015\x01\x02\x03", "DWG"},
+        {header("AC1024", "ANSI_936") + "0\nTEXT\n1\n\xB5\xC8\n0\nEOF\n", "not valid UTF-8"},
+    };
+    for (const Case& c : cases) {
+        DecodedFile f;
+        std::string error;
+        EXPECT_FALSE(decodeDxf(c.file, f, error));
+        EXPECT_THAT(error, HasSubstr(c.message));
+    }
+}
+
+}  // namespace
