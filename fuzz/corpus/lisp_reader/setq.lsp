@@ -1,0 +1,1 @@
+(setq a (list 1 2.5 "x\"y" nil T (quote (1 . 2))))
