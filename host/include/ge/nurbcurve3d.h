@@ -37,7 +37,7 @@ public:
     int numWeights() const { return weights_.length(); }
     double weightAt(int index) const { return weights_[index]; }
     AcGeNurbCurve3d& setWeightAt(int index, double weight);
-    // The curve never is periodic here; weights is empty for a non-rational curve.
+    // A curve here is never periodic; weights is empty for a non-rational curve.
     void getDefinitionData(int& degree, bool& rational, bool& periodic, AcGeKnotVector& knots,
                            AcGePoint3dArray& controlPoints, AcGeDoubleArray& weights) const;
 
