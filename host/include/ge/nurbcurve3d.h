@@ -1,0 +1,95 @@
+#pragma once
+// AcGeNurbCurve3d: a non-uniform rational B-spline curve in space.
+//
+// A curve of degree p has n control points, n weights (all 1 when it is not
+// rational) and n + p + 1 knots; its parameter runs from knot p to knot n, the
+// knot values themselves. The knot vector need not be clamped; makeOpen()
+// clamps it without changing the curve.
+#include "ge/arrays.h"
+#include "ge/curve3d.h"
+#include "ge/knotvector.h"
+
+class AcGeNurbCurve3d : public AcGeCurve3d {
+public:
+    AcGeNurbCurve3d() = default;
+    AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints);
+    AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints,
+                    const AcGeDoubleArray& weights);
+
+    AcGe::EntityId type() const override { return AcGe::kNurbCurve3d; }
+    bool isKindOf(AcGe::EntityId entType) const override {
+        return entType == AcGe::kNurbCurve3d || entType == AcGe::kSplineEnt3d || AcGeCurve3d::isKindOf(entType);
+    }
+    AcGeNurbCurve3d* copy() const override { return new AcGeNurbCurve3d(*this); }
+    AcGeNurbCurve3d& transformBy(const AcGeMatrix3d& xfm) override;
+
+    // Whether degree, knots, control points and weights fit together.
+    bool isValid() const;
+    int degree() const { return degree_; }
+    int order() const { return degree_ + 1; }
+    bool isRational() const { return rational_; }
+    int numKnots() const { return knots_.length(); }
+    double knotAt(int index) const { return knots_[index]; }
+    const AcGeKnotVector& knots() const { return knots_; }
+    int numControlPoints() const { return controlPoints_.length(); }
+    AcGePoint3d controlPointAt(int index) const { return controlPoints_[index]; }
+    AcGeNurbCurve3d& setControlPointAt(int index, const AcGePoint3d& point);
+    int numWeights() const { return weights_.length(); }
+    double weightAt(int index) const { return weights_[index]; }
+    AcGeNurbCurve3d& setWeightAt(int index, double weight);
+    // A curve here is never periodic; weights is empty for a non-rational curve.
+    void getDefinitionData(int& degree, bool& rational, bool& periodic, AcGeKnotVector& knots,
+                           AcGePoint3dArray& controlPoints, AcGeDoubleArray& weights) const;
+
+    double startParam() const { return knots_[degree_]; }
+    double endParam() const { return knots_[controlPoints_.length()]; }
+    AcGePoint3d startPoint() const { return evalPoint(startParam()); }
+    AcGePoint3d endPoint() const { return evalPoint(endParam()); }
+
+    AcGePoint3d evalPoint(double param) const override;
+    // The point and its first numDeriv derivatives (derivArray[0] is the first).
+    AcGePoint3d evalPoint(double param, int numDeriv, AcGeVector3dArray& derivArray) const;
+    double paramOf(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
+    AcGePoint3d closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
+    double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
+    // The parameter at the given arc length from datumParam, forwards or
+    // backwards; the curve's end when it is shorter.
+    double paramAtLength(double datumParam, double length, bool posParamDir = true,
+                         double tol = AcGeContext::gTol.equalPoint()) const;
+    void getInterval(AcGeInterval& intrvl) const override { intrvl.set(startParam(), endParam()); }
+    bool hasStartPoint(AcGePoint3d& startPnt) const override;
+    bool hasEndPoint(AcGePoint3d& endPnt) const override;
+    bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const override;
+
+    // Points from fromParam to toParam, each chord within approxEps of the
+    // curve, with their parameters. The tolerance is floored at 1e-9 of the
+    // curve's size and the count capped at kMaxSamplePoints.
+    void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray,
+                         AcGeDoubleArray& paramArray) const;
+    static constexpr int kMaxSamplePoints = 100000;
+
+    // Inserts a knot without changing the curve; nothing happens outside the
+    // open parameter range or where the knot is already there degree times.
+    AcGeNurbCurve3d& insertKnot(double newKnot);
+    // Two new curves (the caller owns them) meeting at param; a side that
+    // would be empty is null.
+    void getSplitCurves(double param, AcGeCurve3d*& piece1, AcGeCurve3d*& piece2) const;
+    AcGeNurbCurve3d& hardTrimByParams(double newStartParam, double newEndParam);
+    // Joins the end to the start by a straight piece when they differ.
+    AcGeNurbCurve3d& makeClosed();
+    // Clamps the knot vector at both ends, leaving the curve as it is.
+    AcGeNurbCurve3d& makeOpen();
+
+private:
+    bool pointParam(const AcGePoint3d& pnt, double& param, const AcGeTol& tol) const override;
+    int findSpan(double param) const;
+    // Splits at an inner parameter into the parts before and after it.
+    void splitAt(double param, AcGeNurbCurve3d& before, AcGeNurbCurve3d& after) const;
+    double speed(double param) const;
+
+    int degree_ = 0;
+    bool rational_ = false;
+    AcGeKnotVector knots_;
+    AcGePoint3dArray controlPoints_;
+    AcGeDoubleArray weights_;
+};

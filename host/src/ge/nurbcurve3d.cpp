@@ -1,0 +1,425 @@
+#include "ge/nurbcurve3d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <boost/math/special_functions/binomial.hpp>
+#include <boost/math/tools/roots.hpp>
+
+#include "ge/lineseg3d.h"
+#include "ge/matrix3d.h"
+
+namespace {
+
+// The non-zero basis functions of degree p at u in knot span `span`, and their
+// derivatives up to order n: ders[k][j] is the k-th derivative of function
+// span - p + j. Derivatives beyond the degree are zero.
+std::vector<std::vector<double>> BasisDerivatives(const AcGeKnotVector& U, int span, double u, int p, int n) {
+    std::vector<std::vector<double>> ndu(p + 1, std::vector<double>(p + 1));
+    std::vector<double> left(p + 1), right(p + 1);
+    ndu[0][0] = 1.0;
+    for (int j = 1; j <= p; ++j) {
+        left[j] = u - U[span + 1 - j];
+        right[j] = U[span + j] - u;
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            ndu[j][r] = right[r + 1] + left[j - r];  // lower triangle: knot differences
+            const double temp = ndu[r][j - 1] / ndu[j][r];
+            ndu[r][j] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        ndu[j][j] = saved;
+    }
+    std::vector<std::vector<double>> ders(n + 1, std::vector<double>(p + 1, 0.0));
+    for (int j = 0; j <= p; ++j) ders[0][j] = ndu[j][p];
+    std::vector<std::vector<double>> a(2, std::vector<double>(p + 1));
+    for (int r = 0; r <= p; ++r) {
+        int s1 = 0, s2 = 1;
+        a[0][0] = 1.0;
+        for (int k = 1; k <= std::min(n, p); ++k) {
+            double d = 0.0;
+            const int rk = r - k, pk = p - k;
+            if (r >= k) {
+                a[s2][0] = a[s1][0] / ndu[pk + 1][rk];
+                d = a[s2][0] * ndu[rk][pk];
+            }
+            const int j1 = rk >= -1 ? 1 : -rk;
+            const int j2 = r - 1 <= pk ? k - 1 : p - r;
+            for (int j = j1; j <= j2; ++j) {
+                a[s2][j] = (a[s1][j] - a[s1][j - 1]) / ndu[pk + 1][rk + j];
+                d += a[s2][j] * ndu[rk + j][pk];
+            }
+            if (r <= pk) {
+                a[s2][k] = -a[s1][k - 1] / ndu[pk + 1][r];
+                d += a[s2][k] * ndu[r][pk];
+            }
+            ders[k][r] = d;
+            std::swap(s1, s2);
+        }
+    }
+    double factor = p;
+    for (int k = 1; k <= std::min(n, p); ++k) {
+        for (double& v : ders[k]) v *= factor;
+        factor *= p - k;
+    }
+    return ders;
+}
+
+}  // namespace
+
+AcGeNurbCurve3d::AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints)
+    : degree_(degree), knots_(knots), controlPoints_(controlPoints) {
+    weights_.setLogicalLength(controlPoints.length());
+    std::fill(weights_.begin(), weights_.end(), 1.0);
+}
+
+AcGeNurbCurve3d::AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints,
+                                 const AcGeDoubleArray& weights)
+    : degree_(degree), rational_(true), knots_(knots), controlPoints_(controlPoints), weights_(weights) {}
+
+AcGeNurbCurve3d& AcGeNurbCurve3d::transformBy(const AcGeMatrix3d& xfm) {
+    for (AcGePoint3d& p : controlPoints_) p.transformBy(xfm);
+    return *this;
+}
+
+bool AcGeNurbCurve3d::isValid() const {
+    const int n = controlPoints_.length();
+    if (degree_ < 1 || n < degree_ + 1 || weights_.length() != n || knots_.length() != n + degree_ + 1) return false;
+    if (!std::is_sorted(knots_.knots().begin(), knots_.knots().end())) return false;
+    if (!(endParam() > startParam())) return false;
+    return std::all_of(weights_.begin(), weights_.end(), [](double w) { return w > 0.0; });
+}
+
+AcGeNurbCurve3d& AcGeNurbCurve3d::setControlPointAt(int index, const AcGePoint3d& point) {
+    controlPoints_[index] = point;
+    return *this;
+}
+
+AcGeNurbCurve3d& AcGeNurbCurve3d::setWeightAt(int index, double weight) {
+    weights_[index] = weight;
+    rational_ = true;
+    return *this;
+}
+
+void AcGeNurbCurve3d::getDefinitionData(int& degree, bool& rational, bool& periodic, AcGeKnotVector& knots,
+                                        AcGePoint3dArray& controlPoints, AcGeDoubleArray& weights) const {
+    degree = degree_;
+    rational = rational_;
+    periodic = false;
+    knots = knots_;
+    controlPoints = controlPoints_;
+    weights = rational_ ? weights_ : AcGeDoubleArray();
+}
+
+int AcGeNurbCurve3d::findSpan(double param) const {
+    // The span [knot k, knot k+1) of positive length that holds param, within
+    // the spans of the parameter range.
+    const int last = controlPoints_.length() - 1;
+    const auto& k = knots_.knots();
+    int span = static_cast<int>(std::upper_bound(k.begin() + degree_, k.begin() + last + 1, param) - k.begin()) - 1;
+    span = std::clamp(span, degree_, last);
+    while (span > degree_ && !(k[span] < k[span + 1])) --span;
+    return span;
+}
+
+AcGePoint3d AcGeNurbCurve3d::evalPoint(double param) const {
+    AcGeVector3dArray unused;
+    return evalPoint(param, 0, unused);
+}
+
+AcGePoint3d AcGeNurbCurve3d::evalPoint(double param, int numDeriv, AcGeVector3dArray& derivArray) const {
+    const double u = std::clamp(param, startParam(), endParam());
+    const int span = findSpan(u);
+    const auto ders = BasisDerivatives(knots_, span, u, degree_, numDeriv);
+    // Derivatives of the weighted points and of the weight, then of the curve.
+    std::vector<AcGeVector3d> weighted(numDeriv + 1);
+    std::vector<double> weight(numDeriv + 1, 0.0);
+    for (int k = 0; k <= numDeriv; ++k)
+        for (int j = 0; j <= degree_; ++j) {
+            const int i = span - degree_ + j;
+            const double f = ders[k][j] * weights_[i];
+            weighted[k] += controlPoints_[i].asVector() * f;
+            weight[k] += f;
+        }
+    std::vector<AcGeVector3d> curve(numDeriv + 1);
+    for (int k = 0; k <= numDeriv; ++k) {
+        AcGeVector3d v = weighted[k];
+        for (int i = 1; i <= k; ++i)
+            v -= curve[k - i] * (boost::math::binomial_coefficient<double>(k, i) * weight[i]);
+        curve[k] = v / weight[0];
+    }
+    derivArray.setLogicalLength(numDeriv);
+    for (int k = 1; k <= numDeriv; ++k) derivArray[k - 1] = curve[k];
+    return AcGePoint3d::kOrigin + curve[0];
+}
+
+double AcGeNurbCurve3d::speed(double param) const {
+    AcGeVector3dArray d;
+    evalPoint(param, 1, d);
+    return d[0].length();
+}
+
+double AcGeNurbCurve3d::paramOf(const AcGePoint3d& pnt, const AcGeTol&) const {
+    // The nearest of a dense set of samples, refined by Newton's method on
+    // C'(u) . (C(u) - pnt) = 0.
+    AcGeDoubleArray distinct;
+    knots_.getDistinctKnots(distinct);
+    const int perSpan = 8 * (degree_ + 1);
+    double best = startParam(), bestDist = std::numeric_limits<double>::infinity();
+    for (int s = 0; s + 1 < distinct.length(); ++s) {
+        const double a = std::max(distinct[s], startParam()), b = std::min(distinct[s + 1], endParam());
+        for (int i = 0; a < b && i <= perSpan; ++i) {
+            const double u = a + (b - a) * i / perSpan;
+            const double d = evalPoint(u).distanceTo(pnt);
+            if (d < bestDist) {
+                bestDist = d;
+                best = u;
+            }
+        }
+    }
+    double u = best;
+    for (int iter = 0; iter < 30; ++iter) {
+        AcGeVector3dArray d;
+        const AcGeVector3d offset = evalPoint(u, 2, d) - pnt;
+        const double g = d[0].dotProduct(offset);
+        const double dg = d[1].dotProduct(offset) + d[0].lengthSqrd();
+        if (dg <= 0.0) break;
+        const double next = std::clamp(u - g / dg, startParam(), endParam());
+        const bool settled = std::fabs(next - u) <= 1e-15 * (endParam() - startParam());
+        u = next;
+        if (settled) break;
+    }
+    return evalPoint(u).distanceTo(pnt) <= bestDist ? u : best;
+}
+
+AcGePoint3d AcGeNurbCurve3d::closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol) const {
+    return evalPoint(paramOf(pnt, tol));
+}
+
+bool AcGeNurbCurve3d::pointParam(const AcGePoint3d& pnt, double& param, const AcGeTol& tol) const {
+    const double u = paramOf(pnt, tol);
+    if (evalPoint(u).distanceTo(pnt) > tol.equalPoint()) return false;
+    param = u;
+    return true;
+}
+
+double AcGeNurbCurve3d::length(double fromParam, double toParam, double tol) const {
+    const double a = std::clamp(std::min(fromParam, toParam), startParam(), endParam());
+    const double b = std::clamp(std::max(fromParam, toParam), startParam(), endParam());
+    // Integrate the speed span by span: it need not be smooth across knots.
+    AcGeDoubleArray breaks;
+    knots_.getDistinctKnots(breaks);
+    double total = 0.0, from = a;
+    auto integrate = [&](double lo, double hi) {
+        if (hi > lo)
+            total += boost::math::quadrature::gauss_kronrod<double, 21>::integrate(
+                [this](double u) { return speed(u); }, lo, hi, 15, std::max(tol, 1e-14));
+    };
+    for (double k : breaks) {
+        if (k <= from || k >= b) continue;
+        integrate(from, k);
+        from = k;
+    }
+    integrate(from, b);
+    return total;
+}
+
+double AcGeNurbCurve3d::paramAtLength(double datumParam, double length, bool posParamDir, double tol) const {
+    const double lo = posParamDir ? datumParam : startParam();
+    const double hi = posParamDir ? endParam() : datumParam;
+    const double available = this->length(lo, hi, tol);
+    if (length >= available) return posParamDir ? hi : lo;
+    if (length <= 0.0) return datumParam;
+    // Arc length grows with the parameter, at the rate of the speed.
+    auto f = [&](double u) {
+        const double along = posParamDir ? this->length(datumParam, u, tol) - length
+                                         : length - this->length(u, datumParam, tol);
+        return std::make_pair(along, speed(u));
+    };
+    const double guess = posParamDir ? lo + (hi - lo) * length / available : hi - (hi - lo) * length / available;
+    return boost::math::tools::newton_raphson_iterate(f, guess, lo, hi, std::numeric_limits<double>::digits - 4);
+}
+
+bool AcGeNurbCurve3d::hasStartPoint(AcGePoint3d& startPnt) const {
+    startPnt = startPoint();
+    return true;
+}
+
+bool AcGeNurbCurve3d::hasEndPoint(AcGePoint3d& endPnt) const {
+    endPnt = endPoint();
+    return true;
+}
+
+bool AcGeNurbCurve3d::isClosed(const AcGeTol& tol) const { return startPoint().isEqualTo(endPoint(), tol); }
+
+void AcGeNurbCurve3d::getSamplePoints(double fromParam, double toParam, double approxEps,
+                                      AcGePoint3dArray& pointArray, AcGeDoubleArray& paramArray) const {
+    pointArray.removeAll();
+    paramArray.removeAll();
+    const double a = std::clamp(std::min(fromParam, toParam), startParam(), endParam());
+    const double b = std::clamp(std::max(fromParam, toParam), startParam(), endParam());
+    double size = 0.0;
+    for (const AcGePoint3d& p : controlPoints_) size = std::max(size, p.distanceTo(controlPoints_.first()));
+    const double eps = std::max(approxEps, 1e-9 * size);
+
+    auto add = [&](double u, const AcGePoint3d& p) {
+        paramArray.append(u);
+        pointArray.append(p);
+    };
+    // Splits [u0, u1] until the curve stays within eps of each chord, judged at
+    // the quarter points.
+    auto refine = [&](auto&& self, double u0, const AcGePoint3d& p0, double u1, const AcGePoint3d& p1,
+                      int depth) -> void {
+        const double um = (u0 + u1) / 2.0;
+        const AcGePoint3d pm = evalPoint(um);
+        const AcGeLineSeg3d chord(p0, p1);
+        const double deviation = std::max({chord.distanceTo(pm), chord.distanceTo(evalPoint((u0 + um) / 2.0)),
+                                           chord.distanceTo(evalPoint((um + u1) / 2.0))});
+        if (deviation > eps && depth < 50 && pointArray.length() < kMaxSamplePoints) {
+            self(self, u0, p0, um, pm, depth + 1);
+            self(self, um, pm, u1, p1, depth + 1);
+        } else {
+            add(u1, p1);
+        }
+    };
+    AcGeDoubleArray breaks;
+    knots_.getDistinctKnots(breaks);
+    double from = a;
+    AcGePoint3d fromPoint = evalPoint(a);
+    add(a, fromPoint);
+    breaks.append(b);
+    for (double k : breaks) {
+        if (k <= from || k > b) continue;
+        const AcGePoint3d kPoint = evalPoint(k);
+        refine(refine, from, fromPoint, k, kPoint, 0);
+        from = k;
+        fromPoint = kPoint;
+    }
+}
+
+AcGeNurbCurve3d& AcGeNurbCurve3d::insertKnot(double newKnot) {
+    const int p = degree_;
+    const int s = knots_.multiplicityAt(newKnot);
+    if (newKnot < startParam() || newKnot > endParam() || s >= p) return *this;
+    // Boehm's algorithm on the weighted points: the new points k-p+1 .. k-s
+    // blend old neighbours, the ones before keep theirs, the ones after shift.
+    const auto& U = knots_.knots();
+    const int k = static_cast<int>(std::upper_bound(U.begin(), U.end(), newKnot) - U.begin()) - 1;
+    AcGePoint3dArray points;
+    AcGeDoubleArray weights;
+    for (int i = 0; i <= controlPoints_.length(); ++i) {
+        if (i <= k - p || i > k) {
+            const int from = i <= k - p ? i : i - 1;
+            points.append(controlPoints_[from]);
+            weights.append(weights_[from]);
+        } else if (i > k - s) {
+            points.append(controlPoints_[i - 1]);
+            weights.append(weights_[i - 1]);
+        } else {
+            const double alpha = (newKnot - U[i]) / (U[i + p] - U[i]);
+            const double w = alpha * weights_[i] + (1.0 - alpha) * weights_[i - 1];
+            const AcGeVector3d wp = controlPoints_[i].asVector() * (alpha * weights_[i]) +
+                                    controlPoints_[i - 1].asVector() * ((1.0 - alpha) * weights_[i - 1]);
+            points.append(AcGePoint3d::kOrigin + wp / w);
+            weights.append(w);
+        }
+    }
+    controlPoints_ = points;
+    weights_ = weights;
+    knots_.insert(newKnot);
+    return *this;
+}
+
+void AcGeNurbCurve3d::splitAt(double param, AcGeNurbCurve3d& before, AcGeNurbCurve3d& after) const {
+    // before or after may be this curve: work on a copy.
+    AcGeNurbCurve3d c(*this);
+    const double tol = knots_.tolerance();
+    // Snap to a knot within tolerance, then raise the knot's multiplicity to
+    // the degree: the curve then passes through control point a - 1.
+    for (double k : c.knots_.knots())
+        if (std::fabs(k - param) <= tol) param = k;
+    while (c.knots_.multiplicityAt(param) < degree_) c.insertKnot(param);
+    const auto& U = c.knots_.knots();
+    const int a = static_cast<int>(std::lower_bound(U.begin(), U.end(), param - tol) - U.begin());
+    const int p = c.degree_;
+    AcGeDoubleArray knots1(U.length()), knots2(U.length());
+    AcGePoint3dArray points1, points2;
+    AcGeDoubleArray weights1, weights2;
+    for (int i = 0; i < a; ++i) knots1.append(U[i]);
+    for (int i = 0; i <= p; ++i) {
+        knots1.append(param);
+        knots2.append(param);
+    }
+    for (int i = a + p; i < U.length(); ++i) knots2.append(U[i]);
+    for (int i = 0; i < c.controlPoints_.length(); ++i) {
+        if (i < a) {
+            points1.append(c.controlPoints_[i]);
+            weights1.append(c.weights_[i]);
+        }
+        if (i >= a - 1) {
+            points2.append(c.controlPoints_[i]);
+            weights2.append(c.weights_[i]);
+        }
+    }
+    before = AcGeNurbCurve3d(p, AcGeKnotVector(knots1, tol), points1, weights1);
+    after = AcGeNurbCurve3d(p, AcGeKnotVector(knots2, tol), points2, weights2);
+    before.rational_ = after.rational_ = c.rational_;
+}
+
+void AcGeNurbCurve3d::getSplitCurves(double param, AcGeCurve3d*& piece1, AcGeCurve3d*& piece2) const {
+    piece1 = piece2 = nullptr;
+    const double tol = knots_.tolerance();
+    if (param <= startParam() + tol) {
+        piece2 = copy();
+    } else if (param >= endParam() - tol) {
+        piece1 = copy();
+    } else {
+        auto* before = new AcGeNurbCurve3d;
+        auto* after = new AcGeNurbCurve3d;
+        splitAt(param, *before, *after);
+        piece1 = before;
+        piece2 = after;
+    }
+}
+
+AcGeNurbCurve3d& AcGeNurbCurve3d::hardTrimByParams(double newStartParam, double newEndParam) {
+    const double tol = knots_.tolerance();
+    AcGeNurbCurve3d unused;
+    if (newEndParam < endParam() - tol) splitAt(newEndParam, *this, unused);
+    if (newStartParam > startParam() + tol) splitAt(newStartParam, unused, *this);
+    return *this;
+}
+
+AcGeNurbCurve3d& AcGeNurbCurve3d::makeOpen() {
+    AcGeNurbCurve3d unused;
+    // An end is clamped when its knot value repeats degree + 1 times.
+    if (std::fabs(knots_[0] - startParam()) > knots_.tolerance()) splitAt(startParam(), unused, *this);
+    if (std::fabs(knots_[knots_.length() - 1] - endParam()) > knots_.tolerance())
+        splitAt(endParam(), *this, unused);
+    return *this;
+}
+
+AcGeNurbCurve3d& AcGeNurbCurve3d::makeClosed() {
+    makeOpen();
+    const AcGePoint3d start = startPoint(), end = endPoint();
+    if (start.isEqualTo(end)) return *this;
+    // A straight piece of the same degree from the end back to the start,
+    // joined with a knot of multiplicity degree.
+    AcGeDoubleArray distinct;
+    knots_.getDistinctKnots(distinct);
+    const double step = (endParam() - startParam()) / (distinct.length() - 1);
+    const double newEnd = endParam() + step;
+    AcGeDoubleArray knots = knots_.knots();
+    knots.removeLast();
+    for (int i = 0; i <= degree_; ++i) knots.append(newEnd);
+    for (int k = 1; k <= degree_; ++k) {
+        controlPoints_.append(end + (start - end) * (static_cast<double>(k) / degree_));
+        weights_.append(1.0);
+    }
+    knots_ = AcGeKnotVector(knots, knots_.tolerance());
+    return *this;
+}

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include <boost/math/constants/constants.hpp>
+
+#include "ge/matrix3d.h"
+#include "ge/nurbcurve3d.h"
+
+namespace {
+using boost::math::double_constants::half_pi;
+using boost::math::double_constants::pi;
+using boost::math::double_constants::two_pi;
+
+// The unit circle about the origin as a rational quadratic: nine control
+// points on a square, corner weights sqrt(1/2), a quarter turn per knot span.
+AcGeNurbCurve3d UnitCircle() {
+    const double w = std::sqrt(0.5);
+    const AcGePoint3dArray points{{1, 0, 0},  {1, 1, 0},   {0, 1, 0},  {-1, 1, 0}, {-1, 0, 0},
+                                  {-1, -1, 0}, {0, -1, 0}, {1, -1, 0}, {1, 0, 0}};
+    const AcGeDoubleArray weights{1, w, 1, w, 1, w, 1, w, 1};
+    const AcGeKnotVector knots(AcGeDoubleArray{0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1});
+    return AcGeNurbCurve3d(2, knots, points, weights);
+}
+
+// The parabola y = x^2 for x in [0, 1] as a quadratic Bezier curve.
+AcGeNurbCurve3d Parabola() {
+    return AcGeNurbCurve3d(2, AcGeKnotVector(AcGeDoubleArray{0, 0, 0, 1, 1, 1}),
+                           AcGePoint3dArray{{0, 0, 0}, {0.5, 0, 0}, {1, 1, 0}});
+}
+
+// A clamped cubic with interior knots 1 and 2 over [0, 3].
+AcGeNurbCurve3d Cubic() {
+    return AcGeNurbCurve3d(3, AcGeKnotVector(AcGeDoubleArray{0, 0, 0, 0, 1, 2, 3, 3, 3, 3}),
+                           AcGePoint3dArray{{0, 0, 0}, {1, 2, 0}, {2, -1, 1}, {4, 3, 0}, {5, 0, 2}, {7, 1, 0}});
+}
+
+TEST(GeNurbCurve3d, RationalQuadraticCircle) {
+    const AcGeNurbCurve3d circle = UnitCircle();
+    ASSERT_TRUE(circle.isValid());
+    EXPECT_TRUE(circle.isRational());
+    EXPECT_TRUE(circle.isClosed());
+    struct Case { double param; AcGePoint3d point; };
+    const double r2 = std::sqrt(0.5);
+    const Case cases[] = {
+        {0, {1, 0, 0}}, {0.125, {r2, r2, 0}}, {0.25, {0, 1, 0}}, {0.5, {-1, 0, 0}}, {0.875, {r2, -r2, 0}},
+        {1, {1, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_LT(circle.evalPoint(c.param).distanceTo(c.point), 1e-12) << c.param;
+    for (int i = 0; i <= 40; ++i) {
+        const double u = i / 40.0;
+        AcGeVector3dArray d;
+        const AcGePoint3d p = circle.evalPoint(u, 2, d);
+        ASSERT_EQ(d.length(), 2);
+        EXPECT_NEAR(p.asVector().length(), 1.0, 1e-12) << u;
+        // The tangent is perpendicular to the radius; the speed is steady
+        // enough that its derivative points back towards the centre.
+        EXPECT_NEAR(d[0].dotProduct(p.asVector()), 0.0, 1e-9) << u;
+        EXPECT_TRUE(d[0].crossProduct(p.asVector()).dotProduct(AcGeVector3d::kZAxis) < 0) << u;
+    }
+    EXPECT_NEAR(circle.length(0, 1), two_pi, 1e-9);
+    EXPECT_NEAR(circle.length(0.25, 0.5), half_pi, 1e-9);
+    EXPECT_NEAR(circle.paramAtLength(0, half_pi), 0.25, 1e-9);
+    EXPECT_NEAR(circle.paramAtLength(1, pi, false), 0.5, 1e-9);
+    EXPECT_LT(circle.closestPointTo({2, 2, 1}).distanceTo({r2, r2, 0}), 1e-9);
+    double param = 0;
+    EXPECT_TRUE(circle.isOn({0, -1, 0}, param));
+    EXPECT_NEAR(param, 0.75, 1e-9);
+    EXPECT_FALSE(circle.isOn({0, -1.1, 0}));
+}
+
+TEST(GeNurbCurve3d, ArcLengthOfAParabola) {
+    const AcGeNurbCurve3d parabola = Parabola();
+    const double exact = std::sqrt(5.0) / 2 + std::asinh(2.0) / 4;
+    EXPECT_NEAR(parabola.length(0, 1), exact, 1e-10);
+    EXPECT_NEAR(parabola.length(1, 0), exact, 1e-10);
+    const double half = parabola.paramAtLength(0, exact / 2);
+    EXPECT_NEAR(parabola.length(0, half), exact / 2, 1e-9);
+    EXPECT_EQ(parabola.paramAtLength(0, 10 * exact), 1.0);
+    AcGeVector3dArray d;
+    parabola.evalPoint(0.5, 3, d);
+    EXPECT_TRUE(d[0].isEqualTo({1, 1, 0}));
+    EXPECT_TRUE(d[1].isEqualTo({0, 2, 0}));
+    EXPECT_TRUE(d[2].isZeroLength());
+}
+
+TEST(GeNurbCurve3d, KnotInsertionAndSplittingKeepTheCurve) {
+    // newPoints: control points that one knot insertion adds (none where the
+    // knot is already there degree times).
+    struct Case { const char* name; AcGeNurbCurve3d curve; double at; int newPoints; };
+    const Case cases[] = {
+        {"cubic at a knot", Cubic(), 1.0, 1},
+        {"cubic between knots", Cubic(), 2.5, 1},
+        {"circle at a full knot", UnitCircle(), 0.5, 0},
+        {"circle between knots", UnitCircle(), 0.3, 1},
+        {"parabola", Parabola(), 0.5, 1},
+    };
+    for (const auto& c : cases) {
+        AcGeNurbCurve3d inserted = c.curve;
+        inserted.insertKnot(c.at);
+        EXPECT_EQ(inserted.numControlPoints(), c.curve.numControlPoints() + c.newPoints) << c.name;
+        AcGeCurve3d* first = nullptr;
+        AcGeCurve3d* second = nullptr;
+        c.curve.getSplitCurves(c.at, first, second);
+        ASSERT_TRUE(first && second) << c.name;
+        const std::unique_ptr<AcGeCurve3d> owner1(first), owner2(second);
+        const auto& before = static_cast<const AcGeNurbCurve3d&>(*first);
+        const auto& after = static_cast<const AcGeNurbCurve3d&>(*second);
+        ASSERT_TRUE(before.isValid() && after.isValid()) << c.name;
+        EXPECT_NEAR(before.endParam(), c.at, 1e-12) << c.name;
+        EXPECT_NEAR(after.startParam(), c.at, 1e-12) << c.name;
+        const double s = c.curve.startParam(), e = c.curve.endParam();
+        for (int i = 0; i <= 20; ++i) {
+            const double u = s + (e - s) * i / 20;
+            const AcGePoint3d expected = c.curve.evalPoint(u);
+            EXPECT_LT(inserted.evalPoint(u).distanceTo(expected), 1e-12) << c.name << " " << u;
+            const AcGeNurbCurve3d& piece = u <= c.at ? before : after;
+            EXPECT_LT(piece.evalPoint(u).distanceTo(expected), 1e-12) << c.name << " " << u;
+        }
+    }
+    AcGeCurve3d* first = nullptr;
+    AcGeCurve3d* second = nullptr;
+    Cubic().getSplitCurves(0.0, first, second);
+    EXPECT_EQ(first, nullptr);
+    delete second;
+}
+
+TEST(GeNurbCurve3d, ClampingAndClosing) {
+    // A uniform cubic with unclamped knots over [3, 5].
+    const AcGeNurbCurve3d uniform(3, AcGeKnotVector(AcGeDoubleArray{0, 1, 2, 3, 4, 5, 6, 7, 8}),
+                                  AcGePoint3dArray{{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}, {6, 1, 0}});
+    AcGeNurbCurve3d clamped = uniform;
+    clamped.makeOpen();
+    ASSERT_TRUE(clamped.isValid());
+    EXPECT_EQ(clamped.knots().multiplicityAt(3.0), 4);
+    EXPECT_EQ(clamped.knots().multiplicityAt(5.0), 4);
+    EXPECT_TRUE(clamped.controlPointAt(0).isEqualTo(uniform.startPoint()));
+    for (double u = 3.0; u <= 5.0; u += 0.25)
+        EXPECT_LT(clamped.evalPoint(u).distanceTo(uniform.evalPoint(u)), 1e-12) << u;
+
+    AcGeNurbCurve3d closed = Parabola();
+    EXPECT_FALSE(closed.isClosed());
+    closed.makeClosed();
+    ASSERT_TRUE(closed.isValid());
+    EXPECT_TRUE(closed.isClosed());
+    for (double u = 0.0; u <= 1.0; u += 0.125)
+        EXPECT_LT(closed.evalPoint(u).distanceTo(Parabola().evalPoint(u)), 1e-12) << u;
+    // The closing piece runs straight back from (1, 1) to the origin.
+    EXPECT_LT(closed.evalPoint(1.5).distanceTo({0.5, 0.5, 0}), 1e-12);
+}
+
+TEST(GeNurbCurve3d, SamplesWithinTheChordTolerance) {
+    const AcGeNurbCurve3d circle = UnitCircle();
+    AcGePoint3dArray points;
+    AcGeDoubleArray params;
+    circle.getSamplePoints(0, 1, 1e-3, points, params);
+    ASSERT_EQ(points.length(), params.length());
+    EXPECT_EQ(params.first(), 0.0);
+    EXPECT_EQ(params.last(), 1.0);
+    // Sagitta of a chord: 1 - cos(half angle) <= 1e-3 needs more than 70 chords.
+    EXPECT_GT(points.length(), 70);
+    EXPECT_LT(points.length(), 200);
+    for (int i = 0; i + 1 < points.length(); ++i) {
+        EXPECT_LT(params[i], params[i + 1]);
+        const AcGePoint3d middle = circle.evalPoint((params[i] + params[i + 1]) / 2);
+        const AcGePoint3d chordMiddle = points[i] + (points[i + 1] - points[i]) / 2;
+        EXPECT_LE(middle.distanceTo(chordMiddle), 1e-3);
+    }
+    circle.getSamplePoints(0, 1, 0.0, points, params);
+    EXPECT_LE(points.length(), AcGeNurbCurve3d::kMaxSamplePoints + 8);
+    circle.getSamplePoints(0.25, 0.5, 1e-2, points, params);
+    EXPECT_EQ(params.first(), 0.25);
+    EXPECT_EQ(params.last(), 0.5);
+}
+
+TEST(GeNurbCurve3d, TransformsItsControlPoints) {
+    AcGeNurbCurve3d circle = UnitCircle();
+    circle.transformBy(AcGeMatrix3d::translation({0, 0, 5}) * AcGeMatrix3d::scaling(2.0));
+    EXPECT_LT(circle.evalPoint(0.25).distanceTo({0, 2, 5}), 1e-12);
+    EXPECT_NEAR(circle.length(0, 1), 2 * two_pi, 1e-9);
+    EXPECT_TRUE(circle.isKindOf(AcGe::kCurve3d));
+    EXPECT_EQ(circle.type(), AcGe::kNurbCurve3d);
+}
+}  // namespace
