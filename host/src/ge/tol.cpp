@@ -1,0 +1,3 @@
+#include "ge/context.h"
+
+AcGeTol AcGeContext::gTol;

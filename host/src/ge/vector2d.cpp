@@ -1,0 +1,59 @@
+#include "ge/vector2d.h"
+
+#include <cmath>
+
+#include <boost/math/constants/constants.hpp>
+
+#include "ge/matrix2d.h"
+
+const AcGeVector2d AcGeVector2d::kIdentity(1.0, 1.0);
+const AcGeVector2d AcGeVector2d::kXAxis(1.0, 0.0);
+const AcGeVector2d AcGeVector2d::kYAxis(0.0, 1.0);
+
+AcGeVector2d& AcGeVector2d::transformBy(const AcGeMatrix2d& leftSide) { return *this = leftSide * *this; }
+
+AcGeVector2d& AcGeVector2d::rotateBy(double angle) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    return set(c * x - s * y, s * x + c * y);
+}
+
+double AcGeVector2d::angle() const {
+    const double a = std::atan2(y, x);
+    return a < 0.0 ? a + boost::math::double_constants::two_pi : a;
+}
+
+double AcGeVector2d::angleTo(const AcGeVector2d& vec) const {
+    return std::atan2(std::fabs(crossProduct(vec)), dotProduct(vec));
+}
+
+AcGeVector2d AcGeVector2d::normal(const AcGeTol& tol) const {
+    return isZeroLength(tol) ? *this : *this / length();
+}
+
+AcGeVector2d& AcGeVector2d::normalize(const AcGeTol& tol) { return *this = normal(tol); }
+
+double AcGeVector2d::length() const { return std::hypot(x, y); }
+
+bool AcGeVector2d::isUnitLength(const AcGeTol& tol) const {
+    return std::fabs(length() - 1.0) <= tol.equalVector();
+}
+
+bool AcGeVector2d::isZeroLength(const AcGeTol& tol) const { return length() <= tol.equalVector(); }
+
+bool AcGeVector2d::isParallelTo(const AcGeVector2d& vec, const AcGeTol& tol) const {
+    if (isZeroLength(tol) || vec.isZeroLength(tol)) return false;
+    return std::fabs(normal().crossProduct(vec.normal())) <= tol.equalVector();
+}
+
+bool AcGeVector2d::isCodirectionalTo(const AcGeVector2d& vec, const AcGeTol& tol) const {
+    return isParallelTo(vec, tol) && dotProduct(vec) > 0.0;
+}
+
+bool AcGeVector2d::isPerpendicularTo(const AcGeVector2d& vec, const AcGeTol& tol) const {
+    if (isZeroLength(tol) || vec.isZeroLength(tol)) return false;
+    return std::fabs(normal().dotProduct(vec.normal())) <= tol.equalVector();
+}
+
+bool AcGeVector2d::isEqualTo(const AcGeVector2d& vec, const AcGeTol& tol) const {
+    return (*this - vec).length() <= tol.equalVector();
+}

@@ -1,0 +1,78 @@
+#include "ge/vector3d.h"
+
+#include <cmath>
+
+#include <boost/math/constants/constants.hpp>
+
+#include "ge/matrix3d.h"
+#include "ge/plane.h"
+
+const AcGeVector3d AcGeVector3d::kIdentity(1.0, 1.0, 1.0);
+const AcGeVector3d AcGeVector3d::kXAxis(1.0, 0.0, 0.0);
+const AcGeVector3d AcGeVector3d::kYAxis(0.0, 1.0, 0.0);
+const AcGeVector3d AcGeVector3d::kZAxis(0.0, 0.0, 1.0);
+
+AcGeVector3d& AcGeVector3d::transformBy(const AcGeMatrix3d& leftSide) { return *this = leftSide * *this; }
+
+AcGeVector3d& AcGeVector3d::rotateBy(double ang, const AcGeVector3d& axis) {
+    return transformBy(AcGeMatrix3d::rotation(ang, axis));
+}
+
+double AcGeVector3d::angleTo(const AcGeVector3d& vec) const {
+    return std::atan2(crossProduct(vec).length(), dotProduct(vec));
+}
+
+double AcGeVector3d::angleTo(const AcGeVector3d& vec, const AcGeVector3d& refVec) const {
+    const double a = angleTo(vec);
+    return crossProduct(vec).dotProduct(refVec) < 0.0 ? boost::math::double_constants::two_pi - a : a;
+}
+
+AcGeVector3d AcGeVector3d::normal(const AcGeTol& tol) const {
+    return isZeroLength(tol) ? *this : *this / length();
+}
+
+AcGeVector3d& AcGeVector3d::normalize(const AcGeTol& tol) { return *this = normal(tol); }
+
+AcGeVector3d AcGeVector3d::perpVector() const {
+    const AcGeVector3d n = normal();
+    const double limit = 1.0 / 64.0;
+    const AcGeVector3d& world = std::fabs(n.x) < limit && std::fabs(n.y) < limit ? kYAxis : kZAxis;
+    return world.crossProduct(n).normal();
+}
+
+AcGeVector2d AcGeVector3d::convert2d(const AcGePlane& pln) const {
+    AcGePoint3d origin;
+    AcGeVector3d u, v;
+    pln.getCoordSystem(origin, u, v);
+    // Solve for a, b in a*u + b*v = the projection of this vector on the plane.
+    const double uu = u.dotProduct(u), uv = u.dotProduct(v), vv = v.dotProduct(v);
+    const double pu = dotProduct(u), pv = dotProduct(v);
+    const double det = uu * vv - uv * uv;
+    return {(pu * vv - pv * uv) / det, (pv * uu - pu * uv) / det};
+}
+
+double AcGeVector3d::length() const { return std::sqrt(lengthSqrd()); }
+
+bool AcGeVector3d::isUnitLength(const AcGeTol& tol) const {
+    return std::fabs(length() - 1.0) <= tol.equalVector();
+}
+
+bool AcGeVector3d::isZeroLength(const AcGeTol& tol) const { return length() <= tol.equalVector(); }
+
+bool AcGeVector3d::isParallelTo(const AcGeVector3d& vec, const AcGeTol& tol) const {
+    if (isZeroLength(tol) || vec.isZeroLength(tol)) return false;
+    return normal().crossProduct(vec.normal()).length() <= tol.equalVector();
+}
+
+bool AcGeVector3d::isCodirectionalTo(const AcGeVector3d& vec, const AcGeTol& tol) const {
+    return isParallelTo(vec, tol) && dotProduct(vec) > 0.0;
+}
+
+bool AcGeVector3d::isPerpendicularTo(const AcGeVector3d& vec, const AcGeTol& tol) const {
+    if (isZeroLength(tol) || vec.isZeroLength(tol)) return false;
+    return std::fabs(normal().dotProduct(vec.normal())) <= tol.equalVector();
+}
+
+bool AcGeVector3d::isEqualTo(const AcGeVector3d& vec, const AcGeTol& tol) const {
+    return (*this - vec).length() <= tol.equalVector();
+}
