@@ -18,6 +18,8 @@ std::vector<std::wstring> takeMisuseReports();
 
 // Every open of ID fails with ES until the faults are cleared.
 void failOpen(AcDbObjectId id, Acad::ErrorStatus es);
+// Every erase or unerase of ID fails with ES until the faults are cleared.
+void failErase(AcDbObjectId id, Acad::ErrorStatus es);
 // Every appendAcDbEntity fails with ES until the faults are cleared.
 void failAppend(Acad::ErrorStatus es);
 // Every dictionary setAt refuses with ES until the faults are cleared.

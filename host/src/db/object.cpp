@@ -20,6 +20,7 @@ namespace {
 
 struct Faults {
     std::map<AcDbObjectId, Acad::ErrorStatus> open;
+    std::map<AcDbObjectId, Acad::ErrorStatus> erase;
     Acad::ErrorStatus append = Acad::eOk;
     Acad::ErrorStatus dictionary = Acad::eOk;
 };
@@ -59,10 +60,15 @@ Acad::ErrorStatus injectedOpenFailure(AcDbObjectId id) {
     auto it = faults().open.find(id);
     return it == faults().open.end() ? Acad::eOk : it->second;
 }
+Acad::ErrorStatus injectedEraseFailure(AcDbObjectId id) {
+    auto it = faults().erase.find(id);
+    return it == faults().erase.end() ? Acad::eOk : it->second;
+}
 Acad::ErrorStatus injectedAppendFailure() { return faults().append; }
 Acad::ErrorStatus injectedDictionaryFailure() { return faults().dictionary; }
 
 void failOpen(AcDbObjectId id, Acad::ErrorStatus es) { faults().open[id] = es; }
+void failErase(AcDbObjectId id, Acad::ErrorStatus es) { faults().erase[id] = es; }
 void failAppend(Acad::ErrorStatus es) { faults().append = es; }
 void failDictionarySetAt(Acad::ErrorStatus es) { faults().dictionary = es; }
 void clearDatabaseFaults() { faults() = Faults(); }
@@ -245,6 +251,7 @@ Acad::ErrorStatus AcDbObject::downgradeOpen() {
 Acad::ErrorStatus AcDbObject::erase(bool erasing) {
     ObjectSlot* slot = link_.slot;
     if (!slot) return Acad::eNotInDatabase;
+    if (Acad::ErrorStatus es = cadhost::injectedEraseFailure(objectId())) return es;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     if (slot->erased == erasing) return erasing ? Acad::eWasErased : Acad::eWasNotErased;
     slot->erased = erasing;

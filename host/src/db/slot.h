@@ -68,6 +68,7 @@ AcDbDatabase* databaseBySerial(Adesk::LongPtr serial);
 
 void reportMisuse(const std::wstring& what);
 Acad::ErrorStatus injectedOpenFailure(AcDbObjectId id);
+Acad::ErrorStatus injectedEraseFailure(AcDbObjectId id);
 Acad::ErrorStatus injectedAppendFailure();
 Acad::ErrorStatus injectedDictionaryFailure();
 
