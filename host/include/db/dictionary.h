@@ -34,8 +34,17 @@ private:
         std::wstring key;  // as given
         AcDbObjectId id;
     };
-    std::map<std::wstring, Entry> entries_;  // by upper-case key
-    unsigned anonymousCount_ = 0;
+    // The entries belong to the dictionary's place in the database: clones and
+    // cancel leave them alone, so adding to a dictionary of thousands of
+    // groups stays cheap.
+    struct Entries {
+        std::map<std::wstring, Entry> byKey;  // by upper-case key
+        unsigned anonymousCount = 0;
+        Entries() = default;
+        Entries(const Entries&) {}
+        Entries& operator=(const Entries&) { return *this; }
+    };
+    Entries entries_;
 };
 
 class AcDbDictionaryIterator {

@@ -17,12 +17,12 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* obj, AcDbO
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     std::wstring name = key;
     if (name == L"*") {
-        do name = L"*A" + std::to_wstring(++anonymousCount_);
-        while (entries_.count(foldCase(name.c_str())));
+        do name = L"*A" + std::to_wstring(++entries_.anonymousCount);
+        while (entries_.byKey.count(foldCase(name.c_str())));
     }
     const std::wstring folded = foldCase(name.c_str());
-    auto old = entries_.find(folded);
-    if (old != entries_.end() && old->second.id != obj->objectId()) {
+    auto old = entries_.byKey.find(folded);
+    if (old != entries_.byKey.end() && old->second.id != obj->objectId()) {
         AcDbObject* previous = nullptr;
         if (acdbOpenAcDbObject(previous, old->second.id, AcDb::kForWrite) == Acad::eOk) {
             previous->erase();
@@ -30,14 +30,14 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* obj, AcDbO
         }
     }
     id = obj->objectId().isNull() ? cadhost::addObject(*database(), obj, objectId(), true) : obj->objectId();
-    entries_[folded] = Entry{name, id};
+    entries_.byKey[folded] = Entry{name, id};
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObjectId& id) const {
     id.setNull();
-    auto it = entries_.find(foldCase(key));
-    if (it == entries_.end() || it->second.id.isErased()) return Acad::eKeyNotFound;
+    auto it = entries_.byKey.find(foldCase(key));
+    if (it == entries_.byKey.end() || it->second.id.isErased()) return Acad::eKeyNotFound;
     id = it->second.id;
     return Acad::eOk;
 }
@@ -50,7 +50,7 @@ Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObject*& obj, AcDb
 }
 
 Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, std::wstring& key) const {
-    for (const auto& entry : entries_)
+    for (const auto& entry : entries_.byKey)
         if (entry.second.id == id) {
             key = entry.second.key;
             return Acad::eOk;
@@ -69,22 +69,22 @@ bool AcDbDictionary::has(AcDbObjectId id) const {
 }
 
 Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key) {
-    auto it = entries_.find(foldCase(key));
-    if (it == entries_.end()) return Acad::eKeyNotFound;
+    auto it = entries_.byKey.find(foldCase(key));
+    if (it == entries_.byKey.end()) return Acad::eKeyNotFound;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    entries_.erase(it);
+    entries_.byKey.erase(it);
     return Acad::eOk;
 }
 
 Adesk::UInt32 AcDbDictionary::numEntries() const {
     Adesk::UInt32 n = 0;
-    for (const auto& entry : entries_) n += entry.second.id.isErased() ? 0 : 1;
+    for (const auto& entry : entries_.byKey) n += entry.second.id.isErased() ? 0 : 1;
     return n;
 }
 
 AcDbDictionaryIterator* AcDbDictionary::newIterator() const {
     std::vector<std::pair<std::wstring, AcDbObjectId>> list;
-    for (const auto& entry : entries_)
+    for (const auto& entry : entries_.byKey)
         if (!entry.second.id.isErased()) list.emplace_back(entry.second.key, entry.second.id);
     return new AcDbDictionaryIterator(std::move(list));
 }

@@ -202,3 +202,26 @@ TEST_F(SelectionSets, AddDeleteNameAndFree) {
     EXPECT_EQ(acedSSFree(set), RTERROR);
     EXPECT_EQ(cadhost::liveSelectionSetCount(), before);
 }
+
+using LargeDrawings = DbTest;
+
+// Appending, looking up and walking stay proportional to the drawing's size.
+TEST_F(LargeDrawings, HundredsOfThousandsOfEntities) {
+    constexpr int kCount = 200000;
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId last;
+    for (int i = 0; i < kCount; ++i) {
+        auto* line = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+        space->appendAcDbEntity(last, line);
+        line->close();
+    }
+    space->close();
+    ads_name name;
+    int walked = 0;
+    for (int rc = acdbEntNext(nullptr, name); rc == RTNORM; rc = acdbEntNext(name, name)) ++walked;
+    EXPECT_EQ(walked, kCount);
+    AcDbObjectId found;
+    ASSERT_EQ(db->getAcDbObjectId(found, false, last.handle()), Acad::eOk);
+    EXPECT_EQ(found, last);
+}
