@@ -38,14 +38,15 @@ public:
     AcArray& reverse() { std::reverse(items_.begin(), items_.end()); return *this; }
     AcArray& swap(int i, int j) { std::swap(items_[i], items_[j]); return *this; }
 
-    bool contains(const T& v, int start = 0) const { return find(v, start) >= 0; }
-    int find(const T& v, int start = 0) const {
-        for (int i = start; i < length(); ++i)
+    bool contains(const T& v, int start = 0) const { return findFrom(v, start) >= 0; }
+    int find(const T& v) const { return findFrom(v, 0); }
+    int findFrom(const T& v, int start) const {
+        for (int i = start < 0 ? 0 : start; i < length(); ++i)
             if (items_[static_cast<size_t>(i)] == v) return i;
         return -1;
     }
-    bool find(const T& v, int& index, int start = 0) const { index = find(v, start); return index >= 0; }
-    bool remove(const T& v, int start = 0) { int i = find(v, start); if (i < 0) return false; removeAt(i); return true; }
+    bool find(const T& v, int& index, int start = 0) const { index = findFrom(v, start); return index >= 0; }
+    bool remove(const T& v, int start = 0) { int i = findFrom(v, start); if (i < 0) return false; removeAt(i); return true; }
 
     T* asArrayPtr() { return items_.data(); }
     const T* asArrayPtr() const { return items_.data(); }
