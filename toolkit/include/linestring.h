@@ -128,8 +128,10 @@ public:
 
     const AcGePoint2dArray& Vertices() const { return vertices; }
     int VertexCount() const { return vertices.length(); }
-    // n - 1 when open, n when closed (IsClosed).
+    // n - 1 when open, n when closed (IsClosed); 0 when empty.
     double EndParam() const;
+    // n - 1 when open, n when closed; 0 when empty.
+    int SegmentCount() const;
     // Sets the closed flag; a ring stays closed whatever it holds.
     void SetClosed(bool value) { closed = value; }
 
@@ -178,6 +180,9 @@ public:
     Acad::ErrorStatus GetIntersectionRings(const GxLineString& other, AcArray<IRing<GxLineString>*>& rings) const;
 
 protected:
+    // WriteToLwPolyline at the given elevation.
+    Acad::ErrorStatus WriteToLwPolylineAt(AcDbPolyline* polyline, double elevation) const;
+
     AcGePoint2dArray vertices;
     bool closed = false;
 };
