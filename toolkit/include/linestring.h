@@ -188,10 +188,11 @@ protected:
 };
 
 // Makes a new lightweight polyline in no database from a 2-D polyline,
-// keeping its closed flag and elevation; the caller deletes it.
-using LwPolylineFrom2dConverter = Acad::ErrorStatus (*)(const AcDb2dPolyline* source, AcDbPolyline*& result);
-// Chooses the converter that SetFrom2dPolyline uses in this module; null
-// restores the toolkit's own.
+// keeping its closed flag and elevation; the caller deletes it. Returns a
+// status; result is null on failure.
+using LwPolylineFrom2dConverter = int (*)(const AcDb2dPolyline* source, AcDbPolyline*& result);
+// Chooses the converter that SetFrom2dPolyline uses in this module (each
+// plug-in may pick its own); null restores the toolkit's Convert2dPolylineToLw.
 void SetLwPolylineFrom2dConverter(LwPolylineFrom2dConverter converter);
 
 // Makes the polyline's vertices the points [first, last) with bulge 0, and sets

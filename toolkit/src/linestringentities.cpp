@@ -6,6 +6,7 @@
 #include "db/line.h"
 #include "db/polyline.h"
 #include "db/polyline2d.h"
+#include "dbroutines.h"
 #include "linestring.h"
 #include "segmentgeometry.h"
 
@@ -26,7 +27,9 @@ public:
         }
     }
 
+    // A polyline that is not write-enabled cannot have been changed.
     void Restore(AcDbPolyline& polyline) const {
+        if (!polyline.isWriteEnabled()) return;
         polyline.reset(false, 0);
         for (unsigned int i = 0; i < vertices_.size(); ++i) {
             const Vertex& v = vertices_[i];
@@ -48,12 +51,12 @@ private:
     double elevation_;
 };
 
-LwPolylineFrom2dConverter lwPolylineFrom2d = nullptr;
+LwPolylineFrom2dConverter lwPolylineFrom2d = Convert2dPolylineToLw;
 
 }  // namespace
 
 void SetLwPolylineFrom2dConverter(LwPolylineFrom2dConverter converter) {
-    lwPolylineFrom2d = converter;
+    lwPolylineFrom2d = converter ? converter : Convert2dPolylineToLw;
 }
 
 Acad::ErrorStatus GxLineString::SetFromLwPolyline(const AcDbPolyline* polyline) {
@@ -97,9 +100,8 @@ Acad::ErrorStatus GxLineString::SetFromEntity(const AcDbEntity* entity) {
 }
 
 Acad::ErrorStatus GxLineString::SetFrom2dPolyline(const AcDb2dPolyline* polyline) {
-    if (!lwPolylineFrom2d) return Acad::eNotImplementedYet;
     AcDbPolyline* converted = nullptr;
-    Acad::ErrorStatus es = lwPolylineFrom2d(polyline, converted);
+    auto es = static_cast<Acad::ErrorStatus>(lwPolylineFrom2d(polyline, converted));
     const std::unique_ptr<AcDbPolyline> temporary(converted);
     if (es == Acad::eOk) es = SetFromLwPolyline(temporary.get());
     return es;

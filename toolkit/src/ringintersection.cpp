@@ -7,6 +7,7 @@
 #include <boost/geometry/algorithms/is_valid.hpp>
 
 #include "ge/arrays.h"
+#include "guarded.h"
 #include "ring.h"
 
 namespace {
@@ -41,15 +42,14 @@ bool MakeValidRing(const AcGePoint2d* first, const AcGePoint2d* last, GxBoostRin
 
 std::unique_ptr<std::deque<GxBoostRing>> IntersectRings(const AcGePoint2d* first1, const AcGePoint2d* last1,
                                                         const AcGePoint2d* first2, const AcGePoint2d* last2) {
-    try {
+    using Result = std::unique_ptr<std::deque<GxBoostRing>>;
+    return Guarded<Result>(nullptr, [&]() -> Result {
         GxBoostRing a, b;
         if (!MakeValidRing(first1, last1, a) || !MakeValidRing(first2, last2, b)) return nullptr;
         auto result = std::make_unique<std::deque<GxBoostRing>>();
         boost::geometry::intersection(a, b, *result);
         return result;
-    } catch (...) {
-        return nullptr;
-    }
+    });
 }
 
 Acad::ErrorStatus GxLineString::GetIntersectionRings(const GxLineString& other,
