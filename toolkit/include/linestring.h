@@ -161,9 +161,10 @@ public:
     double GetArea() const;
     // The centroid and unsigned area, arcs included; false for fewer than 3 vertices.
     bool GetCentroid(AcGePoint2d& centroid, double& area) const;
-    // The corners of the bounding box whose sides run along direction and
-    // across it: lower left, lower right, upper right, upper left in the
-    // box's own orientation.
+    // The corners of the tightest box, arcs included, whose sides run along
+    // direction and across it: lower left, lower right, upper right, upper
+    // left as seen with direction pointing right. 3 for an empty line string
+    // or a zero direction.
     Acad::ErrorStatus GetOrientedBoundingBox(const AcGeVector2d& direction, AcGePoint2d corners[4]) const;
     bool IsSelfIntersecting(const AcGeTol& tol = AcGeContext::gTol) const;
     // The ascending parameters on lineString where it meets other, values
