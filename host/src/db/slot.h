@@ -51,7 +51,15 @@ struct DatabaseImpl {
     AcDbObjectId namedObjects, groups;
     AcDbObjectId modelSpace, paperSpace;
     AcDbObjectId clayer, textstyle, byLayer, byBlock, continuous;
+
+    // Entities written since the selection index last looked, while it keeps
+    // one (an entity's vertices and attributes count as the entity).
+    bool trackChanges = false;
+    std::vector<ObjectSlot*> changed;
 };
+
+// Notes that the object of SLOT was open for write and may have changed.
+void noteWritten(ObjectSlot& slot);
 
 // Adds OBJ (in no database) to DB, owned by OWNER, under the next handle;
 // open for write when LEAVEOPEN. Sub-objects follow through addedToDatabase.
