@@ -1,0 +1,93 @@
+#include "startgrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+// Triangles per cell on average: enough to keep the grid small, few enough
+// that a walk from the cell's triangle is a handful of steps.
+constexpr double kTrianglesPerCell = 4.0;
+
+int CellOf(double coordinate, double origin, double size, int count) {
+    const double cell = std::floor((coordinate - origin) / size);
+    if (!(cell >= 0.0)) return 0;  // NaN too
+    return cell >= count ? count - 1 : static_cast<int>(cell);
+}
+}  // namespace
+
+void StartGrid::Reset() {
+    cells_.clear();
+    tried_ = false;
+}
+
+int StartGrid::Column(double x) const { return CellOf(x, minX_, cellWidth_, columns_); }
+int StartGrid::Row(double y) const { return CellOf(y, minY_, cellHeight_, rows_); }
+
+int StartGrid::StartNear(const triangulateio& model, const AcGePoint2d& point) {
+    if (model.numberoftriangles <= 0) return -1;
+    if (!tried_) {
+        tried_ = true;
+        if (!Build(model)) cells_.clear();
+    }
+    if (cells_.empty()) return model.numberoftriangles / 2;
+    return cells_[static_cast<std::size_t>(Row(point.y)) * columns_ + Column(point.x)];
+}
+
+bool StartGrid::Build(const triangulateio& model) {
+    const int triangles = model.numberoftriangles;
+    const int* corners = model.trianglelist;
+    const double* xy = model.pointlist;
+    double maxX = xy[2 * corners[0]], maxY = xy[2 * corners[0] + 1];
+    minX_ = maxX;
+    minY_ = maxY;
+    for (int i = 0; i < 3 * triangles; ++i) {
+        const double* p = xy + 2 * corners[i];
+        minX_ = std::min(minX_, p[0]);
+        maxX = std::max(maxX, p[0]);
+        minY_ = std::min(minY_, p[1]);
+        maxY = std::max(maxY, p[1]);
+    }
+    const double width = maxX - minX_, height = maxY - minY_;
+    if (!(width > 0.0 && height > 0.0)) return false;
+
+    // Cells about square, about kTrianglesPerCell triangles each.
+    const double cells = std::max(1.0, triangles / kTrianglesPerCell);
+    columns_ = std::max(1, static_cast<int>(std::sqrt(cells * width / height)));
+    rows_ = std::max(1, static_cast<int>(cells / columns_));
+    cellWidth_ = width / columns_;
+    cellHeight_ = height / rows_;
+
+    try {
+        cells_.assign(static_cast<std::size_t>(columns_) * rows_, -1);
+        std::vector<int> filled;  // cells in the order they got a triangle
+        filled.reserve(cells_.size());
+        for (int t = 0; t < triangles; ++t) {
+            const double* a = xy + 2 * corners[3 * t];
+            const double* b = xy + 2 * corners[3 * t + 1];
+            const double* c = xy + 2 * corners[3 * t + 2];
+            const int cell = Row((a[1] + b[1] + c[1]) / 3.0) * columns_ + Column((a[0] + b[0] + c[0]) / 3.0);
+            if (cells_[cell] < 0) {
+                cells_[cell] = t;
+                filled.push_back(cell);
+            }
+        }
+        // Empty cells take the triangle of a neighbour, nearest cells first.
+        for (std::size_t next = 0; next < filled.size(); ++next) {
+            const int cell = filled[next];
+            const int row = cell / columns_, column = cell % columns_;
+            const int neighbours[][2] = {{row - 1, column}, {row + 1, column}, {row, column - 1}, {row, column + 1}};
+            for (const auto& [r, c] : neighbours) {
+                if (r < 0 || r >= rows_ || c < 0 || c >= columns_) continue;
+                int& start = cells_[static_cast<std::size_t>(r) * columns_ + c];
+                if (start < 0) {
+                    start = cells_[cell];
+                    filled.push_back(r * columns_ + c);
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
