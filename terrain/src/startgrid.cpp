@@ -7,7 +7,8 @@
 namespace {
 // Triangles per cell on average: enough to keep the grid small, few enough
 // that a walk from the cell's triangle is a handful of steps.
-constexpr double kTrianglesPerCell = 4.0;
+constexpr double kTrianglesPerCell = 16;
+constexpr int kStride = 8;
 
 int CellOf(double coordinate, double origin, double size, int count) {
     const double cell = std::floor((coordinate - origin) / size);
@@ -35,23 +36,21 @@ int StartGrid::StartNear(const triangulateio& model, const AcGePoint2d& point) {
 }
 
 bool StartGrid::Build(const triangulateio& model) {
-    const int triangles = model.numberoftriangles;
-    const int* corners = model.trianglelist;
     const double* xy = model.pointlist;
-    double maxX = xy[2 * corners[0]], maxY = xy[2 * corners[0] + 1];
+    double maxX = xy[0], maxY = xy[1];
     minX_ = maxX;
     minY_ = maxY;
-    for (int i = 0; i < 3 * triangles; ++i) {
-        const double* p = xy + 2 * corners[i];
-        minX_ = std::min(minX_, p[0]);
-        maxX = std::max(maxX, p[0]);
-        minY_ = std::min(minY_, p[1]);
-        maxY = std::max(maxY, p[1]);
+    for (int i = 1; i < model.numberofpoints; ++i) {
+        minX_ = std::min(minX_, xy[2 * i]);
+        maxX = std::max(maxX, xy[2 * i]);
+        minY_ = std::min(minY_, xy[2 * i + 1]);
+        maxY = std::max(maxY, xy[2 * i + 1]);
     }
     const double width = maxX - minX_, height = maxY - minY_;
     if (!(width > 0.0 && height > 0.0)) return false;
 
     // Cells about square, about kTrianglesPerCell triangles each.
+    const int triangles = model.numberoftriangles;
     const double cells = std::max(1.0, triangles / kTrianglesPerCell);
     columns_ = std::max(1, static_cast<int>(std::sqrt(cells * width / height)));
     rows_ = std::max(1, static_cast<int>(cells / columns_));
@@ -60,18 +59,17 @@ bool StartGrid::Build(const triangulateio& model) {
 
     try {
         cells_.assign(static_cast<std::size_t>(columns_) * rows_, -1);
+        // A triangle belongs to the cell of its first corner: it reaches into
+        // that cell, which is all a start needs. Every kStride-th triangle is
+        // enough to meet most cells.
+        for (int t = 0; t < triangles; t += kStride) {
+            const double* corner = xy + 2 * model.trianglelist[3 * t];
+            cells_[static_cast<std::size_t>(Row(corner[1])) * columns_ + Column(corner[0])] = t;
+        }
         std::vector<int> filled;  // cells in the order they got a triangle
         filled.reserve(cells_.size());
-        for (int t = 0; t < triangles; ++t) {
-            const double* a = xy + 2 * corners[3 * t];
-            const double* b = xy + 2 * corners[3 * t + 1];
-            const double* c = xy + 2 * corners[3 * t + 2];
-            const int cell = Row((a[1] + b[1] + c[1]) / 3.0) * columns_ + Column((a[0] + b[0] + c[0]) / 3.0);
-            if (cells_[cell] < 0) {
-                cells_[cell] = t;
-                filled.push_back(cell);
-            }
-        }
+        for (std::size_t cell = 0; cell < cells_.size(); ++cell)
+            if (cells_[cell] >= 0) filled.push_back(static_cast<int>(cell));
         // Empty cells take the triangle of a neighbour, nearest cells first.
         for (std::size_t next = 0; next < filled.size(); ++next) {
             const int cell = filled[next];
