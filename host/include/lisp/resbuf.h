@@ -77,4 +77,6 @@ resbuf* acutCopyRb(const resbuf* rb);
 resbuf* acutCopyChain(const resbuf* rb);
 // Owned string copy for a result buffer's string field (released by acutRelRb).
 ACHAR* acutNewString(const ACHAR* text);
+// Frees a string the platform handed out (acutNewString, AcDbEntity::layer...).
+void acutDelString(ACHAR*& text);
 

@@ -11,6 +11,8 @@ public:
     static AcRxClass* desc();
     virtual AcRxClass* isA() const;
     bool isKindOf(const AcRxClass* cls) const;
+    // A copy of the object, owned by the caller; null for objects that cannot be copied.
+    virtual AcRxObject* clone() const { return nullptr; }
     static AcRxObject* cast(const AcRxObject* obj) { return const_cast<AcRxObject*>(obj); }
 };
 

@@ -1,10 +1,12 @@
 #pragma once
 // The host's document: a drawing with its system variables and AutoLISP state.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "ap/document.h"
 #include "cadhost/lispvalue.h"
+#include "db/database.h"
 #include "ed/sysvartable.h"
 
 namespace cadhost {
@@ -21,13 +23,14 @@ public:
     explicit HostDocument(std::wstring title) : title_(std::move(title)) {}
     const ACHAR* fileName() const override { return fileName_.c_str(); }
     const ACHAR* docTitle() const override { return title_.c_str(); }
-    AcDbDatabase* database() const override { return nullptr; }
+    AcDbDatabase* database() const override { return database_.get(); }
 
     std::map<std::wstring, LispDefinition> functions;  // by upper-case name
     std::map<std::wstring, LispValue> variables;       // by upper-case name
     SysVarTable sysvars;
 
 private:
+    std::unique_ptr<AcDbDatabase> database_ = std::make_unique<AcDbDatabase>();
     std::wstring title_;
     std::wstring fileName_;
 };

@@ -2,11 +2,13 @@
 
 #include "ap/hostdocument.h"
 #include "cadhost/commands.h"
+#include "cadhost/database.h"
 #include "cadhost/documents.h"
 #include "cadhost/input.h"
 #include "cadhost/modules.h"
 #include "cadhost/sysvars.h"
 #include "cadhost/transcript.h"
+#include "db/lispbuiltins.h"
 
 namespace cadhost {
 
@@ -15,6 +17,7 @@ void startSession() {
     registerHostCommand(L"CLOSE", [] {
         if (AcApDocument* doc = acDocManager->curDocument()) closeDocument(doc);
     });
+    registerDatabaseLispFunctions();
     if (documents().empty()) newDocument();
 }
 
@@ -23,6 +26,7 @@ void endSession() {
     while (!documents().empty()) closeDocument(documents().back());
     clearInput();
     clearSysVarFaults();
+    clearDatabaseFaults();
 }
 
 }  // namespace cadhost

@@ -52,6 +52,11 @@ ACHAR* acutNewString(const ACHAR* text) {
     return s;
 }
 
+void acutDelString(ACHAR*& text) {
+    std::free(text);
+    text = nullptr;
+}
+
 resbuf* acutNewRb(int restype) {
     auto* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
     if (rb) rb->restype = static_cast<short>(restype);

@@ -1,0 +1,44 @@
+#pragma once
+// AcDbBlockReference: an insertion of a block, with its attributes.
+#include "db/entity.h"
+#include "db/subentities.h"
+#include "db/text.h"
+#include "ge/point3d.h"
+
+class AcDbBlockReference : public AcDbEntity {
+public:
+    ACDB_DECLARE_MEMBERS(AcDbBlockReference)
+    AcDbBlockReference() = default;
+    AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRecord)
+        : position_(position), block_(blockTableRecord) {}
+    ~AcDbBlockReference() override;
+
+    AcDbObjectId blockTableRecord() const { return block_; }
+    Acad::ErrorStatus setBlockTableRecord(AcDbObjectId id);
+    AcGePoint3d position() const { return position_; }
+    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+    double rotation() const { return rotation_; }
+    Acad::ErrorStatus setRotation(double angle);
+    AcGeVector3d normal() const { return normal_; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+
+    // Appends a new attribute (in no database); in a database it joins it and
+    // stays open for write.
+    Acad::ErrorStatus appendAttribute(AcDbAttribute* attribute);
+    Acad::ErrorStatus appendAttribute(AcDbObjectId& id, AcDbAttribute* attribute);
+    // Walks the attributes; the caller deletes the iterator.
+    AcDbObjectIterator* attributeIterator() const;
+    Acad::ErrorStatus openAttribute(AcDbAttribute*& attribute, AcDbObjectId id, AcDb::OpenMode mode,
+                                    bool openErased = false);
+
+protected:
+    void addedToDatabase() override;
+    std::vector<AcDbEntity*> subentities() const override;
+
+private:
+    AcGePoint3d position_;
+    AcDbObjectId block_;
+    double rotation_ = 0.0;
+    AcGeVector3d normal_ = AcGeVector3d::kZAxis;
+    cadhost::SubEntityList<AcDbAttribute> attributes_;
+};

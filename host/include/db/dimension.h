@@ -1,0 +1,57 @@
+#pragma once
+// Dimensions: the defining points and text, and the anonymous block that
+// holds the parts it is drawn with (lines, arrows, text).
+#include <string>
+
+#include "db/entity.h"
+#include "ge/point3d.h"
+
+class AcDbDimension : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbDimension)
+
+    // The block record of the parts; null until the dimension has been drawn.
+    AcDbObjectId dimBlockId() const { return block_; }
+    Acad::ErrorStatus setDimBlockId(AcDbObjectId id);
+    AcGePoint3d textPosition() const { return textPosition_; }
+    Acad::ErrorStatus setTextPosition(const AcGePoint3d& point);
+    // "" shows the measurement; "<>" inside the text stands for it.
+    ACHAR* dimensionText() const;
+    Acad::ErrorStatus setDimensionText(const ACHAR* text);
+    AcDbObjectId dimensionStyle() const { return style_; }
+    Acad::ErrorStatus setDimensionStyle(AcDbObjectId style);
+    AcGeVector3d normal() const { return normal_; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+
+protected:
+    AcDbDimension() = default;
+
+private:
+    AcDbObjectId block_;
+    AcGePoint3d textPosition_;
+    std::wstring text_;
+    AcDbObjectId style_;
+    AcGeVector3d normal_ = AcGeVector3d::kZAxis;
+};
+
+// A dimension measuring the distance between two points along their line.
+class AcDbAlignedDimension : public AcDbDimension {
+public:
+    ACDB_DECLARE_MEMBERS(AcDbAlignedDimension)
+    AcDbAlignedDimension() = default;
+    AcDbAlignedDimension(const AcGePoint3d& xLine1Point, const AcGePoint3d& xLine2Point,
+                         const AcGePoint3d& dimLinePoint, const ACHAR* dimText = nullptr,
+                         AcDbObjectId dimStyle = AcDbObjectId::kNull);
+
+    AcGePoint3d xLine1Point() const { return xLine1_; }
+    Acad::ErrorStatus setXLine1Point(const AcGePoint3d& point);
+    AcGePoint3d xLine2Point() const { return xLine2_; }
+    Acad::ErrorStatus setXLine2Point(const AcGePoint3d& point);
+    AcGePoint3d dimLinePoint() const { return dimLine_; }
+    Acad::ErrorStatus setDimLinePoint(const AcGePoint3d& point);
+
+private:
+    AcGePoint3d xLine1_;
+    AcGePoint3d xLine2_;
+    AcGePoint3d dimLine_;
+};

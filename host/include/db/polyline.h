@@ -1,0 +1,69 @@
+#pragma once
+// AcDbPolyline: the lightweight polyline. Its vertices are 2-D points in its
+// plane at its elevation; each has a bulge (tan of a quarter of the arc's
+// sweep to the next vertex, negative clockwise) and start and end widths.
+#include <vector>
+
+#include "db/entity.h"
+#include "ge/point2d.h"
+#include "ge/point3d.h"
+
+class AcDbPolyline : public AcDbCurve {
+public:
+    ACDB_DECLARE_MEMBERS(AcDbPolyline)
+    AcDbPolyline() = default;
+    explicit AcDbPolyline(unsigned int reservedVertices) { vertices_.reserve(reservedVertices); }
+
+    unsigned int numVerts() const { return static_cast<unsigned int>(vertices_.size()); }
+    // Inserts before vertex INDEX (INDEX = numVerts appends); eInvalidIndex
+    // beyond that.
+    Acad::ErrorStatus addVertexAt(unsigned int index, const AcGePoint2d& point, double bulge = 0.0,
+                                  double startWidth = -1.0, double endWidth = -1.0);
+    Acad::ErrorStatus removeVertexAt(unsigned int index);
+    // Back to NUMVERTS vertices: the first ones kept when REUSE, none otherwise.
+    Acad::ErrorStatus reset(bool reuse, unsigned int numVerts);
+
+    // The getters and setters below answer eInvalidIndex for a vertex that
+    // does not exist.
+    Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint2d& point) const;
+    // In world coordinates: the vertex at the elevation in the plane.
+    Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint3d& point) const;
+    Acad::ErrorStatus setPointAt(unsigned int index, const AcGePoint2d& point);
+    Acad::ErrorStatus getBulgeAt(unsigned int index, double& bulge) const;
+    Acad::ErrorStatus setBulgeAt(unsigned int index, double bulge);
+    Acad::ErrorStatus getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
+    Acad::ErrorStatus setWidthsAt(unsigned int index, double startWidth, double endWidth);
+    Acad::ErrorStatus getStartWidthAt(unsigned int index, double& width) const;
+    Acad::ErrorStatus getEndWidthAt(unsigned int index, double& width) const;
+
+    // The width every segment has, when they all have the same.
+    Acad::ErrorStatus getConstantWidth(double& width) const;
+    Acad::ErrorStatus setConstantWidth(double width);
+    bool hasWidth() const;
+    bool hasBulges() const;
+    bool isOnlyLines() const { return !hasBulges(); }
+
+    bool isClosed() const { return closed_; }
+    Acad::ErrorStatus setClosed(bool closed);
+    double elevation() const { return elevation_; }
+    Acad::ErrorStatus setElevation(double elevation);
+    AcGeVector3d normal() const { return normal_; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    double thickness() const { return thickness_; }
+    Acad::ErrorStatus setThickness(double thickness);
+
+private:
+    struct Vertex {
+        AcGePoint2d point;
+        double bulge = 0.0;
+        double startWidth = 0.0;
+        double endWidth = 0.0;
+    };
+    const Vertex* vertexAt(unsigned int index) const;
+
+    std::vector<Vertex> vertices_;
+    bool closed_ = false;
+    double elevation_ = 0.0;
+    AcGeVector3d normal_ = AcGeVector3d::kZAxis;
+    double thickness_ = 0.0;
+};

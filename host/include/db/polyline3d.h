@@ -1,0 +1,55 @@
+#pragma once
+// AcDb3dPolyline and its vertices, sub-entities as a 2-D polyline's are.
+#include "db/entity.h"
+#include "db/subentities.h"
+#include "ge/arrays.h"
+
+class AcDb3dPolylineVertex : public AcDbEntity {
+public:
+    ACDB_DECLARE_MEMBERS(AcDb3dPolylineVertex)
+    AcDb3dPolylineVertex() = default;
+    explicit AcDb3dPolylineVertex(const AcGePoint3d& position) : position_(position) {}
+
+    AcDb::Vertex3dType vertexType() const { return type_; }
+    // The host's own: the drawing reader and tests make generated vertices.
+    Acad::ErrorStatus setVertexType(AcDb::Vertex3dType type);
+    AcGePoint3d position() const { return position_; }
+    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+
+private:
+    friend class AcDb3dPolyline;
+    AcDb::Vertex3dType type_ = AcDb::k3dSimpleVertex;
+    AcGePoint3d position_;
+};
+
+class AcDb3dPolyline : public AcDbCurve {
+public:
+    ACDB_DECLARE_MEMBERS(AcDb3dPolyline)
+    AcDb3dPolyline() = default;
+    AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed = false);
+    ~AcDb3dPolyline() override;
+
+    AcDb::Poly3dType polyType() const { return type_; }
+    // To the simple type: fit vertices go, control vertices stay as simple
+    // ones. Spline-fitting is not supported (eNotApplicable).
+    Acad::ErrorStatus convertToPolyType(AcDb::Poly3dType type);
+
+    Acad::ErrorStatus appendVertex(AcDb3dPolylineVertex* vertex);
+    Acad::ErrorStatus appendVertex(AcDbObjectId& id, AcDb3dPolylineVertex* vertex);
+    AcDbObjectIterator* vertexIterator() const;
+    Acad::ErrorStatus openVertex(AcDb3dPolylineVertex*& vertex, AcDbObjectId id, AcDb::OpenMode mode,
+                                 bool openErased = false) const;
+
+    bool isClosed() const { return closed_; }
+    Acad::ErrorStatus makeClosed();
+    Acad::ErrorStatus makeOpen();
+
+protected:
+    void addedToDatabase() override;
+    std::vector<AcDbEntity*> subentities() const override;
+
+private:
+    AcDb::Poly3dType type_ = AcDb::k3dSimplePoly;
+    cadhost::SubEntityList<AcDb3dPolylineVertex> vertices_;
+    bool closed_ = false;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// AcDbSpline: a NURBS curve, with the fit data it was made from when it was
+// made from fit points. A spline made from fit points has its NURBS data once
+// the geometry kernel has interpolated them.
+#include "db/entity.h"
+#include "ge/arrays.h"
+
+class AcDbSpline : public AcDbCurve {
+public:
+    ACDB_DECLARE_MEMBERS(AcDbSpline)
+    AcDbSpline() = default;
+    AcDbSpline(int degree, bool rational, bool closed, bool periodic, const AcGePoint3dArray& controlPoints,
+               const AcGeDoubleArray& knots, const AcGeDoubleArray& weights, double controlPtTol = 0.0,
+               double knotTol = 0.0);
+
+    int degree() const { return degree_; }
+    bool isRational() const { return rational_; }
+    bool isPeriodic() const { return periodic_; }
+    bool isNull() const { return controlPoints_.isEmpty() && fitPoints_.isEmpty(); }
+
+    // eInvalidInput unless there are at least degree + 1 control points,
+    // control points + degree + 1 knots, and one weight per control point for
+    // a rational spline.
+    Acad::ErrorStatus setNurbsData(int degree, bool rational, bool closed, bool periodic,
+                                   const AcGePoint3dArray& controlPoints, const AcGeDoubleArray& knots,
+                                   const AcGeDoubleArray& weights, double controlPtTol = 0.0, double knotTol = 0.0);
+    Acad::ErrorStatus getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic,
+                                   AcGePoint3dArray& controlPoints, AcGeDoubleArray& knots, AcGeDoubleArray& weights,
+                                   double& controlPtTol, double& knotTol) const;
+    int numControlPoints() const { return controlPoints_.length(); }
+    Acad::ErrorStatus getControlPointAt(int index, AcGePoint3d& point) const;
+    int numKnots() const { return knots_.length(); }
+    double weightAt(int index) const;
+
+    bool hasFitData() const { return !fitPoints_.isEmpty(); }
+    Acad::ErrorStatus setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
+                                 const AcGeVector3d& startTangent, const AcGeVector3d& endTangent);
+    // eNotApplicable without fit data.
+    Acad::ErrorStatus getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance,
+                                 bool& tangentsExist, AcGeVector3d& startTangent, AcGeVector3d& endTangent) const;
+    int numFitPoints() const { return fitPoints_.length(); }
+    Acad::ErrorStatus getFitPointAt(int index, AcGePoint3d& point) const;
+    double fitTolerance() const { return fitTolerance_; }
+    Acad::ErrorStatus purgeFitData();
+
+    // Closed: for NURBS data the flag given with it, for fit data whether the
+    // first and last fit points coincide.
+    bool isClosed() const { return closed_; }
+
+private:
+    int degree_ = 3;
+    bool rational_ = false;
+    bool closed_ = false;
+    bool periodic_ = false;
+    AcGePoint3dArray controlPoints_;
+    AcGeDoubleArray knots_;
+    AcGeDoubleArray weights_;
+    double controlPtTol_ = 0.0;
+    double knotTol_ = 0.0;
+    AcGePoint3dArray fitPoints_;
+    double fitTolerance_ = 0.0;
+    AcGeVector3d startTangent_;
+    AcGeVector3d endTangent_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Selection sets: named sets of entities, each live until freed. A set's
+// name is (number, 0); printed, it is "<Selection set: number>".
+#include "base/adesk.h"
+#include "lisp/resbuf.h"
+
+// With no set: a new set holding ENAME (or nothing when ENAME is null).
+// With a set: ENAME is added unless it is a member already; RESULT names the
+// set. RTERROR for an unknown set or a name that is not an entity.
+int acedSSAdd(const ads_name ename, const ads_name sname, ads_name result);
+// RTERROR when ENAME is not in the set.
+int acedSSDel(const ads_name ename, const ads_name sname);
+int acedSSFree(const ads_name sname);
+int acedSSLength(const ads_name sname, Adesk::Int32* length);
+// The entity at INDEX; RTERROR out of range.
+int acedSSName(const ads_name sname, Adesk::Int32 index, ads_name entity);
+// RTNORM when ENAME is in the set.
+int acedSSMemb(const ads_name ename, const ads_name sname);

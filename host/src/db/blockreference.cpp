@@ -1,0 +1,46 @@
+#include "db/blockreference.h"
+
+#include "db/blocktablerecord.h"
+#include "setter.h"
+#include "slot.h"
+
+ACDB_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity)
+
+AcDbBlockReference::~AcDbBlockReference() { attributes_.release(*this); }
+
+CADHOST_SETTER(AcDbBlockReference, setPosition, const AcGePoint3d&, position_)
+CADHOST_SETTER(AcDbBlockReference, setRotation, double, rotation_)
+CADHOST_SETTER(AcDbBlockReference, setNormal, const AcGeVector3d&, normal_)
+
+Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id) {
+    if (!cadhost::objectOf<AcDbBlockTableRecord>(id)) return Acad::eInvalidInput;
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    block_ = id;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbAttribute* attribute) {
+    AcDbObjectId id;
+    return appendAttribute(id, attribute);
+}
+
+Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& id, AcDbAttribute* attribute) {
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    return attributes_.append(*this, attribute, &id);
+}
+
+AcDbObjectIterator* AcDbBlockReference::attributeIterator() const {
+    return new AcDbObjectIterator(attributes_.entities());
+}
+
+Acad::ErrorStatus AcDbBlockReference::openAttribute(AcDbAttribute*& attribute, AcDbObjectId id, AcDb::OpenMode mode,
+                                                    bool openErased) {
+    return attributes_.open(*this, attribute, id, mode, openErased);
+}
+
+void AcDbBlockReference::addedToDatabase() {
+    AcDbEntity::addedToDatabase();
+    attributes_.addToDatabase(*this);
+}
+
+std::vector<AcDbEntity*> AcDbBlockReference::subentities() const { return attributes_.entities(); }

@@ -1,0 +1,99 @@
+#include "db/blocktablerecord.h"
+
+#include "db/database.h"
+#include "setter.h"
+#include "slot.h"
+
+ACDB_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbSymbolTableRecord)
+
+CADHOST_SETTER(AcDbBlockTableRecord, setOrigin, const AcGePoint3d&, origin_)
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity) {
+    AcDbObjectId id;
+    return appendAcDbEntity(id, entity);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity) {
+    id.setNull();
+    if (!entity) return Acad::eNullEntityPointer;
+    if (!database()) return Acad::eNoDatabase;
+    if (!entity->objectId().isNull()) return Acad::eAlreadyInDb;
+    if (!isWriteEnabled()) {
+        cadhost::reportMisuse(L"appending to a block record that is not open for write");
+        return Acad::eNotOpenForWrite;
+    }
+    if (Acad::ErrorStatus es = cadhost::injectedAppendFailure()) return es;
+    id = cadhost::addObject(*database(), entity, objectId(), true);
+    entities_.ids.push_back(id);
+    if (isLayout()) {
+        auto& order = database()->impl().entityOrder;
+        id.slot()->order = order.size();
+        order.push_back(id.slot());
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& it, bool atBeginning,
+                                                    bool skipDeleted) const {
+    it = new AcDbBlockTableRecordIterator(&entities_.ids, atBeginning, skipDeleted);
+    return Acad::eOk;
+}
+
+bool AcDbBlockTableRecord::isLayout() const {
+    const AcDbObjectId id = objectId();
+    return !id.isNull() && (id == database()->modelSpaceId() || id == database()->paperSpaceId());
+}
+
+bool AcDbBlockTableRecord::isAnonymous() const {
+    const ACHAR* name = nullptr;
+    getName(name);
+    return name[0] == L'*' && !isLayout();
+}
+
+AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const std::vector<AcDbObjectId>* ids, bool atBeginning,
+                                                           bool skipDeleted)
+    : ids_(ids) {
+    start(atBeginning, skipDeleted);
+}
+
+void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
+    position_ = atBeginning ? 0 : static_cast<long>(ids_->size()) - 1;
+    skip(atBeginning, skipDeleted);
+}
+
+bool AcDbBlockTableRecordIterator::done() const {
+    return position_ < 0 || position_ >= static_cast<long>(ids_->size());
+}
+
+void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
+    position_ += forward ? 1 : -1;
+    skip(forward, skipDeleted);
+}
+
+void AcDbBlockTableRecordIterator::skip(bool forward, bool skipDeleted) {
+    while (skipDeleted && !done() && (*ids_)[static_cast<size_t>(position_)].isErased())
+        position_ += forward ? 1 : -1;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const {
+    if (done()) return Acad::eIteratorDone;
+    id = (*ids_)[static_cast<size_t>(position_)];
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
+                                                          bool openErased) const {
+    entity = nullptr;
+    AcDbObjectId id;
+    Acad::ErrorStatus es = getEntityId(id);
+    return es != Acad::eOk ? es : acdbOpenObject(entity, id, mode, openErased);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) {
+    for (size_t i = 0; i < ids_->size(); ++i)
+        if ((*ids_)[i] == id) {
+            position_ = static_cast<long>(i);
+            return Acad::eOk;
+        }
+    return Acad::eInvalidInput;
+}

@@ -1,0 +1,271 @@
+#include "db/database.h"
+
+#include <map>
+
+#include "ap/hostdocument.h"
+#include "db/adsname.h"
+#include "db/blocktablerecord.h"
+#include "db/dictionary.h"
+#include "db/symboltables.h"
+#include "slot.h"
+
+ACRX_DEFINE_MEMBERS(AcDbDatabase, AcRxObject)
+
+namespace cadhost {
+namespace {
+
+struct Registry {
+    std::map<Adesk::LongPtr, AcDbDatabase*> bySerial;
+    Adesk::LongPtr next = 1;
+};
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+// The tables and dictionaries stay open for write while the drawing is built.
+template <class Table>
+AcDbObjectId addTable(AcDbDatabase& db) {
+    return addObject(db, new Table, AcDbObjectId(), true);
+}
+
+template <class Record>
+AcDbObjectId addRecord(AcDbDatabase& db, AcDbObjectId table, const ACHAR* name, Record* record = new Record) {
+    record->setName(name);
+    AcDbObjectId id;
+    objectOf<AcDbSymbolTable>(table)->add(id, record);
+    record->close();
+    return id;
+}
+
+void buildDefaultDrawing(AcDbDatabase& db) {
+    DatabaseImpl& d = db.impl();
+    d.blockTable = addTable<AcDbBlockTable>(db);
+    d.layerTable = addTable<AcDbLayerTable>(db);
+    d.textStyleTable = addTable<AcDbTextStyleTable>(db);
+    d.linetypeTable = addTable<AcDbLinetypeTable>(db);
+    d.viewTable = addTable<AcDbViewTable>(db);
+    d.ucsTable = addTable<AcDbUCSTable>(db);
+    d.viewportTable = addTable<AcDbViewportTable>(db);
+    d.regAppTable = addTable<AcDbRegAppTable>(db);
+    d.dimStyleTable = addTable<AcDbDimStyleTable>(db);
+    d.namedObjects = addObject(db, new AcDbDictionary, AcDbObjectId(), true);
+    objectOf<AcDbDictionary>(d.namedObjects)->setAt(L"ACAD_GROUP", new AcDbDictionary, d.groups);
+
+    d.byBlock = addRecord<AcDbLinetypeTableRecord>(db, d.linetypeTable, L"ByBlock");
+    d.byLayer = addRecord<AcDbLinetypeTableRecord>(db, d.linetypeTable, L"ByLayer");
+    d.continuous = addRecord<AcDbLinetypeTableRecord>(db, d.linetypeTable, L"Continuous");
+    auto* layer0 = new AcDbLayerTableRecord;
+    layer0->setLinetypeObjectId(d.continuous);
+    d.clayer = addRecord(db, d.layerTable, L"0", layer0);
+    auto* standard = new AcDbTextStyleTableRecord;
+    standard->setFileName(L"txt");
+    d.textstyle = addRecord(db, d.textStyleTable, L"Standard", standard);
+    addRecord<AcDbRegAppTableRecord>(db, d.regAppTable, L"ACAD");
+    addRecord<AcDbDimStyleTableRecord>(db, d.dimStyleTable, L"Standard");
+    addRecord<AcDbViewportTableRecord>(db, d.viewportTable, L"*Active");
+    d.modelSpace = addRecord<AcDbBlockTableRecord>(db, d.blockTable, ACDB_MODEL_SPACE);
+    d.paperSpace = addRecord<AcDbBlockTableRecord>(db, d.blockTable, ACDB_PAPER_SPACE);
+    for (AcDbObjectId id : {d.blockTable, d.layerTable, d.textStyleTable, d.linetypeTable, d.viewTable, d.ucsTable,
+                            d.viewportTable, d.regAppTable, d.dimStyleTable, d.namedObjects, d.groups})
+        objectOf(id)->close();
+}
+
+}  // namespace
+
+std::vector<AcDbDatabase*> openDatabases() {
+    std::vector<AcDbDatabase*> out;
+    for (auto& entry : registry().bySerial) out.push_back(entry.second);
+    return out;
+}
+
+AcDbDatabase* databaseBySerial(Adesk::LongPtr serial) {
+    auto it = registry().bySerial.find(serial);
+    return it == registry().bySerial.end() ? nullptr : it->second;
+}
+
+AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bool leaveOpen) {
+    DatabaseImpl& d = db.impl();
+    ObjectSlot& slot = d.slots.emplace_back();
+    slot.db = &db;
+    slot.handle = AcDbHandle(d.nextHandle++);
+    slot.owner = owner;
+    slot.object.reset(obj);
+    slot.writer = leaveOpen;
+    d.byHandle.emplace(slot.handle, &slot);
+    if (leaveOpen) d.open.insert(&slot);
+    ObjectSlot::link(obj, &slot);
+    ObjectSlot::added(obj);
+    return AcDbObjectId(&slot);
+}
+
+}  // namespace cadhost
+
+using cadhost::DatabaseImpl;
+
+AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : impl_(std::make_unique<DatabaseImpl>()) {
+    impl_->self = this;
+    auto& r = cadhost::registry();
+    impl_->serial = r.next++;
+    r.bySerial[impl_->serial] = this;
+    if (buildDefaultDrawing) cadhost::buildDefaultDrawing(*this);
+}
+
+AcDbDatabase::~AcDbDatabase() {
+    cadhost::registry().bySerial.erase(impl_->serial);
+    // Objects go before their records, while every record is still there.
+    for (auto& slot : impl_->slots) slot.saved.reset();
+    for (auto& slot : impl_->slots) slot.object.reset();
+}
+
+namespace {
+template <class T>
+Acad::ErrorStatus openTable(T*& table, AcDbObjectId id, AcDb::OpenMode mode) {
+    return acdbOpenObject(table, id, mode);
+}
+}  // namespace
+
+Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& t, AcDb::OpenMode m) { return openTable(t, impl_->blockTable, m); }
+Acad::ErrorStatus AcDbDatabase::getDimStyleTable(AcDbDimStyleTable*& t, AcDb::OpenMode m) { return openTable(t, impl_->dimStyleTable, m); }
+Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& t, AcDb::OpenMode m) { return openTable(t, impl_->layerTable, m); }
+Acad::ErrorStatus AcDbDatabase::getLinetypeTable(AcDbLinetypeTable*& t, AcDb::OpenMode m) { return openTable(t, impl_->linetypeTable, m); }
+Acad::ErrorStatus AcDbDatabase::getTextStyleTable(AcDbTextStyleTable*& t, AcDb::OpenMode m) { return openTable(t, impl_->textStyleTable, m); }
+Acad::ErrorStatus AcDbDatabase::getRegAppTable(AcDbRegAppTable*& t, AcDb::OpenMode m) { return openTable(t, impl_->regAppTable, m); }
+Acad::ErrorStatus AcDbDatabase::getUCSTable(AcDbUCSTable*& t, AcDb::OpenMode m) { return openTable(t, impl_->ucsTable, m); }
+Acad::ErrorStatus AcDbDatabase::getViewTable(AcDbViewTable*& t, AcDb::OpenMode m) { return openTable(t, impl_->viewTable, m); }
+Acad::ErrorStatus AcDbDatabase::getViewportTable(AcDbViewportTable*& t, AcDb::OpenMode m) { return openTable(t, impl_->viewportTable, m); }
+
+AcDbObjectId AcDbDatabase::blockTableId() const { return impl_->blockTable; }
+AcDbObjectId AcDbDatabase::dimStyleTableId() const { return impl_->dimStyleTable; }
+AcDbObjectId AcDbDatabase::layerTableId() const { return impl_->layerTable; }
+AcDbObjectId AcDbDatabase::linetypeTableId() const { return impl_->linetypeTable; }
+AcDbObjectId AcDbDatabase::textStyleTableId() const { return impl_->textStyleTable; }
+AcDbObjectId AcDbDatabase::regAppTableId() const { return impl_->regAppTable; }
+AcDbObjectId AcDbDatabase::UCSTableId() const { return impl_->ucsTable; }
+AcDbObjectId AcDbDatabase::viewTableId() const { return impl_->viewTable; }
+AcDbObjectId AcDbDatabase::viewportTableId() const { return impl_->viewportTable; }
+
+Acad::ErrorStatus AcDbDatabase::getNamedObjectsDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode) {
+    return acdbOpenObject(dict, impl_->namedObjects, mode);
+}
+Acad::ErrorStatus AcDbDatabase::getGroupDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode) {
+    return acdbOpenObject(dict, impl_->groups, mode);
+}
+AcDbObjectId AcDbDatabase::namedObjectsDictionaryId() const { return impl_->namedObjects; }
+AcDbObjectId AcDbDatabase::groupDictionaryId() const { return impl_->groups; }
+
+AcDbObjectId AcDbDatabase::currentSpaceId() const { return impl_->modelSpace; }
+AcDbObjectId AcDbDatabase::modelSpaceId() const { return impl_->modelSpace; }
+AcDbObjectId AcDbDatabase::paperSpaceId() const { return impl_->paperSpace; }
+
+AcDbObjectId AcDbDatabase::clayer() const { return impl_->clayer; }
+Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId id) {
+    if (!cadhost::objectOf<AcDbLayerTableRecord>(id) || id.database() != this) return Acad::eInvalidInput;
+    impl_->clayer = id;
+    return Acad::eOk;
+}
+AcDbObjectId AcDbDatabase::textstyle() const { return impl_->textstyle; }
+Acad::ErrorStatus AcDbDatabase::setTextstyle(AcDbObjectId id) {
+    if (!cadhost::objectOf<AcDbTextStyleTableRecord>(id) || id.database() != this) return Acad::eInvalidInput;
+    impl_->textstyle = id;
+    return Acad::eOk;
+}
+AcDbObjectId AcDbDatabase::celtype() const { return impl_->byLayer; }
+AcDbObjectId AcDbDatabase::byLayerLinetype() const { return impl_->byLayer; }
+AcDbObjectId AcDbDatabase::byBlockLinetype() const { return impl_->byBlock; }
+AcDbObjectId AcDbDatabase::continuousLinetype() const { return impl_->continuous; }
+
+AcDbHandle AcDbDatabase::handseed() const { return AcDbHandle(impl_->nextHandle); }
+
+Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool createIfNotFound, const AcDbHandle& h,
+                                                Adesk::UInt32 xRefId) {
+    retId.setNull();
+    if (h.isNull()) return Acad::eNullHandle;
+    if (createIfNotFound || xRefId != 0) return Acad::eInvalidInput;
+    auto it = impl_->byHandle.find(h);
+    if (it == impl_->byHandle.end()) return Acad::eUnknownHandle;
+    retId = AcDbObjectId(it->second);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj) {
+    id.setNull();
+    if (!obj) return Acad::eNullObjectPointer;
+    if (!obj->objectId().isNull()) return Acad::eAlreadyInDb;
+    id = cadhost::addObject(*this, obj, AcDbObjectId(), true);
+    return Acad::eOk;
+}
+
+AcDbDatabase* AcDbHostApplicationServices::workingDatabase() const {
+    cadhost::HostDocument* doc = cadhost::currentDocument();
+    return doc ? doc->database() : nullptr;
+}
+
+AcDbHostApplicationServices* acdbHostApplicationServices() {
+    static AcDbHostApplicationServices services;
+    return &services;
+}
+
+// ---- entity names ----
+
+Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
+    id.setNull();
+    AcDbDatabase* db = name ? cadhost::databaseBySerial(name[1]) : nullptr;
+    if (!db) return Acad::eInvalidAdsName;
+    auto it = db->impl().byHandle.find(static_cast<Adesk::UInt64>(name[0]));
+    if (it == db->impl().byHandle.end()) return Acad::eInvalidAdsName;
+    id = AcDbObjectId(it->second);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id) {
+    name[0] = name[1] = 0;
+    if (id.isNull()) return Acad::eNullObjectId;
+    name[0] = static_cast<Adesk::LongPtr>(static_cast<Adesk::UInt64>(id.handle()));
+    name[1] = id.database()->impl().serial;
+    return Acad::eOk;
+}
+
+namespace {
+int nameAt(const std::vector<cadhost::ObjectSlot*>& order, size_t from, int direction, ads_name result) {
+    for (long i = static_cast<long>(from); i >= 0 && i < static_cast<long>(order.size()); i += direction)
+        if (!order[static_cast<size_t>(i)]->erased) {
+            acdbGetAdsName(result, AcDbObjectId(order[static_cast<size_t>(i)]));
+            return RTNORM;
+        }
+    return RTERROR;
+}
+}  // namespace
+
+int acdbEntNext(const ads_name name, ads_name result) {
+    if (!name || (name[0] == 0 && name[1] == 0)) {
+        AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+        return db ? nameAt(db->impl().entityOrder, 0, 1, result) : RTERROR;
+    }
+    AcDbObjectId id;
+    if (acdbGetObjectId(id, name) != Acad::eOk || id.slot()->order == cadhost::ObjectSlot::kNoOrder) return RTERROR;
+    return nameAt(id.database()->impl().entityOrder, id.slot()->order + 1, 1, result);
+}
+
+int acdbEntLast(ads_name result) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (!db || db->impl().entityOrder.empty()) return RTERROR;
+    return nameAt(db->impl().entityOrder, db->impl().entityOrder.size() - 1, -1, result);
+}
+
+int acdbRegApp(const ACHAR* appName) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (!db || !appName || !*appName) return RTERROR;
+    AcDbRegAppTable* table = nullptr;
+    if (db->getRegAppTable(table, AcDb::kForWrite) != Acad::eOk) return RTERROR;
+    Acad::ErrorStatus es = Acad::eDuplicateRecordName;
+    if (!table->has(appName)) {
+        auto* record = new AcDbRegAppTableRecord;
+        record->setName(appName);
+        es = table->add(record);
+        if (es == Acad::eOk) record->close();
+        else delete record;
+    }
+    table->close();
+    return es == Acad::eOk ? RTNORM : RTERROR;
+}

@@ -1,0 +1,348 @@
+#include "db/object.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <map>
+#include <utility>
+
+#include "cadhost/database.h"
+#include "db/entity.h"
+#include "db/database.h"
+#include "db/symboltables.h"
+#include "slot.h"
+
+ACRX_DEFINE_MEMBERS(AcDbObject, AcRxObject)
+
+const AcDbObjectId AcDbObjectId::kNull;
+
+namespace cadhost {
+namespace {
+
+struct Faults {
+    std::map<AcDbObjectId, Acad::ErrorStatus> open;
+    Acad::ErrorStatus append = Acad::eOk;
+    Acad::ErrorStatus dictionary = Acad::eOk;
+};
+Faults& faults() {
+    static Faults f;
+    return f;
+}
+std::vector<std::wstring>& misuse() {
+    static std::vector<std::wstring> m;
+    return m;
+}
+
+std::wstring describe(const AcDbObject* obj) {
+    std::wstring text = obj->isA()->name();
+    ACHAR handle[20] = L"";
+    obj->objectHandle().getIntoAsciiBuffer(handle, 20);
+    return text + L" " + handle;
+}
+
+// An entity on a locked layer refuses a write open.
+bool onLockedLayer(const AcDbObject* obj) {
+    const AcDbEntity* entity = AcDbEntity::cast(obj);
+    const AcDbLayerTableRecord* layer = entity ? objectOf<AcDbLayerTableRecord>(entity->layerId()) : nullptr;
+    return layer && layer->isLocked();
+}
+
+void markOpen(ObjectSlot& slot) {
+    DatabaseImpl& db = slot.db->impl();
+    if (slot.isOpen()) db.open.insert(&slot);
+    else db.open.erase(&slot);
+}
+
+}  // namespace
+
+void reportMisuse(const std::wstring& what) { misuse().push_back(what); }
+Acad::ErrorStatus injectedOpenFailure(AcDbObjectId id) {
+    auto it = faults().open.find(id);
+    return it == faults().open.end() ? Acad::eOk : it->second;
+}
+Acad::ErrorStatus injectedAppendFailure() { return faults().append; }
+Acad::ErrorStatus injectedDictionaryFailure() { return faults().dictionary; }
+
+void failOpen(AcDbObjectId id, Acad::ErrorStatus es) { faults().open[id] = es; }
+void failAppend(Acad::ErrorStatus es) { faults().append = es; }
+void failDictionarySetAt(Acad::ErrorStatus es) { faults().dictionary = es; }
+void clearDatabaseFaults() { faults() = Faults(); }
+std::vector<std::wstring> takeMisuseReports() { return std::exchange(misuse(), {}); }
+
+std::wstring foldCase(const ACHAR* name) {
+    std::wstring s = name ? name : L"";
+    for (auto& c : s) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    return s;
+}
+
+AcDbObject* objectOf(AcDbObjectId id) { return id.isNull() ? nullptr : id.slot()->object.get(); }
+
+Acad::ErrorStatus openObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased,
+                             const AcRxClass* cls) {
+    obj = nullptr;
+    if (id.isNull()) return Acad::eNullObjectId;
+    if (Acad::ErrorStatus es = injectedOpenFailure(id)) return es;
+    ObjectSlot& slot = *id.slot();
+    AcDbObject* target = slot.object.get();
+    if (!target->isKindOf(cls)) return Acad::eNotThatKindOfClass;
+    if (slot.erased && !openErased) return Acad::eWasErased;
+    if (slot.writer) return Acad::eWasOpenForWrite;
+    if (mode == AcDb::kForWrite) {
+        if (slot.readers > 0) return Acad::eWasOpenForRead;
+        if (onLockedLayer(target)) return Acad::eOnLockedLayer;
+        slot.writer = true;
+    } else {
+        ++slot.readers;
+    }
+    markOpen(slot);
+    obj = target;
+    return Acad::eOk;
+}
+
+}  // namespace cadhost
+
+using cadhost::ObjectSlot;
+
+// ---- handles and ids ----
+
+AcDbHandle::AcDbHandle(const ACHAR* hex) {
+    if (!hex || !*hex) return;
+    Adesk::UInt64 v = 0;
+    int digits = 0;
+    for (const ACHAR* p = hex; *p; ++p, ++digits) {
+        int d;
+        if (*p >= L'0' && *p <= L'9') d = *p - L'0';
+        else if (*p >= L'a' && *p <= L'f') d = *p - L'a' + 10;
+        else if (*p >= L'A' && *p <= L'F') d = *p - L'A' + 10;
+        else return;
+        if (digits == 16) return;
+        v = v * 16 + static_cast<Adesk::UInt64>(d);
+    }
+    value_ = v;
+}
+
+bool AcDbHandle::getIntoAsciiBuffer(ACHAR* buf, size_t bufLength) const {
+    ACHAR digits[17];
+    size_t n = 0;
+    Adesk::UInt64 v = value_;
+    do {
+        digits[n++] = L"0123456789ABCDEF"[v % 16];
+        v /= 16;
+    } while (v);
+    if (!buf || bufLength < n + 1) return false;
+    for (size_t i = 0; i < n; ++i) buf[i] = digits[n - 1 - i];
+    buf[n] = 0;
+    return true;
+}
+
+bool AcDbObjectId::isErased() const { return slot_ && slot_->erased; }
+AcDbDatabase* AcDbObjectId::database() const { return slot_ ? slot_->db : nullptr; }
+AcDbHandle AcDbObjectId::handle() const { return slot_ ? slot_->handle : AcDbHandle(); }
+AcRxClass* AcDbObjectId::objectClass() const { return slot_ ? slot_->object->isA() : nullptr; }
+
+// ---- persistent reactors ----
+// A persistent reactor is kept as its id's record with the lowest bit set, so
+// it cannot be taken for an object's address.
+
+namespace {
+void* encodeReactor(AcDbObjectId id) { return reinterpret_cast<void*>(id.asOldId() | 1); }
+}  // namespace
+
+bool acdbIsPersistentReactor(const void* reactor) { return (reinterpret_cast<Adesk::UIntPtr>(reactor) & 1) != 0; }
+
+AcDbObjectId acdbPersistentReactorObjectId(const void* reactor) {
+    if (!acdbIsPersistentReactor(reactor)) return AcDbObjectId();
+    return AcDbObjectId(reinterpret_cast<ObjectSlot*>(reinterpret_cast<Adesk::UIntPtr>(reactor) & ~Adesk::UIntPtr(1)));
+}
+
+// ---- AcDbObject ----
+
+AcDbObject::~AcDbObject() = default;
+
+AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(link_.slot); }
+AcDbObjectId AcDbObject::ownerId() const { return link_.slot ? link_.slot->owner : AcDbObjectId(); }
+AcDbDatabase* AcDbObject::database() const { return link_.slot ? link_.slot->db : nullptr; }
+AcDbHandle AcDbObject::objectHandle() const { return link_.slot ? link_.slot->handle : AcDbHandle(); }
+
+bool AcDbObject::isReadEnabled() const { return !link_.slot || link_.slot->isOpen(); }
+bool AcDbObject::isWriteEnabled() const { return !link_.slot || link_.slot->writer; }
+bool AcDbObject::isErased() const { return link_.slot && link_.slot->erased; }
+
+Acad::ErrorStatus AcDbObject::assertWriteEnabled() {
+    ObjectSlot* slot = link_.slot;
+    if (!slot) return Acad::eOk;
+    if (!slot->writer) {
+        cadhost::reportMisuse(L"changing " + cadhost::describe(this) + L", which is not open for write");
+        return Acad::eNotOpenForWrite;
+    }
+    if (!slot->saved) {
+        slot->saved.reset(static_cast<AcDbObject*>(clone()));
+        slot->savedErased = slot->erased;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::close() {
+    ObjectSlot* slot = link_.slot;
+    if (!slot) return Acad::eNotInDatabase;
+    if (slot->writer) {
+        slot->writer = false;
+        slot->saved.reset();
+    } else if (slot->readers > 0) {
+        --slot->readers;
+    } else {
+        cadhost::reportMisuse(L"closing " + cadhost::describe(this) + L", which is not open");
+        return Acad::eNotOpenForRead;
+    }
+    cadhost::markOpen(*slot);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::cancel() {
+    ObjectSlot* slot = link_.slot;
+    if (!slot) return Acad::eOk;
+    if (!slot->writer) return close();
+    if (slot->saved) {
+        std::unique_ptr<AcDbObject> saved = std::move(slot->saved);
+        ObjectSlot::restore(this, *saved);
+        if (slot->erased != slot->savedErased) {
+            slot->erased = slot->savedErased;
+            erasedChanged(slot->erased);
+        }
+    }
+    slot->writer = false;
+    cadhost::markOpen(*slot);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::upgradeOpen() {
+    ObjectSlot* slot = link_.slot;
+    if (!slot) return Acad::eOk;
+    if (slot->writer) return Acad::eWasOpenForWrite;
+    if (slot->readers == 0) {
+        cadhost::reportMisuse(L"upgrading " + cadhost::describe(this) + L", which is not open");
+        return Acad::eNotOpenForRead;
+    }
+    if (slot->readers > 1) return Acad::eHadMultipleReaders;
+    if (cadhost::onLockedLayer(this)) return Acad::eOnLockedLayer;
+    slot->readers = 0;
+    slot->writer = true;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::downgradeOpen() {
+    ObjectSlot* slot = link_.slot;
+    if (!slot) return Acad::eOk;
+    if (!slot->writer) {
+        cadhost::reportMisuse(L"downgrading " + cadhost::describe(this) + L", which is not open for write");
+        return Acad::eNotOpenForWrite;
+    }
+    slot->writer = false;
+    slot->saved.reset();
+    slot->readers = 1;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::erase(bool erasing) {
+    ObjectSlot* slot = link_.slot;
+    if (!slot) return Acad::eNotInDatabase;
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    if (slot->erased == erasing) return erasing ? Acad::eWasErased : Acad::eWasNotErased;
+    slot->erased = erasing;
+    erasedChanged(erasing);
+    return Acad::eOk;
+}
+
+// ---- extended data ----
+
+namespace {
+
+std::wstring sectionApp(const resbuf* section) { return cadhost::foldCase(section->resval.rstring); }
+
+bool registered(AcDbDatabase* db, const ACHAR* app) {
+    AcDbRegAppTable* table = db ? cadhost::objectOf<AcDbRegAppTable>(db->regAppTableId()) : nullptr;
+    return table && table->has(app);
+}
+
+}  // namespace
+
+resbuf* AcDbObject::xData(const ACHAR* appName) const {
+    resbuf* head = nullptr;
+    resbuf** tail = &head;
+    const std::wstring wanted = cadhost::foldCase(appName);
+    for (const auto& section : xdata_) {
+        if (appName && sectionApp(section.get()) != wanted) continue;
+        *tail = acutCopyChain(section.get());
+        while (*tail) tail = &(*tail)->rbnext;
+    }
+    return head;
+}
+
+Acad::ErrorStatus AcDbObject::setXData(const resbuf* chain) {
+    if (!chain) return Acad::eOk;
+    if (chain->restype != 1001) return Acad::eInvalidResBuf;
+    AcDbDatabase* db = database() ? database() : acdbHostApplicationServices()->workingDatabase();
+    for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
+        if (rb->restype < 1000 || rb->restype > 1071) return Acad::eInvalidResBuf;
+        if (rb->restype == 1001 && !registered(db, rb->resval.rstring)) return Acad::eRegappIdNotFound;
+    }
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    for (const resbuf* start = chain; start;) {
+        const resbuf* end = start->rbnext;
+        while (end && end->restype != 1001) end = end->rbnext;
+        // Copy this section alone.
+        resbuf* copy = nullptr;
+        resbuf** tail = &copy;
+        for (const resbuf* rb = start; rb != end; rb = rb->rbnext) {
+            *tail = acutCopyRb(rb);
+            tail = &(*tail)->rbnext;
+        }
+        std::shared_ptr<const resbuf> section(copy, [](const resbuf* rb) { acutRelRb(const_cast<resbuf*>(rb)); });
+        const std::wstring app = sectionApp(copy);
+        auto it = std::find_if(xdata_.begin(), xdata_.end(), [&](const auto& s) { return sectionApp(s.get()) == app; });
+        const bool empty = copy->rbnext == nullptr;
+        if (it != xdata_.end()) {
+            if (empty) xdata_.erase(it);
+            else *it = section;
+        } else if (!empty) {
+            xdata_.push_back(section);
+        }
+        start = end;
+    }
+    return Acad::eOk;
+}
+
+// ---- reactors ----
+
+void AcDbObject::addPersistentReactor(AcDbObjectId reactorId) {
+    if (!link_.slot || reactorId.isNull()) return;
+    auto& list = link_.slot->reactors.vector();
+    void* r = encodeReactor(reactorId);
+    if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
+}
+
+Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactorId) {
+    if (!link_.slot) return Acad::eKeyNotFound;
+    auto& list = link_.slot->reactors.vector();
+    auto it = std::find(list.begin(), list.end(), encodeReactor(reactorId));
+    if (it == list.end()) return Acad::eKeyNotFound;
+    list.erase(it);
+    return Acad::eOk;
+}
+
+const AcDbVoidPtrArray* AcDbObject::reactors() const {
+    static const AcDbVoidPtrArray none;
+    return link_.slot ? &link_.slot->reactors : &none;
+}
+
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+    return cadhost::openObject(obj, id, mode, openErased, AcDbObject::desc());
+}
+
+namespace cadhost {
+std::vector<AcDbObjectId> openObjects() {
+    std::vector<AcDbObjectId> out;
+    for (AcDbDatabase* db : openDatabases())
+        for (ObjectSlot* slot : db->impl().open) out.emplace_back(slot);
+    return out;
+}
+}  // namespace cadhost

@@ -1,0 +1,77 @@
+#pragma once
+// The database's record of each object it holds, and the database's own
+// state. Only the host's sources see these.
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "db/database.h"
+
+namespace cadhost {
+
+struct ObjectSlot {
+    AcDbDatabase* db = nullptr;
+    AcDbHandle handle;
+    AcDbObjectId owner;
+    bool erased = false;
+    int readers = 0;
+    bool writer = false;
+    // The object as it was at its write open, kept at the first change.
+    std::unique_ptr<AcDbObject> saved;
+    bool savedErased = false;
+    AcDbVoidPtrArray reactors;
+    static constexpr size_t kNoOrder = static_cast<size_t>(-1);
+    size_t order = kNoOrder;  // position in the database's entity order
+    std::unique_ptr<AcDbObject> object;  // last: destroyed first, while the rest is still valid
+
+    bool isOpen() const { return readers > 0 || writer; }
+
+    // What AcDbObject keeps private for the database.
+    static ObjectSlot* of(const AcDbObject* obj) { return obj ? obj->link_.slot : nullptr; }
+    static void link(AcDbObject* obj, ObjectSlot* slot) { obj->link_.slot = slot; }
+    static void restore(AcDbObject* obj, const AcDbObject& saved) { obj->assignData(saved); }
+    static void added(AcDbObject* obj) { obj->addedToDatabase(); }
+    static void erasedChanged(AcDbObject* obj, bool erased) { obj->erasedChanged(erased); }
+};
+
+struct DatabaseImpl {
+    AcDbDatabase* self = nullptr;
+    Adesk::LongPtr serial = 0;
+    std::deque<ObjectSlot> slots;
+    std::unordered_map<Adesk::UInt64, ObjectSlot*> byHandle;
+    std::vector<ObjectSlot*> entityOrder;  // entities of model and paper space, as appended
+    std::unordered_set<ObjectSlot*> open;
+    Adesk::UInt64 nextHandle = 1;
+
+    AcDbObjectId blockTable, dimStyleTable, layerTable, linetypeTable, textStyleTable, regAppTable, ucsTable,
+        viewTable, viewportTable;
+    AcDbObjectId namedObjects, groups;
+    AcDbObjectId modelSpace, paperSpace;
+    AcDbObjectId clayer, textstyle, byLayer, byBlock, continuous;
+};
+
+// Adds OBJ (in no database) to DB, owned by OWNER, under the next handle;
+// open for write when LEAVEOPEN. Sub-objects follow through addedToDatabase.
+AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bool leaveOpen);
+// The object of ID without opening it: for the host's own bookkeeping.
+AcDbObject* objectOf(AcDbObjectId id);
+template <class T>
+T* objectOf(AcDbObjectId id) {
+    return T::cast(objectOf(id));
+}
+// The databases alive, and the one an entity name's number names.
+std::vector<AcDbDatabase*> openDatabases();
+AcDbDatabase* databaseBySerial(Adesk::LongPtr serial);
+
+void reportMisuse(const std::wstring& what);
+Acad::ErrorStatus injectedOpenFailure(AcDbObjectId id);
+Acad::ErrorStatus injectedAppendFailure();
+Acad::ErrorStatus injectedDictionaryFailure();
+
+// Names compared without regard to case.
+std::wstring foldCase(const ACHAR* name);
+
+}  // namespace cadhost

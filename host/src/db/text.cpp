@@ -1,0 +1,90 @@
+#include "db/text.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "setter.h"
+
+ACDB_DEFINE_MEMBERS(AcDbText, AcDbEntity)
+ACDB_DEFINE_MEMBERS(AcDbAttribute, AcDbText)
+
+namespace {
+
+bool isWide(wchar_t c) {
+    const auto u = static_cast<unsigned long>(c);
+    return (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3) ||
+           (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+           (u >= 0xFFE0 && u <= 0xFFE6) || (u >= 0x20000 && u <= 0x3FFFD);
+}
+
+}  // namespace
+
+double acdbHostTextWidth(const ACHAR* text, int length, double height, double widthFactor) {
+    if (!text) return 0.0;
+    const size_t n = length < 0 ? std::wcslen(text) : static_cast<size_t>(length);
+    double units = 0.0;
+    for (size_t i = 0; i < n && text[i]; ++i) units += isWide(text[i]) ? 1.0 : 0.6;
+    return units * height * widthFactor;
+}
+
+AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId style, double height, double rotation)
+    : position_(position), text_(text ? text : L""), style_(style), height_(height), rotation_(rotation) {}
+
+// After every change of what the placement depends on.
+#define CADHOST_PLACING_SETTER(CLASS, NAME, TYPE, FIELD)            \
+    Acad::ErrorStatus CLASS::NAME(TYPE value) {                     \
+        if (Acad::ErrorStatus es = assertWriteEnabled()) return es; \
+        cadhost::store(FIELD, value);                               \
+        place();                                                    \
+        return Acad::eOk;                                           \
+    }
+
+CADHOST_PLACING_SETTER(AcDbText, setPosition, const AcGePoint3d&, position_)
+CADHOST_PLACING_SETTER(AcDbText, setAlignmentPoint, const AcGePoint3d&, alignment_)
+CADHOST_PLACING_SETTER(AcDbText, setTextString, const ACHAR*, text_)
+CADHOST_PLACING_SETTER(AcDbText, setHeight, double, height_)
+CADHOST_PLACING_SETTER(AcDbText, setWidthFactor, double, widthFactor_)
+CADHOST_PLACING_SETTER(AcDbText, setRotation, double, rotation_)
+CADHOST_PLACING_SETTER(AcDbText, setHorizontalMode, AcDb::TextHorzMode, horizontal_)
+CADHOST_PLACING_SETTER(AcDbText, setVerticalMode, AcDb::TextVertMode, vertical_)
+CADHOST_SETTER(AcDbText, setTextStyle, AcDbObjectId, style_)
+CADHOST_SETTER(AcDbText, setOblique, double, oblique_)
+CADHOST_SETTER(AcDbText, setNormal, const AcGeVector3d&, normal_)
+CADHOST_SETTER(AcDbText, setThickness, double, thickness_)
+
+ACHAR* AcDbText::textString() const { return acutNewString(text_.c_str()); }
+
+Acad::ErrorStatus AcDbText::adjustAlignment(const AcDbDatabase*) {
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    place();
+    return Acad::eOk;
+}
+
+void AcDbText::place() {
+    if (isDefaultAlignment()) return;
+    const double width = acdbHostTextWidth(text_.c_str(), -1, height_, widthFactor_);
+    if (horizontal_ == AcDb::kTextAlign || horizontal_ == AcDb::kTextFit) {
+        // The baseline runs from the position to the alignment point.
+        const double dx = alignment_.x - position_.x, dy = alignment_.y - position_.y;
+        const double length = std::hypot(dx, dy);
+        if (width <= 0.0 || length <= 0.0) return;
+        rotation_ = std::atan2(dy, dx);
+        if (horizontal_ == AcDb::kTextAlign) height_ *= length / width;
+        else widthFactor_ *= length / width;
+        return;
+    }
+    double along = 0.0, up = 0.0;
+    switch (horizontal_) {
+        case AcDb::kTextCenter: case AcDb::kTextMid: along = width / 2; break;
+        case AcDb::kTextRight: along = width; break;
+        default: break;
+    }
+    if (horizontal_ == AcDb::kTextMid || vertical_ == AcDb::kTextVertMid) up = height_ / 2;
+    else if (vertical_ == AcDb::kTextTop) up = height_;
+    const double c = std::cos(rotation_), s = std::sin(rotation_);
+    position_.set(alignment_.x - (along * c - up * s), alignment_.y - (along * s + up * c), alignment_.z);
+}
+
+ACHAR* AcDbAttribute::tag() const { return acutNewString(tag_.c_str()); }
+CADHOST_SETTER(AcDbAttribute, setTag, const ACHAR*, tag_)
+CADHOST_SETTER(AcDbAttribute, setInvisible, bool, invisible_)
