@@ -4,10 +4,16 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
+#include "contour3d.h"
+#include "dtmtolerance.h"
+#include "ge/lineseg3d.h"
+#include "ge/plane.h"
+#include "linestring3d.h"
 #include "triangle.h"
 
 namespace {
@@ -79,7 +85,64 @@ void GxDem::ComputeElevations(AcGePoint3dArray& points) const {
 void GxDem::GetTriangleCorners(int triangle, AcGePoint3d corners[3]) const {
     for (int k = 0; k < 3; ++k) {
         const int point = trianglelist[3 * triangle + k];
-        const double elevation = numberofpointattributes > 0 ? pointattributelist[point * numberofpointattributes] : 0.0;
-        corners[k].set(pointlist[2 * point], pointlist[2 * point + 1], elevation);
+        corners[k].set(pointlist[2 * point], pointlist[2 * point + 1], Elevation(point));
     }
+}
+
+bool GxDem::GetBoundary3d(GxLineString3d& out) const {
+    if (!GetBoundary(out)) return false;
+    int vertex = 0;
+    for (int s = 0; s < numberofsegments; ++s)
+        if (IsBoundarySegment(s)) out.SetZAt(vertex++, Elevation(segmentlist[2 * s]));
+    return true;
+}
+
+bool GxDem::GetBoundaryRing(IRing<GxLineString>& ring) const {
+    IRing<GxLineString3d> boundary;
+    if (!GetBoundary3d(boundary)) return false;
+    const AcGePoint2dArray& vertices = boundary.Vertices();
+    ring.SetPoints(vertices.asArrayPtr(), vertices.asArrayPtr() + vertices.length());
+    return true;
+}
+
+bool GxDem::GetContoursAt(double z, AcArray<GxContour3d*>& pieces) const {
+    const AcGePlane plane(AcGePoint3d(0.0, 0.0, z), AcGeVector3d::kZAxis);
+    try {
+        for (int triangle = 0; triangle < numberoftriangles; ++triangle) {
+            AcGePoint3d corners[3];
+            GetTriangleCorners(triangle, corners);
+            AcGePoint2d cut[3];
+            int cuts = 0;
+            for (int k = 0; k < 3; ++k) {
+                const AcGePoint3d& end = corners[(k + 1) % 3];
+                AcGePoint3d hit;
+                if (AcGeLineSeg3d(corners[k], end).intersectWith(plane, hit, DtmTolerance) &&
+                    !hit.isEqualTo(end, DtmTolerance))
+                    cut[cuts++].set(hit.x, hit.y);
+            }
+            if (cuts != 2) continue;
+            auto piece = std::make_unique<GxContour3d>();
+            piece->SetPoints(cut, cut + 2);
+            piece->SetElevation(z);
+            pieces.append(piece.release());
+        }
+        JoinContourPieces(pieces);
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the pieces made so far are the caller's all the same.
+    }
+    return !pieces.isEmpty();
+}
+
+int JoinContourPieces(AcArray<GxContour3d*>& pieces) {
+    constexpr int kAnyEnds = kGxJoinEndToStart | kGxJoinEndToEnd | kGxJoinStartToStart | kGxJoinStartToEnd;
+    for (int r = pieces.length() - 1; r >= 0; --r) {
+        if (r >= pieces.length()) continue;  // removed by the joins before
+        GxContour3d* joined = pieces[r];
+        for (int i = pieces.length() - 1; i >= 0 && !joined->IsClosed(); --i) {
+            if (pieces[i] == joined || joined->Join(*pieces[i], kAnyEnds, DtmTolerance) != Acad::eOk) continue;
+            delete pieces[i];
+            pieces.removeAt(i);
+        }
+    }
+    return pieces.length();
 }

@@ -7,6 +7,7 @@
 
 #include "dtmsource.h"
 #include "dtmtolerance.h"
+#include "linestring.h"
 #include "triangle.h"
 #include "triangulate.h"
 
@@ -128,6 +129,19 @@ bool GxDtm::AssignInput(const triangulateio& record) {
     }
     if (!ok) Clear();
     return ok;
+}
+
+bool GxDtm::GetBoundary(GxLineString& out) const {
+    if (numberoftriangles <= 0 || numberofsegments <= 0) return false;
+    out.Reset();
+    for (int s = 0; s < numberofsegments; ++s)
+        if (IsBoundarySegment(s)) {
+            const double* p = pointlist + 2 * segmentlist[2 * s];
+            out.InsertVertexAt(out.VertexCount(), {p[0], p[1]});
+        }
+    if (out.VertexCount() > 2) return true;
+    out.Reset();
+    return false;
 }
 
 int GxDtm::StartTriangleNear(const AcGePoint2d& point) const { return startGrid_.StartNear(*this, point); }

@@ -6,6 +6,7 @@
 #include "triangulateio.h"
 
 class GxDtmSource;
+class GxLineString;
 
 // Every array of the record comes from malloc (the model's own copies or the
 // library's output) and is released with FreeTriangulateIo.
@@ -30,8 +31,20 @@ public:
     // edges are not copied. False, with the model empty, when memory runs out.
     virtual bool AssignInput(const triangulateio& record);
 
+    // The boundary of the triangulated area: the first end of every segment
+    // with a non-zero marker (the library marks the hull's segments so), in
+    // the library's segment order. False, with out unchanged, for a model
+    // without triangles or segments; false, with out empty, when fewer than
+    // three vertices come out.
+    virtual bool GetBoundary(GxLineString& out) const;
+
     // A triangle near the point to start a walk from; -1 without triangles.
     int StartTriangleNear(const AcGePoint2d& point) const;
+
+protected:
+    bool IsBoundarySegment(int segment) const {
+        return segmentmarkerlist != nullptr && segmentmarkerlist[segment] != 0;
+    }
 
 private:
     // Built on the first query; forgotten whenever the triangles change.

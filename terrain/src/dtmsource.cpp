@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "dtmtolerance.h"
+#include "linestring.h"
 
 namespace {
 DtmSourceAllocator allocate = std::realloc;
@@ -97,6 +98,27 @@ int GxDtmSource::InsertPoints(int at, const AcGePoint2d* points, int count) {
 }
 
 int GxDtmSource::AddPoint(const AcGePoint2d& point) { return InsertPoints(numberofpoints, &point, 1); }
+
+int GxDtmSource::AddPoints(const GxLineString& lineString) {
+    const AcGePoint2dArray& vertices = lineString.Vertices();
+    return InsertPoints(numberofpoints, vertices.asArrayPtr(), vertices.length());
+}
+
+int GxDtmSource::AddPolyline(const GxLineString& lineString) {
+    const int points = numberofpoints, segments = numberofsegments;
+    const int first = AddPoints(lineString);
+    const int count = lineString.VertexCount();
+    bool added = first >= 0;
+    for (int i = 1; added && i < count; ++i) added = InsertSegment(numberofsegments, first + i - 1, first + i, 0) >= 0;
+    if (added && count > 0 && lineString.IsClosed())
+        added = InsertSegment(numberofsegments, first + count - 1, first, 0) >= 0;
+    if (!added) {  // take back what was added
+        numberofpoints = points;
+        numberofsegments = segments;
+        return -1;
+    }
+    return first;
+}
 
 int GxDtmSource::InsertSegment(int at, int first, int second, int marker) {
     if (static_cast<std::uint64_t>(numberofsegments) >= segmentCapacity_) {

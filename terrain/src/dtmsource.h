@@ -8,6 +8,8 @@
 #include "ge/point2d.h"
 #include "triangulateio.h"
 
+class GxLineString;
+
 // Every array of a source lives in memory from malloc/realloc, so that the
 // record can be released like any output of the library. Operations that need
 // memory and cannot get it leave the source as it was and say so: -1 where an
@@ -30,6 +32,13 @@ public:
     virtual bool Assign(const triangulateio& record);
     // Appends the point; its marker and attribute values are 0. Returns its index.
     virtual int AddPoint(const AcGePoint2d& point);
+    // Appends the line string's vertices as points without segments; returns
+    // the index of the first.
+    virtual int AddPoints(const GxLineString& lineString);
+    // Appends the vertices as points joined in order by segments (marker 0),
+    // with a closing segment when the line string is closed; returns the
+    // index of the first vertex.
+    virtual int AddPolyline(const GxLineString& lineString);
     // Inserts the segment (first, second) before segment position at; returns at.
     virtual int InsertSegment(int at, int first, int second, int marker);
 
