@@ -8,6 +8,9 @@ namespace {
 // Triangles per cell on average: enough to keep the grid small, few enough
 // that a walk from the cell's triangle is a handful of steps.
 constexpr double kTrianglesPerCell = 16;
+// The grid takes every kStride-th triangle: reading a triangle's corner costs
+// a cache miss on a large model, and two triangles per cell on average meet
+// nearly every cell.
 constexpr int kStride = 8;
 
 int CellOf(double coordinate, double origin, double size, int count) {
@@ -60,13 +63,12 @@ bool StartGrid::Build(const triangulateio& model) {
     try {
         cells_.assign(static_cast<std::size_t>(columns_) * rows_, -1);
         // A triangle belongs to the cell of its first corner: it reaches into
-        // that cell, which is all a start needs. Every kStride-th triangle is
-        // enough to meet most cells.
+        // that cell, which is all a start needs.
         for (int t = 0; t < triangles; t += kStride) {
             const double* corner = xy + 2 * model.trianglelist[3 * t];
             cells_[static_cast<std::size_t>(Row(corner[1])) * columns_ + Column(corner[0])] = t;
         }
-        std::vector<int> filled;  // cells in the order they got a triangle
+        std::vector<int> filled;  // cells with a triangle, in the order they got it
         filled.reserve(cells_.size());
         for (std::size_t cell = 0; cell < cells_.size(); ++cell)
             if (cells_[cell] >= 0) filled.push_back(static_cast<int>(cell));
