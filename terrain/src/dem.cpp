@@ -14,7 +14,7 @@
 #include "ge/lineseg3d.h"
 #include "ge/plane.h"
 #include "linestring3d.h"
-#include "triangle.h"
+#include "trianglegeometry.h"
 
 namespace {
 // The position's bits interleaved, y's above x's: the key of a Z-order curve.

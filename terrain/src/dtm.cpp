@@ -8,7 +8,7 @@
 #include "dtmsource.h"
 #include "dtmtolerance.h"
 #include "linestring.h"
-#include "triangle.h"
+#include "trianglegeometry.h"
 #include "triangulate.h"
 
 namespace {

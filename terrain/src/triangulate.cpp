@@ -10,7 +10,7 @@
 namespace trianglelib {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-variable"
-#include TRIANGLE_HEADER
+#include <triangle.h>
 #pragma GCC diagnostic pop
 }  // namespace trianglelib
 

@@ -9,7 +9,7 @@
 
 #include "dem.h"
 #include "dtmsource.h"
-#include "triangle.h"
+#include "trianglegeometry.h"
 #include "triangulate.h"
 
 namespace {
