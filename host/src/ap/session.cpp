@@ -9,6 +9,7 @@
 #include "cadhost/sysvars.h"
 #include "cadhost/transcript.h"
 #include "db/lispbuiltins.h"
+#include "ed/hostcommand.h"
 
 namespace cadhost {
 
@@ -18,6 +19,7 @@ void startSession() {
         if (AcApDocument* doc = acDocManager->curDocument()) closeDocument(doc);
     });
     registerDatabaseLispFunctions();
+    registerEditingCommands();
     if (documents().empty()) newDocument();
 }
 

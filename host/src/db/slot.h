@@ -12,6 +12,8 @@
 
 namespace cadhost {
 
+class SpatialIndex;
+
 struct ObjectSlot {
     AcDbDatabase* db = nullptr;
     AcDbHandle handle;
@@ -56,6 +58,7 @@ struct DatabaseImpl {
     // one (an entity's vertices and attributes count as the entity).
     bool trackChanges = false;
     std::vector<ObjectSlot*> changed;
+    std::shared_ptr<SpatialIndex> selectionIndex;  // made by the first selection
 };
 
 // Notes that the object of SLOT was open for write and may have changed.
