@@ -13,7 +13,7 @@
 #include "db/polyline3d.h"
 #include "db/spline.h"
 #include "db/text.h"
-#include "dbfixture.h"
+#include "drawingsession.h"
 #include "ge/matrix3d.h"
 
 namespace {
@@ -95,7 +95,7 @@ std::vector<CurveCase> curveCases() {
 
 void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
 
-class CurveQueries : public DbTest, public ::testing::WithParamInterface<CurveCase> {};
+class CurveQueries : public DrawingSession, public ::testing::WithParamInterface<CurveCase> {};
 
 }  // namespace
 
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CurveQueries, ::testing::ValuesIn(curveCases()),
                              return name;
                          });
 
-using CurveGeometry = DbTest;
+using CurveGeometry = DrawingSession;
 
 TEST_F(CurveGeometry, RayHasAStartButNoEnd) {
     AcDbRay ray;
@@ -351,7 +351,7 @@ struct ModeCase {
 
 void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
-class LineIntersections : public DbTest, public ::testing::WithParamInterface<ModeCase> {};
+class LineIntersections : public DrawingSession, public ::testing::WithParamInterface<ModeCase> {};
 
 }  // namespace
 
