@@ -404,6 +404,28 @@ TEST_F(CurveGeometry, ArcsExtendRoundTheirCircle) {
     }
 }
 
+TEST_F(CurveGeometry, OpenPolylinesExtendAtTheirEnds) {
+    // A quarter arc from (1,0) to (0,1), then up to (0,3).
+    std::unique_ptr<AcDbPolyline> pline(lwpoly({{1, 0}, {0, 1}, {0, 3}}, {std::tan(M_PI / 8)}));
+    AcDbLine left({-2, 0, 0}, {-0.5, 0, 0}), above({-1, 5, 0}, {1, 5, 0});
+    const struct {
+        const AcDbLine* arg;
+        AcDb::Intersect mode;
+        std::vector<AcGePoint3d> hits;
+    } cases[] = {
+        {&left, AcDb::kOnBothOperands, {}},
+        {&left, AcDb::kExtendThis, {{-1, 0, 0}}},  // the first arc round its circle
+        {&above, AcDb::kOnBothOperands, {}},
+        {&above, AcDb::kExtendThis, {{0, 5, 0}}},  // the last segment on
+    };
+    for (const auto& c : cases) {
+        AcGePoint3dArray points;
+        ASSERT_EQ(pline->intersectWith(c.arg, c.mode, AcGePlane::kXYPlane, points), Acad::eOk);
+        ASSERT_EQ(points.length(), static_cast<int>(c.hits.size())) << c.mode;
+        for (size_t i = 0; i < c.hits.size(); ++i) EXPECT_TRUE(Near(points[static_cast<int>(i)], c.hits[i]));
+    }
+}
+
 TEST_F(CurveGeometry, AHitAtSharedVerticesIsReportedOnce) {
     // Two Vs touching tip to tip, and a closed square crossed at its start vertex.
     std::unique_ptr<AcDbPolyline> lower(lwpoly({{0, 0}, {1, 1}, {2, 0}}));
