@@ -16,12 +16,16 @@ namespace {
 // two distinct points and a third whose side of the line through them is
 // certain in floating point (the error bound of a fast orientation test). The
 // library crashes on three or more identical points and ends with a fatal
-// error on fewer than three, so neither may reach it.
+// error on fewer than three, so neither may reach it. It also crashes when
+// its arithmetic overflows: its in-circle test raises coordinate differences
+// to the fourth power, so coordinates must stay far below the square root of
+// the square root of the largest double (about 1e77).
 bool HasTriangle(const triangulateio& record) {
+    constexpr double kLargestCoordinate = 1e30;
     const int n = record.pointlist != nullptr ? record.numberofpoints : 0;
     const double* p = record.pointlist;
     for (int i = 0; i < 2 * n; ++i)
-        if (!std::isfinite(p[i])) return false;
+        if (!(std::fabs(p[i]) <= kLargestCoordinate)) return false;  // NaN too
     int second = 1;
     while (second < n && p[2 * second] == p[0] && p[2 * second + 1] == p[1]) ++second;
     if (second >= n) return false;

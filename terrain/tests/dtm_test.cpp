@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ TEST(DemModel, RefusesInputWithoutThreePointsOffOneLine) {
         {"collinear points", {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {5, 5, 0}}},
         {"collinear far from the origin", {{500000, 3400000, 0}, {500001, 3400001, 0}, {500003, 3400003, 0}}},
         {"a coordinate that is no number", {{0, 0, 0}, {1, 0, 0}, {nan, 1, 0}}},
+        {"a coordinate too large to compute with",
+         {{-1e6, -4e6, 0}, {-1e6, -1e6, 0}, {-1e6, 2, 0}, {-1, -std::numeric_limits<double>::max(), 0}}},
     };
     for (const auto& c : cases) {
         GxDemSource source;
