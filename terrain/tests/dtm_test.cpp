@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <limits>
@@ -98,14 +99,40 @@ TEST(TriangleLibrary, FatalErrorsReturnToTheCaller) {
     }
 }
 
-TEST(TriangleLibrary, TheModuleExportsTheExitHook) {
+// Segments that cross almost on one another's end stop the library half-way
+// through, with its working memory allocated: the run gives it all back.
+TEST(TriangleLibrary, FatalErrorsReleaseTheLibrarysMemory) {
+    double xy[] = {499999.99999999901, 3399999.5, 500000.00000100001, 3399999.5,
+                   500003, 3400000.000002,      2500000, 3399999.9999990002};
+    int segments[] = {2, 3, 3, 0, 0, 1, 1, 2};
+    triangulateio in{};
+    in.pointlist = xy;
+    in.numberofpoints = 4;
+    in.segmentlist = segments;
+    in.numberofsegments = 4;
+    const std::size_t before = mallinfo2().uordblks;
+    for (int run = 0; run < 50; ++run) {
+        triangulateio out{};
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(RunTriangle("cpznQ", in, out));
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("Internal error"), std::string::npos);
+        EXPECT_EQ(out.pointlist, nullptr);
+        EXPECT_EQ(out.numberofpoints, 0);
+    }
+    // Each lost run held about half a megabyte.
+    EXPECT_LT(mallinfo2().uordblks, before + 1000000);
+}
+
+TEST(TriangleLibrary, TheModuleExportsTheLibrarysHooks) {
     void* module = dlopen(TERRAVALE_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
-    void* hook = dlsym(module, "triexit");
-    Dl_info info{};
-    ASSERT_NE(hook, nullptr);
-    ASSERT_NE(dladdr(hook, &info), 0);
-    EXPECT_EQ(std::string(info.dli_fname), TERRAVALE_PATH);
+    for (const char* name : {"triexit", "trimalloc", "trifree"}) {
+        void* hook = dlsym(module, name);
+        Dl_info info{};
+        ASSERT_NE(hook, nullptr) << name;
+        ASSERT_NE(dladdr(hook, &info), 0) << name;
+        EXPECT_EQ(std::string(info.dli_fname), TERRAVALE_PATH) << name;
+    }
     dlclose(module);
 }
 
