@@ -83,6 +83,22 @@ TEST(DemModel, RefusesInputWithoutThreePointsOffOneLine) {
     }
 }
 
+// The tolerant order of Prepare can leave a point between two equal ones, so
+// that they are not merged; a segment that names the repeat is triangulated as
+// naming the first.
+TEST(DemModel, SegmentsMayNameRepeatedPoints) {
+    GxDemSource source;
+    for (const AcGePoint2d& p : {AcGePoint2d(499999.999996, 1400000), AcGePoint2d(500012.15686274512, 3400012.1568627451),
+                                 AcGePoint2d(500012.15686271898, 3400012.1568627451),
+                                 AcGePoint2d(500012.15686274512, 3400012.1568627451)})
+        source.AddPoint(p);
+    for (int s = 0; s < 4; ++s) source.InsertSegment(s, s, (s + 1) % 4, 0);
+    GxDem model;
+    ASSERT_TRUE(model.Triangulate(&source, "cpznQ"));
+    EXPECT_EQ(model.numberofpoints, 3);
+    EXPECT_EQ(model.numberoftriangles, 1);
+}
+
 // A fatal error of the library comes back as a failure instead of ending the
 // process.
 TEST(TriangleLibrary, FatalErrorsReturnToTheCaller) {
