@@ -99,6 +99,15 @@ TEST(DemModel, SegmentsMayNameRepeatedPoints) {
     EXPECT_EQ(model.numberoftriangles, 1);
 }
 
+// The start grid of a model far wider than tall has one row.
+TEST(DemModel, ElevationsOnAModelFarWiderThanTall) {
+    GxDem model;
+    ASSERT_TRUE(Build(model, {{0, 0, 0}, {1e20, 0, 0}, {0, 1e-3, 1}, {1e20, 1e-3, 1}}));
+    double z = 0;
+    ASSERT_TRUE(model.ComputeElevationAt({5e19, 5e-4}, z));
+    EXPECT_NEAR(z, 0.5, 1e-9);
+}
+
 // A fatal error of the library comes back as a failure instead of ending the
 // process.
 TEST(TriangleLibrary, FatalErrorsReturnToTheCaller) {
