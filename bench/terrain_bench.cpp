@@ -1,44 +1,15 @@
 // Building the terrain model and querying elevations, against Triangle's own
-// triangulate() on the same points. Points lie far from the origin, as survey
+// triangulate() on the same points (and against CGAL in cgal_bench.cpp). Points lie far from the origin, as survey
 // coordinates do.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <random>
-#include <vector>
-
 #include "dem.h"
 #include "dtmsource.h"
+#include "survey.h"
 #include "triangulate.h"
 
 namespace {
-constexpr double kOriginX = 500000.0;
-constexpr double kOriginY = 3400000.0;
-
-double Ground(double x, double y) {
-    return 100.0 + 20.0 * std::sin((x - kOriginX) / 300.0) * std::cos((y - kOriginY) / 500.0);
-}
-
-// n points over a square that holds about one point per square metre, with
-// their elevations; the same points for a given n on every call.
-struct Survey {
-    std::vector<double> xy;
-    std::vector<double> z;
-    double side = 0.0;
-};
-
-Survey MakeSurvey(int n) {
-    Survey survey;
-    survey.side = std::sqrt(static_cast<double>(n));
-    std::mt19937_64 random(n);
-    std::uniform_real_distribution<double> along(0.0, survey.side);
-    for (int i = 0; i < n; ++i) {
-        const double x = kOriginX + along(random), y = kOriginY + along(random);
-        survey.xy.insert(survey.xy.end(), {x, y});
-        survey.z.push_back(Ground(x, y));
-    }
-    return survey;
-}
+using namespace bench;
 
 // The model as the terrain parser builds it: points appended one by one with
 // their elevations, prepared, triangulated.
@@ -73,15 +44,6 @@ void BuildDemModel(benchmark::State& state) {
         if (!BuildModel(survey, model)) state.SkipWithError("no model");
         benchmark::DoNotOptimize(model.numberoftriangles);
     }
-}
-
-// Query points over the survey's square and a little beyond it.
-AcGePoint3dArray MakeQueries(const Survey& survey, int count) {
-    std::mt19937_64 random(count);
-    std::uniform_real_distribution<double> along(-0.01 * survey.side, 1.01 * survey.side);
-    AcGePoint3dArray queries;
-    for (int i = 0; i < count; ++i) queries.append({kOriginX + along(random), kOriginY + along(random), 0.0});
-    return queries;
 }
 
 // Batches of elevation queries on a fresh copy of the model each time, so
@@ -120,7 +82,12 @@ void ElevationQueriesFromTheMiddle(benchmark::State& state) {
 
 BENCHMARK(RawTriangulate)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildDemModel)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ElevationQueries)->Args({1000000, 1})->Args({1000000, 100000})->Unit(benchmark::kMillisecond);
+BENCHMARK(ElevationQueries)
+    ->Args({1000000, 1})
+    ->Args({10000, 100000})
+    ->Args({100000, 100000})
+    ->Args({1000000, 100000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ElevationQueriesFromTheMiddle)->Args({1000000, 1000})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

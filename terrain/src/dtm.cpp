@@ -4,6 +4,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <new>
+#include <numeric>
+#include <vector>
 
 #include "dtmsource.h"
 #include "dtmtolerance.h"
@@ -16,12 +20,16 @@ namespace {
 // two distinct points and a third whose side of the line through them is
 // certain in floating point (the error bound of a fast orientation test). The
 // library crashes on three or more identical points and ends with a fatal
-// error on fewer than three, so neither may reach it.
+// error on fewer than three, so neither may reach it. It also crashes when
+// its arithmetic overflows: its in-circle test raises coordinate differences
+// to the fourth power, so coordinates must stay far below the square root of
+// the square root of the largest double (about 1e77).
 bool HasTriangle(const triangulateio& record) {
+    constexpr double kLargestCoordinate = 1e30;
     const int n = record.pointlist != nullptr ? record.numberofpoints : 0;
     const double* p = record.pointlist;
     for (int i = 0; i < 2 * n; ++i)
-        if (!std::isfinite(p[i])) return false;
+        if (!(std::fabs(p[i]) <= kLargestCoordinate)) return false;  // NaN too
     int second = 1;
     while (second < n && p[2 * second] == p[0] && p[2 * second + 1] == p[1]) ++second;
     if (second >= n) return false;
@@ -34,6 +42,57 @@ bool HasTriangle(const triangulateio& record) {
         if (std::fabs(left - right) > errorBound * (std::fabs(left) + std::fabs(right))) return true;
     }
     return false;
+}
+
+// The library keeps one of several points with the same coordinates and
+// crashes on a segment that names one of the others. When points repeat
+// exactly and there are segments, the source without its repeats: each point
+// kept with its marker and attribute values, in order, and every segment end
+// that named a repeat renumbered to the point kept. Null when nothing repeats.
+// (Prepare merges only neighbours in its tolerant order, so repeats can
+// survive it.) Throws std::bad_alloc when memory runs out.
+std::unique_ptr<GxDtmSource> WithoutRepeatedPoints(const GxDtmSource& source) {
+    const int n = source.numberofpoints;
+    if (source.numberofsegments == 0 || n < 2) return nullptr;
+    const double* p = source.pointlist;
+    const auto samePoint = [p](int a, int b) { return p[2 * a] == p[2 * b] && p[2 * a + 1] == p[2 * b + 1]; };
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    // By coordinates, then by index, so that each run of equal points starts
+    // with its first occurrence in the source.
+    std::sort(order.begin(), order.end(), [p](int a, int b) {
+        if (p[2 * a] != p[2 * b]) return p[2 * a] < p[2 * b];
+        if (p[2 * a + 1] != p[2 * b + 1]) return p[2 * a + 1] < p[2 * b + 1];
+        return a < b;
+    });
+    std::vector<int> first(n);  // each point's first occurrence
+    bool repeated = false;
+    for (int k = 0; k < n; ++k) {
+        const bool repeat = k > 0 && samePoint(order[k], order[k - 1]);
+        first[order[k]] = repeat ? first[order[k - 1]] : order[k];
+        repeated = repeated || repeat;
+    }
+    if (!repeated) return nullptr;
+
+    const int attributes = source.numberofpointattributes;
+    auto unique = std::make_unique<GxDtmSource>(attributes);
+    std::vector<int> newIndex(n);
+    for (int i = 0; i < n; ++i) {
+        if (first[i] != i) continue;
+        const int k = unique->AddPoint({p[2 * i], p[2 * i + 1]});
+        if (k < 0) throw std::bad_alloc();
+        unique->pointmarkerlist[k] = source.pointmarkerlist[i];
+        if (attributes != 0)
+            std::copy_n(source.pointattributelist + i * attributes, attributes,
+                        unique->pointattributelist + k * attributes);
+        newIndex[i] = k;
+    }
+    const auto renumbered = [&](int end) { return end >= 0 && end < n ? newIndex[first[end]] : end; };
+    for (int s = 0; s < source.numberofsegments; ++s)
+        if (unique->InsertSegment(unique->numberofsegments, renumbered(source.segmentlist[2 * s]),
+                                  renumbered(source.segmentlist[2 * s + 1]), source.segmentmarkerlist[s]) < 0)
+            throw std::bad_alloc();
+    return unique;
 }
 
 // A new malloc'd copy of count elements of from, or nullptr when from is null
@@ -81,8 +140,14 @@ void GxDtm::Clear() {
 bool GxDtm::Triangulate(const GxDtmSource* source, const char* switches) {
     Clear();
     if (!HasTriangle(*source)) return false;
+    std::unique_ptr<GxDtmSource> unique;
+    try {
+        unique = WithoutRepeatedPoints(*source);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     triangulateio out{};
-    if (RunTriangle(switches, *source, out) && out.numberoftriangles > 0) {
+    if (RunTriangle(switches, unique ? *unique : *source, out) && out.numberoftriangles > 0) {
         static_cast<triangulateio&>(*this) = out;
         return true;
     }

@@ -20,9 +20,9 @@ public:
     // Replaces the model by the triangulation of the source with Triangle's
     // switches (the terrain model uses "cpznQ"). Input the library cannot
     // triangulate (fewer than three distinct points, all of them on one
-    // line, a coordinate that is not a number) is refused before the call,
-    // and a fatal error of the library leaves the model empty. True when the
-    // model has triangles afterwards.
+    // line, a coordinate that is not a number or beyond 1e30) is refused
+    // before the call, and a fatal error of the library leaves the model
+    // empty. True when the model has triangles afterwards.
     virtual bool Triangulate(const GxDtmSource* source, const char* switches);
     // Empties the model; the attribute count stays.
     virtual void Clear();

@@ -55,7 +55,8 @@ bool StartGrid::Build(const triangulateio& model) {
     // Cells about square, about kTrianglesPerCell triangles each.
     const int triangles = model.numberoftriangles;
     const double cells = std::max(1.0, triangles / kTrianglesPerCell);
-    columns_ = std::max(1, static_cast<int>(std::sqrt(cells * width / height)));
+    // A very wide or very tall model gets a single row or column.
+    columns_ = static_cast<int>(std::clamp(std::sqrt(cells * width / height), 1.0, cells));
     rows_ = std::max(1, static_cast<int>(cells / columns_));
     cellWidth_ = width / columns_;
     cellHeight_ = height / rows_;

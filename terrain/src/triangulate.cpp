@@ -3,6 +3,8 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdlib>
+#include <new>
+#include <unordered_set>
 
 // The library's header declares far more than its entry point, including
 // macros (REAL, VOID...) and unused static tables; it is read here only, in a
@@ -47,23 +49,63 @@ SAME_FIELD(normlist);
 SAME_FIELD(numberofedges);
 #undef SAME_FIELD
 
-// Where triexit returns to. Only RunTriangle's frame lies between the jump's
-// target and the library, and it holds no object with a destructor.
+// Where triexit returns to. Between the jump and its target lie only the
+// library's frames, trimalloc's and RunTriangle's, none of them holding an
+// object with a destructor.
 std::jmp_buf fatalErrorReturn;
+
+// While a run is in progress, the blocks it has allocated and not yet freed:
+// the library's working memory, which a fatal error would otherwise lose, and
+// the output arrays.
+bool running = false;
+std::unordered_set<void*> runBlocks;
 }  // namespace
 
-// The library's exit hook: it calls triexit (through its PLT, so this
-// definition takes the place of the library's own) on every fatal error,
-// after printing the message. Ending the process would end the host
-// application; go back to RunTriangle instead. The library's working memory
-// of that run is lost.
+// The library's hooks, which it calls through its PLT, so that these
+// definitions take the place of its own: they must stay visible in every
+// module. triexit is called on every fatal error, after the message is
+// printed; ending the process would end the host application, so it goes back
+// to RunTriangle instead. trimalloc and trifree are the library's only
+// allocator; they keep account of the run's blocks so that a fatal error can
+// release them.
 extern "C" __attribute__((visibility("default"))) void triexit(int) { std::longjmp(fatalErrorReturn, 1); }
 
+extern "C" __attribute__((visibility("default"))) void* trimalloc(int size) {
+    void* block = std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1);
+    if (block == nullptr) triexit(1);
+    if (!running) return block;
+    bool kept = true;
+    try {
+        runBlocks.insert(block);
+    } catch (const std::bad_alloc&) {
+        kept = false;
+    }
+    if (!kept) {
+        std::free(block);
+        triexit(1);
+    }
+    return block;
+}
+
+extern "C" __attribute__((visibility("default"))) void trifree(void* block) {
+    if (running) runBlocks.erase(block);
+    std::free(block);
+}
+
 bool RunTriangle(const char* switches, const triangulateio& in, triangulateio& out) {
-    if (setjmp(fatalErrorReturn) != 0) return false;
+    running = true;
+    if (setjmp(fatalErrorReturn) != 0) {
+        running = false;
+        for (void* block : runBlocks) std::free(block);
+        runBlocks.clear();
+        out = triangulateio{};
+        return false;
+    }
     // The library reads the switches and the input record without writing them.
     trianglelib::triangulate(const_cast<char*>(switches),
                              reinterpret_cast<LibraryRecord*>(const_cast<triangulateio*>(&in)),
                              reinterpret_cast<LibraryRecord*>(&out), nullptr);
+    running = false;
+    runBlocks.clear();  // what is left is the output, now the caller's
     return true;
 }

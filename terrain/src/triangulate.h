@@ -5,6 +5,6 @@
 // Runs Triangle's triangulate() on the input record with the given switches,
 // filling the output record (which must start all zero). False when the
 // library gave up with a fatal error: control then comes back here instead of
-// the process ending, and the output holds whatever the library had already
-// allocated, for the caller to release.
+// the process ending, every block the library had allocated is released and
+// the output is left all zero.
 bool RunTriangle(const char* switches, const triangulateio& in, triangulateio& out);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -64,6 +66,8 @@ TEST(DemModel, RefusesInputWithoutThreePointsOffOneLine) {
         {"collinear points", {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {5, 5, 0}}},
         {"collinear far from the origin", {{500000, 3400000, 0}, {500001, 3400001, 0}, {500003, 3400003, 0}}},
         {"a coordinate that is no number", {{0, 0, 0}, {1, 0, 0}, {nan, 1, 0}}},
+        {"a coordinate too large to compute with",
+         {{-1e6, -4e6, 0}, {-1e6, -1e6, 0}, {-1e6, 2, 0}, {-1, -std::numeric_limits<double>::max(), 0}}},
     };
     for (const auto& c : cases) {
         GxDemSource source;
@@ -77,6 +81,31 @@ TEST(DemModel, RefusesInputWithoutThreePointsOffOneLine) {
         EXPECT_EQ(model.trianglelist, nullptr) << c.name;
         EXPECT_EQ(model.numberofpointattributes, 1) << c.name;
     }
+}
+
+// The tolerant order of Prepare can leave a point between two equal ones, so
+// that they are not merged; a segment that names the repeat is triangulated as
+// naming the first.
+TEST(DemModel, SegmentsMayNameRepeatedPoints) {
+    GxDemSource source;
+    for (const AcGePoint2d& p : {AcGePoint2d(499999.999996, 1400000), AcGePoint2d(500012.15686274512, 3400012.1568627451),
+                                 AcGePoint2d(500012.15686271898, 3400012.1568627451),
+                                 AcGePoint2d(500012.15686274512, 3400012.1568627451)})
+        source.AddPoint(p);
+    for (int s = 0; s < 4; ++s) source.InsertSegment(s, s, (s + 1) % 4, 0);
+    GxDem model;
+    ASSERT_TRUE(model.Triangulate(&source, "cpznQ"));
+    EXPECT_EQ(model.numberofpoints, 3);
+    EXPECT_EQ(model.numberoftriangles, 1);
+}
+
+// The start grid of a model far wider than tall has one row.
+TEST(DemModel, ElevationsOnAModelFarWiderThanTall) {
+    GxDem model;
+    ASSERT_TRUE(Build(model, {{0, 0, 0}, {1e20, 0, 0}, {0, 1e-3, 1}, {1e20, 1e-3, 1}}));
+    double z = 0;
+    ASSERT_TRUE(model.ComputeElevationAt({5e19, 5e-4}, z));
+    EXPECT_NEAR(z, 0.5, 1e-9);
 }
 
 // A fatal error of the library comes back as a failure instead of ending the
@@ -95,14 +124,40 @@ TEST(TriangleLibrary, FatalErrorsReturnToTheCaller) {
     }
 }
 
-TEST(TriangleLibrary, TheModuleExportsTheExitHook) {
+// Segments that cross almost on one another's end stop the library half-way
+// through, with its working memory allocated: the run gives it all back.
+TEST(TriangleLibrary, FatalErrorsReleaseTheLibrarysMemory) {
+    double xy[] = {499999.99999999901, 3399999.5, 500000.00000100001, 3399999.5,
+                   500003, 3400000.000002,      2500000, 3399999.9999990002};
+    int segments[] = {2, 3, 3, 0, 0, 1, 1, 2};
+    triangulateio in{};
+    in.pointlist = xy;
+    in.numberofpoints = 4;
+    in.segmentlist = segments;
+    in.numberofsegments = 4;
+    const std::size_t before = mallinfo2().uordblks;
+    for (int run = 0; run < 50; ++run) {
+        triangulateio out{};
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(RunTriangle("cpznQ", in, out));
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("Internal error"), std::string::npos);
+        EXPECT_EQ(out.pointlist, nullptr);
+        EXPECT_EQ(out.numberofpoints, 0);
+    }
+    // Each lost run held about half a megabyte.
+    EXPECT_LT(mallinfo2().uordblks, before + 1000000);
+}
+
+TEST(TriangleLibrary, TheModuleExportsTheLibrarysHooks) {
     void* module = dlopen(TERRAVALE_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
-    void* hook = dlsym(module, "triexit");
-    Dl_info info{};
-    ASSERT_NE(hook, nullptr);
-    ASSERT_NE(dladdr(hook, &info), 0);
-    EXPECT_EQ(std::string(info.dli_fname), TERRAVALE_PATH);
+    for (const char* name : {"triexit", "trimalloc", "trifree"}) {
+        void* hook = dlsym(module, name);
+        Dl_info info{};
+        ASSERT_NE(hook, nullptr) << name;
+        ASSERT_NE(dladdr(hook, &info), 0) << name;
+        EXPECT_EQ(std::string(info.dli_fname), TERRAVALE_PATH) << name;
+    }
     dlclose(module);
 }
 

@@ -25,6 +25,14 @@ constexpr GroupRange kGroupTypes[] = {
 
 int typeOf(const resbuf* rb) { return RbValueType(rb->restype); }
 
+// Whether the buffer holds text. The value class of a few group codes is text
+// although their buffers hold something else (110-112 hold points), so a
+// string is read only from a buffer that holds one.
+bool holdsText(const resbuf* rb) {
+    const RbValueKind kind = acutRbValueKind(rb->restype);
+    return (kind == RbValueKind::String || kind == RbValueKind::Handle) && rb->resval.rstring != nullptr;
+}
+
 // ---- one value ----
 
 bool readReal(const resbuf* rb, double& out) {
@@ -47,7 +55,7 @@ bool readShort(const resbuf* rb, short& out) {
 }
 
 bool readString(const resbuf* rb, CString& out) {
-    if (typeOf(rb) != RTSTR) return false;
+    if (typeOf(rb) != RTSTR || !holdsText(rb)) return false;
     out = rb->resval.rstring;
     return true;
 }
@@ -192,6 +200,7 @@ bool RbToObjectId(const resbuf* rb, AcDbObjectId& id) {
             if (acdbGetObjectId(found, rb->resval.rlname) != Acad::eOk) return false;
             break;
         case RTSTR: {
+            if (!holdsText(rb)) return false;
             const AcDbHandle handle(rb->resval.rstring);
             AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
             if (handle.isNull() || !db || db->getAcDbObjectId(found, false, handle) != Acad::eOk) return false;

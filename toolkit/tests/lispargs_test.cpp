@@ -369,3 +369,14 @@ TEST_F(ObjectArguments, SelectionToObjectIdsAppendsReportsAndFrees) {
     EXPECT_EQ(SelectionToObjectIds(set, more), 1);
     EXPECT_NE(cadhost::transcript().find(L"\nARX ERROR: "), std::wstring::npos);
 }
+
+// Group codes 110-112 read as text, but their buffers hold points.
+TEST(RbUnpackArgs, TextIsReadOnlyFromBuffersThatHoldText) {
+    const ads_real origin[3] = {1.0, 2.0, 3.0};
+    Chain args = chain(acutBuildList(110, origin, 0));
+    ASSERT_NE(args.get(), nullptr);
+    CString text;
+    AcDbObjectId id;
+    EXPECT_FALSE(RbUnpackArgs(args.get(), {{RTSTR, &text}}));
+    EXPECT_FALSE(RbToObjectId(args.get(), id));
+}
