@@ -54,7 +54,6 @@ std::wstring HandleText(AcDbObjectId id) {
 const Drawing& TheDrawing() {
     static const Drawing drawing = [] {
         cadhost::startSession();
-        std::atexit(cadhost::endSession);  // before the host's own statics go
         Drawing d;
         std::vector<AcDbObjectId> ids;
         for (int i = 0; i < 4; ++i) ids.push_back(AddLine(i));

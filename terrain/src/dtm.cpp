@@ -44,55 +44,66 @@ bool HasTriangle(const triangulateio& record) {
     return false;
 }
 
-// The library keeps one of several points with the same coordinates and
-// crashes on a segment that names one of the others. When points repeat
-// exactly and there are segments, the source without its repeats: each point
-// kept with its marker and attribute values, in order, and every segment end
-// that named a repeat renumbered to the point kept. Null when nothing repeats.
-// (Prepare merges only neighbours in its tolerant order, so repeats can
-// survive it.) Throws std::bad_alloc when memory runs out.
-std::unique_ptr<GxDtmSource> WithoutRepeatedPoints(const GxDtmSource& source) {
+// With segments the library needs two things it does not check. It keeps
+// one of several points with the same coordinates and crashes on a segment
+// that names one of the others; and it can loop for ever inserting a segment
+// among points whose spacing spans more than doubles resolve (coordinates
+// near 1e-10 beside others near 1e6). So when there are segments the library
+// gets a copy whose points are snapped to a lattice of 2^-36 of the source's
+// extent (7e-8 on a 5 km sheet) and whose exact repeats are dropped: each
+// point kept with its marker and attribute values, in order, and every
+// segment end that named a repeat renumbered to the point kept. Null when
+// there are no segments. Throws std::bad_alloc when memory runs out.
+std::unique_ptr<GxDtmSource> PreparedForSegments(const GxDtmSource& source) {
     const int n = source.numberofpoints;
     if (source.numberofsegments == 0 || n < 2) return nullptr;
-    const double* p = source.pointlist;
-    const auto samePoint = [p](int a, int b) { return p[2 * a] == p[2 * b] && p[2 * a + 1] == p[2 * b + 1]; };
+    std::vector<double> p(source.pointlist, source.pointlist + 2 * n);
+    double minX = p[0], minY = p[1], maxX = p[0], maxY = p[1];
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, p[2 * i]);
+        maxX = std::max(maxX, p[2 * i]);
+        minY = std::min(minY, p[2 * i + 1]);
+        maxY = std::max(maxY, p[2 * i + 1]);
+    }
+    const double cell = std::ldexp(std::max(maxX - minX, maxY - minY), -36);
+    if (cell > 0)
+        for (int i = 0; i < n; ++i) {
+            p[2 * i] = minX + std::round((p[2 * i] - minX) / cell) * cell;
+            p[2 * i + 1] = minY + std::round((p[2 * i + 1] - minY) / cell) * cell;
+        }
+    const auto samePoint = [&p](int a, int b) { return p[2 * a] == p[2 * b] && p[2 * a + 1] == p[2 * b + 1]; };
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     // By coordinates, then by index, so that each run of equal points starts
     // with its first occurrence in the source.
-    std::sort(order.begin(), order.end(), [p](int a, int b) {
+    std::sort(order.begin(), order.end(), [&p](int a, int b) {
         if (p[2 * a] != p[2 * b]) return p[2 * a] < p[2 * b];
         if (p[2 * a + 1] != p[2 * b + 1]) return p[2 * a + 1] < p[2 * b + 1];
         return a < b;
     });
     std::vector<int> first(n);  // each point's first occurrence
-    bool repeated = false;
-    for (int k = 0; k < n; ++k) {
-        const bool repeat = k > 0 && samePoint(order[k], order[k - 1]);
-        first[order[k]] = repeat ? first[order[k - 1]] : order[k];
-        repeated = repeated || repeat;
-    }
-    if (!repeated) return nullptr;
+    for (int k = 0; k < n; ++k)
+        first[order[k]] = k > 0 && samePoint(order[k], order[k - 1]) ? first[order[k - 1]] : order[k];
 
     const int attributes = source.numberofpointattributes;
-    auto unique = std::make_unique<GxDtmSource>(attributes);
+    auto prepared = std::make_unique<GxDtmSource>(attributes);
     std::vector<int> newIndex(n);
     for (int i = 0; i < n; ++i) {
         if (first[i] != i) continue;
-        const int k = unique->AddPoint({p[2 * i], p[2 * i + 1]});
+        const int k = prepared->AddPoint({p[2 * i], p[2 * i + 1]});
         if (k < 0) throw std::bad_alloc();
-        unique->pointmarkerlist[k] = source.pointmarkerlist[i];
+        prepared->pointmarkerlist[k] = source.pointmarkerlist[i];
         if (attributes != 0)
             std::copy_n(source.pointattributelist + i * attributes, attributes,
-                        unique->pointattributelist + k * attributes);
+                        prepared->pointattributelist + k * attributes);
         newIndex[i] = k;
     }
     const auto renumbered = [&](int end) { return end >= 0 && end < n ? newIndex[first[end]] : end; };
     for (int s = 0; s < source.numberofsegments; ++s)
-        if (unique->InsertSegment(unique->numberofsegments, renumbered(source.segmentlist[2 * s]),
-                                  renumbered(source.segmentlist[2 * s + 1]), source.segmentmarkerlist[s]) < 0)
+        if (prepared->InsertSegment(prepared->numberofsegments, renumbered(source.segmentlist[2 * s]),
+                                    renumbered(source.segmentlist[2 * s + 1]), source.segmentmarkerlist[s]) < 0)
             throw std::bad_alloc();
-    return unique;
+    return prepared;
 }
 
 // A new malloc'd copy of count elements of from, or nullptr when from is null
@@ -140,14 +151,15 @@ void GxDtm::Clear() {
 bool GxDtm::Triangulate(const GxDtmSource* source, const char* switches) {
     Clear();
     if (!HasTriangle(*source)) return false;
-    std::unique_ptr<GxDtmSource> unique;
+    std::unique_ptr<GxDtmSource> prepared;
     try {
-        unique = WithoutRepeatedPoints(*source);
+        prepared = PreparedForSegments(*source);
     } catch (const std::bad_alloc&) {
         return false;
     }
+    if (prepared && !HasTriangle(*prepared)) return false;
     triangulateio out{};
-    if (RunTriangle(switches, unique ? *unique : *source, out) && out.numberoftriangles > 0) {
+    if (RunTriangle(switches, prepared ? *prepared : *source, out) && out.numberoftriangles > 0) {
         static_cast<triangulateio&>(*this) = out;
         return true;
     }

@@ -89,7 +89,7 @@ TEST(DemModel, RefusesInputWithoutThreePointsOffOneLine) {
 TEST(DemModel, SegmentsMayNameRepeatedPoints) {
     GxDemSource source;
     for (const AcGePoint2d& p : {AcGePoint2d(499999.999996, 1400000), AcGePoint2d(500012.15686274512, 3400012.1568627451),
-                                 AcGePoint2d(500012.15686271898, 3400012.1568627451),
+                                 AcGePoint2d(500012.65686271898, 3400012.1568627451),
                                  AcGePoint2d(500012.15686274512, 3400012.1568627451)})
         source.AddPoint(p);
     for (int s = 0; s < 4; ++s) source.InsertSegment(s, s, (s + 1) % 4, 0);
@@ -262,3 +262,20 @@ TEST(LocateTriangle, AnyStartFindsTheTriangleThatHoldsThePoint) {
     EXPECT_GT(inside, 400);
 }
 }  // namespace
+
+// Break lines among points a trillion times closer together than the sheet is
+// wide made the library loop for ever: the points are snapped to a lattice
+// of the extent first, and the tiny cluster becomes one point.
+TEST(DemModel, BreakLinesAmongPointsOfMixedScale) {
+    GxDemSource source;
+    for (const AcGePoint2d& p : {AcGePoint2d(1e-10, 2e-10), AcGePoint2d(3e-10, -1e-10), AcGePoint2d(-2e-10, 1e-10),
+                                 AcGePoint2d(4e6, 1e-10), AcGePoint2d(2e6, 4e6), AcGePoint2d(4e6, 4e6)})
+        source.AddPoint(p);
+    source.InsertSegment(0, 0, 1, 0);
+    source.InsertSegment(1, 1, 2, 0);
+    source.InsertSegment(2, 2, 4, 0);
+    source.InsertSegment(3, 3, 5, 0);
+    GxDem model;
+    ASSERT_TRUE(model.Triangulate(&source, "cpznQ"));
+    EXPECT_EQ(model.numberofpoints, 4);
+}

@@ -40,7 +40,7 @@ public:
     virtual void popResourceHandle() {}
 };
 
-// The document manager, or null once the host has shut it down.
+// The document manager.
 AcApDocManager* acDocManagerPtr();
 #define acDocManager acDocManagerPtr()
 

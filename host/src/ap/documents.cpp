@@ -17,7 +17,6 @@ namespace {
 
 class HostDocManager : public AcApDocManager {
 public:
-    ~HostDocManager() override { alive = false; }
 
     AcApDocument* curDocument() const override { return current; }
     AcApDocument* mdiActiveDocument() const override { return current; }
@@ -66,22 +65,22 @@ public:
             if (std::find(reactors.begin(), reactors.end(), r) != reactors.end()) f(r);
     }
 
-    static bool alive;
     std::vector<std::unique_ptr<HostDocument>> docs;
     HostDocument* current = nullptr;
     std::vector<AcApDocManagerReactor*> reactors;
     int nextNumber = 1;
 };
-bool HostDocManager::alive = true;
 
+// Never destroyed: the drawings it holds outlive every other static of the
+// host, whatever order a program's exit takes them down in.
 HostDocManager& manager() {
-    static HostDocManager m;
-    return m;
+    static HostDocManager* m = new HostDocManager;
+    return *m;
 }
 
 }  // namespace
 
-HostDocument* currentDocument() { return HostDocManager::alive ? manager().current : nullptr; }
+HostDocument* currentDocument() { return manager().current; }
 
 AcApDocument* newDocument() {
     auto& m = manager();
@@ -125,5 +124,5 @@ std::vector<AcApDocument*> documents() {
 }  // namespace cadhost
 
 AcApDocManager* acDocManagerPtr() {
-    return cadhost::HostDocManager::alive ? &cadhost::manager() : nullptr;
+    return &cadhost::manager();
 }
