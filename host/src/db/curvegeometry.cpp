@@ -246,7 +246,7 @@ Acad::ErrorStatus firstVertexPlane(const PolyVertices& vertices, const AcGeVecto
     return Acad::eOk;
 }
 
-// Copies PLINE's extended data onto TARGET.
+// Copies SOURCE's extended data onto TARGET.
 void copyXData(const AcDbObject& source, AcDbObject& target) {
     resbuf* xdata = source.xData();
     if (!xdata) return;
@@ -287,9 +287,9 @@ AcDbCurve* AcDbPolyline::pieceBetween(double from, double to) const {
 }
 
 Acad::ErrorStatus AcDbPolyline::explode(AcDbVoidPtrArray& entitySet) const {
+    if (numVerts() < 2) return Acad::eNotApplicable;
     CurvePath path;
     getGeomPath(path);
-    if (numVerts() < 2) return Acad::eNotApplicable;
     cadhost::explodePath(path, normal_, *this, entitySet);
     return Acad::eOk;
 }
@@ -377,9 +377,9 @@ AcDbCurve* AcDb2dPolyline::pieceBetween(double from, double to) const {
 }
 
 Acad::ErrorStatus AcDb2dPolyline::explode(AcDbVoidPtrArray& entitySet) const {
+    if (verticesOf(*this).segments() == 0) return Acad::eNotApplicable;
     CurvePath path;
     getGeomPath(path);
-    if (path.pieces().size() < 1 || verticesOf(*this).segments() == 0) return Acad::eNotApplicable;
     cadhost::explodePath(path, normal_, *this, entitySet);
     return Acad::eOk;
 }
