@@ -20,8 +20,9 @@ std::vector<std::wstring> takeMisuseReports();
 void failOpen(AcDbObjectId id, Acad::ErrorStatus es);
 // Every erase or unerase of ID fails with ES until the faults are cleared.
 void failErase(AcDbObjectId id, Acad::ErrorStatus es);
-// Every appendAcDbEntity fails with ES until the faults are cleared.
-void failAppend(Acad::ErrorStatus es);
+// Every appendAcDbEntity after the next APPENDSBEFORE fails with ES until the
+// faults are cleared.
+void failAppend(Acad::ErrorStatus es, int appendsBefore = 0);
 // Every dictionary setAt refuses with ES until the faults are cleared.
 void failDictionarySetAt(Acad::ErrorStatus es);
 void clearDatabaseFaults();

@@ -22,6 +22,7 @@ struct Faults {
     std::map<AcDbObjectId, Acad::ErrorStatus> open;
     std::map<AcDbObjectId, Acad::ErrorStatus> erase;
     Acad::ErrorStatus append = Acad::eOk;
+    int appendsBeforeFailure = 0;
     Acad::ErrorStatus dictionary = Acad::eOk;
 };
 Faults& faults() {
@@ -64,12 +65,23 @@ Acad::ErrorStatus injectedEraseFailure(AcDbObjectId id) {
     auto it = faults().erase.find(id);
     return it == faults().erase.end() ? Acad::eOk : it->second;
 }
-Acad::ErrorStatus injectedAppendFailure() { return faults().append; }
+Acad::ErrorStatus injectedAppendFailure() {
+    Faults& f = faults();
+    if (f.append == Acad::eOk) return Acad::eOk;
+    if (f.appendsBeforeFailure > 0) {
+        --f.appendsBeforeFailure;
+        return Acad::eOk;
+    }
+    return f.append;
+}
 Acad::ErrorStatus injectedDictionaryFailure() { return faults().dictionary; }
 
 void failOpen(AcDbObjectId id, Acad::ErrorStatus es) { faults().open[id] = es; }
 void failErase(AcDbObjectId id, Acad::ErrorStatus es) { faults().erase[id] = es; }
-void failAppend(Acad::ErrorStatus es) { faults().append = es; }
+void failAppend(Acad::ErrorStatus es, int appendsBefore) {
+    faults().append = es;
+    faults().appendsBeforeFailure = appendsBefore;
+}
 void failDictionarySetAt(Acad::ErrorStatus es) { faults().dictionary = es; }
 void clearDatabaseFaults() { faults() = Faults(); }
 std::vector<std::wstring> takeMisuseReports() { return std::exchange(misuse(), {}); }
