@@ -13,10 +13,8 @@ int notYetFunction(const ACHAR* name) {
 
 void Cmd_CHGCD_T2() { notYet(L"CHGCD_T2"); }
 void Cmd_CHGC_T2() { notYet(L"CHGC_T2"); }
-void Cmd_GETZ_T2() { notYet(L"GETZ_T2"); }
 void Cmd_SMenu_T2() { notYet(L"SMenu_T2"); }
 
 int ConvergeSubarea(resbuf*) { return notYetFunction(L"ConvergeSubarea"); }
 int ContourInterpolate(resbuf*) { return notYetFunction(L"ContourInterpolate"); }
-int GetZ(resbuf*) { return notYetFunction(L"GetZ"); }
 int Geo_Meshing2(resbuf*) { return notYetFunction(L"Geo_Meshing2"); }

@@ -37,12 +37,12 @@ TEST_F(TerrainApplication, EveryDrawingKnowsTheFourFunctionsByCode) {
 }
 
 TEST_F(TerrainApplication, DispatchCallsOnlyCodesOfTheTable) {
-    const wchar_t* expected[] = {L"", L"ConvergeSubarea", L"ContourInterpolate", L"GetZ", L"Geo_Meshing2", L""};
+    // Each function answers a call without arguments with nil; codes outside
+    // the table call nothing and leave the call unanswered.
     for (int code = -1; code <= 4; ++code) {
-        clearTranscript();
-        invokeWithCode(module, code, {});
-        const std::wstring name = expected[code + 1];
-        EXPECT_EQ(transcript(), name.empty() ? L"" : L"\n" + name + L" is not available yet.") << code;
+        const Invocation inv = invokeWithCode(module, code, {});
+        const bool inTable = code >= 0 && code <= 3;
+        EXPECT_EQ(inv.answer, inTable ? Invocation::Answer::Nil : Invocation::Answer::None) << code;
     }
 }
 

@@ -34,9 +34,7 @@ const std::string kLoad = std::string("--load ") + TERRAVALE_PATH;
 TEST(CadhostTerrain, CommandAndFunctionAnswerInEveryDrawing) {
     HostRun r = runCadhost(kLoad, "DBT\n(GetZ)\nNEW\nDBT\n(GetZ)\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              "\nCommand: DBT\nCommand: (GetZ)\nGetZ is not available yet.\nnil"
-              "\nCommand: NEW\nCommand: DBT\nCommand: (GetZ)\nGetZ is not available yet.\nnil\n");
+    EXPECT_EQ(r.out, "\nCommand: DBT\nCommand: (GetZ)\nnil\nCommand: NEW\nCommand: DBT\nCommand: (GetZ)\nnil\n");
 }
 
 TEST(CadhostTerrain, WithoutThePluginItsNamesAreUnknown) {

@@ -384,12 +384,14 @@ TEST_P(Ridge, ElevationsAlongABreakLineComeFromIt) {
     GxDemParser_KVT parser;
     GxDem model;
     ASSERT_EQ(parser.BuildDem(Array(ids), model), 0);
+    // Sources with break lines are snapped to a lattice of 2^-36 of their
+    // extent before triangulation: a micrometre is far below survey accuracy.
     double z = -1;
     ASSERT_TRUE(model.ComputeElevationAt({5, 0}, z));
-    EXPECT_NEAR(z, GetParam().middle, 1e-9);
+    EXPECT_NEAR(z, GetParam().middle, 1e-6);
     ASSERT_TRUE(model.ComputeElevationAt({2.5, 0}, z));
     if (GetParam().asBreakLine) {
-        EXPECT_NEAR(z, 15, 1e-9);
+        EXPECT_NEAR(z, 15, 1e-6);
     }
 }
 

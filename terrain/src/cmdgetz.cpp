@@ -1,0 +1,178 @@
+#include "cmdgetz.h"
+
+#include <cmath>
+
+#include "commands.h"
+#include "db/circle.h"
+#include "db/database.h"
+#include "db/extents.h"
+#include "db/polyline.h"
+#include "db/polyline2d.h"
+#include "dem.h"
+#include "docdata.h"
+#include "ed/print.h"
+#include "ed/selset.h"
+#include "ed/sysvars.h"
+#include "guarded.h"
+#include "lispargs.h"
+#include "pickers.h"
+#include "selectsetpacker.h"
+#include "viewroutines.h"
+
+namespace {
+
+constexpr int kCancelled = 180;
+
+bool ReadReal(const ACHAR* name, double& value) {
+    resbuf rb{};
+    if (acedGetVar(name, &rb) != RTNORM || rb.restype != RTREAL) return false;
+    value = rb.resval.rreal;
+    return true;
+}
+
+void SetReal(const ACHAR* name, double value) {
+    resbuf rb{};
+    rb.restype = RTREAL;
+    rb.resval.rreal = value;
+    acedSetVar(name, &rb);
+}
+
+}  // namespace
+
+Cmd_GetZ::Cmd_GetZ() {
+    if (!ReadReal(L"USERR4", m_scaleFactor)) m_scaleFactor = 1.0;
+    const CDocData& settings = DocVars().docData();
+    m_terrainLayer = settings.m_terrainLayer;
+    m_textHeight = settings.m_textHeight;
+    m_parser.SetLayers(m_terrainLayer);
+}
+
+void Cmd_GetZ::PrintStatus() const {
+    acutPrintf(L"\n当前地形图层为: %s, 比例: 1:%d, 字高%.2f", m_terrainLayer.GetString(),
+               static_cast<int>(std::lround(m_scaleFactor * 1000)), m_textHeight);
+}
+
+int Cmd_GetZ::Run() {
+    return Guarded(kCancelled, [&] {
+        int status = AskScale();
+        if (m_terrainLayer.IsEmpty() && status == 0) status = PickTerrainLayer();
+        double textSize = 0;
+        if (!ReadReal(L"TEXTSIZE", textSize)) textSize = 0;
+        if (m_textHeight != textSize) {
+            if (status != 0) return status;
+            status = AskTextHeight();
+        }
+        if (status != 0) return status;
+        PrintStatus();
+        while (status == 0) {
+            PointPicker pick(L"(c)重新设定图层和比例/(b)获得线上高程点/给定一点<退出>", L"c b");
+            pick.allowNone = true;
+            const PickResult r = pick.Pick();
+            if (r == PickValue) {
+                AcGePoint3dArray points;
+                points.append(pick.GetValue());
+                status = LabelPoints(points);
+            } else if (r == PickKeyword && pick.IsInputKeyword(L"b")) {
+                status = LabelAlongLines();
+            } else if (r == PickKeyword && pick.IsInputKeyword(L"c")) {
+                status = Reset();
+            } else {
+                status = kCancelled;
+            }
+        }
+        return status;
+    });
+}
+
+int Cmd_GetZ::AskScale() {
+    // A scale that would round to 1:0 is no scale: offer 1:1000 instead.
+    if (!(m_scaleFactor > 0) || !ReadReal(L"USERR4", m_scaleFactor) || std::lround(m_scaleFactor * 1000) < 1)
+        m_scaleFactor = 1.0;
+    IntPicker scale(L"给定比例", static_cast<int>(std::lround(m_scaleFactor * 1000)), RangePositive);
+    if (scale.Pick() != PickValue || scale.GetValue() < 1) return kCancelled;
+    m_scaleFactor = scale.GetValue() / 1000.0;
+    SetReal(L"USERR4", m_scaleFactor);
+    return 0;
+}
+
+int Cmd_GetZ::AskTextHeight() {
+    ReadReal(L"TEXTSIZE", m_textHeight);
+    DoublePicker height(L"给定字高", m_textHeight, RangePositive);
+    if (height.Pick() != PickValue) return kCancelled;
+    m_textHeight = height.GetValue();
+    DocVars().docData().m_textHeight = m_textHeight;
+    SetReal(L"TEXTSIZE", m_textHeight);
+    return 0;
+}
+
+int Cmd_GetZ::PickTerrainLayer() {
+    EntityPicker pick(L"确定层选择等高线或高程点", nullptr);
+    pick.classFilter.append(AcDbPolyline::desc());
+    pick.classFilter.append(AcDb2dPolyline::desc());
+    pick.classFilter.append(AcDbCircle::desc());
+    if (pick.Pick() != PickValue) return kCancelled;
+    AcDbEntity* entity = nullptr;
+    if (!pick.GetValue().isNull() && acdbOpenObject(entity, pick.GetValue(), AcDb::kForRead) == Acad::eOk) {
+        ACHAR* layer = entity->layer();
+        m_terrainLayer = layer;
+        acutDelString(layer);
+        DocVars().docData().m_terrainLayer = m_terrainLayer;
+        m_parser.SetLayers(m_terrainLayer);
+        entity->close();
+    }
+    return 0;
+}
+
+int Cmd_GetZ::Reset() {
+    m_scaleFactor = 0;
+    if (int status = AskScale()) return status;
+    m_terrainLayer.Empty();
+    if (int status = PickTerrainLayer()) return status;
+    m_textHeight = 0;
+    if (int status = AskTextHeight()) return status;
+    IntPicker radius(L"给定搜索半径", 50, 2, 1000);
+    if (radius.Pick() != PickValue) return kCancelled;
+    m_searchRadius = radius.GetValue();
+    PrintStatus();
+    return 0;
+}
+
+int Cmd_GetZ::LabelPoints(AcGePoint3dArray& points) {
+    return Guarded(kCancelled, [&] {
+        AcDbExtents box;
+        for (const AcGePoint3d& p : points) box.addPoint(p);
+        if (points.isEmpty()) box.addPoint(AcGePoint3d::kOrigin);
+        const double m = m_searchRadius * m_textHeight;
+        const AcGePoint3d c1(box.minPoint().x - m, box.minPoint().y - m, box.minPoint().z);
+        const AcGePoint3d c2(box.maxPoint().x + m, box.maxPoint().y + m, box.maxPoint().z);
+        RbListGuardian filter(m_parser.BuildFilter(7));
+        SelectSetPacker packer;
+        if (packer.SelectCrossing(c1, c2, filter.head) != SelectOk) return kCancelled;
+        AcDbObjectIdArray ids;
+        packer.GetObjectIds(ids);
+        int result = ComputeElevations(ids, points);
+        if (result != 0) return result;
+        AcDbObjectIdArray written;
+        for (const AcGePoint3d& p : points) {
+            result = m_parser.CreateElevationPoint(p, m_scaleFactor, m_textHeight, written,
+                                                   acdbHostApplicationServices()->workingDatabase());
+            if (result != 0) break;
+        }
+        return result;
+    });
+}
+
+int Cmd_GetZ::ComputeElevations(const AcDbObjectIdArray& ids, AcGePoint3dArray& points) {
+    return Guarded(2, [&] {
+        if (ids.isEmpty()) return 3;
+        GxDem model;
+        if (int status = m_parser.BuildDem(ids, model)) return status;
+        model.ComputeElevations(points);
+        return 0;
+    });
+}
+
+void Cmd_GETZ_T2() {
+    Cmd_GetZ command;
+    command.Run();
+}

@@ -1,0 +1,47 @@
+// (GetZ points flag corner1 corner2 layers factor): the points with their
+// ground elevations, optionally labelled in the drawing.
+#include "cmdgetz.h"
+#include "commands.h"
+#include "db/database.h"
+#include "ed/sysvars.h"
+#include "guarded.h"
+#include "lisp/lispapi.h"
+#include "lispargs.h"
+#include "selectsetpacker.h"
+
+int GetZ(resbuf* args) {
+    return Guarded(acedRetNil(), [&] {
+        AcGePoint3dArray points;
+        short flag = 0;
+        AcGePoint3d corner1, corner2;
+        CString layers;
+        double factor = 0;
+        if (!RbUnpackArgs(args, {{RbListPoints3d, &points}, {RTSHORT, &flag}, {RT3DPOINT, &corner1},
+                                 {RT3DPOINT, &corner2}, {RTSTR, &layers}, {RTREAL, &factor}}))
+            return acedRetNil();
+
+        Cmd_GetZ command;
+        command.m_scaleFactor = factor;
+        command.m_parser.SetLayers(layers);
+        RbListGuardian filter(command.m_parser.BuildFilter(7));
+        SelectSetPacker packer;
+        AcDbObjectIdArray ids;
+        // Nothing selected, a cancelled selection or no model: no elevations
+        // at all, which the caller must be able to tell from ground heights.
+        if (packer.SelectCrossing(corner1, corner2, filter.head) != SelectOk) return acedRetNil();
+        packer.GetObjectIds(ids);
+        if (command.ComputeElevations(ids, points) != 0) return acedRetNil();
+
+        resbuf size{};
+        const double height = acedGetVar(L"TEXTSIZE", &size) == RTNORM ? size.resval.rreal : 2.5;
+        AcDbObjectIdArray written;
+        for (AcGePoint3d& p : points) {
+            if (flag != 0)
+                command.m_parser.CreateElevationPoint(p, factor, height, written,
+                                                      acdbHostApplicationServices()->workingDatabase());
+            p.z *= factor;
+        }
+        RbListGuardian result(Point3dArrayToRbList(points));
+        return acedRetList(result.head);
+    });
+}
