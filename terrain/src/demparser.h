@@ -94,7 +94,8 @@ public:
     // z x SCALEFACTOR with two decimals, both on the terrain layer when there
     // is one, bound in an anonymous group described "gcd". The circle's and
     // the text's ids are appended to IDS. 0; on a failure nothing is left in
-    // the drawing, "\nERROR" is printed and the failing status returned.
+    // the drawing and the failing status is returned ("\nERROR" on the
+    // command line when the drawing refused an entity or the group).
     int CreateElevationPoint(const AcGePoint3d& point, double scaleFactor, double size, AcDbObjectIdArray& ids,
                              AcDbDatabase* database);
 

@@ -4,7 +4,6 @@
 // reads back as terrain.
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -192,26 +191,12 @@ TEST_F(Parser, TheFilterSelectsTerrainOfTheTerrainLayersOnly) {
                                                                breakLine, closedBreakLine}));
 }
 
-TEST_F(Parser, FiltersKeepTheirShape) {
+TEST_F(Parser, WithoutTerrainLayersEveryLayerIsSearched) {
+    const Ids points{addOn(L"TERRAIN", Circle(0, 0, 1)), addOn(L"DECOY", Circle(1, 1, 1)), add(Circle(2, 2, 1))};
     GxDemParser_KVT parser;
-    resbuf* filter = parser.BuildFilter(kGxAllTerrain);
-    std::vector<std::wstring> items;
-    for (const resbuf* rb = filter; rb; rb = rb->rbnext) {
-        const int code = rb->restype == RTDXF0 ? 0 : rb->restype;
-        items.push_back(std::to_wstring(code) + L" " +
-                        (code == 38 ? std::to_wstring(rb->resval.rreal)
-                                    : code == 70 ? std::to_wstring(rb->resval.rint) : rb->resval.rstring));
-    }
-    acutRelRb(filter);
-    EXPECT_THAT(items, ElementsAre(L"-4 <OR",
-                                   L"-4 <AND", L"8 *", L"0 CIRCLE", L"-4 AND>",
-                                   L"-4 <OR",
-                                   L"-4 <AND", L"8 *", L"0 POLYLINE,LWPOLYLINE", L"-4 <NOT", L"38 0.000000",
-                                   L"-4 NOT>", L"-4 AND>",
-                                   L"-4 <AND", L"8 *", L"0 SPLINE", L"70 8", L"-4 AND>",
-                                   L"-4 OR>",
-                                   L"-4 <AND", L"8 *", L"0 POLYLINE", L"70 8", L"-4 AND>",
-                                   L"-4 OR>"));
+    EXPECT_THAT(SelectedBy(parser), UnorderedElementsAreArray(points));
+    parser.SetLayers(L"TERRAIN,NOWHERE");
+    EXPECT_THAT(SelectedBy(parser), UnorderedElementsAreArray(points));
 }
 
 struct LayersCase {
