@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 #include <numeric>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "dtmsource.h"
@@ -49,8 +51,9 @@ bool HasTriangle(const triangulateio& record) {
 // that names one of the others; and it can loop for ever inserting a segment
 // among points whose spacing spans more than doubles resolve (coordinates
 // near 1e-10 beside others near 1e6). So when there are segments the library
-// gets a copy whose points are snapped to a lattice of 2^-36 of the source's
-// extent (7e-8 on a 5 km sheet) and whose exact repeats are dropped: each
+// gets a copy whose points are snapped to a lattice of about 2^-36 of their
+// largest coordinate (8e-6 at survey coordinates of 3.4e6) and whose exact
+// repeats are dropped: each
 // point kept with its marker and attribute values, in order, and every
 // segment end that named a repeat renumbered to the point kept. Null when
 // there are no segments. Throws std::bad_alloc when memory runs out.
@@ -58,19 +61,15 @@ std::unique_ptr<GxDtmSource> PreparedForSegments(const GxDtmSource& source) {
     const int n = source.numberofpoints;
     if (source.numberofsegments == 0 || n < 2) return nullptr;
     std::vector<double> p(source.pointlist, source.pointlist + 2 * n);
-    double minX = p[0], minY = p[1], maxX = p[0], maxY = p[1];
-    for (int i = 1; i < n; ++i) {
-        minX = std::min(minX, p[2 * i]);
-        maxX = std::max(maxX, p[2 * i]);
-        minY = std::min(minY, p[2 * i + 1]);
-        maxY = std::max(maxY, p[2 * i + 1]);
-    }
-    const double cell = std::ldexp(std::max(maxX - minX, maxY - minY), -36);
-    if (cell > 0)
-        for (int i = 0; i < n; ++i) {
-            p[2 * i] = minX + std::round((p[2 * i] - minX) / cell) * cell;
-            p[2 * i + 1] = minY + std::round((p[2 * i + 1] - minY) / cell) * cell;
-        }
+    double extent = 0;
+    for (double c : p) extent = std::max(extent, std::fabs(c));
+    // A power of two, so that whole numbers and simple fractions (and every
+    // point already on the lattice) stay exactly where they are.
+    int exponent = 0;
+    std::frexp(extent, &exponent);
+    const double cell = std::ldexp(1.0, exponent - 36);
+    if (extent > 0)
+        for (double& c : p) c = std::round(c / cell) * cell;
     const auto samePoint = [&p](int a, int b) { return p[2 * a] == p[2 * b] && p[2 * a + 1] == p[2 * b + 1]; };
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -98,11 +97,17 @@ std::unique_ptr<GxDtmSource> PreparedForSegments(const GxDtmSource& source) {
                         prepared->pointattributelist + k * attributes);
         newIndex[i] = k;
     }
+    // A segment given twice (in either direction) makes the library loop for
+    // ever too, and one whose ends are one point constrains nothing: each is
+    // passed once, and only with two distinct ends.
     const auto renumbered = [&](int end) { return end >= 0 && end < n ? newIndex[first[end]] : end; };
-    for (int s = 0; s < source.numberofsegments; ++s)
-        if (prepared->InsertSegment(prepared->numberofsegments, renumbered(source.segmentlist[2 * s]),
-                                    renumbered(source.segmentlist[2 * s + 1]), source.segmentmarkerlist[s]) < 0)
+    std::set<std::pair<int, int>> passed;
+    for (int s = 0; s < source.numberofsegments; ++s) {
+        const int a = renumbered(source.segmentlist[2 * s]), b = renumbered(source.segmentlist[2 * s + 1]);
+        if (a == b || !passed.insert(std::minmax(a, b)).second) continue;
+        if (prepared->InsertSegment(prepared->numberofsegments, a, b, source.segmentmarkerlist[s]) < 0)
             throw std::bad_alloc();
+    }
     return prepared;
 }
 

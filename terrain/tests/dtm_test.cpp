@@ -279,3 +279,20 @@ TEST(DemModel, BreakLinesAmongPointsOfMixedScale) {
     ASSERT_TRUE(model.Triangulate(&source, "cpznQ"));
     EXPECT_EQ(model.numberofpoints, 4);
 }
+
+// A break line given twice made the library loop for ever: each segment
+// reaches it once.
+TEST(DemModel, BreakLinesGivenTwice) {
+    GxDemSource source;
+    for (const AcGePoint2d& p : {AcGePoint2d(-1e6, -4e-6), AcGePoint2d(-1, -1e6), AcGePoint2d(-0.5, 1),
+                                 AcGePoint2d(1, -3), AcGePoint2d(4e6, 4e-6), AcGePoint2d(-1e6, 3)})
+        source.AddPoint(p);
+    const int ring[][2] = {{2, 3}, {3, 1}, {1, 0}, {0, 4}, {4, 2}};
+    int s = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& e : ring) source.InsertSegment(s++, pass ? e[1] : e[0], pass ? e[0] : e[1], 0);
+    source.InsertSegment(s, 5, 5, 0);
+    GxDem model;
+    ASSERT_TRUE(model.Triangulate(&source, "cpznQ"));
+    EXPECT_GT(model.numberoftriangles, 0);
+}
