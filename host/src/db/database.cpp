@@ -43,7 +43,7 @@ AcDbObjectId ensureRecord(AcDbDatabase& db, AcDbObjectId table, const ACHAR* nam
 
 }  // namespace
 
-void completeDrawing(AcDbDatabase& db) {
+void ensureTables(AcDbDatabase& db) {
     DatabaseImpl& d = db.impl();
     ensureTable<AcDbBlockTable>(db, d.blockTable);
     ensureTable<AcDbLayerTable>(db, d.layerTable);
@@ -54,6 +54,11 @@ void completeDrawing(AcDbDatabase& db) {
     ensureTable<AcDbViewportTable>(db, d.viewportTable);
     ensureTable<AcDbRegAppTable>(db, d.regAppTable);
     ensureTable<AcDbDimStyleTable>(db, d.dimStyleTable);
+}
+
+void completeDrawing(AcDbDatabase& db) {
+    DatabaseImpl& d = db.impl();
+    ensureTables(db);
     if (d.namedObjects.isNull()) d.namedObjects = addObject(db, new AcDbDictionary, AcDbObjectId(), true);
     if (d.groups.isNull()) {
         auto* named = objectOf<AcDbDictionary>(d.namedObjects);

@@ -65,6 +65,7 @@ struct DatabaseImpl {
         std::unordered_map<Adesk::UInt64, DxfGroups> records;
         std::unordered_map<std::string, DxfGroups> tableExtras;
         DxfGroups unknownTables;
+        DxfGroups unknownSections;
         std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>> markers;
     } kept;
 };
@@ -72,6 +73,8 @@ struct DatabaseImpl {
 // Adds OBJ (in no database) to DB, owned by OWNER, under the next handle;
 // open for write when LEAVEOPEN. Sub-objects follow through addedToDatabase.
 AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bool leaveOpen);
+// The nine symbol tables DB does not have yet, open for write.
+void ensureTables(AcDbDatabase& db);
 // The tables, standard records and dictionaries a drawing needs that DB does
 // not have yet; what it makes stays open for write.
 void completeDrawing(AcDbDatabase& db);
