@@ -124,8 +124,10 @@ public:
         for (const Pair& p : file.pairs) {
             if (p.code == 0 && !records_.empty()) records_.back().end = &p;
             if (p.code == 0) records_.push_back(Record{&p, nullptr});
-            if (p.code == 5 || p.code == 105) maxHandle_ = std::max(maxHandle_, handleOf(p));
             if (records_.empty()) fail(p.line, "the file does not start with a group 0");
+            // Every handle the file gave out, kept objects' included ($HANDSEED is not one).
+            if ((p.code == 5 || p.code == 105) && records_.back().type() != "SECTION")
+                maxHandle_ = std::max(maxHandle_, handleOf(p));
         }
         records_.back().end = file.pairs.data() + file.pairs.size();
         if (maxHandle_ >= kTemporaryHandles) fail(1, "handles beyond " + std::to_string(kTemporaryHandles) + " are not read");
