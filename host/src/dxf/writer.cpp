@@ -249,7 +249,7 @@ private:
             vector(12, ucs->yAxis());
         }
         if (hasKept) raw(kept->second);
-        else if (kind != "LTYPE" && kind != "STYLE" && kind != "VPORT") integer(70, 0);
+        else if (kind == "APPID" || kind == "DIMSTYLE" || kind == "VIEW" || kind == "UCS") integer(70, 0);
     }
 
     // A viewport: the one named *Active shows the current view.
