@@ -1,7 +1,9 @@
 #pragma once
 // Pickers: one object per command-line prompt, reading a keyword, an integer,
 // a real, a point or an entity.
+#include "base/acarray.h"
 #include "base/cstring.h"
+#include "db/objectid.h"
 #include "ge/point3d.h"
 
 enum PickResult { PickCancel = 0, PickNone = 1, PickKeyword = 2, PickValue = 3 };
@@ -107,6 +109,18 @@ public:
     bool dashed = false;
     bool noLimits = false;
     bool allowNone = false;
+};
+
+class EntityPicker : public TemplatePicker<AcDbObjectId> {
+public:
+    using TemplatePicker<AcDbObjectId>::TemplatePicker;
+    ~EntityPicker() override = default;
+    PickResult Pick() override;
+
+    AcGePoint3d pickPoint;
+    bool allowNone = false;
+    bool nested = false;
+    AcArray<AcRxClass*> classFilter;
 };
 
 // Sets "LASTPOINT"; 0, or 3 when the variable could not be set.

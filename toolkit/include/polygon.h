@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "ge/arrays.h"
-#include "triangle.h"
+#include "trianglegeometry.h"
 
 namespace polygon_detail {
 enum class EdgeCrossing { kOnEdge, kCrosses, kMisses };

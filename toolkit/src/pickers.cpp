@@ -1,5 +1,6 @@
 #include "pickers.h"
 
+#include "db/adsname.h"
 #include "ed/print.h"
 #include "ed/sysvars.h"
 #include "ed/userio.h"
@@ -141,6 +142,47 @@ PickResult PointPicker::Pick() {
             continue;
         }
         if (rc == RTNONE) return PickNone;
+        if (rc == RTKWORD) return ReadInputKeyword();
+        return PickCancel;
+    }
+}
+
+PickResult EntityPicker::Pick() {
+    CString text;
+    text.Format(L"\n%s: ", prompt.GetString());
+    short lastErrno = -1;  // none read yet in this pick
+    for (;;) {
+        acedInitGet(0, keywords);
+        ads_name name = {0, 0};
+        ads_point picked = {0, 0, 0};
+        int rc = RTERROR;
+        if (nested) {
+            ads_matrix xform;
+            resbuf* containers = nullptr;
+            rc = acedNEntSelP(text, name, picked, 0, xform, &containers);
+            acutRelRb(containers);
+        } else {
+            rc = acedEntSel(text, name, picked);
+        }
+        if (rc == RTNORM) {
+            AcDbObjectId id;
+            if (acdbGetObjectId(id, name) != Acad::eOk) continue;
+            const AcDbObjectId previous = value;
+            value = id;
+            if (!Validate()) {
+                value = previous;
+                continue;
+            }
+            pickPoint.set(picked[0], picked[1], picked[2]);
+            return PickValue;
+        }
+        if (rc == RTERROR) {
+            resbuf rb{};
+            if (acedGetVar(L"ERRNO", &rb) == RTNORM) lastErrno = rb.resval.rint;
+            if (lastErrno == 52) return allowNone ? PickNone : PickCancel;
+            if (lastErrno == 7 && !message.IsEmpty()) acutPrintf(L"\n%s", message.GetString());
+            continue;
+        }
         if (rc == RTKWORD) return ReadInputKeyword();
         return PickCancel;
     }

@@ -7,7 +7,7 @@
 #include "db/adsname.h"
 #include "db/line.h"
 #include "lispargs.h"
-#include "sessionfixture.h"
+#include "drawingsession.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::wstring xdataString(const AcDbObject* obj, const ACHAR* app) {
 
 }  // namespace
 
-class DbRoutines : public SessionTest {
+class DbRoutines : public DrawingSession {
 protected:
     AcDbObjectId addLayer(const ACHAR* name, bool off = false, bool frozen = false, bool locked = false) {
         AcDbLayerTable* table = nullptr;

@@ -7,7 +7,7 @@
 #include "db/adsname.h"
 #include "db/line.h"
 #include "ed/selset.h"
-#include "sessionfixture.h"
+#include "drawingsession.h"
 
 namespace {
 
@@ -254,7 +254,7 @@ TEST(ResultLists, GuardianReleasesUnlessReleasedFromDuty) {
     RbListGuardian owner(kept);
 }
 
-using ObjectArguments = SessionTest;
+using ObjectArguments = DrawingSession;
 
 namespace {
 std::wstring hexOf(AcDbObjectId id) {

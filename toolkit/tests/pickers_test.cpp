@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "ed/sysvars.h"
-#include "hostsession.h"
+#include "cadhost/view.h"
+#include "db/line.h"
+#include "drawingsession.h"
 #include "pickers.h"
 
 using namespace cadhost;
@@ -126,6 +128,54 @@ TEST_F(Pickers, RefusedPointIsAskedAgainAndKeepsTheOldValue) {
     EXPECT_EQ(p.Pick(), PickValue);
     EXPECT_DOUBLE_EQ(p.GetValue().x, 2.0);
     EXPECT_EQ(promptLog().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+class EntityPicks : public DrawingSession {
+protected:
+    void SetUp() override {
+        DrawingSession::SetUp();
+        line = add(new AcDbLine({0, 0, 0}, {10, 0, 0}));
+        cadhost::showView(5, 0, 20, 20);
+    }
+    AcDbObjectId line;
+};
+
+TEST_F(EntityPicks, AMissThenAHit) {
+    answers({L"5,5", L"5,0.01"});
+    EntityPicker p(L"选择对象", nullptr);
+    p.message = L"未选中";
+    EXPECT_EQ(p.Pick(), PickValue);
+    EXPECT_EQ(p.GetValue(), line);
+    EXPECT_TRUE(p.pickPoint.isEqualTo({5, 0.01, 0}));
+    EXPECT_THAT(transcript(), ::testing::HasSubstr(L"\n选择对象: 5,5\n未选中\n选择对象: 5,0.01"));
+}
+
+TEST_F(EntityPicks, EnterKeywordsAndRefusals) {
+    struct Case {
+        bool allowNone;
+        std::initializer_list<const wchar_t*> typed;
+        PickResult result;
+    };
+    for (const Case& c : {Case{true, {L""}, PickNone}, Case{false, {L""}, PickCancel}, Case{false, {L"a"}, PickKeyword},
+                          Case{false, {L"<esc>"}, PickCancel}}) {
+        clearInput();
+        answers(c.typed);
+        EntityPicker p(L"P", L"a b");
+        p.allowNone = c.allowNone;
+        EXPECT_EQ(p.Pick(), c.result);
+    }
+    // A validator that refuses asks again, silently.
+    clearInput();
+    cadhost::clearPromptLog();
+    answers({L"5,0", L"<esc>"});
+    EntityPicker refusing(L"P", nullptr);
+    refusing.SetValidator(nullptr, [](void*, AcDbObjectId*) { return false; });
+    EXPECT_EQ(refusing.Pick(), PickCancel);
+    EXPECT_EQ(cadhost::promptLog().size(), 2u);
 }
 
 }  // namespace

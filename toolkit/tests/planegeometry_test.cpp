@@ -13,7 +13,7 @@
 #include "pointconversion.h"
 #include "polygon.h"
 #include "segmentgeometry.h"
-#include "triangle.h"
+#include "trianglegeometry.h"
 
 namespace {
 using boost::math::double_constants::half_pi;

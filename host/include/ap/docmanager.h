@@ -32,6 +32,9 @@ public:
     virtual void addReactor(AcApDocManagerReactor* reactor) = 0;
     virtual void removeReactor(AcApDocManagerReactor* reactor) = 0;
     virtual Acad::ErrorStatus setCurDocument(AcApDocument* doc) = 0;
+    // Queues TEXT to run, as typed, once the current command has ended.
+    virtual Acad::ErrorStatus sendStringToExecute(AcApDocument* doc, const ACHAR* text, bool activate = true,
+                                                  bool wrapUpInactiveDoc = false, bool echoString = true) = 0;
     // The platform's resource-handle switching for dialogs; no-ops here.
     virtual void pushResourceHandle(void*) {}
     virtual void popResourceHandle() {}

@@ -15,6 +15,8 @@ using IntPtr = std::intptr_t;
 using UIntPtr = std::uintptr_t;
 using LongPtr = std::intptr_t;
 using Boolean = bool;
+// Identifies a part of an entity's graphics; 0 for the whole entity.
+using GsMarker = std::intptr_t;
 constexpr bool kFalse = false;
 constexpr bool kTrue = true;
 }  // namespace Adesk

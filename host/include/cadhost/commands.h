@@ -2,6 +2,7 @@
 // Running commands by name, as typed on the command line.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace cadhost {
 enum class CommandRun { Done, Unknown };
@@ -11,4 +12,13 @@ CommandRun runCommand(const std::wstring& name);
 // The host's own commands (NEW, CLOSE, ...).
 void registerHostCommand(const std::wstring& name, std::function<void()> fn);
 bool isCommandRegistered(const std::wstring& name);
+
+// The commands programs sent with acedCommand or acedCmd, each as the
+// command line would show it ("ZOOM C 10,20,0 50").
+const std::vector<std::wstring>& sentCommands();
+void clearSentCommands();
+
+// Text programs asked to run after the current command
+// (sendStringToExecute): moved to the front of the input queue.
+void runPendingStrings();
 }  // namespace cadhost

@@ -2,6 +2,7 @@
 // The input queue: answers to prompts as a user types them. An empty queue
 // answers like Esc, so no prompt loop can wait for ever.
 #include <string>
+#include <vector>
 
 namespace cadhost {
 
@@ -15,6 +16,8 @@ struct Answer {
 void pushAnswer(const std::wstring& text, int line = 0);
 void pushEnter(int line = 0);
 void pushEsc(int line = 0);
+// Puts ANSWERS, in their order, before everything queued.
+void pushAnswersFront(const std::vector<Answer>& answers);
 // Takes the next answer; Esc when the queue is empty.
 Answer nextAnswer();
 // Looks at the next answer without taking it; Esc when the queue is empty.

@@ -31,6 +31,14 @@ public:
     Acad::ErrorStatus openAttribute(AcDbAttribute*& attribute, AcDbObjectId id, AcDb::OpenMode mode,
                                     bool openErased = false);
 
+    // From the block's coordinates to the world: the block's origin to the
+    // position, turned by the rotation in the plane of the normal.
+    AcGeMatrix3d blockTransform() const;
+    // The block's entities under the block transformation.
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+
 protected:
     void addedToDatabase() override;
     std::vector<AcDbEntity*> subentities() const override;

@@ -21,6 +21,14 @@ public:
     double thickness() const { return thickness_; }
     Acad::ErrorStatus setThickness(double thickness);
 
+    bool isClosed() const override { return true; }
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+    void getGeomPath(cadhost::CurvePath& path) const override;
+
+protected:
+    AcDbCurve* pieceBetween(double from, double to) const override;
+
 private:
     AcGePoint3d center_;
     AcGeVector3d normal_ = AcGeVector3d::kZAxis;
@@ -50,6 +58,13 @@ public:
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
     double thickness() const { return thickness_; }
     Acad::ErrorStatus setThickness(double thickness);
+
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+    void getGeomPath(cadhost::CurvePath& path) const override;
+
+protected:
+    AcDbCurve* pieceBetween(double from, double to) const override;
 
 private:
     AcGePoint3d center_;

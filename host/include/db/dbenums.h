@@ -4,6 +4,10 @@ namespace AcDb {
 
 enum OpenMode { kForRead = 0, kForWrite = 1, kForNotify = 2 };
 
+// Which operands of an intersection are extended beyond their ends.
+enum Intersect { kOnBothOperands = 0, kExtendThis = 1, kExtendArg = 2, kExtendBoth = 3 };
+enum Planarity { kNonPlanar = 0, kPlanar = 1, kLinear = 2 };
+
 enum Visibility { kVisible = 0, kInvisible = 1 };
 
 enum LineWeight {

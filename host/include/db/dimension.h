@@ -23,6 +23,10 @@ public:
     AcGeVector3d normal() const { return normal_; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
 
+    // The parts of the dimension's block (eNotApplicable before it is drawn).
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+
 protected:
     AcDbDimension() = default;
 

@@ -18,6 +18,13 @@ public:
     double thickness() const { return thickness_; }
     Acad::ErrorStatus setThickness(double thickness);
 
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+    void getGeomPath(cadhost::CurvePath& path) const override;
+
+protected:
+    AcDbCurve* pieceBetween(double from, double to) const override;
+
 private:
     AcGePoint3d start_;
     AcGePoint3d end_;
@@ -39,6 +46,13 @@ public:
     // The base point moved one unit along the direction.
     AcGePoint3d secondPoint() const { return base_ + direction_; }
     Acad::ErrorStatus setSecondPoint(const AcGePoint3d& point);
+
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+    void getGeomPath(cadhost::CurvePath& path) const override;
+
+protected:
+    AcDbCurve* pieceBetween(double from, double to) const override;
 
 private:
     AcGePoint3d base_;

@@ -16,6 +16,10 @@ public:
     double thickness() const { return thickness_; }
     Acad::ErrorStatus setThickness(double thickness);
 
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+
 private:
     AcGePoint3d position_;
     AcGeVector3d normal_ = AcGeVector3d::kZAxis;

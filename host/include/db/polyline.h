@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/entity.h"
+#include "db/polyline2d.h"
 #include "ge/point2d.h"
 #include "ge/point3d.h"
 
@@ -43,7 +44,7 @@ public:
     bool hasBulges() const;
     bool isOnlyLines() const { return !hasBulges(); }
 
-    bool isClosed() const { return closed_; }
+    bool isClosed() const override { return closed_; }
     Acad::ErrorStatus setClosed(bool closed);
     double elevation() const { return elevation_; }
     Acad::ErrorStatus setElevation(double elevation);
@@ -51,6 +52,24 @@ public:
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
     double thickness() const { return thickness_; }
     Acad::ErrorStatus setThickness(double thickness);
+
+    // Takes the vertices (spline control vertices left out), bulges, widths,
+    // closing, elevation, normal, thickness, properties and extended data of
+    // a 2-D polyline. Handing the object id over (TRANSFERID) is supported
+    // only for a source in no database.
+    Acad::ErrorStatus convertFrom(AcDbEntity*& pPline, bool transferId = true);
+    // A new simple 2-D polyline (the caller's) with this polyline's data;
+    // the same limit on TRANSFERID.
+    Acad::ErrorStatus convertTo(AcDb2dPolyline*& pPline, bool transferId = true) const;
+
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+    void getGeomPath(cadhost::CurvePath& path) const override;
+    // Into lines and arcs.
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+
+protected:
+    AcDbCurve* pieceBetween(double from, double to) const override;
 
 private:
     struct Vertex {

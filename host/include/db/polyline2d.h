@@ -65,7 +65,7 @@ public:
     Acad::ErrorStatus openVertex(AcDb2dVertex*& vertex, AcDbObjectId id, AcDb::OpenMode mode,
                                  bool openErased = false) const;
 
-    bool isClosed() const { return closed_; }
+    bool isClosed() const override { return closed_; }
     Acad::ErrorStatus makeClosed();
     Acad::ErrorStatus makeOpen();
     double elevation() const { return elevation_; }
@@ -79,7 +79,14 @@ public:
     double defaultEndWidth() const { return defaultEndWidth_; }
     Acad::ErrorStatus setDefaultEndWidth(double width);
 
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+    void getGeomPath(cadhost::CurvePath& path) const override;
+    // Into lines and arcs.
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+
 protected:
+    AcDbCurve* pieceBetween(double from, double to) const override;
     void addedToDatabase() override;
     std::vector<AcDbEntity*> subentities() const override;
 

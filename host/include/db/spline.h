@@ -45,7 +45,15 @@ public:
 
     // Closed: for NURBS data the flag given with it, for fit data whether the
     // first and last fit points coincide.
-    bool isClosed() const { return closed_; }
+    bool isClosed() const override { return closed_; }
+
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+    void getGeomPath(cadhost::CurvePath& path) const override;
+
+protected:
+    // A closed spline is not cut round its start (null).
+    AcDbCurve* pieceBetween(double from, double to) const override;
 
 private:
     int degree_ = 3;

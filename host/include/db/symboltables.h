@@ -204,17 +204,52 @@ public:
     Acad::ErrorStatus setHeight(double height);
     double width() const { return width_; }
     Acad::ErrorStatus setWidth(double width);
+    AcGePoint3d target() const { return target_; }
+    Acad::ErrorStatus setTarget(const AcGePoint3d& target);
+    AcGeVector3d viewDirection() const { return viewDirection_; }
+    Acad::ErrorStatus setViewDirection(const AcGeVector3d& direction);
+    double viewTwist() const { return viewTwist_; }
+    Acad::ErrorStatus setViewTwist(double angle);
+    double lensLength() const { return lensLength_; }
+    Acad::ErrorStatus setLensLength(double length);
+    double frontClipDistance() const { return frontClip_; }
+    Acad::ErrorStatus setFrontClipDistance(double distance);
+    double backClipDistance() const { return backClip_; }
+    Acad::ErrorStatus setBackClipDistance(double distance);
+    bool perspectiveEnabled() const { return perspective_; }
+    Acad::ErrorStatus setPerspectiveEnabled(bool enabled);
+    bool frontClipEnabled() const { return frontClipOn_; }
+    Acad::ErrorStatus setFrontClipEnabled(bool enabled);
+    bool backClipEnabled() const { return backClipOn_; }
+    Acad::ErrorStatus setBackClipEnabled(bool enabled);
+    bool frontClipAtEye() const { return frontClipAtEye_; }
+    Acad::ErrorStatus setFrontClipAtEye(bool atEye);
 
 private:
     AcGePoint2d center_;
     double height_ = 1.0;
     double width_ = 1.0;
+    AcGePoint3d target_;
+    AcGeVector3d viewDirection_{0, 0, 1};
+    double viewTwist_ = 0.0;
+    double lensLength_ = 50.0;
+    double frontClip_ = 0.0;
+    double backClip_ = 0.0;
+    bool perspective_ = false;
+    bool frontClipOn_ = false;
+    bool backClipOn_ = false;
+    bool frontClipAtEye_ = true;
 };
 
 class AcDbViewTableRecord : public AcDbAbstractViewTableRecord {
 public:
     ACDB_DECLARE_MEMBERS(AcDbViewTableRecord)
     AcDbViewTableRecord() = default;
+    bool isPaperspaceView() const { return paperspace_; }
+    Acad::ErrorStatus setIsPaperspaceView(bool paperspace);
+
+private:
+    bool paperspace_ = false;
 };
 
 class AcDbViewportTableRecord : public AcDbAbstractViewTableRecord {

@@ -52,6 +52,13 @@ public:
     // change anyway; kept for callers that ask for it).
     Acad::ErrorStatus adjustAlignment(const AcDbDatabase* db = nullptr);
 
+    // The box of the characters by the host's metric.
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    // Moves, turns and scales alike in every direction
+    // (eCannotScaleNonUniformly otherwise).
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+
 private:
     void place();
 

@@ -16,3 +16,12 @@ int acedSSLength(const ads_name sname, Adesk::Int32* length);
 int acedSSName(const ads_name sname, Adesk::Int32 index, ads_name entity);
 // RTNORM when ENAME is in the set.
 int acedSSMemb(const ads_name ename, const ads_name sname);
+
+// Selects entities into a new set SS. STR names the method ("W", "C" with the
+// corners PT1 and PT2; "WP", "CP", "F" with PT1 a chain of points; "X" all;
+// "L" the last entity; with a leading "_" or not), and mode flags (":S" one
+// find, ":D" duplicates, ":L" no locked layers, ":$" with PT1 pointing at the
+// select and remove prompts, "+." and others); without a method the user
+// selects. FILTER may be null. RTNORM; RTERROR when nothing was found or the
+// request is malformed; RTCAN when the user cancelled.
+int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss);

@@ -15,6 +15,16 @@ int acedGetReal(const ACHAR* prompt, ads_real* result);
 int acedGetPoint(const ads_point basePoint, const ACHAR* prompt, ads_point result);
 int acedGetKword(const ACHAR* prompt, ACHAR* result, size_t bufLen);
 int acedGetString(int cronly, const ACHAR* prompt, ACHAR* result, size_t bufLen);
+// Picks one entity by a point within the pick aperture. RTERROR with the
+// system variable "errno" 7 when nothing lies there, 52 on Enter.
+int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point point);
+// The same, reaching into block references: the picked entity of the block,
+// XFORM the reference's transformation (rows), REFSTK the chain of the
+// references (the caller releases it). With PICKFLAG, POINT is the pick
+// point and nothing is asked.
+int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point point, int pickflag, ads_matrix xform,
+                 resbuf** refstk);
+
 // The keyword (or arbitrary text) of the last input call that returned RTKWORD.
 int acedGetInput(ACHAR* str, size_t bufLen);
 

@@ -5,6 +5,7 @@
 #include "ap/hostdocument.h"
 #include "cadhost/documents.h"
 #include "cadhost/modules.h"
+#include "ed/hostcommand.h"
 #include "rx/services.h"
 
 ACRX_DEFINE_MEMBERS(AcApDocument, AcRxObject)
@@ -49,6 +50,12 @@ public:
                 return Acad::eOk;
             }
         return Acad::eInvalidInput;
+    }
+
+    Acad::ErrorStatus sendStringToExecute(AcApDocument* doc, const ACHAR* text, bool, bool, bool) override {
+        if (!text || doc != current) return Acad::eInvalidInput;
+        queueStringToExecute(text);
+        return Acad::eOk;
     }
 
     // Reactors may remove themselves while being told: notify a snapshot.

@@ -11,6 +11,7 @@
 #include "cadhost/transcript.h"
 #include "base/wformat.h"
 #include "db/lispbuiltins.h"
+#include "ed/hostcommand.h"
 #include "ed/userio.h"
 
 namespace cadhost {
@@ -35,6 +36,7 @@ void startSession() {
     registerHostCommand(L"OPEN", [] { fileCommand(L"\nEnter name of drawing to open: ", openDrawing); });
     registerHostCommand(L"SAVE", [] { fileCommand(L"\nSave drawing as: ", saveDrawing); });
     registerDatabaseLispFunctions();
+    registerEditingCommands();
     if (documents().empty()) newDocument();
 }
 

@@ -109,6 +109,17 @@ AcDbDatabase* databaseBySerial(Adesk::LongPtr serial) {
     return it == registry().bySerial.end() ? nullptr : it->second;
 }
 
+void noteWritten(ObjectSlot& slot) {
+    DatabaseImpl& db = slot.db->impl();
+    if (!db.trackChanges) return;
+    ObjectSlot* entity = &slot;
+    if (entity->order == ObjectSlot::kNoOrder) {  // a vertex or attribute: its owner changed
+        entity = entity->owner.isNull() ? nullptr : entity->owner.slot();
+        if (!entity || entity->order == ObjectSlot::kNoOrder) return;
+    }
+    db.changed.push_back(entity);
+}
+
 AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bool leaveOpen) {
     DatabaseImpl& d = db.impl();
     ObjectSlot& slot = d.slots.emplace_back();

@@ -193,6 +193,7 @@ Acad::ErrorStatus AcDbObject::close() {
     if (slot->writer) {
         slot->writer = false;
         slot->saved.reset();
+        cadhost::noteWritten(*slot);
     } else if (slot->readers > 0) {
         --slot->readers;
     } else {
@@ -216,6 +217,7 @@ Acad::ErrorStatus AcDbObject::cancel() {
         }
     }
     slot->writer = false;
+    cadhost::noteWritten(*slot);
     cadhost::markOpen(*slot);
     return Acad::eOk;
 }

@@ -13,6 +13,8 @@
 
 namespace cadhost {
 
+class SpatialIndex;
+
 struct ObjectSlot {
     AcDbDatabase* db = nullptr;
     AcDbHandle handle;
@@ -53,6 +55,12 @@ struct DatabaseImpl {
     AcDbObjectId modelSpace, paperSpace;
     AcDbObjectId clayer, textstyle, byLayer, byBlock, continuous;
 
+    // Entities written since the selection index last looked, while it keeps
+    // one (an entity's vertices and attributes count as the entity).
+    bool trackChanges = false;
+    std::vector<ObjectSlot*> changed;
+    std::shared_ptr<SpatialIndex> selectionIndex;  // made by the first selection
+
     // What a drawing file held that the host keeps without an object of its
     // own, to write it back: header variables it does not keep, the classes
     // section, table records whose data it does not model (by handle), records
@@ -69,6 +77,9 @@ struct DatabaseImpl {
         std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>> markers;
     } kept;
 };
+
+// Notes that the object of SLOT was open for write and may have changed.
+void noteWritten(ObjectSlot& slot);
 
 // Adds OBJ (in no database) to DB, owned by OWNER, under the next handle;
 // open for write when LEAVEOPEN. Sub-objects follow through addedToDatabase.

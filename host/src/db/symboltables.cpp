@@ -65,6 +65,17 @@ CADHOST_SETTER(AcDbUCSTableRecord, setOrigin, const AcGePoint3d&, origin_)
 CADHOST_SETTER(AcDbAbstractViewTableRecord, setCenterPoint, const AcGePoint2d&, center_)
 CADHOST_SETTER(AcDbAbstractViewTableRecord, setHeight, double, height_)
 CADHOST_SETTER(AcDbAbstractViewTableRecord, setWidth, double, width_)
+CADHOST_SETTER(AcDbAbstractViewTableRecord, setTarget, const AcGePoint3d&, target_)
+CADHOST_SETTER(AcDbAbstractViewTableRecord, setViewDirection, const AcGeVector3d&, viewDirection_)
+CADHOST_SETTER(AcDbAbstractViewTableRecord, setViewTwist, double, viewTwist_)
+CADHOST_SETTER(AcDbAbstractViewTableRecord, setLensLength, double, lensLength_)
+CADHOST_SETTER(AcDbAbstractViewTableRecord, setFrontClipDistance, double, frontClip_)
+CADHOST_SETTER(AcDbAbstractViewTableRecord, setBackClipDistance, double, backClip_)
+CADHOST_SETTER(AcDbAbstractViewTableRecord, setPerspectiveEnabled, bool, perspective_)
+CADHOST_SETTER(AcDbAbstractViewTableRecord, setFrontClipEnabled, bool, frontClipOn_)
+CADHOST_SETTER(AcDbAbstractViewTableRecord, setBackClipEnabled, bool, backClipOn_)
+CADHOST_SETTER(AcDbAbstractViewTableRecord, setFrontClipAtEye, bool, frontClipAtEye_)
+CADHOST_SETTER(AcDbViewTableRecord, setIsPaperspaceView, bool, paperspace_)
 
 Acad::ErrorStatus AcDbUCSTableRecord::setAxes(const AcGeVector3d& xAxis, const AcGeVector3d& yAxis) {
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;

@@ -15,6 +15,10 @@ void pushAnswer(const std::wstring& text, int line) { queue().push_back({Answer:
 void pushEnter(int line) { queue().push_back({Answer::Kind::Enter, {}, line}); }
 void pushEsc(int line) { queue().push_back({Answer::Kind::Esc, {}, line}); }
 
+void pushAnswersFront(const std::vector<Answer>& answers) {
+    queue().insert(queue().begin(), answers.begin(), answers.end());
+}
+
 Answer nextAnswer() {
     if (queue().empty()) return kEsc;
     Answer a = std::move(queue().front());

@@ -60,7 +60,7 @@ ScriptResult stop(int line, const std::wstring& why) {
 
 ScriptResult runScript(const std::wstring& text) {
     queueScript(text);
-    while (inputPending()) {
+    for (runPendingStrings(); inputPending(); runPendingStrings()) {
         Answer a = nextAnswer();
         if (a.kind == Answer::Kind::Enter) continue;
         if (a.kind == Answer::Kind::Esc) {

@@ -13,6 +13,14 @@
 #include "cadhost/input.h"
 #include "cadhost/prompts.h"
 #include "cadhost/transcript.h"
+#include "db/adsname.h"
+#include "db/blockreference.h"
+#include "db/blocktablerecord.h"
+#include "db/database.h"
+#include "db/extents.h"
+#include "db/slot.h"
+#include "ed/cmdinput.h"
+#include "ed/selection.h"
 #include "ed/sysvars.h"
 
 namespace {
@@ -237,6 +245,117 @@ int acedGetString(int cronly, const ACHAR* prompt, ACHAR* result, size_t bufLen)
 }
 
 int acedGetInput(ACHAR* str, size_t bufLen) { return copyOut(lastKeyword, str, bufLen); }
+
+namespace {
+
+void setErrno(short value) {
+    resbuf rb{};
+    rb.restype = RTSHORT;
+    rb.resval.rint = value;
+    acedSetVar(L"ERRNO", &rb);
+}
+
+// The dialogue of an entity pick: a point, a keyword, Enter or Esc.
+int pickPoint(const ACHAR* prompt, ads_point point) {
+    const InputControl control = takeControl();
+    for (;;) {
+        cadhost::Answer a = ask(prompt, control);
+        if (a.kind == cadhost::Answer::Kind::Esc) return RTCAN;
+        if (a.kind == cadhost::Answer::Kind::Enter) {
+            setErrno(52);
+            return RTERROR;
+        }
+        cadhost::CmdToken t;
+        t.kind = cadhost::CmdToken::Kind::Text;
+        t.text = a.text;
+        if (auto p = t.asPoint()) {
+            point[0] = p->x;
+            point[1] = p->y;
+            point[2] = p->z;
+            return RTNORM;
+        }
+        if (const Keyword* k = matchKeyword(a.text, control.keywords)) {
+            lastKeyword = k->global;
+            return RTKWORD;
+        }
+        print(L"\nInvalid point.");
+    }
+}
+
+std::optional<AcDbObjectId> entityAt(const ads_point point) {
+    const cadhost::Selector selector(acdbHostApplicationServices()->workingDatabase(), nullptr, false);
+    return selector.pick(AcGePoint3d(point[0], point[1], point[2]));
+}
+
+}  // namespace
+
+int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point point) {
+    if (!entity || !point) return RTERROR;
+    const int rc = pickPoint(prompt ? prompt : L"\nSelect object: ", point);
+    if (rc != RTNORM) return rc;
+    auto id = entityAt(point);
+    if (!id || acdbGetAdsName(entity, *id) != Acad::eOk) {
+        setErrno(7);
+        return RTERROR;
+    }
+    return RTNORM;
+}
+
+int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point point, int pickflag, ads_matrix xform,
+                 resbuf** refstk) {
+    if (!entity || !point) return RTERROR;
+    if (refstk) *refstk = nullptr;
+    if (!pickflag) {
+        const int rc = pickPoint(prompt ? prompt : L"\nSelect object: ", point);
+        if (rc != RTNORM) return rc;
+    }
+    auto id = entityAt(point);
+    if (!id) {
+        setErrno(7);
+        return RTERROR;
+    }
+    AcGeMatrix3d toWorld;
+    AcDbObjectId picked = *id;
+    const auto* ref = cadhost::objectOf<AcDbBlockReference>(*id);
+    const auto* block = ref ? cadhost::objectOf<AcDbBlockTableRecord>(ref->blockTableRecord()) : nullptr;
+    if (block) {
+        // The entity of the block nearest the point, in the block's own coordinates.
+        toWorld = AcGeMatrix3d::translation(ref->position().asVector()) *
+                  AcGeMatrix3d::rotation(ref->rotation(), ref->normal()) *
+                  AcGeMatrix3d::translation(-block->origin().asVector());
+        AcGePoint3d local(point[0], point[1], point[2]);
+        local.transformBy(toWorld.inverse());
+        double best = -1;
+        AcDbBlockTableRecordIterator* it = nullptr;
+        if (block->newIterator(it) == Acad::eOk) {
+            for (; !it->done(); it->step()) {
+                AcDbObjectId inner;
+                it->getEntityId(inner);
+                const auto* e = cadhost::objectOf<AcDbEntity>(inner);
+                AcGePoint3d near;
+                const auto* c = AcDbCurve::cast(e);
+                AcDbExtents ext;
+                double d = -1;
+                if (c && c->getClosestPointTo(local, near) == Acad::eOk) d = near.distanceTo(local);
+                else if (e && e->getGeomExtents(ext) == Acad::eOk)
+                    d = local.distanceTo(ext.minPoint() + (ext.maxPoint() - ext.minPoint()) / 2);
+                if (d >= 0 && (best < 0 || d < best)) {
+                    best = d;
+                    picked = inner;
+                }
+            }
+            delete it;
+        }
+        if (refstk) {
+            *refstk = acutNewRb(RTENAME);
+            acdbGetAdsName((*refstk)->resval.rlname, *id);
+        }
+    }
+    if (xform)
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) xform[r][c] = toWorld(r, c);
+    return acdbGetAdsName(entity, picked) == Acad::eOk ? RTNORM : RTERROR;
+}
 
 int acdbRToS(ads_real val, int unit, int prec, ACHAR* str, size_t bufLen) {
     if (unit == -1) unit = sysvarShort(L"LUNITS", 2);

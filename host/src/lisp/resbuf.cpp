@@ -11,7 +11,7 @@ RbValueKind acutRbValueKind(int t) {
         case RTPOINT: case RT3DPOINT: return RbValueKind::Point;
         case RTSHORT: return RbValueKind::Short;
         case RTLONG: return RbValueKind::Long;
-        case RTSTR: return RbValueKind::String;
+        case RTSTR: case RTDXF0: return RbValueKind::String;
         case RTENAME: case RTPICKS: return RbValueKind::Name;
         default: break;
     }

@@ -1,6 +1,13 @@
+#include <cstdarg>
 #include <map>
 #include <vector>
 
+#include <sstream>
+
+#include "cadhost/input.h"
+#include "ed/command.h"
+#include "ed/hostcommand.h"
+#include "ed/sysvars.h"
 #include "ed/sysvartable.h"
 #include "cadhost/commands.h"
 #include "cadhost/transcript.h"
@@ -72,16 +79,16 @@ HostCommandStack& stack() {
     return s;
 }
 
-std::map<std::wstring, std::function<void()>>& hostCommands() {
-    static std::map<std::wstring, std::function<void()>> h;
+std::map<std::wstring, HostCommand>& hostCommands() {
+    static std::map<std::wstring, HostCommand> h;
     return h;
 }
 
-}  // namespace
+std::vector<std::wstring> sent;
+std::vector<std::wstring> pendingStrings;
 
-AcEdCommandStack* hostCommandStack() { return &stack(); }
-
-CommandRun runCommand(const std::wstring& typed) {
+// Runs a command with INPUT; Unknown when no command has the name.
+CommandRun run(const std::wstring& typed, CommandInput& input) {
     std::wstring name = upperName(typed.c_str());
     std::wstring bare = !name.empty() && name[0] == L'_' ? name.substr(1) : name;
     if (const CommandEntry* c = stack().lookup(typed)) {
@@ -95,14 +102,119 @@ CommandRun runCommand(const std::wstring& typed) {
     }
     auto h = hostCommands().find(bare);
     if (h == hostCommands().end()) return CommandRun::Unknown;
-    h->second();
+    try {
+        h->second(input);
+    } catch (...) {
+        transcriptWrite(L"\n; error: an exception left the command " + bare);
+    }
     return CommandRun::Done;
 }
 
-void registerHostCommand(const std::wstring& name, std::function<void()> fn) {
+}  // namespace
+
+AcEdCommandStack* hostCommandStack() { return &stack(); }
+
+CommandRun runCommand(const std::wstring& typed) {
+    CommandInput fromUser;
+    return run(typed, fromUser);
+}
+
+void registerHostCommandWithInput(const std::wstring& name, HostCommand fn) {
     hostCommands()[upperName(name.c_str())] = std::move(fn);
+}
+
+void registerHostCommand(const std::wstring& name, std::function<void()> fn) {
+    registerHostCommandWithInput(name, [fn = std::move(fn)](CommandInput&) { fn(); });
 }
 
 bool isCommandRegistered(const std::wstring& name) { return stack().lookup(name) != nullptr; }
 
+const std::vector<std::wstring>& sentCommands() { return sent; }
+void clearSentCommands() { sent.clear(); }
+
+void queueStringToExecute(const std::wstring& text) { pendingStrings.push_back(text); }
+
+void runPendingStrings() {
+    std::vector<Answer> answers;
+    for (const std::wstring& text : pendingStrings) {
+        // As typed: a line that starts a form is one answer; elsewhere a space
+        // or a line end is Enter.
+        std::wistringstream lines(text);
+        for (std::wstring line; std::getline(lines, line);) {
+            if (!line.empty() && line[0] == L'(') {
+                answers.push_back({Answer::Kind::Text, line, 0});
+                continue;
+            }
+            std::wstring word;
+            for (wchar_t c : line + L" ") {
+                if (c != L' ') {
+                    word += c;
+                    continue;
+                }
+                answers.push_back(word.empty() ? Answer{Answer::Kind::Enter, {}, 0} : Answer{Answer::Kind::Text, word, 0});
+                word.clear();
+            }
+        }
+    }
+    pendingStrings.clear();
+    pushAnswersFront(answers);
+}
+
 }  // namespace cadhost
+
+int acedCmd(const resbuf* rbp) {
+    using namespace cadhost;
+    std::deque<CmdToken> tokens;
+    std::wstring name;
+    if (!tokensFromChain(rbp, tokens, name)) return RTERROR;
+    std::wstring shown = name;
+    for (const CmdToken& t : tokens) shown += L" " + (t.kind == CmdToken::Kind::Enter ? std::wstring(L"\"\"") : t.text);
+    sent.push_back(shown);
+    CommandInput input(std::move(tokens));
+    if (run(name, input) == CommandRun::Unknown) {
+        transcriptWrite(L"\nUnknown command \"" + upperName(name.c_str()) + L"\".  Press F1 for help.");
+        return RTERROR;
+    }
+    return RTNORM;
+}
+
+int acedCommand(int rtype, ...) {
+    // The pairs are the ones acutBuildList takes: build the chain, then run it.
+    va_list ap;
+    va_start(ap, rtype);
+    resbuf* head = nullptr;
+    resbuf** tail = &head;
+    for (int t = rtype; t != 0 && t != RTNONE; t = va_arg(ap, int)) {
+        resbuf* rb = acutNewRb(t);
+        switch (t) {
+            case RTSTR: rb->resval.rstring = acutNewString(va_arg(ap, const ACHAR*)); break;
+            case RTPOINT:
+            case RT3DPOINT: {
+                const ads_real* p = va_arg(ap, const ads_real*);
+                for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = p && (i < 2 || t == RT3DPOINT) ? p[i] : 0.0;
+                break;
+            }
+            case RTREAL:
+            case RTANG: rb->resval.rreal = va_arg(ap, double); break;
+            case RTSHORT: rb->resval.rint = static_cast<short>(va_arg(ap, int)); break;
+            case RTLONG: rb->resval.rlong = va_arg(ap, Adesk::Int32); break;
+            case RTENAME:
+            case RTPICKS: {
+                const Adesk::LongPtr* n = va_arg(ap, const Adesk::LongPtr*);
+                if (n) { rb->resval.rlname[0] = n[0]; rb->resval.rlname[1] = n[1]; }
+                break;
+            }
+            default:  // a value the command line cannot take; the rest cannot be read safely
+                acutRelRb(rb);
+                va_end(ap);
+                acutRelRb(head);
+                return RTERROR;
+        }
+        *tail = rb;
+        tail = &rb->rbnext;
+    }
+    va_end(ap);
+    int result = acedCmd(head);
+    acutRelRb(head);
+    return result;
+}

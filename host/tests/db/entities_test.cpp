@@ -7,11 +7,11 @@
 #include "db/polyline3d.h"
 #include "db/text.h"
 #include "db/line.h"
-#include "dbfixture.h"
+#include "drawingsession.h"
 #include "ed/selset.h"
 #include "gi/textstyle.h"
 
-using Tables = DbTest;
+using Tables = DrawingSession;
 
 TEST_F(Tables, LookupIgnoresCaseAndIterationKeepsInsertionOrder) {
     AcDbObjectId contour = addLayer(L"Contour");
@@ -92,7 +92,7 @@ TEST_F(Tables, HandentAndEntlastInAutoLisp) {
     EXPECT_FALSE(cadhost::evalLispText(L"(handent 42)").ok);
 }
 
-using Polylines2d = DbTest;
+using Polylines2d = DrawingSession;
 
 TEST_F(Polylines2d, VerticesFollowThePolylineIntoTheDatabase) {
     auto* pline = new AcDb2dPolyline(AcDb::k2dSimplePoly, {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)}, 5.0);
@@ -139,7 +139,7 @@ TEST_F(Polylines2d, StraighteningDropsGeneratedVertices) {
     EXPECT_EQ(count, 2);
 }
 
-using Text = DbTest;
+using Text = DrawingSession;
 
 TEST_F(Text, PlacementFollowsTheMetricFromTheAlignmentPoint) {
     struct Case {
@@ -175,7 +175,7 @@ TEST_F(Text, ExtentsThroughTheGraphicsTextStyle) {
     EXPECT_EQ(fromAcDbTextStyle(style, AcDbObjectId::kNull), Acad::eNullObjectId);
 }
 
-using SelectionSets = DbTest;
+using SelectionSets = DrawingSession;
 
 TEST_F(SelectionSets, AddDeleteNameAndFree) {
     ads_name a, b, set;
@@ -203,7 +203,7 @@ TEST_F(SelectionSets, AddDeleteNameAndFree) {
     EXPECT_EQ(cadhost::liveSelectionSetCount(), before);
 }
 
-using LargeDrawings = DbTest;
+using LargeDrawings = DrawingSession;
 
 // Appending, looking up and walking stay proportional to the drawing's size.
 TEST_F(LargeDrawings, HundredsOfThousandsOfEntities) {

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "dbfixture.h"
+#include "drawingsession.h"
 #include "db/circle.h"
 #include "db/dictionary.h"
 #include "db/group.h"
@@ -20,7 +20,7 @@ std::wstring xdataString(const AcDbObject* obj, const ACHAR* app) {
 
 }  // namespace
 
-using OpenModel = DbTest;
+using OpenModel = DrawingSession;
 
 TEST_F(OpenModel, ReadersShareAnObjectAndKeepWritersOut) {
     AcDbObjectId id = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
@@ -126,7 +126,7 @@ TEST_F(OpenModel, InjectedOpenFailure) {
     entity->close();
 }
 
-using ExtendedData = DbTest;
+using ExtendedData = DrawingSession;
 
 TEST_F(ExtendedData, SetXDataReplacesTheSectionsOfTheApplicationsItNames) {
     acdbRegApp(L"A");
@@ -173,7 +173,7 @@ TEST_F(ExtendedData, CloneIsADeepCopyWithoutIdOrGroups) {
     EXPECT_TRUE(copy->reactors()->isEmpty());
 }
 
-using Handles = DbTest;
+using Handles = DrawingSession;
 
 TEST_F(Handles, HexTextBothWays) {
     struct Case {
@@ -208,7 +208,7 @@ TEST_F(Handles, ObjectsAreFoundByHandleAndEntityName) {
     EXPECT_EQ(acdbGetObjectId(found, bogus), Acad::eInvalidAdsName);
 }
 
-using Groups = DbTest;
+using Groups = DrawingSession;
 
 TEST_F(Groups, MembersAppendedBeforeTheGroupEnteredTheDictionaryFindIt) {
     AcDbObjectId a = add(new AcDbLine), b = add(new AcDbCircle);

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "../db/dbfixture.h"
+#include "drawingsession.h"
 #include "ap/hostdocument.h"
 #include "base/wformat.h"
 #include "cadhost/sysvars.h"
@@ -51,7 +51,7 @@ std::wstring layerName(const AcDbEntity* e) {
 bool near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a)); }
 bool near(const AcGePoint3d& a, const AcGePoint3d& b) { return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z); }
 
-struct RoundTrip : DbTest {
+struct RoundTrip : DrawingSession {
     // Saves the working drawing and reads it back.
     dxf::Drawing reread() {
         HostDocument* doc = currentDocument();

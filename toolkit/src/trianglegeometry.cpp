@@ -1,4 +1,4 @@
-#include "triangle.h"
+#include "trianglegeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,11 @@
+#pragma once
+// Wildcard patterns as the platform writes them: '#' a digit, '@' a letter,
+// '.' neither, '*' any run, '?' any character, '~' (first) not, '[...]' one
+// of ('[~...]' none of, '-' a range), '`' takes the next character as is,
+// ',' separates alternatives.
+#include "lisp/resbuf.h"
+
+// RTNORM when STRING matches PATTERN (case-sensitive), else RTERROR.
+int acutWcMatch(const ACHAR* string, const ACHAR* pattern);
+// The same, optionally without regard to case (selection filters).
+bool wildcardMatch(const ACHAR* string, const ACHAR* pattern, bool ignoreCase);

@@ -1,0 +1,59 @@
+#pragma once
+// Geometry shared by the curve kinds: the vertex chains of polylines, planes
+// through points, and the parts of transformations they need.
+#include <vector>
+
+#include "curvepath.h"
+#include "db/entity.h"
+#include "ge/matrix3d.h"
+#include "ge/plane.h"
+
+namespace cadhost {
+
+// A polyline's vertices: in its plane's coordinates with z the elevation
+// (TOWORLD takes them to world coordinates), or in world coordinates for a
+// 3-D polyline. Segment i runs from vertex i to the next, an arc where its
+// bulge is not 0.
+struct PolyVertices {
+    std::vector<AcGePoint3d> points;
+    std::vector<double> bulges;
+    bool closed = false;
+    AcGeMatrix3d toWorld;
+
+    int segments() const;
+    // The point at FRACTION of SEGMENT (by angle on an arc), in the
+    // vertices' coordinates.
+    AcGePoint3d pointAt(int segment, double fraction) const;
+    // Segment i covers the parameters [i, i + 1]; a single vertex is a path
+    // of length 0.
+    void addTo(CurvePath& path) const;
+    // The vertices of the part between two parameters (TO may run past the
+    // end of a closed chain, round its start), the bulges cut to match.
+    PolyVertices between(double from, double to) const;
+};
+
+// Moves planar VERTICES (toWorld from the plane with NORMAL) by XFORM into
+// the coordinates of the transformed plane, whose normal and elevation
+// NORMAL and ELEVATION become. eNotApplicable when XFORM flattens the plane,
+// eCannotScaleNonUniformly when it would distort arcs.
+Acad::ErrorStatus transformVertices(const AcGeMatrix3d& xform, PolyVertices& vertices, AcGeVector3d& normal,
+                                    double& elevation);
+
+// The plane of POINTS through ORIGIN: planar when they all lie in one plane,
+// linear when they lie on one line.
+void planeThrough(const std::vector<AcGePoint3d>& points, const AcGePoint3d& origin, AcGePlane& plane,
+                  AcDb::Planarity& planarity);
+
+// The normal a plane with NORMAL has after XFORM, keeping the sense of its
+// axes; zero when the transformation flattens the plane.
+AcGeVector3d transformedNormal(const AcGeMatrix3d& xform, const AcGeVector3d& normal);
+// Whether XFORM scales every direction alike; SCALE gets the factor.
+bool isUniformScaling(const AcGeMatrix3d& xform, double& scale);
+// The angle of DIR about NORMAL from the x axis of the plane with NORMAL.
+double angleInPlane(const AcGeVector3d& normal, const AcGeVector3d& dir);
+
+// The lines and arcs of a polyline's path in the plane with NORMAL, with
+// OWNER's properties, appended to OUT.
+void explodePath(const CurvePath& path, const AcGeVector3d& normal, const AcDbEntity& owner, AcDbVoidPtrArray& out);
+
+}  // namespace cadhost

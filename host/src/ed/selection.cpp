@@ -1,0 +1,379 @@
+#include "ed/selection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_set>
+
+#include "base/wformat.h"
+#include "cadhost/transcript.h"
+#include "db/adsname.h"
+#include "db/database.h"
+#include "db/entity.h"
+#include "db/extents.h"
+#include "db/polyline.h"
+#include "db/slot.h"
+#include "db/symboltables.h"
+#include "ed/selset.h"
+#include "ed/spatialindex.h"
+#include "ed/sysvars.h"
+
+namespace cadhost {
+
+Rect Rect::around(const AcGePoint3d& a, const AcGePoint3d& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+Rect viewRect() {
+    resbuf ctr{}, size{}, screen{};
+    if (acedGetVar(L"VIEWCTR", &ctr) != RTNORM || acedGetVar(L"VIEWSIZE", &size) != RTNORM ||
+        acedGetVar(L"SCREENSIZE", &screen) != RTNORM || !(screen.resval.rpoint[1] > 0))
+        return {0, 0, 0, 0};
+    const double h = size.resval.rreal;
+    const double w = h * screen.resval.rpoint[0] / screen.resval.rpoint[1];
+    const double cx = ctr.resval.rpoint[0], cy = ctr.resval.rpoint[1];
+    return {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+}
+
+double pickAperture() {
+    resbuf box{}, size{}, screen{};
+    const short pixels = acedGetVar(L"PICKBOX", &box) == RTNORM ? box.resval.rint : 3;
+    if (acedGetVar(L"VIEWSIZE", &size) != RTNORM || acedGetVar(L"SCREENSIZE", &screen) != RTNORM ||
+        !(screen.resval.rpoint[1] > 0))
+        return 0;
+    return std::max<short>(pixels, 1) * size.resval.rreal / screen.resval.rpoint[1];
+}
+
+namespace {
+
+bool inside(const Rect& r, const AcDbExtents& e) {
+    return e.minPoint().x >= r.minX && e.maxPoint().x <= r.maxX && e.minPoint().y >= r.minY &&
+           e.maxPoint().y <= r.maxY;
+}
+
+bool overlaps(const Rect& r, const AcDbExtents& e) {
+    return e.minPoint().x <= r.maxX && e.maxPoint().x >= r.minX && e.minPoint().y <= r.maxY &&
+           e.maxPoint().y >= r.minY;
+}
+
+Rect clip(const Rect& a, const Rect& b) {
+    return {std::max(a.minX, b.minX), std::max(a.minY, b.minY), std::min(a.maxX, b.maxX), std::min(a.maxY, b.maxY)};
+}
+
+bool isEmpty(const Rect& r) { return r.minX > r.maxX || r.minY > r.maxY; }
+
+std::unique_ptr<AcDbPolyline> outline(const std::vector<AcGePoint2d>& pts, bool closed) {
+    auto pl = std::make_unique<AcDbPolyline>();
+    for (size_t i = 0; i < pts.size(); ++i) pl->addVertexAt(static_cast<unsigned>(i), pts[i]);
+    pl->setClosed(closed);
+    return pl;
+}
+
+std::vector<AcGePoint2d> corners(const Rect& r) {
+    return {{r.minX, r.minY}, {r.maxX, r.minY}, {r.maxX, r.maxY}, {r.minX, r.maxY}};
+}
+
+bool pointInPolygon(const AcGePoint2d& p, const std::vector<AcGePoint2d>& poly) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const AcGePoint2d& a = poly[i];
+        const AcGePoint2d& b = poly[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+// Whether the entity's drawn shape meets the region's boundary (or, for an
+// open fence, the fence): curves by their geometry, block references and
+// dimensions by their parts, texts and points as the filled boxes they cover
+// (a box meets a boundary that runs through it or has a corner in it).
+bool meets(const AcDbEntity* e, const AcDbPolyline& boundary, const std::vector<AcGePoint2d>& region) {
+    if (AcDbCurve::cast(e)) {
+        AcGePoint3dArray hits;
+        return e->intersectWith(&boundary, AcDb::kOnBothOperands, hits) == Acad::eOk && !hits.isEmpty();
+    }
+    AcDbVoidPtrArray parts;
+    if (e->explode(parts) == Acad::eOk && !parts.isEmpty()) {
+        bool met = false;
+        for (void* part : parts) {
+            auto* p = static_cast<AcDbEntity*>(part);
+            met = met || meets(p, boundary, region);
+            delete p;
+        }
+        return met;
+    }
+    AcDbExtents ext;
+    if (e->getGeomExtents(ext) != Acad::eOk) return false;
+    const Rect r{ext.minPoint().x, ext.minPoint().y, ext.maxPoint().x, ext.maxPoint().y};
+    const std::vector<AcGePoint2d> box = corners(r);
+    for (const AcGePoint2d& v : region)
+        if (v.x >= r.minX && v.x <= r.maxX && v.y >= r.minY && v.y <= r.maxY) return true;
+    AcGePoint3dArray hits;
+    return outline(box, true)->intersectWith(&boundary, AcDb::kOnBothOperands, hits) == Acad::eOk && !hits.isEmpty();
+}
+
+// A point of the entity, for telling inside from outside once it is known
+// not to cross a boundary.
+AcGePoint2d somePoint(const AcDbEntity* e) {
+    if (auto* c = AcDbCurve::cast(e)) {
+        AcGePoint3d p;
+        if (c->getStartPoint(p) == Acad::eOk) return {p.x, p.y};
+    }
+    AcDbExtents ext;
+    e->getGeomExtents(ext);
+    return {ext.minPoint().x, ext.minPoint().y};
+}
+
+bool layerAllows(const AcDbEntity* e, bool rejectLocked) {
+    const auto* layer = objectOf<AcDbLayerTableRecord>(e->layerId());
+    if (!layer) return true;
+    return !layer->isOff() && !layer->isFrozen() && !(rejectLocked && layer->isLocked());
+}
+
+}  // namespace
+
+Selector::Selector(AcDbDatabase* db, const EntityFilter* filter, bool rejectLocked)
+    : db_(db), filter_(filter), rejectLocked_(rejectLocked) {}
+
+bool Selector::accepts(AcDbObjectId id) const {
+    const AcDbEntity* e = objectOf<AcDbEntity>(id);
+    if (!e || !db_ || id.slot()->erased || id.slot()->order == ObjectSlot::kNoOrder ||
+        e->ownerId() != db_->currentSpaceId())
+        return false;
+    return layerAllows(e, rejectLocked_) && (!filter_ || filter_->matches(e));
+}
+
+std::vector<AcDbObjectId> Selector::candidates(const Rect& r) const {
+    if (!db_ || isEmpty(r)) return {};
+    DatabaseImpl& impl = db_->impl();
+    if (!impl.selectionIndex) impl.selectionIndex = std::make_shared<SpatialIndex>();
+    std::vector<AcDbObjectId> out;
+    for (AcDbObjectId id : impl.selectionIndex->query(*db_, PlanBox({r.minX, r.minY}, {r.maxX, r.maxY})))
+        if (accepts(id)) out.push_back(id);
+    return out;
+}
+
+std::vector<AcDbObjectId> Selector::window(const Rect& r) const {
+    const Rect seen = clip(r, viewRect());
+    std::vector<AcDbObjectId> out;
+    for (AcDbObjectId id : candidates(seen)) {
+        AcDbExtents ext;
+        if (objectOf<AcDbEntity>(id)->getGeomExtents(ext) == Acad::eOk && inside(seen, ext)) out.push_back(id);
+    }
+    return out;
+}
+
+std::vector<AcDbObjectId> Selector::crossing(const Rect& r) const {
+    const Rect seen = clip(r, viewRect());
+    const auto boundary = outline(corners(seen), true);
+    std::vector<AcDbObjectId> out;
+    for (AcDbObjectId id : candidates(seen)) {
+        const AcDbEntity* e = objectOf<AcDbEntity>(id);
+        AcDbExtents ext;
+        if (e->getGeomExtents(ext) != Acad::eOk || !overlaps(seen, ext)) continue;
+        if (inside(seen, ext) || meets(e, *boundary, corners(seen))) out.push_back(id);
+    }
+    return out;
+}
+
+std::vector<AcDbObjectId> Selector::polygon(const std::vector<AcGePoint2d>& pts, bool crossingMode) const {
+    if (pts.size() < 3) return {};
+    Rect box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (const auto& p : pts) box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x),
+                                     std::max(box.maxY, p.y)};
+    const auto boundary = outline(pts, true);
+    std::vector<AcDbObjectId> out;
+    for (AcDbObjectId id : candidates(clip(box, viewRect()))) {
+        const AcDbEntity* e = objectOf<AcDbEntity>(id);
+        const bool crosses = meets(e, *boundary, pts);
+        if (crosses ? crossingMode : pointInPolygon(somePoint(e), pts)) out.push_back(id);
+    }
+    return out;
+}
+
+std::vector<AcDbObjectId> Selector::fence(const std::vector<AcGePoint2d>& pts) const {
+    if (pts.size() < 2) return {};
+    Rect box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (const auto& p : pts) box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x),
+                                     std::max(box.maxY, p.y)};
+    const auto line = outline(pts, false);
+    std::vector<AcDbObjectId> out;
+    for (AcDbObjectId id : candidates(clip(box, viewRect())))
+        if (meets(objectOf<AcDbEntity>(id), *line, pts)) out.push_back(id);
+    return out;
+}
+
+std::vector<AcDbObjectId> Selector::all() const {
+    std::vector<AcDbObjectId> out;
+    if (!db_) return out;
+    for (ObjectSlot* slot : db_->impl().entityOrder)
+        if (accepts(AcDbObjectId(slot))) out.emplace_back(slot);
+    return out;
+}
+
+std::optional<AcDbObjectId> Selector::last() const {
+    if (!db_) return std::nullopt;
+    const auto& order = db_->impl().entityOrder;
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (accepts(AcDbObjectId(*it))) return AcDbObjectId(*it);
+    return std::nullopt;
+}
+
+std::optional<AcDbObjectId> Selector::pick(const AcGePoint3d& p) const {
+    const double a = pickAperture();
+    std::optional<AcDbObjectId> best;
+    double bestDistance = a;
+    for (AcDbObjectId id : candidates({p.x - a, p.y - a, p.x + a, p.y + a})) {
+        const AcDbEntity* e = objectOf<AcDbEntity>(id);
+        double d = 0;
+        AcGePoint3d near;
+        if (auto* c = AcDbCurve::cast(e); c && c->getClosestPointTo(p, near) == Acad::eOk) {
+            d = std::hypot(near.x - p.x, near.y - p.y);
+        } else {
+            AcDbExtents ext;
+            if (e->getGeomExtents(ext) != Acad::eOk) continue;
+            const double dx = std::max({ext.minPoint().x - p.x, 0.0, p.x - ext.maxPoint().x});
+            const double dy = std::max({ext.minPoint().y - p.y, 0.0, p.y - ext.maxPoint().y});
+            d = std::hypot(dx, dy);
+        }
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = id;
+        }
+    }
+    return best;
+}
+
+// ---- the interactive dialogue ----
+
+namespace {
+
+std::optional<std::vector<AcGePoint2d>> readPoints(CommandInput& input, const std::wstring& first, size_t minimum) {
+    std::vector<AcGePoint2d> pts;
+    for (;;) {
+        CmdToken t = input.next(pts.empty() ? first : L"\nSpecify endpoint of line or [Undo]: ");
+        if (t.kind == CmdToken::Kind::Cancel) return std::nullopt;
+        if (t.kind == CmdToken::Kind::Enter) {
+            if (pts.size() >= minimum) return pts;
+            continue;
+        }
+        if (t.isKeyword(L"U") || t.isKeyword(L"UNDO")) {
+            if (!pts.empty()) pts.pop_back();
+            continue;
+        }
+        if (auto p = t.asPoint()) pts.emplace_back(p->x, p->y);
+        else transcriptWrite(L"\nInvalid point.");
+    }
+}
+
+std::optional<AcGePoint3d> readCorner(CommandInput& input, const std::wstring& prompt) {
+    for (;;) {
+        CmdToken t = input.next(prompt);
+        if (t.kind == CmdToken::Kind::Cancel) return std::nullopt;
+        if (auto p = t.asPoint()) return p;
+        transcriptWrite(L"\nInvalid point.");
+    }
+}
+
+// The entity a handle names, if it is selectable.
+std::optional<AcDbObjectId> byHandle(AcDbDatabase* db, const std::wstring& text, const Selector& s) {
+    if (!db || text.empty() || text.size() > 16 || text.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
+        return std::nullopt;
+    AcDbObjectId id;
+    if (db->getAcDbObjectId(id, false, AcDbHandle(text.c_str())) != Acad::eOk || !s.accepts(id)) return std::nullopt;
+    return id;
+}
+
+}  // namespace
+
+std::optional<std::vector<AcDbObjectId>> selectInteractively(const Selector& s, CommandInput& input,
+                                                            const SelectDialogue& dialogue) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    std::vector<AcDbObjectId> chosen;
+    std::unordered_set<AcDbObjectId> members;
+    bool removing = false;
+    for (;;) {
+        CmdToken t = input.next(removing ? dialogue.removePrompt : dialogue.selectPrompt);
+        if (t.kind == CmdToken::Kind::Cancel) return std::nullopt;
+        if (t.kind == CmdToken::Kind::Enter) return chosen;
+
+        std::vector<AcDbObjectId> found;
+        if (t.kind == CmdToken::Kind::Entity || t.kind == CmdToken::Kind::SelectionSet) {
+            std::vector<AcDbObjectId> named;
+            if (t.kind == CmdToken::Kind::Entity) {
+                AcDbObjectId id;
+                if (acdbGetObjectId(id, t.name) == Acad::eOk) named.push_back(id);
+            } else {
+                Adesk::Int32 n = 0;
+                acedSSLength(t.name, &n);
+                for (Adesk::Int32 i = 0; i < n; ++i) {
+                    ads_name e;
+                    AcDbObjectId id;
+                    if (acedSSName(t.name, i, e) == RTNORM && acdbGetObjectId(id, e) == Acad::eOk) named.push_back(id);
+                }
+            }
+            for (AcDbObjectId id : named)
+                if (s.accepts(id)) found.push_back(id);
+        } else if (t.isKeyword(L"W") || t.isKeyword(L"WINDOW") || t.isKeyword(L"C") || t.isKeyword(L"CROSSING")) {
+            const bool crossing = t.isKeyword(L"C") || t.isKeyword(L"CROSSING");
+            auto a = readCorner(input, L"\nSpecify first corner: ");
+            auto b = a ? readCorner(input, L"\nSpecify opposite corner: ") : std::nullopt;
+            if (!b) return std::nullopt;
+            found = crossing ? s.crossing(Rect::around(*a, *b)) : s.window(Rect::around(*a, *b));
+        } else if (t.isKeyword(L"WP") || t.isKeyword(L"CP")) {
+            auto pts = readPoints(input, L"\nFirst polygon point: ", 3);
+            if (!pts) return std::nullopt;
+            found = s.polygon(*pts, t.isKeyword(L"CP"));
+        } else if (t.isKeyword(L"F") || t.isKeyword(L"FENCE")) {
+            auto pts = readPoints(input, L"\nFirst fence point: ", 2);
+            if (!pts) return std::nullopt;
+            found = s.fence(*pts);
+        } else if (t.isKeyword(L"ALL")) {
+            found = s.all();
+        } else if (t.isKeyword(L"L") || t.isKeyword(L"LAST")) {
+            if (auto id = s.last()) found.push_back(*id);
+        } else if (t.isKeyword(L"R") || t.isKeyword(L"REMOVE")) {
+            removing = true;
+            continue;
+        } else if (t.isKeyword(L"A") || t.isKeyword(L"ADD")) {
+            removing = false;
+            continue;
+        } else if (auto p = t.asPoint()) {
+            if (auto id = s.pick(*p)) {
+                found.push_back(*id);
+            } else {  // nothing there: the point is the first corner of a window
+                auto b = readCorner(input, L"\nSpecify opposite corner: ");
+                if (!b) return std::nullopt;
+                const Rect r = Rect::around(*p, *b);
+                found = b->x >= p->x ? s.window(r) : s.crossing(r);  // drawn leftwards: crossing
+            }
+        } else if (auto id = byHandle(db, t.text, s)) {
+            found.push_back(*id);
+        } else {
+            transcriptWrite(
+                L"\n*Invalid selection*\nExpects a point or Window/Last/Crossing/ALL/Fence/WPolygon/CPolygon/Add/Remove");
+            continue;
+        }
+
+        size_t changed = 0;
+        for (AcDbObjectId id : found) {
+            if (removing) {
+                if (members.erase(id)) {
+                    chosen.erase(std::find(chosen.begin(), chosen.end(), id));
+                    ++changed;
+                }
+            } else if (members.insert(id).second) {
+                chosen.push_back(id);
+                ++changed;
+            }
+        }
+        if (removing)
+            transcriptWrite(acFormat(L"\n%d found, %d removed, %d total", static_cast<int>(found.size()),
+                                     static_cast<int>(changed), static_cast<int>(chosen.size())));
+        else
+            transcriptWrite(acFormat(L"\n%d found, %d total", static_cast<int>(found.size()), static_cast<int>(chosen.size())));
+        if (dialogue.single && !chosen.empty()) return chosen;
+    }
+}
+
+}  // namespace cadhost

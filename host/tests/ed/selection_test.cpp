@@ -1,0 +1,230 @@
+// Selections as programs and users make them, on a small drawing of every
+// kind of entity on layers that are on, off, frozen and locked.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <set>
+
+#include "cadhost/lisp.h"
+#include "cadhost/view.h"
+#include "db/adsname.h"
+#include "db/circle.h"
+#include "db/line.h"
+#include "db/polyline.h"
+#include "db/text.h"
+#include "drawingsession.h"
+#include "ed/selset.h"
+
+using namespace cadhost;
+
+namespace {
+
+class Selection : public DrawingSession {
+protected:
+    void SetUp() override {
+        DrawingSession::SetUp();
+        addLayer(L"TERRAIN");
+        addLayer(L"HIDDEN", false, true);
+        addLayer(L"ICE", false, false, true);
+        addLayer(L"LOCKED", true);
+        addLayer(L"T[1]");
+        line = put(new AcDbLine({0, 0, 0}, {10, 0, 0}), L"TERRAIN");          // bottom edge
+        arc = put(new AcDbArc({20, 5, 0}, 3, 0, M_PI), L"TERRAIN");          // upper half circle at (20,5)
+        auto* pl = new AcDbPolyline;                                           // bulged square 30..40
+        pl->addVertexAt(0, {30, 0});
+        pl->addVertexAt(1, {40, 0}, 1.0);  // a half circle bulging below the next edge
+        pl->addVertexAt(2, {40, 10});
+        pl->addVertexAt(3, {30, 10});
+        pl->setClosed(true);
+        pl->setElevation(12.5);
+        bulged = put(pl, L"TERRAIN");
+        circle = put(new AcDbCircle({55, 5, 0}, AcGeVector3d::kZAxis, 2), L"0");
+        text = put(new AcDbText({60, 0, 0}, L"高程", AcDbObjectId::kNull, 2.0), L"TERRAIN");
+        hidden = put(new AcDbLine({0, 2, 0}, {10, 2, 0}), L"HIDDEN");
+        frozen = put(new AcDbLine({0, 4, 0}, {10, 4, 0}), L"ICE");
+        locked = put(new AcDbLine({0, 6, 0}, {10, 6, 0}), L"LOCKED");
+        odd = put(new AcDbLine({0, 8, 0}, {10, 8, 0}), L"T[1]");
+        showView(35, 5, 40, 100);  // the whole drawing on the screen
+    }
+
+    AcDbObjectId put(AcDbEntity* e, const ACHAR* layer) {
+        e->setLayer(layer);
+        return add(e);
+    }
+
+    // The entities of a set, freed afterwards.
+    std::set<AcDbObjectId> take(ads_name ss) {
+        std::set<AcDbObjectId> out;
+        Adesk::Int32 n = 0;
+        acedSSLength(ss, &n);
+        for (Adesk::Int32 i = 0; i < n; ++i) {
+            ads_name e;
+            AcDbObjectId id;
+            acedSSName(ss, i, e);
+            acdbGetObjectId(id, e);
+            out.insert(id);
+        }
+        acedSSFree(ss);
+        return out;
+    }
+
+    std::set<AcDbObjectId> select(const ACHAR* mode, const void* p1, const void* p2, const resbuf* filter = nullptr) {
+        ads_name ss = {0, 0};
+        if (acedSSGet(mode, p1, p2, filter, ss) != RTNORM) return {};
+        return take(ss);
+    }
+
+public:
+    AcDbObjectId line, arc, bulged, circle, text, hidden, frozen, locked, odd;
+};
+
+TEST_F(Selection, WindowsAndCrossingsOnTheRealGeometry) {
+    struct Case {
+        const char* name;
+        const ACHAR* mode;
+        ads_point a, b;
+        std::vector<AcDbObjectId Selection::*> expected;
+    };
+    const Case cases[] = {
+        {"window around the bottom edge", L"_W", {-1, -1, 0}, {11, 1, 0}, {&Selection::line}},
+        {"window through the edge finds nothing", L"W", {5, -1, 0}, {11, 1, 0}, {}},
+        {"crossing through the edge", L"_C", {5, -1, 0}, {11, 1, 0}, {&Selection::line}},
+        // Inside the arc's box but under its curve: the arc does not pass there.
+        {"crossing under an arc", L"C", {19, 5.2, 0}, {21, 6, 0}, {}},
+        {"crossing the arc's top", L"C", {19, 7.5, 0}, {21, 8.5, 0}, {&Selection::arc}},
+        // The bulge reaches to x = 45: the window must hold it all.
+        {"window short of the bulge", L"W", {29, -1, 0}, {42, 11, 0}, {}},
+        {"window around the bulge", L"W", {29, -1, 0}, {46, 11, 0}, {&Selection::bulged}},
+        {"crossing the bulge only", L"C", {44, 4, 0}, {46, 6, 0}, {&Selection::bulged}},
+        {"text by its box", L"C", {61, 0.5, 0}, {62, 1, 0}, {&Selection::text}},
+        {"locked lines are found, off and frozen are not", L"C", {5, -1, 0}, {6, 9, 0},
+         {&Selection::line, &Selection::locked, &Selection::odd}},
+    };
+    for (const Case& c : cases) {
+        std::set<AcDbObjectId> want;
+        for (auto m : c.expected) want.insert(this->*m);
+        EXPECT_EQ(select(c.mode, c.a, c.b), want) << c.name;
+    }
+    EXPECT_EQ(liveSelectionSetCount(), 0);
+}
+
+TEST_F(Selection, PolygonsAndFences) {
+    auto chain = [](std::initializer_list<std::pair<double, double>> pts) {
+        resbuf* head = nullptr;
+        resbuf** tail = &head;
+        for (auto [x, y] : pts) {
+            *tail = acutNewRb(RTPOINT);
+            (*tail)->resval.rpoint[0] = x;
+            (*tail)->resval.rpoint[1] = y;
+            tail = &(*tail)->rbnext;
+        }
+        return head;
+    };
+    resbuf* triangle = chain({{-1, -1}, {25, -1}, {-1, 25}});
+    resbuf* fence = chain({{5, -5}, {5, 20}});
+    EXPECT_EQ(select(L"WP", triangle, nullptr), (std::set<AcDbObjectId>{line, locked, odd}));
+    EXPECT_EQ(select(L"_CP", triangle, nullptr), (std::set<AcDbObjectId>{line, locked, odd, arc}));
+    EXPECT_EQ(select(L"F", fence, nullptr), (std::set<AcDbObjectId>{line, locked, odd}));
+    acutRelRb(triangle);
+    acutRelRb(fence);
+}
+
+TEST_F(Selection, WindowsSeeOnlyWhatTheViewShows) {
+    showView(5, 0, 4, 4);  // only the middle of the bottom edge shows
+    const ads_point a = {-100, -100, 0}, b = {100, 100, 0};
+    EXPECT_TRUE(select(L"W", a, b).empty());
+    EXPECT_EQ(select(L"C", a, b), (std::set<AcDbObjectId>{line}));
+    EXPECT_EQ(select(L"X", nullptr, nullptr).size(), 7u);  // everything on layers on and thawed
+}
+
+TEST_F(Selection, Filters) {
+    struct Case {
+        const char* name;
+        resbuf* filter;
+        std::set<AcDbObjectId> expected;
+    };
+    const ACHAR* andOp = L"<AND";
+    Case cases[] = {
+        {"comma list of kinds", acutBuildList(RTDXF0, L"ARC,CIRCLE", 0), {arc, circle}},
+        {"wildcard layer", acutBuildList(8, L"terr*", 0), {line, arc, bulged, text}},
+        {"escaped wildcard in a layer name", acutBuildList(8, L"T`[1`]", 0), {odd}},
+        {"elevation of polylines", acutBuildList(-4, L">", 38, 10.0, 0), {bulged}},
+        {"a missing group fails the test", acutBuildList(38, 0.0, 0), {}},
+        {"nested operators", acutBuildList(-4, L"<OR", -4, andOp, RTDXF0, L"LINE", 8, L"LOCKED", -4, L"AND>", RTDXF0, L"TEXT",
+                                           -4, L"OR>", 0),
+         {locked, text}},
+        {"not", acutBuildList(-4, L"<NOT", 8, L"TERRAIN", -4, L"NOT>", 0), {circle, locked, odd}},
+        {"closed flag", acutBuildList(-4, L"&", 70, 1, 0), {bulged}},
+    };
+    for (Case& c : cases) {
+        EXPECT_EQ(select(L"X", nullptr, nullptr, c.filter), c.expected) << c.name;
+        acutRelRb(c.filter);
+    }
+    resbuf* broken = acutBuildList(-4, L"<AND", RTDXF0, L"LINE", 0);
+    ads_name ss;
+    EXPECT_EQ(acedSSGet(L"X", nullptr, nullptr, broken, ss), RTERROR);
+    acutRelRb(broken);
+}
+
+TEST_F(Selection, TheUserSelects) {
+    answers({L"5,0.05", L"C", L"19,7.5", L"21,8.5", L"ALL", L"R", L"55,7", L"1.5,3", L"1,3", L"z", L""});
+    ads_name ss;
+    ASSERT_EQ(acedSSGet(nullptr, nullptr, nullptr, nullptr, ss), RTNORM);
+    std::set<AcDbObjectId> got = take(ss);
+    // ALL then removing the circle (picked on its edge), then a leftward
+    // crossing from an empty point removing nothing more than what it meets.
+    EXPECT_EQ(got.count(circle), 0u);
+    EXPECT_EQ(got.count(line), 1u);
+    EXPECT_EQ(got.count(arc), 1u);
+    EXPECT_THAT(transcript(), ::testing::HasSubstr(L"\nSelect objects: 5,0.05\n1 found, 1 total"));
+    EXPECT_THAT(transcript(), ::testing::HasSubstr(L"Remove objects: "));
+    EXPECT_THAT(transcript(), ::testing::HasSubstr(L"*Invalid selection*"));
+}
+
+TEST_F(Selection, NothingFoundOrCancelled) {
+    const ads_point a = {1000, 1000, 0}, b = {1001, 1001, 0};
+    ads_name ss = {0, 0};
+    EXPECT_EQ(acedSSGet(L"C", a, b, nullptr, ss), RTERROR);
+    answers({L"<esc>"});
+    EXPECT_EQ(acedSSGet(nullptr, nullptr, nullptr, nullptr, ss), RTCAN);
+    answers({L""});
+    EXPECT_EQ(acedSSGet(L":S", nullptr, nullptr, nullptr, ss), RTERROR);
+    EXPECT_EQ(acedSSGet(L"Q", nullptr, nullptr, nullptr, ss), RTERROR);
+    EXPECT_EQ(liveSelectionSetCount(), 0);
+}
+
+TEST_F(Selection, HandlesAndSingleSelection) {
+    ACHAR handle[32];
+    circle.handle().getIntoAsciiBuffer(handle, 32);
+    answers({handle, L"5,0"});
+    ads_name ss;
+    ASSERT_EQ(acedSSGet(L":S", nullptr, nullptr, nullptr, ss), RTNORM);
+    EXPECT_EQ(take(ss), (std::set<AcDbObjectId>{circle}));
+    EXPECT_TRUE(inputPending());  // the single selection stopped after one find
+}
+
+TEST_F(Selection, TheReaderSelects) {
+    auto r = evalLispText(L"(setq s (ssget \"X\" '((0 . \"LINE\") (8 . \"TERRAIN\"))))");
+    ASSERT_TRUE(r.ok) << std::string(r.error.begin(), r.error.end());
+    EXPECT_EQ(r.value.kind, LispValue::Kind::PickSet);
+    ads_name ss = {r.value.name[0], r.value.name[1]};
+    EXPECT_EQ(take(ss), (std::set<AcDbObjectId>{line}));
+    EXPECT_TRUE(evalLispText(L"(ssget \"C\" '(1000.0 1000.0) '(1001.0 1001.0))").value.isNil());
+}
+
+TEST_F(Selection, EditsAreSeenByTheNextSelection) {
+    const ads_point a = {-1, -1, 0}, b = {11, 1, 0};
+    ASSERT_EQ(select(L"W", a, b).size(), 1u);
+    AcDbLine* l = nullptr;
+    ASSERT_EQ(acdbOpenObject(l, line, AcDb::kForWrite), Acad::eOk);
+    l->setEndPoint({10, 50, 0});
+    l->close();
+    EXPECT_TRUE(select(L"W", a, b).empty());
+    AcDbEntity* e = nullptr;
+    acdbOpenObject(e, line, AcDb::kForWrite);
+    e->erase();
+    e->close();
+    EXPECT_TRUE(select(L"C", a, b).empty());
+}
+
+}  // namespace

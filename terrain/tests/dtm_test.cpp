@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dem.h"
+#include "dtmsource.h"
+#include "trianglegeometry.h"
+#include "triangulate.h"
+
+namespace {
+struct Point3 { double x, y, z; };
+using Points3 = std::vector<Point3>;
+
+// A model of the points, triangulated as the terrain parser does it.
+bool Build(GxDem& model, const Points3& points) {
+    GxDemSource source;
+    for (const Point3& p : points) {
+        const int index = source.AddPoint({p.x, p.y});
+        source.pointattributelist[index] = p.z;
+    }
+    return source.Prepare() && model.Triangulate(&source, "cpznQ");
+}
+
+const Points3 kTriangle{{0, 0, 1}, {10, 0, 2}, {0, 10, 3}};
+
+TEST(DemModel, ThreePointsMakeOneTriangleThatHoldsItsCorners) {
+    GxDem model;
+    ASSERT_TRUE(Build(model, kTriangle));
+    EXPECT_EQ(model.numberoftriangles, 1);
+    EXPECT_EQ(model.numberofpointattributes, 1);
+    EXPECT_EQ(LocateTriangle(model, {10, 0}, 0), 0);
+    double z = 0;
+    ASSERT_TRUE(model.ComputeElevationAt({10, 0}, z));
+    EXPECT_NEAR(z, 2.0, 1e-12);
+    ASSERT_TRUE(model.GetElevationAt({2, 3}, z));
+    EXPECT_NEAR(z, 1.0 + 0.1 * 2 + 0.2 * 3, 1e-12);
+}
+
+TEST(DemModel, PointsOffTheModelHaveNoElevation) {
+    GxDem model;
+    ASSERT_TRUE(Build(model, kTriangle));
+    double z = 42;
+    for (const AcGePoint2d& p : {AcGePoint2d(6, 6), AcGePoint2d(-1, 5), AcGePoint2d(5, -0.1), AcGePoint2d(1e9, 0)}) {
+        EXPECT_FALSE(model.ComputeElevationAt(p, z)) << p.x << "," << p.y;
+        EXPECT_EQ(z, 42);
+    }
+    EXPECT_EQ(LocateTriangle(model, {0, 0}, -1), -1);
+}
+
+// Input the library cannot triangulate is refused before it is called: the
+// process goes on, the library prints nothing and the model stays empty.
+TEST(DemModel, RefusesInputWithoutThreePointsOffOneLine) {
+    struct Case { const char* name; Points3 points; };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"no points", {}},
+        {"two points", {{0, 0, 1}, {1, 1, 1}}},
+        {"identical points", {{5, 5, 1}, {5, 5, 2}, {5, 5, 3}, {5, 5, 4}}},
+        {"collinear points", {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {5, 5, 0}}},
+        {"collinear far from the origin", {{500000, 3400000, 0}, {500001, 3400001, 0}, {500003, 3400003, 0}}},
+        {"a coordinate that is no number", {{0, 0, 0}, {1, 0, 0}, {nan, 1, 0}}},
+    };
+    for (const auto& c : cases) {
+        GxDemSource source;
+        for (const Point3& p : c.points) source.AddPoint({p.x, p.y});
+        GxDem model;
+        ASSERT_TRUE(Build(model, kTriangle));
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(model.Triangulate(&source, "cpznQ")) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+        EXPECT_EQ(model.numberoftriangles, 0) << c.name;
+        EXPECT_EQ(model.trianglelist, nullptr) << c.name;
+        EXPECT_EQ(model.numberofpointattributes, 1) << c.name;
+    }
+}
+
+// A fatal error of the library comes back as a failure instead of ending the
+// process.
+TEST(TriangleLibrary, FatalErrorsReturnToTheCaller) {
+    double xy[] = {0, 0, 1, 1};
+    triangulateio in{};
+    in.pointlist = xy;
+    in.numberofpoints = 2;
+    for (int run = 0; run < 2; ++run) {  // and the library can be used again
+        triangulateio out{};
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(RunTriangle("cpznQ", in, out));
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("at least three"), std::string::npos);
+        FreeTriangulateIo(out);
+    }
+}
+
+TEST(TriangleLibrary, TheModuleExportsTheExitHook) {
+    void* module = dlopen(TERRAVALE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    void* hook = dlsym(module, "triexit");
+    Dl_info info{};
+    ASSERT_NE(hook, nullptr);
+    ASSERT_NE(dladdr(hook, &info), 0);
+    EXPECT_EQ(std::string(info.dli_fname), TERRAVALE_PATH);
+    dlclose(module);
+}
+
+TEST(DemModel, ClearKeepsTheAttributeCount) {
+    GxDem model;
+    ASSERT_TRUE(Build(model, kTriangle));
+    model.Clear();
+    EXPECT_EQ(model.numberoftriangles, 0);
+    EXPECT_EQ(model.pointlist, nullptr);
+    EXPECT_EQ(model.numberofpointattributes, 1);
+    double z = 0;
+    EXPECT_FALSE(model.ComputeElevationAt({1, 1}, z));
+    ASSERT_TRUE(Build(model, kTriangle));  // and answers again after a new triangulation
+    EXPECT_TRUE(model.ComputeElevationAt({1, 1}, z));
+}
+
+TEST(DemModel, AssignInputCopiesTheTriangulation) {
+    GxDem built;
+    ASSERT_TRUE(Build(built, {{0, 0, 0}, {10, 0, 10}, {10, 10, 20}, {0, 10, 10}}));
+    GxDem copy;
+    ASSERT_TRUE(copy.AssignInput(built));
+    ASSERT_EQ(copy.numberoftriangles, built.numberoftriangles);
+    EXPECT_NE(copy.trianglelist, built.trianglelist);
+    EXPECT_EQ(std::vector<int>(copy.trianglelist, copy.trianglelist + 3 * copy.numberoftriangles),
+              std::vector<int>(built.trianglelist, built.trianglelist + 3 * built.numberoftriangles));
+    EXPECT_EQ(copy.numberofsegments, built.numberofsegments);
+    double z = 0;
+    ASSERT_TRUE(copy.ComputeElevationAt({5, 2}, z));
+    EXPECT_NEAR(z, 7.0, 1e-9);
+}
+
+// Neighbours that lead a walk in circles: the walk gives up after one step
+// per triangle, and the point is still found.
+TEST(LocateTriangle, AWalkInCirclesStillFindsThePoint) {
+    double xy[] = {0, 0, 1, 0, 0, 1, 10, 0, 11, 0, 10, 1, 4, 4, 6, 4, 5, 6};
+    double z[] = {0, 0, 0, 0, 0, 0, 3, 3, 3};
+    int corners[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    // (5, 5) lies beyond edge 1-2 of triangle 0 and beyond edge 5-3 of
+    // triangle 1; each names the other there.
+    int neighbours[] = {1, -1, -1, -1, 0, -1, -1, -1, -1};
+    triangulateio record{};
+    record.pointlist = xy;
+    record.pointattributelist = z;
+    record.numberofpoints = 9;
+    record.numberofpointattributes = 1;
+    record.trianglelist = corners;
+    record.neighborlist = neighbours;
+    record.numberoftriangles = 3;
+    GxDem model;
+    ASSERT_TRUE(model.AssignInput(record));
+    EXPECT_EQ(LocateTriangle(model, {5, 5}, 0), 2);
+    EXPECT_EQ(LocateTriangle(model, {20, 20}, 0), -1);
+    double elevation = 0;
+    ASSERT_TRUE(model.ComputeElevationAt({5, 5}, elevation));
+    EXPECT_DOUBLE_EQ(elevation, 3.0);
+}
+
+// Survey coordinates far from the origin, with break lines: wherever a walk
+// starts, it ends in the triangle that holds the point, and the elevations
+// answered agree with the plane of that triangle.
+TEST(LocateTriangle, AnyStartFindsTheTriangleThatHoldsThePoint) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    GxDemSource source;
+    for (int i = 0; i < 3000; ++i) {
+        const double x = 500000 + 1000 * unit(random), y = 3400000 + 1000 * unit(random);
+        const int index = source.AddPoint({x, y});
+        source.pointattributelist[index] = 0.01 * (x - 500000) + 0.02 * (y - 3400000);
+    }
+    for (int i = 0; i + 1 < 300; i += 2) source.InsertSegment(source.numberofsegments, i, i + 1, 0);
+    ASSERT_TRUE(source.Prepare());
+    GxDem model;
+    ASSERT_TRUE(model.Triangulate(&source, "cpznQ"));
+
+    AcGePoint3dArray queries;
+    for (int i = 0; i < 500; ++i)
+        queries.append({500000 - 50 + 1100 * unit(random), 3400000 - 50 + 1100 * unit(random), 0});
+    AcGePoint3dArray answered = queries;
+    model.ComputeElevations(answered);
+    int next = 0, inside = 0;
+    for (const AcGePoint3d& q : queries) {
+        const AcGePoint2d p(q.x, q.y);
+        const int found = LocateTriangle(model, p, model.numberoftriangles / 2);
+        for (int start : {0, model.numberoftriangles - 1, model.StartTriangleNear(p)})
+            EXPECT_EQ(LocateTriangle(model, p, start), found);
+        double z = 0;
+        EXPECT_EQ(model.ComputeElevationAt(p, z), found >= 0);
+        if (found < 0) continue;
+        ++inside;
+        AcGePoint3d corners[3];
+        model.GetTriangleCorners(found, corners);
+        int code = 0;
+        EXPECT_GE(ClassifyPointInCcwTriangle({corners[0].x, corners[0].y}, {corners[1].x, corners[1].y},
+                                             {corners[2].x, corners[2].y}, p, code),
+                  0);
+        EXPECT_NEAR(z, 0.01 * (q.x - 500000) + 0.02 * (q.y - 3400000), 1e-6);
+        ASSERT_LT(next, answered.length());
+        EXPECT_EQ(answered[next].x, q.x);
+        EXPECT_EQ(answered[next++].z, z);
+    }
+    EXPECT_EQ(answered.length(), inside);
+    EXPECT_GT(inside, 400);
+}
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The intersection of two polygons through Boost.Geometry. Each polygon is a
+// range of points read as a ring (closed implicitly, either orientation); the
+// result rings are counter-clockwise and closed (last point = first point).
+#include <deque>
+#include <memory>
+
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/ring.hpp>
+
+#include "ge/point2d.h"
+
+using GxBoostPoint = boost::geometry::model::d2::point_xy<double>;
+using GxBoostRing = boost::geometry::model::ring<GxBoostPoint, false, true>;  // counter-clockwise, closed
+
+// The rings bounding the common area of the polygons [first1, last1) and
+// [first2, last2), in the library's order; null when a polygon has fewer than
+// three distinct points or crosses itself, or the library fails. No exception
+// leaves it.
+std::unique_ptr<std::deque<GxBoostRing>> IntersectRings(const AcGePoint2d* first1, const AcGePoint2d* last1,
+                                                        const AcGePoint2d* first2, const AcGePoint2d* last2);

@@ -1,0 +1,160 @@
+#include "viewroutines.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ed/sysvars.h"
+#include "ed/view.h"
+#include "guarded.h"
+
+namespace {
+
+resbuf CoordinateSystem(short code) {
+    resbuf rb{};
+    rb.restype = RTSHORT;
+    rb.resval.rint = code;
+    return rb;
+}
+
+AcGePoint3d Trans(const AcGePoint3d& p, short from, short to, bool displacement) {
+    const resbuf f = CoordinateSystem(from), t = CoordinateSystem(to);
+    ads_point in = {p.x, p.y, p.z}, out = {p.x, p.y, p.z};
+    acedTrans(in, &f, &t, displacement ? 1 : 0, out);
+    return {out[0], out[1], out[2]};
+}
+
+constexpr short kWorld = 0, kUcs = 1, kDisplay = 2;
+
+// The view around a display-coordinate rectangle, through acedSetCurrentView.
+int ShowDisplayRect(double minX, double minY, double maxX, double maxY, double factor) {
+    if (!(factor > 0) || !std::isfinite(factor)) return Acad::eInvalidInput;
+    AcDbViewTableRecord view;
+    ViewRecordFromSysvars(view);
+    view.setCenterPoint(AcGePoint2d((minX + maxX) / 2, (minY + maxY) / 2));
+    view.setHeight((maxY - minY) / factor);
+    view.setWidth((maxX - minX) / factor);
+    return acedSetCurrentView(&view, nullptr);
+}
+
+// The corners of the current view, all zero when they cannot be read.
+void CurrentCorners(AcGePoint2d& lowerLeft, AcGePoint2d& upperRight) {
+    lowerLeft.set(0, 0);
+    upperRight.set(0, 0);
+    resbuf rb{};
+    if (acedGetVar(L"VIEWSIZE", &rb) != RTNORM || !GetViewCorners(lowerLeft, upperRight, rb)) {
+        lowerLeft.set(0, 0);
+        upperRight.set(0, 0);
+    }
+}
+
+}  // namespace
+
+bool GetViewCorners(AcGePoint2d& lowerLeft, AcGePoint2d& upperRight, resbuf& viewSize) {
+    return Guarded(false, [&] {
+        const double h = viewSize.resval.rreal;
+        if (acedGetVar(L"SCREENSIZE", &viewSize) != RTNORM || !(viewSize.resval.rpoint[1] > 0)) return false;
+        const double w = h * viewSize.resval.rpoint[0] / viewSize.resval.rpoint[1];
+        if (acedGetVar(L"VIEWCTR", &viewSize) != RTNORM) return false;
+        ads_point centre = {viewSize.resval.rpoint[0], viewSize.resval.rpoint[1], viewSize.resval.rpoint[2]};
+        resbuf world{};
+        if (acedGetVar(L"WORLDUCS", &world) == RTNORM && world.resval.rint == 0) acdbUcs2Wcs(centre, centre, false);
+        lowerLeft.x = centre[0] - w / 2;
+        lowerLeft.y = centre[1] - h / 2;
+        upperRight.x = centre[0] + w / 2;
+        upperRight.y = centre[1] + h / 2;
+        return true;
+    });
+}
+
+bool IsExtentsInView(const AcDbExtents& box) {
+    return Guarded(false, [&] {
+        AcGePoint2d ll, ur;
+        CurrentCorners(ll, ur);
+        return ur.x > box.maxPoint().x && ur.y > box.maxPoint().y && ll.x < box.minPoint().x &&
+               ll.y < box.minPoint().y;
+    });
+}
+
+void ViewRecordFromSysvars(AcDbViewTableRecord& record) {
+    Guarded(0, [&] {
+        // Each variable fills only its own fields: one that cannot be read
+        // leaves the record's value.
+        resbuf rb{};
+        if (acedGetVar(L"VIEWMODE", &rb) == RTNORM) {
+            const short mode = rb.resval.rint;
+            record.setPerspectiveEnabled(mode & 1);
+            record.setFrontClipEnabled(mode & 2);
+            record.setBackClipEnabled(mode & 4);
+            record.setFrontClipAtEye(!(mode & 16));
+        }
+        if (acedGetVar(L"VIEWCTR", &rb) == RTNORM) {
+            const AcGePoint3d c = Trans({rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}, kUcs,
+                                        kDisplay, false);
+            record.setCenterPoint(AcGePoint2d(c.x, c.y));
+        }
+        if (acedGetVar(L"LENSLENGTH", &rb) == RTNORM) record.setLensLength(rb.resval.rreal);
+        if (acedGetVar(L"TARGET", &rb) == RTNORM)
+            record.setTarget(Trans({rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}, kUcs, kWorld, false));
+        if (acedGetVar(L"VIEWDIR", &rb) == RTNORM)
+            record.setViewDirection(
+                Trans({rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}, kUcs, kWorld, true).asVector());
+        if (acedGetVar(L"VIEWSIZE", &rb) == RTNORM) {
+            const double height = rb.resval.rreal;
+            record.setHeight(height);
+            if (acedGetVar(L"SCREENSIZE", &rb) == RTNORM && rb.resval.rpoint[1] > 0)
+                record.setWidth(rb.resval.rpoint[0] / rb.resval.rpoint[1] * height);
+        }
+        if (acedGetVar(L"VIEWTWIST", &rb) == RTNORM) record.setViewTwist(rb.resval.rreal);
+        resbuf tile{}, port{};
+        const bool paper = acedGetVar(L"TILEMODE", &tile) == RTNORM && tile.resval.rint == 0 &&
+                           acedGetVar(L"CVPORT", &port) == RTNORM && port.resval.rint == 1;
+        record.setIsPaperspaceView(paper);
+        if (paper) {
+            record.setFrontClipDistance(0);
+            record.setBackClipDistance(0);
+        } else {
+            if (acedGetVar(L"FRONTZ", &rb) == RTNORM) record.setFrontClipDistance(rb.resval.rreal);
+            if (acedGetVar(L"BACKZ", &rb) == RTNORM) record.setBackClipDistance(rb.resval.rreal);
+        }
+        return 0;
+    });
+}
+
+int ZoomWindow(const AcGePoint3d& p1, const AcGePoint3d& p2, double factor) {
+    return Guarded(static_cast<int>(Acad::eInvalidInput), [&] {
+        const AcGePoint3d a = Trans({p1.x, p1.y, 0}, kUcs, kDisplay, false);
+        const AcGePoint3d b = Trans({p2.x, p2.y, 0}, kUcs, kDisplay, false);
+        return ShowDisplayRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y),
+                               factor);
+    });
+}
+
+int ZoomExtents(const AcDbExtents& box, double factor) {
+    return Guarded(static_cast<int>(Acad::eInvalidInput), [&] {
+        const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+        double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+        for (int i = 0; i < 8; ++i) {
+            const AcGePoint3d c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+            const AcGePoint3d d = Trans(c, kWorld, kDisplay, false);
+            minX = std::min(minX, d.x);
+            minY = std::min(minY, d.y);
+            maxX = std::max(maxX, d.x);
+            maxY = std::max(maxY, d.y);
+        }
+        return ShowDisplayRect(minX, minY, maxX, maxY, factor);
+    });
+}
+
+int EnsureVisible(const AcGePoint3d& p1, const AcGePoint3d& p2, AcDbExtents& saved, double factor) {
+    return Guarded(static_cast<int>(Acad::eInvalidInput), [&] {
+        AcGePoint2d ll, ur;
+        CurrentCorners(ll, ur);
+        saved = AcDbExtents(AcGePoint3d(ll.x, ll.y, 0), AcGePoint3d(ur.x, ur.y, 0));
+        auto within = [&](const AcGePoint3d& p) {
+            return p.x > std::min(ll.x, ur.x) && p.x < std::max(ll.x, ur.x) && p.y > std::min(ll.y, ur.y) &&
+                   p.y < std::max(ll.y, ur.y);
+        };
+        if (within(p1) && within(p2)) return 0;
+        return ZoomWindow(p1, p2, factor);
+    });
+}
