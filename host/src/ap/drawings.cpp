@@ -13,6 +13,7 @@
 #include "ap/hostdocument.h"
 #include "base/wformat.h"
 #include "cadhost/transcript.h"
+#include "cadhost/view.h"
 #include "dxf/drawing.h"
 
 namespace cadhost {
@@ -65,6 +66,8 @@ bool openDrawing(const std::string& path, std::wstring& error) {
     doc->sysvars = std::move(drawing.sysvars);
     doc->sysvars.find(L"DWGNAME")->text = titleOf(path);
     addDocument(std::move(doc));
+    // The drawing shows its saved view or, without one, everything it holds.
+    if (!drawing.hasView) showExtents();
     if (!drawing.kept.empty()) {
         std::wstring list;
         for (const auto& kind : drawing.kept)

@@ -15,6 +15,9 @@ namespace cadhost::dxf {
 struct Drawing {
     std::unique_ptr<AcDbDatabase> database;
     SysVarTable sysvars;
+    // Whether the file saved a view ("*Active" viewport); VIEWCTR and
+    // VIEWSIZE hold it.
+    bool hasView = false;
     // The kinds of entities, objects and tables kept without being
     // understood, with their counts.
     std::map<std::string, int> kept;

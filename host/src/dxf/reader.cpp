@@ -987,6 +987,7 @@ private:
         };
         out_.sysvars.find(L"CLAYER")->text = name(db_->clayer());
         out_.sysvars.find(L"TEXTSTYLE")->text = name(db_->textstyle());
+        out_.hasView = view_ != nullptr;
         if (view_) {
             SysVarValue* center = out_.sysvars.find(L"VIEWCTR");
             center->point[0] = view_->centerPoint().x;

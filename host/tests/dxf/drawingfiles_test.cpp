@@ -14,6 +14,7 @@
 #include "cadhost/documents.h"
 #include "cadhost/drawings.h"
 #include "cadhost/transcript.h"
+#include "cadhost/view.h"
 #include "ap/docmanager.h"
 #include "db/database.h"
 #include "hostsession.h"
@@ -103,6 +104,21 @@ TEST_F(Files, OpenAndSaveCommandsTakeTheFileNameFromTheInput) {
     cadhost::runCommand(L"OPEN");
     EXPECT_THAT(acToUtf8(cadhost::transcript()), HasSubstr("missing.dxf: No such file or directory"));
     EXPECT_EQ(cadhost::documents().size(), 2u);
+}
+
+TEST_F(Files, ADrawingOpensAtItsSavedViewOrElseAtItsExtents) {
+    std::wstring error;
+    ASSERT_TRUE(cadhost::openDrawing(SAMPLE_PATH, error)) << error;
+    EXPECT_DOUBLE_EQ(cadhost::currentView().centerX, 500200.0);
+    EXPECT_DOUBLE_EQ(cadhost::currentView().centerY, 3400150.0);
+    EXPECT_DOUBLE_EQ(cadhost::currentView().height, 360.0);
+
+    write("noview.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n10\n20\n10\n11\n30\n21\n20\n"
+                        "0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(cadhost::openDrawing(path("noview.dxf"), error)) << error;
+    EXPECT_DOUBLE_EQ(cadhost::currentView().centerX, 20.0);
+    EXPECT_DOUBLE_EQ(cadhost::currentView().centerY, 15.0);
+    EXPECT_GE(cadhost::currentView().width, 20.0);
 }
 
 }  // namespace
