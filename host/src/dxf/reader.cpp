@@ -207,7 +207,7 @@ private:
 
     bool setSysVar(std::string_view name, const Pair& value) {
         for (const SavedSysVar& v : savedSysVars()) {
-            if (name.substr(1) != acToUtf8(v.name) || value.code != v.code) continue;
+            if (name != "$" + acToUtf8(v.name) || value.code != v.code) continue;
             SysVarValue* slot = out_.sysvars.find(v.name);
             if (slot->type == RTREAL) slot->real = realOf(value);
             else slot->integer = static_cast<short>(intOf(value, -32768, 32767));

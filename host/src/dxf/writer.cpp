@@ -1,4 +1,5 @@
 // The drawing writer: R2000 ASCII DXF, text outside ASCII as \U+XXXX.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -110,8 +111,14 @@ private:
     void normal(const AcGeVector3d& v) {
         if (v != AcGeVector3d::kZAxis) vector(210, v);
     }
+    // A value kept as read: its text outside ASCII is escaped as all text is.
+    void keptText(int c, const std::string& utf8) {
+        const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char ch) { return (ch & 0x80) == 0; });
+        if (ascii) text(c, utf8);
+        else text(c, acFromUtf8(utf8));
+    }
     void raw(const DxfGroups& groups) {
-        for (const DxfGroup& g : groups) text(g.code, g.value);
+        for (const DxfGroup& g : groups) keptText(g.code, g.value);
     }
     void section(const char* name) {
         text(0, "SECTION");
@@ -404,7 +411,7 @@ private:
 
     void entity(const AcDbEntity* e, bool paper) {
         if (auto* proxy = AcDbProxyEntity::cast(e)) {
-            text(0, proxy->originalDxfName());
+            keptText(0, proxy->originalDxfName());
             handle(5, e->objectId());
             raw(proxy->groups());
             return;
@@ -634,7 +641,7 @@ private:
             if (slot.erased) continue;
             AcDbObject* obj = slot.object.get();
             if (auto* proxy = AcDbProxyObject::cast(obj)) {
-                text(0, proxy->originalDxfName());
+                keptText(0, proxy->originalDxfName());
                 handle(5, obj->objectId());
                 raw(proxy->groups());
             } else if (auto* dict = AcDbDictionary::cast(obj)) {
