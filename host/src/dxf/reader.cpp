@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "base/wformat.h"
 #include "db/blockreference.h"
@@ -351,12 +350,12 @@ private:
     }
 
     // A record by name, added when the file uses a name its tables lack.
-    template <class Record>
+    template <class TableRecord>
     AcDbObjectId recordNamed(AcDbObjectId tableId, const std::wstring& name) {
         auto* table = objectOf<AcDbSymbolTable>(tableId);
         AcDbObjectId id;
         if (table->getAt(name.c_str(), id) == Acad::eOk) return id;
-        auto* record = new Record;
+        auto* record = new TableRecord;
         if (record->setName(name.c_str()) != Acad::eOk || table->add(id, record) != Acad::eOk) {
             delete record;
             return AcDbObjectId();
