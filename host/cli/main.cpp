@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/wformat.h"
+#include "cadhost/documents.h"
+#include "cadhost/drawings.h"
 #include "cadhost/modules.h"
 #include "cadhost/script.h"
 #include "cadhost/session.h"
@@ -79,8 +81,6 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return fail(error);
     }
-    if (!o.open.empty() || !o.save.empty()) return fail("drawings cannot be opened or saved yet");
-
     std::string script;
     if (!o.script.empty() && !readScript(o.script, script))
         return fail("cannot read the script " + o.script + ": " + std::strerror(errno));
@@ -88,6 +88,15 @@ int main(int argc, char** argv) {
     cadhost::setTranscriptEcho(true);
     cadhost::startSession();
     int status = 0;
+    std::wstring drawingError;
+    if (!o.open.empty()) {
+        // The empty drawing the session starts with gives way to the one opened.
+        cadhost::closeDocument(cadhost::documents().front());
+        if (!cadhost::openDrawing(o.open, drawingError)) {
+            cadhost::endSession();
+            return fail(acToUtf8(drawingError));
+        }
+    }
     for (const auto& path : o.loads) {
         std::wstring why;
         if (!cadhost::loadModule(path, why)) {
@@ -103,6 +112,8 @@ int main(int argc, char** argv) {
     } else {
         cadhost::transcriptWrite(L"\n");
     }
+    if (status == 0 && !o.save.empty() && !cadhost::saveDrawing(o.save, drawingError))
+        status = fail(acToUtf8(drawingError));
     cadhost::endSession();
     std::fflush(stdout);
     return status;

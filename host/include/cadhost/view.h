@@ -15,6 +15,9 @@ ViewChange currentView();
 // fitted to the screen; remembered for ZOOM Previous. False for a window
 // with no size, which leaves the view as it is.
 bool showView(double x, double y, double height, double width);
+// Shows everything the drawing holds (ZOOM Extents); false for a drawing
+// with nothing to show.
+bool showExtents();
 // Back to the view before the last change; false when there is none.
 bool showPreviousView();
 }  // namespace cadhost

@@ -84,7 +84,12 @@ HostDocument* currentDocument() { return manager().current; }
 
 AcApDocument* newDocument() {
     auto& m = manager();
-    m.docs.push_back(std::make_unique<HostDocument>(L"Drawing" + std::to_wstring(m.nextNumber++)));
+    return addDocument(std::make_unique<HostDocument>(L"Drawing" + std::to_wstring(m.nextNumber++)));
+}
+
+AcApDocument* addDocument(std::unique_ptr<HostDocument> document) {
+    auto& m = manager();
+    m.docs.push_back(std::move(document));
     HostDocument* doc = m.docs.back().get();
     m.current = doc;
     m.notify([doc](AcApDocManagerReactor* r) { r->documentCreated(doc); });

@@ -21,6 +21,9 @@ struct LispDefinition {
 class HostDocument : public AcApDocument {
 public:
     explicit HostDocument(std::wstring title) : title_(std::move(title)) {}
+    // A drawing read from FILENAME.
+    HostDocument(std::wstring title, std::unique_ptr<AcDbDatabase> database, std::wstring fileName)
+        : database_(std::move(database)), title_(std::move(title)), fileName_(std::move(fileName)) {}
     const ACHAR* fileName() const override { return fileName_.c_str(); }
     const ACHAR* docTitle() const override { return title_.c_str(); }
     AcDbDatabase* database() const override { return database_.get(); }
@@ -36,5 +39,7 @@ private:
 };
 
 HostDocument* currentDocument();
+// DOCUMENT becomes current, as a new drawing does.
+AcApDocument* addDocument(std::unique_ptr<HostDocument> document);
 
 }  // namespace cadhost

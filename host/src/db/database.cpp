@@ -23,55 +23,80 @@ Registry& registry() {
     return r;
 }
 
-// The tables and dictionaries stay open for write while the drawing is built.
+// What completeDrawing makes stays open for write; it fills a drawing that is
+// being built, whose tables are open for write too.
 template <class Table>
-AcDbObjectId addTable(AcDbDatabase& db) {
-    return addObject(db, new Table, AcDbObjectId(), true);
+void ensureTable(AcDbDatabase& db, AcDbObjectId& table) {
+    if (table.isNull()) table = addObject(db, new Table, AcDbObjectId(), true);
 }
 
 template <class Record>
-AcDbObjectId addRecord(AcDbDatabase& db, AcDbObjectId table, const ACHAR* name, Record* record = new Record) {
-    record->setName(name);
+AcDbObjectId ensureRecord(AcDbDatabase& db, AcDbObjectId table, const ACHAR* name, Record* (*make)() = [] { return new Record; }) {
+    auto* t = objectOf<AcDbSymbolTable>(table);
     AcDbObjectId id;
-    objectOf<AcDbSymbolTable>(table)->add(id, record);
-    record->close();
+    if (t->getAt(name, id) == Acad::eOk) return id;
+    Record* record = make();
+    record->setName(name);
+    t->add(id, record);
     return id;
 }
 
-void buildDefaultDrawing(AcDbDatabase& db) {
-    DatabaseImpl& d = db.impl();
-    d.blockTable = addTable<AcDbBlockTable>(db);
-    d.layerTable = addTable<AcDbLayerTable>(db);
-    d.textStyleTable = addTable<AcDbTextStyleTable>(db);
-    d.linetypeTable = addTable<AcDbLinetypeTable>(db);
-    d.viewTable = addTable<AcDbViewTable>(db);
-    d.ucsTable = addTable<AcDbUCSTable>(db);
-    d.viewportTable = addTable<AcDbViewportTable>(db);
-    d.regAppTable = addTable<AcDbRegAppTable>(db);
-    d.dimStyleTable = addTable<AcDbDimStyleTable>(db);
-    d.namedObjects = addObject(db, new AcDbDictionary, AcDbObjectId(), true);
-    objectOf<AcDbDictionary>(d.namedObjects)->setAt(L"ACAD_GROUP", new AcDbDictionary, d.groups);
+}  // namespace
 
-    d.byBlock = addRecord<AcDbLinetypeTableRecord>(db, d.linetypeTable, L"ByBlock");
-    d.byLayer = addRecord<AcDbLinetypeTableRecord>(db, d.linetypeTable, L"ByLayer");
-    d.continuous = addRecord<AcDbLinetypeTableRecord>(db, d.linetypeTable, L"Continuous");
-    auto* layer0 = new AcDbLayerTableRecord;
-    layer0->setLinetypeObjectId(d.continuous);
-    d.clayer = addRecord(db, d.layerTable, L"0", layer0);
-    auto* standard = new AcDbTextStyleTableRecord;
-    standard->setFileName(L"txt");
-    d.textstyle = addRecord(db, d.textStyleTable, L"Standard", standard);
-    addRecord<AcDbRegAppTableRecord>(db, d.regAppTable, L"ACAD");
-    addRecord<AcDbDimStyleTableRecord>(db, d.dimStyleTable, L"Standard");
-    addRecord<AcDbViewportTableRecord>(db, d.viewportTable, L"*Active");
-    d.modelSpace = addRecord<AcDbBlockTableRecord>(db, d.blockTable, ACDB_MODEL_SPACE);
-    d.paperSpace = addRecord<AcDbBlockTableRecord>(db, d.blockTable, ACDB_PAPER_SPACE);
-    for (AcDbObjectId id : {d.blockTable, d.layerTable, d.textStyleTable, d.linetypeTable, d.viewTable, d.ucsTable,
-                            d.viewportTable, d.regAppTable, d.dimStyleTable, d.namedObjects, d.groups})
-        objectOf(id)->close();
+void ensureTables(AcDbDatabase& db) {
+    DatabaseImpl& d = db.impl();
+    ensureTable<AcDbBlockTable>(db, d.blockTable);
+    ensureTable<AcDbLayerTable>(db, d.layerTable);
+    ensureTable<AcDbTextStyleTable>(db, d.textStyleTable);
+    ensureTable<AcDbLinetypeTable>(db, d.linetypeTable);
+    ensureTable<AcDbViewTable>(db, d.viewTable);
+    ensureTable<AcDbUCSTable>(db, d.ucsTable);
+    ensureTable<AcDbViewportTable>(db, d.viewportTable);
+    ensureTable<AcDbRegAppTable>(db, d.regAppTable);
+    ensureTable<AcDbDimStyleTable>(db, d.dimStyleTable);
 }
 
-}  // namespace
+void completeDrawing(AcDbDatabase& db) {
+    DatabaseImpl& d = db.impl();
+    ensureTables(db);
+    if (d.namedObjects.isNull()) d.namedObjects = addObject(db, new AcDbDictionary, AcDbObjectId(), true);
+    if (d.groups.isNull()) {
+        auto* named = objectOf<AcDbDictionary>(d.namedObjects);
+        if (named->getAt(L"ACAD_GROUP", d.groups) != Acad::eOk) named->setAt(L"ACAD_GROUP", new AcDbDictionary, d.groups);
+    }
+
+    d.byBlock = ensureRecord<AcDbLinetypeTableRecord>(db, d.linetypeTable, L"ByBlock");
+    d.byLayer = ensureRecord<AcDbLinetypeTableRecord>(db, d.linetypeTable, L"ByLayer");
+    d.continuous = ensureRecord<AcDbLinetypeTableRecord>(db, d.linetypeTable, L"Continuous");
+    const AcDbObjectId layer0 = ensureRecord<AcDbLayerTableRecord>(db, d.layerTable, L"0");
+    if (objectOf<AcDbLayerTableRecord>(layer0)->linetypeObjectId().isNull())
+        objectOf<AcDbLayerTableRecord>(layer0)->setLinetypeObjectId(d.continuous);
+    if (d.clayer.isNull()) d.clayer = layer0;
+    const AcDbObjectId standard = ensureRecord<AcDbTextStyleTableRecord>(db, d.textStyleTable, L"Standard", [] {
+        auto* style = new AcDbTextStyleTableRecord;
+        style->setFileName(L"txt");
+        return style;
+    });
+    if (d.textstyle.isNull()) d.textstyle = standard;
+    ensureRecord<AcDbRegAppTableRecord>(db, d.regAppTable, L"ACAD");
+    ensureRecord<AcDbDimStyleTableRecord>(db, d.dimStyleTable, L"Standard");
+    ensureRecord<AcDbViewportTableRecord>(db, d.viewportTable, L"*Active");
+    d.modelSpace = ensureRecord<AcDbBlockTableRecord>(db, d.blockTable, ACDB_MODEL_SPACE);
+    d.paperSpace = ensureRecord<AcDbBlockTableRecord>(db, d.blockTable, ACDB_PAPER_SPACE);
+}
+
+void closeAll(AcDbDatabase& db) {
+    const std::vector<ObjectSlot*> open(db.impl().open.begin(), db.impl().open.end());
+    for (ObjectSlot* slot : open)
+        while (slot->isOpen() && slot->object->close() == Acad::eOk) {}
+}
+
+void setHandle(AcDbObjectId id, AcDbHandle h) {
+    DatabaseImpl& d = id.database()->impl();
+    d.byHandle.erase(id.slot()->handle);
+    id.slot()->handle = h;
+    d.byHandle.emplace(h, id.slot());
+}
 
 std::vector<AcDbDatabase*> openDatabases() {
     std::vector<AcDbDatabase*> out;
@@ -119,7 +144,10 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : impl_(std::make_uni
     auto& r = cadhost::registry();
     impl_->serial = r.next++;
     r.bySerial[impl_->serial] = this;
-    if (buildDefaultDrawing) cadhost::buildDefaultDrawing(*this);
+    if (buildDefaultDrawing) {
+        cadhost::completeDrawing(*this);
+        cadhost::closeAll(*this);
+    }
 }
 
 AcDbDatabase::~AcDbDatabase() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/database.h"
+#include "db/proxy.h"
 
 namespace cadhost {
 
@@ -59,6 +60,22 @@ struct DatabaseImpl {
     bool trackChanges = false;
     std::vector<ObjectSlot*> changed;
     std::shared_ptr<SpatialIndex> selectionIndex;  // made by the first selection
+
+    // What a drawing file held that the host keeps without an object of its
+    // own, to write it back: header variables it does not keep, the classes
+    // section, table records whose data it does not model (by handle), records
+    // it could not add (a second "*Active" viewport) and tables it does not
+    // know, and the handles of the markers around a block's or a polyline's
+    // entities (BLOCK and ENDBLK, or SEQEND) by their owner's handle.
+    struct Kept {
+        DxfGroups header;
+        DxfGroups classes;
+        std::unordered_map<Adesk::UInt64, DxfGroups> records;
+        std::unordered_map<std::string, DxfGroups> tableExtras;
+        DxfGroups unknownTables;
+        DxfGroups unknownSections;
+        std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>> markers;
+    } kept;
 };
 
 // Notes that the object of SLOT was open for write and may have changed.
@@ -67,6 +84,15 @@ void noteWritten(ObjectSlot& slot);
 // Adds OBJ (in no database) to DB, owned by OWNER, under the next handle;
 // open for write when LEAVEOPEN. Sub-objects follow through addedToDatabase.
 AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bool leaveOpen);
+// The nine symbol tables DB does not have yet, open for write.
+void ensureTables(AcDbDatabase& db);
+// The tables, standard records and dictionaries a drawing needs that DB does
+// not have yet; what it makes stays open for write.
+void completeDrawing(AcDbDatabase& db);
+// Closes every object of DB that is open.
+void closeAll(AcDbDatabase& db);
+// Gives the object of ID the handle H, which no other object of its database has.
+void setHandle(AcDbObjectId id, AcDbHandle h);
 // The object of ID without opening it: for the host's own bookkeeping.
 AcDbObject* objectOf(AcDbObjectId id);
 template <class T>

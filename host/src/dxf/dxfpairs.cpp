@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -163,15 +164,16 @@ ValueKind valueKindOf(int c) {
 
 bool decodeDxf(const std::string& bytes, DecodedFile& out, std::string& error) {
     if (bytes.rfind("AutoCAD Binary DXF", 0) == 0) {
-        error = "binary DXF is not read; save the drawing as ASCII DXF";
+        error = lineError(1, "binary DXF is not read; save the drawing as ASCII DXF");
         return false;
     }
     if (bytes.compare(0, 4, "AC10") == 0) {
-        error = "this is a DWG file; only ASCII DXF is read";
+        error = lineError(1, "this is a DWG file; only ASCII DXF is read");
         return false;
     }
-    if (bytes.find('\0') != std::string::npos) {
-        error = "not a text file: it holds NUL bytes";
+    if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
+        error = lineError(1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(nul), '\n')),
+                          "not a text file: it holds NUL bytes");
         return false;
     }
 
@@ -219,7 +221,7 @@ bool decodeDxf(const std::string& bytes, DecodedFile& out, std::string& error) {
         out.pairs.push_back(p);
     }
     if (out.pairs.empty() || out.pairs.back().code != 0 || out.pairs.back().value != "EOF") {
-        error = "the file ends without EOF: it is truncated";
+        error = lineError(static_cast<int>(lines.size()), "the file ends without EOF: it is truncated");
         return false;
     }
     return true;

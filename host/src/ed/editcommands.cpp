@@ -37,6 +37,17 @@ void zoomWindow(const AcGePoint3d& a, const AcGePoint3d& b) {
         transcriptWrite(L"\n*Invalid window*");
 }
 
+}  // namespace
+
+bool showExtents() {
+    AcDbExtents ext;
+    if (!drawingExtents(ext)) return false;
+    zoomWindow(ext.minPoint(), ext.maxPoint());
+    return true;
+}
+
+namespace {
+
 void zoom(CommandInput& in) {
     CmdToken t = in.next(L"\nSpecify corner of window, enter a scale factor (nX or nXP), or\n"
                          L"[All/Center/Extents/Previous/Window] <real time>: ");
@@ -65,8 +76,7 @@ void zoom(CommandInput& in) {
         }
         showView(centre->x, centre->y, height, 0);
     } else if (t.isKeyword(L"E") || t.isKeyword(L"EXTENTS") || t.isKeyword(L"A") || t.isKeyword(L"ALL")) {
-        AcDbExtents ext;
-        if (drawingExtents(ext)) zoomWindow(ext.minPoint(), ext.maxPoint());
+        showExtents();
     } else if (t.isKeyword(L"P") || t.isKeyword(L"PREVIOUS")) {
         if (!showPreviousView()) transcriptWrite(L"\nNo previous view saved.");
     } else if (t.isKeyword(L"W") || t.isKeyword(L"WINDOW")) {

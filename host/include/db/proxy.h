@@ -1,0 +1,48 @@
+#pragma once
+// Objects and entities of kinds the host does not understand, kept as they
+// were read from a drawing file so that saving writes them back unchanged.
+#include <string>
+#include <vector>
+
+#include "db/entity.h"
+
+namespace cadhost {
+// One group of a drawing file: its code and its value as the file wrote it
+// (UTF-8, text escapes left as they were).
+struct DxfGroup {
+    int code = 0;
+    std::string value;
+    bool operator==(const DxfGroup& o) const { return code == o.code && value == o.value; }
+};
+using DxfGroups = std::vector<DxfGroup>;
+}  // namespace cadhost
+
+class AcDbProxyObject : public AcDbObject {
+public:
+    ACDB_DECLARE_MEMBERS(AcDbProxyObject)
+    AcDbProxyObject() = default;
+    // DXFNAME is the kind the file named (e.g. "IMAGEDEF"); GROUPS everything
+    // after it except the handle.
+    AcDbProxyObject(std::string dxfName, cadhost::DxfGroups groups)
+        : dxfName_(std::move(dxfName)), groups_(std::move(groups)) {}
+    const std::string& originalDxfName() const { return dxfName_; }
+    const cadhost::DxfGroups& groups() const { return groups_; }
+
+private:
+    std::string dxfName_;
+    cadhost::DxfGroups groups_;
+};
+
+class AcDbProxyEntity : public AcDbEntity {
+public:
+    ACDB_DECLARE_MEMBERS(AcDbProxyEntity)
+    AcDbProxyEntity() = default;
+    AcDbProxyEntity(std::string dxfName, cadhost::DxfGroups groups)
+        : dxfName_(std::move(dxfName)), groups_(std::move(groups)) {}
+    const std::string& originalDxfName() const { return dxfName_; }
+    const cadhost::DxfGroups& groups() const { return groups_; }
+
+private:
+    std::string dxfName_;
+    cadhost::DxfGroups groups_;
+};

@@ -1,0 +1,4 @@
+#include "db/proxy.h"
+
+ACDB_DEFINE_MEMBERS(AcDbProxyObject, AcDbObject)
+ACDB_DEFINE_MEMBERS(AcDbProxyEntity, AcDbEntity)

@@ -1,0 +1,42 @@
+#pragma once
+// Drawings as DXF files. The reader fills a new database, and the system
+// variables the file's header sets, from an ASCII DXF file of R12 to 2018;
+// the writer writes a database and its document's system variables as R2000
+// ASCII DXF. What the host does not understand is kept and written back.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "db/database.h"
+#include "ed/sysvartable.h"
+
+namespace cadhost::dxf {
+
+struct Drawing {
+    std::unique_ptr<AcDbDatabase> database;
+    SysVarTable sysvars;
+    // Whether the file saved a view ("*Active" viewport); VIEWCTR and
+    // VIEWSIZE hold it.
+    bool hasView = false;
+    // The kinds of entities, objects and tables kept without being
+    // understood, with their counts.
+    std::map<std::string, int> kept;
+};
+
+// Reads the bytes of a drawing file; false with ERROR naming the line
+// ("line 12: ...") for a file that is not an ASCII DXF drawing.
+bool readDrawing(const std::string& bytes, Drawing& out, std::string& error);
+
+// The drawing as an R2000 ASCII DXF file. Handles for the markers that
+// close blocks and polylines are given out on the first save and kept.
+std::string writeDrawing(AcDbDatabase& db, const SysVarTable& sysvars);
+
+// System variables that a drawing's header keeps, with the group code of
+// their value.
+struct SavedSysVar {
+    const wchar_t* name;
+    int code;
+};
+const std::vector<SavedSysVar>& savedSysVars();
+
+}  // namespace cadhost::dxf

@@ -1,0 +1,1034 @@
+// The drawing reader: sections, tables, blocks, entities and objects of an
+// ASCII DXF file into a new database.
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/wformat.h"
+#include "db/blockreference.h"
+#include "db/blocktablerecord.h"
+#include "db/circle.h"
+#include "db/dictionary.h"
+#include "db/group.h"
+#include "db/line.h"
+#include "db/point.h"
+#include "db/polyline.h"
+#include "db/polyline2d.h"
+#include "db/polyline3d.h"
+#include "db/proxy.h"
+#include "db/spline.h"
+#include "db/symboltables.h"
+#include "db/text.h"
+#include "dxf/drawing.h"
+#include "dxf/dxfpairs.h"
+#include "dxf/records.h"
+#include "db/slot.h"
+
+namespace cadhost::dxf {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Objects get handles from here up while the file is read; those the file
+// gave no handle are numbered after the file's own at the end.
+constexpr Adesk::UInt64 kTemporaryHandles = Adesk::UInt64(1) << 60;
+
+struct Failure {
+    std::string message;
+};
+
+[[noreturn]] void fail(int line, const std::string& why) {
+    throw Failure{"line " + std::to_string(line) + ": " + why};
+}
+
+double realOf(const Pair& p) {
+    std::string_view s = p.value;
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    double v = 0.0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) v = std::strtod(std::string(p.value).c_str(), nullptr);
+    if (!std::isfinite(v)) fail(p.line + 1, "group " + std::to_string(p.code) + " needs a finite number");
+    return v;
+}
+
+long long integerOf(const Pair& p) {
+    std::string_view s = p.value;
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    long long v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+int intOf(const Pair& p, long long lo, long long hi) {
+    const long long v = integerOf(p);
+    if (v < lo || v > hi)
+        fail(p.line + 1, "group " + std::to_string(p.code) + " value " + std::to_string(v) + " is out of range");
+    return static_cast<int>(v);
+}
+
+Adesk::UInt64 handleOf(const Pair& p) {
+    Adesk::UInt64 v = 0;
+    auto r = std::from_chars(p.value.data(), p.value.data() + p.value.size(), v, 16);
+    if (p.value.empty() || r.ec != std::errc() || r.ptr != p.value.data() + p.value.size())
+        fail(p.line + 1, "\"" + std::string(p.value) + "\" is not a handle");
+    return v;
+}
+
+std::wstring textOf(const Pair& p) { return unescapeText(p.value); }
+
+// One record: the pairs from a group 0 to the next.
+struct Record {
+    const Pair* begin = nullptr;
+    const Pair* end = nullptr;
+    std::string_view type() const { return begin->value; }
+    int line() const { return begin->line; }
+    const Pair* find(int code) const {
+        for (const Pair* p = begin + 1; p != end; ++p)
+            if (p->code == code) return p;
+        return nullptr;
+    }
+    // The pairs before the extended data.
+    const Pair* dataEnd() const {
+        for (const Pair* p = begin + 1; p != end; ++p)
+            if (p->code >= 1000) return p;
+        return end;
+    }
+};
+
+// A point from its x pair: the y and z pairs follow with codes +10 and +20.
+struct PointReader {
+    double x[3] = {0, 0, 0};
+    void take(const Pair& p, int base) {
+        const int axis = (p.code - base) / 10;
+        if (axis >= 0 && axis < 3) x[axis] = realOf(p);
+    }
+    AcGePoint3d point() const { return AcGePoint3d(x[0], x[1], x[2]); }
+    AcGeVector3d vector() const { return AcGeVector3d(x[0], x[1], x[2]); }
+};
+
+bool isAxisOf(int code, int base) { return code == base || code == base + 10 || code == base + 20; }
+
+AcGeVector3d normalOr(const AcGeVector3d& v) { return v.length() > 0.0 ? v : AcGeVector3d::kZAxis; }
+
+// The handles of an entity and of its vertices or attributes, and of the
+// SEQEND that closes them.
+struct EntityHandles {
+    Adesk::UInt64 own = 0;
+    std::vector<Adesk::UInt64> subs;
+    Adesk::UInt64 seqend = 0;
+};
+
+class Reader {
+public:
+    Reader(const DecodedFile& file, Drawing& out) : out_(out) {
+        for (const Pair& p : file.pairs) {
+            if (p.code == 0 && !records_.empty()) records_.back().end = &p;
+            if (p.code == 0) records_.push_back(Record{&p, nullptr});
+            if (records_.empty()) fail(p.line, "the file does not start with a group 0");
+            // Every handle the file gave out, kept objects' included ($HANDSEED is not one).
+            if ((p.code == 5 || p.code == 105) && records_.back().type() != "SECTION")
+                maxHandle_ = std::max(maxHandle_, handleOf(p));
+        }
+        records_.back().end = file.pairs.data() + file.pairs.size();
+        if (maxHandle_ >= kTemporaryHandles) fail(1, "handles beyond " + std::to_string(kTemporaryHandles) + " are not read");
+        out_.database = std::make_unique<AcDbDatabase>(false);
+        db_ = out_.database.get();
+        d_ = &db_->impl();
+        d_->nextHandle = kTemporaryHandles;
+        ensureTables(*db_);
+    }
+
+    void read() {
+        while (at_ < records_.size()) {
+            const Record& r = records_[at_];
+            if (r.type() == "EOF") break;
+            if (r.type() != "SECTION") fail(r.line(), "a SECTION was expected, not " + std::string(r.type()));
+            const Pair* name = r.find(2);
+            if (!name) fail(r.line(), "the section has no name");
+            const size_t first = ++at_;
+            while (at_ < records_.size() && records_[at_].type() != "ENDSEC") {
+                if (records_[at_].type() == "EOF" || records_[at_].type() == "SECTION")
+                    fail(records_[at_].line(), "section " + std::string(name->value) + " has no ENDSEC");
+                ++at_;
+            }
+            if (at_ >= records_.size()) fail(r.line(), "section " + std::string(name->value) + " has no ENDSEC");
+            readSection(name->value, first - 1, at_);
+            ++at_;
+        }
+        finish();
+    }
+
+private:
+    // The section that starts at record SECTION and ends at record END (ENDSEC).
+    void readSection(std::string_view name, size_t section, size_t end) {
+        const size_t first = section + 1;
+        if (name == "HEADER") return readHeader(records_[section]);
+        if (name == "CLASSES") return keep(d_->kept.classes, first, end);
+        if (name == "TABLES") return readTables(first, end);
+        if (name == "BLOCKS") return readBlocks(first, end);
+        if (name == "ENTITIES") return readEntities(first, end, AcDbObjectId());
+        if (name == "OBJECTS") return readObjects(first, end);
+        // Another section (a preview image...): kept whole.
+        keep(d_->kept.unknownSections, section, end + 1);
+        ++out_.kept["section " + std::string(name)];
+    }
+
+    void keep(DxfGroups& into, size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i)
+            for (const Pair* p = records_[i].begin; p != records_[i].end; ++p)
+                into.push_back(DxfGroup{p->code, std::string(p->value)});
+    }
+
+    // ---- header ----
+
+    void readHeader(const Record& section) {
+        const Pair* p = section.begin + 1;
+        while (p != section.end && p->code != 9) ++p;
+        while (p != section.end) {
+            const Pair* var = p++;
+            const Pair* values = p;
+            while (p != section.end && p->code != 9) ++p;
+            const std::string_view name = var->value;
+            if (values == p) continue;
+            if (name == "$ACADVER" || name == "$DWGCODEPAGE") continue;
+            if (name == "$HANDSEED") {
+                handseed_ = handleOf(*values);
+                continue;
+            }
+            if (name == "$CLAYER" || name == "$TEXTSTYLE") {
+                (name == "$CLAYER" ? clayer_ : textstyle_) = textOf(*values);
+                continue;
+            }
+            if (setSysVar(name, *values)) continue;
+            d_->kept.header.push_back(DxfGroup{9, std::string(name)});
+            for (const Pair* v = values; v != p; ++v) d_->kept.header.push_back(DxfGroup{v->code, std::string(v->value)});
+        }
+    }
+
+    bool setSysVar(std::string_view name, const Pair& value) {
+        for (const SavedSysVar& v : savedSysVars()) {
+            if (name != "$" + acToUtf8(v.name) || value.code != v.code) continue;
+            SysVarValue* slot = out_.sysvars.find(v.name);
+            if (slot->type == RTREAL) slot->real = realOf(value);
+            else slot->integer = static_cast<short>(intOf(value, -32768, 32767));
+            return true;
+        }
+        return false;
+    }
+
+    // ---- tables ----
+
+    void readTables(size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            const Record& table = records_[i];
+            if (table.type() != "TABLE") fail(table.line(), "a TABLE was expected, not " + std::string(table.type()));
+            const Pair* name = table.find(2);
+            size_t last = i + 1;
+            while (last < end && records_[last].type() != "ENDTAB") ++last;
+            if (last >= end) fail(table.line(), "the table has no ENDTAB");
+            const std::string kind = name ? std::string(name->value) : std::string();
+            AcDbObjectId tableId = tableNamed(kind);
+            if (tableId.isNull()) {
+                keep(d_->kept.unknownTables, i, last + 1);
+                ++out_.kept["table " + kind];
+            } else {
+                keepHandle(tableId, table);
+                for (size_t k = i + 1; k < last; ++k) readRecord(kind, tableId, records_[k]);
+            }
+            i = last;
+        }
+    }
+
+    AcDbObjectId tableNamed(std::string_view kind) const {
+        if (kind == "VPORT") return d_->viewportTable;
+        if (kind == "LTYPE") return d_->linetypeTable;
+        if (kind == "LAYER") return d_->layerTable;
+        if (kind == "STYLE") return d_->textStyleTable;
+        if (kind == "VIEW") return d_->viewTable;
+        if (kind == "UCS") return d_->ucsTable;
+        if (kind == "APPID") return d_->regAppTable;
+        if (kind == "DIMSTYLE") return d_->dimStyleTable;
+        if (kind == "BLOCK_RECORD") return d_->blockTable;
+        return AcDbObjectId();
+    }
+
+    static AcDbSymbolTableRecord* newRecord(std::string_view kind) {
+        if (kind == "VPORT") return new AcDbViewportTableRecord;
+        if (kind == "LTYPE") return new AcDbLinetypeTableRecord;
+        if (kind == "LAYER") return new AcDbLayerTableRecord;
+        if (kind == "STYLE") return new AcDbTextStyleTableRecord;
+        if (kind == "VIEW") return new AcDbViewTableRecord;
+        if (kind == "UCS") return new AcDbUCSTableRecord;
+        if (kind == "APPID") return new AcDbRegAppTableRecord;
+        if (kind == "DIMSTYLE") return new AcDbDimStyleTableRecord;
+        return new AcDbBlockTableRecord;
+    }
+
+    void readRecord(const std::string& kind, AcDbObjectId tableId, const Record& r) {
+        if (r.type() != kind) fail(r.line(), "a " + kind + " record was expected, not " + std::string(r.type()));
+        const Pair* name = r.find(2);
+        std::unique_ptr<AcDbSymbolTableRecord> record(newRecord(kind));
+        AcDbObjectId id;
+        if (!name || record->setName(textOf(*name).c_str()) != Acad::eOk ||
+            objectOf<AcDbSymbolTable>(tableId)->add(id, record.get()) != Acad::eOk) {
+            // No name, or a second record of that name: kept as it was.
+            keep(d_->kept.tableExtras[kind], static_cast<size_t>(&r - records_.data()),
+                 static_cast<size_t>(&r - records_.data()) + 1);
+            return;
+        }
+        AcDbSymbolTableRecord* rec = record.release();
+        keepHandle(id, r);
+        fillRecord(kind, rec, r);
+        DxfGroups extras;
+        for (const Pair* p = r.begin + 1; p != r.end; ++p) {
+            if (p->code == 102 && p->value.size() > 0 && p->value[0] == '{') {
+                while (p + 1 != r.end && !(p->code == 102 && p->value == "}")) ++p;
+                continue;
+            }
+            if (!isModelled(kind, p->code)) extras.push_back(DxfGroup{p->code, std::string(p->value)});
+        }
+        if (!extras.empty()) d_->kept.records[static_cast<Adesk::UInt64>(id.handle())] = std::move(extras);
+        if (kind == "BLOCK_RECORD") noteSpace(id);
+    }
+
+    void fillRecord(std::string_view kind, AcDbSymbolTableRecord* rec, const Record& r) {
+        PointReader a, b, c;
+        double height = 1.0, width = 1.0, aspect = 1.0;
+        for (const Pair* p = r.begin + 1; p != r.end; ++p) {
+            const int code = p->code;
+            if (auto* layer = AcDbLayerTableRecord::cast(rec)) {
+                if (code == 70) {
+                    const int flags = intOf(*p, -32768, 65535);
+                    layer->setIsFrozen(flags & 1);
+                    layer->setIsLocked(flags & 4);
+                } else if (code == 62) {
+                    const int color = intOf(*p, -256, 256);
+                    AcCmColor cm;
+                    cm.setColorIndex(static_cast<Adesk::UInt16>(std::abs(color)));
+                    layer->setColor(cm);
+                    layer->setIsOff(color < 0);
+                } else if (code == 6) {
+                    layer->setLinetypeObjectId(linetypeNamed(textOf(*p)));
+                } else if (code == 370) {
+                    layer->setLineWeight(static_cast<AcDb::LineWeight>(intOf(*p, -3, 211)));
+                }
+            } else if (auto* style = AcDbTextStyleTableRecord::cast(rec)) {
+                if (code == 40) style->setTextSize(realOf(*p));
+                else if (code == 41) style->setXScale(realOf(*p));
+                else if (code == 50) style->setObliquingAngle(realOf(*p) * kPi / 180.0);
+                else if (code == 3) style->setFileName(textOf(*p).c_str());
+                else if (code == 4) style->setBigFontFileName(textOf(*p).c_str());
+            } else if (auto* linetype = AcDbLinetypeTableRecord::cast(rec)) {
+                if (code == 3) linetype->setComments(textOf(*p).c_str());
+            } else if (kind == "VPORT" || kind == "VIEW") {
+                if (isAxisOf(code, kind == "VPORT" ? 12 : 10)) a.take(*p, kind == "VPORT" ? 12 : 10);
+                else if (code == 40) height = realOf(*p);
+                else if (code == 41) (kind == "VPORT" ? aspect : width) = realOf(*p);
+            } else if (kind == "UCS") {
+                if (isAxisOf(code, 10)) a.take(*p, 10);
+                else if (isAxisOf(code, 11)) b.take(*p, 11);
+                else if (isAxisOf(code, 12)) c.take(*p, 12);
+            }
+        }
+        if (auto* view = AcDbAbstractViewTableRecord::cast(rec)) {
+            view->setCenterPoint(AcGePoint2d(a.x[0], a.x[1]));
+            view->setHeight(height);
+            view->setWidth(kind == "VPORT" ? height * aspect : width);
+            const ACHAR* name = nullptr;
+            view->getName(name);
+            if (kind == "VPORT" && !view_ && foldCase(name) == L"*ACTIVE") view_ = AcDbViewportTableRecord::cast(view);
+        } else if (auto* ucs = AcDbUCSTableRecord::cast(rec)) {
+            ucs->setOrigin(a.point());
+            ucs->setAxes(b.vector(), c.vector());
+        }
+    }
+
+    void noteSpace(AcDbObjectId id) {
+        const ACHAR* name = nullptr;
+        objectOf<AcDbBlockTableRecord>(id)->getName(name);
+        if (foldCase(name) == foldCase(ACDB_MODEL_SPACE)) d_->modelSpace = id;
+        if (foldCase(name) == foldCase(ACDB_PAPER_SPACE)) d_->paperSpace = id;
+    }
+
+    // A record by name, added when the file uses a name its tables lack.
+    template <class TableRecord>
+    AcDbObjectId recordNamed(AcDbObjectId tableId, const std::wstring& name) {
+        auto* table = objectOf<AcDbSymbolTable>(tableId);
+        AcDbObjectId id;
+        if (table->getAt(name.c_str(), id) == Acad::eOk) return id;
+        auto* record = new TableRecord;
+        if (record->setName(name.c_str()) != Acad::eOk || table->add(id, record) != Acad::eOk) {
+            delete record;
+            return AcDbObjectId();
+        }
+        return id;
+    }
+    AcDbObjectId layerNamed(const std::wstring& name) { return recordNamed<AcDbLayerTableRecord>(d_->layerTable, name); }
+    AcDbObjectId linetypeNamed(const std::wstring& name) {
+        return recordNamed<AcDbLinetypeTableRecord>(d_->linetypeTable, name);
+    }
+    AcDbObjectId styleNamed(const std::wstring& name) {
+        return recordNamed<AcDbTextStyleTableRecord>(d_->textStyleTable, name);
+    }
+    AcDbObjectId blockNamed(const std::wstring& name) {
+        AcDbObjectId id = recordNamed<AcDbBlockTableRecord>(d_->blockTable, name);
+        if (!id.isNull()) noteSpace(id);
+        return id;
+    }
+
+    // ---- handles ----
+
+    void keepHandle(AcDbObjectId id, const Record& r) {
+        const Pair* h = r.find(r.type() == "DIMSTYLE" ? 105 : 5);
+        if (h) keepHandle(id, handleOf(*h), h->line);
+    }
+    void keepHandle(AcDbObjectId id, Adesk::UInt64 handle, int line) {
+        if (handle == 0) return;
+        if (d_->byHandle.count(handle)) fail(line, "handle " + std::string(hex(handle)) + " is used twice");
+        setHandle(id, AcDbHandle(handle));
+    }
+    static std::string hex(Adesk::UInt64 v) {
+        char buf[20];
+        auto r = std::to_chars(buf, buf + sizeof buf, v, 16);
+        return std::string(buf, r.ptr);
+    }
+
+    // ---- blocks and entities ----
+
+    void readBlocks(size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            const Record& block = records_[i];
+            if (block.type() != "BLOCK") fail(block.line(), "a BLOCK was expected, not " + std::string(block.type()));
+            size_t last = i + 1;
+            while (last < end && records_[last].type() != "ENDBLK") ++last;
+            if (last >= end) fail(block.line(), "the block has no ENDBLK");
+            const Pair* name = block.find(2);
+            if (!name) fail(block.line(), "the block has no name");
+            const AcDbObjectId record = blockNamed(textOf(*name));
+            if (record.isNull()) fail(name->line, "\"" + std::string(name->value) + "\" cannot name a block");
+            PointReader origin;
+            for (const Pair* p = block.begin + 1; p != block.end; ++p)
+                if (isAxisOf(p->code, 10)) origin.take(*p, 10);
+            objectOf<AcDbBlockTableRecord>(record)->setOrigin(origin.point());
+            const Pair* begin = block.find(5);
+            const Pair* finish = records_[last].find(5);
+            if (begin && finish && handleOf(*begin) && handleOf(*finish) &&
+                static_cast<Adesk::UInt64>(record.handle()) < kTemporaryHandles)
+                d_->kept.markers[static_cast<Adesk::UInt64>(record.handle())] = {handleOf(*begin), handleOf(*finish)};
+            readEntities(i + 1, last, record);
+            i = last;
+        }
+    }
+
+    void readEntities(size_t first, size_t end, AcDbObjectId space) {
+        for (size_t i = first; i < end;) {
+            const Record& r = records_[i];
+            const size_t sequenceEnd = sequenceEndOf(i, end);
+            EntityHandles handles;
+            std::unique_ptr<AcDbEntity> entity = readEntity(i, sequenceEnd, handles);
+            AcDbObjectId owner = space;
+            if (owner.isNull()) {
+                const Pair* paper = r.find(67);
+                owner = paper && integerOf(*paper) == 1 ? blockNamed(ACDB_PAPER_SPACE) : blockNamed(ACDB_MODEL_SPACE);
+            }
+            append(std::move(entity), owner, r, handles);
+            i = sequenceEnd;
+        }
+    }
+
+    // The record after an entity and its vertices or attributes.
+    size_t sequenceEndOf(size_t i, size_t end) const {
+        const Record& r = records_[i];
+        const Pair* follow = r.find(66);
+        const bool sequence = r.type() == "POLYLINE" || (r.type() == "INSERT" && follow && integerOf(*follow) == 1);
+        if (!sequence) return i + 1;
+        const std::string_view member = r.type() == "POLYLINE" ? "VERTEX" : "ATTRIB";
+        size_t k = i + 1;
+        while (k < end && records_[k].type() == member) ++k;
+        if (k >= end || records_[k].type() != "SEQEND") fail(r.line(), "the " + std::string(r.type()) + " has no SEQEND");
+        return k + 1;
+    }
+
+    void append(std::unique_ptr<AcDbEntity> owned, AcDbObjectId owner, const Record& r, const EntityHandles& handles) {
+        auto* space = objectOf<AcDbBlockTableRecord>(owner);
+        AcDbObjectId id;
+        if (space->appendAcDbEntity(id, owned.get()) != Acad::eOk) fail(r.line(), "the entity cannot be added");
+        AcDbEntity* entity = owned.release();
+        keepHandle(id, handles.own, r.line());
+        std::vector<AcDbEntity*> subs;
+        if (auto* insert = AcDbBlockReference::cast(entity)) subs = entities(insert->attributeIterator());
+        else if (auto* poly = AcDb2dPolyline::cast(entity)) subs = entities(poly->vertexIterator());
+        else if (auto* poly3 = AcDb3dPolyline::cast(entity)) subs = entities(poly3->vertexIterator());
+        for (size_t k = 0; k < subs.size() && k < handles.subs.size(); ++k)
+            keepHandle(subs[k]->objectId(), handles.subs[k], r.line());
+        if (handles.own && handles.seqend) d_->kept.markers[handles.own] = {handles.seqend, 0};
+        setXData(entity, r);
+        entity->close();
+    }
+
+    static std::vector<AcDbEntity*> entities(AcDbObjectIterator* it) {
+        std::vector<AcDbEntity*> out;
+        for (it->start(); !it->done(); it->step()) out.push_back(it->entity());
+        delete it;
+        return out;
+    }
+
+    void setXData(AcDbObject* obj, const Record& r) {
+        std::unique_ptr<resbuf, int (*)(resbuf*)> head(nullptr, acutRelRb);
+        resbuf* last = nullptr;
+        for (const Pair* p = r.dataEnd(); p != r.end; ++p) {
+            const RbValueKind kind = p->code <= 1071 ? acutRbValueKind(p->code) : RbValueKind::None;
+            if (kind == RbValueKind::None || kind == RbValueKind::Int64)
+                fail(p->line, "group " + std::to_string(p->code) + " is not extended data");
+            resbuf* rb = acutNewRb(p->code);
+            if (last) last->rbnext = rb;
+            else head.reset(rb);
+            last = rb;
+            switch (kind) {
+                case RbValueKind::Point: {
+                    const int base = p->code;
+                    rb->resval.rpoint[0] = realOf(*p);
+                    for (int axis = 1; axis < 3 && p + 1 != r.end && p[1].code == base + 10 * axis; ++axis) {
+                        ++p;
+                        rb->resval.rpoint[axis] = realOf(*p);
+                    }
+                    break;
+                }
+                case RbValueKind::Real: rb->resval.rreal = realOf(*p); break;
+                case RbValueKind::Short: rb->resval.rint = static_cast<short>(intOf(*p, -32768, 65535)); break;
+                case RbValueKind::Long: rb->resval.rlong = intOf(*p, INT32_MIN, INT32_MAX); break;
+                case RbValueKind::Binary: {
+                    const std::string bytes = bytesOf(*p);
+                    rb->resval.rbinary.clen = static_cast<short>(bytes.size());
+                    rb->resval.rbinary.buf = static_cast<char*>(std::malloc(bytes.size() + 1));
+                    std::copy(bytes.begin(), bytes.end(), rb->resval.rbinary.buf);
+                    break;
+                }
+                default:
+                    if (p->code == 1001) recordNamed<AcDbRegAppTableRecord>(d_->regAppTable, textOf(*p));
+                    rb->resval.rstring = acutNewString(textOf(*p).c_str());
+                    break;
+            }
+        }
+        if (head && (head->restype != 1001 || obj->setXData(head.get()) != Acad::eOk))
+            fail(r.dataEnd()->line, "the extended data does not start with a registered application (group 1001)");
+    }
+
+    // Binary data written as hexadecimal digits.
+    static std::string bytesOf(const Pair& p) {
+        if (p.value.size() % 2 != 0 || p.value.size() > 254) fail(p.line + 1, "binary data needs pairs of hexadecimal digits, at most 127 bytes");
+        std::string bytes;
+        for (size_t k = 0; k < p.value.size(); k += 2) {
+            unsigned value = 0;
+            auto r = std::from_chars(p.value.data() + k, p.value.data() + k + 2, value, 16);
+            if (r.ec != std::errc() || r.ptr != p.value.data() + k + 2)
+                fail(p.line + 1, "\"" + std::string(p.value) + "\" is not hexadecimal data");
+            bytes += static_cast<char>(value);
+        }
+        return bytes;
+    }
+
+    // Common properties of every entity.
+    void readCommon(AcDbEntity* e, const Record& r) {
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            switch (p->code) {
+                case 8: e->setLayer(layerNamed(textOf(*p))); break;
+                case 6: e->setLinetype(linetypeNamed(textOf(*p))); break;
+                case 62: e->setColorIndex(static_cast<Adesk::UInt16>(intOf(*p, 0, 256))); break;
+                case 370: e->setLineWeight(static_cast<AcDb::LineWeight>(intOf(*p, -3, 211))); break;
+                case 48: e->setLinetypeScale(realOf(*p)); break;
+                case 60: e->setVisibility(intOf(*p, 0, 1) ? AcDb::kInvisible : AcDb::kVisible); break;
+                case 102:
+                    while (p + 1 != r.dataEnd() && !(p->code == 102 && p->value == "}")) ++p;
+                    break;
+                default: break;
+            }
+        }
+    }
+
+    std::unique_ptr<AcDbEntity> readEntity(size_t i, size_t sequenceEnd, EntityHandles& handles) {
+        const Record& r = records_[i];
+        if (const Pair* h = r.find(5)) handles.own = handleOf(*h);
+        std::unique_ptr<AcDbEntity> e = understood(i, sequenceEnd, handles);
+        if (e) {
+            readCommon(e.get(), r);
+            return e;
+        }
+        {
+            DxfGroups groups;
+            for (size_t k = i; k < sequenceEnd; ++k)
+                for (const Pair* p = records_[k].begin + (k == i ? 1 : 0); p != records_[k].end; ++p)
+                    if (!(k == i && p->code == 5)) groups.push_back(DxfGroup{p->code, std::string(p->value)});
+            e = std::make_unique<AcDbProxyEntity>(std::string(r.type()), std::move(groups));
+            ++out_.kept[std::string(r.type())];
+            handles.subs.clear();
+            handles.seqend = 0;
+        }
+        // Its layer still counts for selections.
+        if (const Pair* layer = r.find(8)) e->setLayer(layerNamed(textOf(*layer)));
+        return e;
+    }
+
+    // The entity of a kind the host models, or null.
+    std::unique_ptr<AcDbEntity> understood(size_t i, size_t sequenceEnd, EntityHandles& handles) {
+        const Record& r = records_[i];
+        const std::string_view t = r.type();
+        if (t == "POINT") return readPoint(r);
+        if (t == "LINE") return readLine(r);
+        if (t == "RAY") return readRay(r);
+        if (t == "CIRCLE" || t == "ARC") return readCircle(r);
+        if (t == "TEXT") return readText(r, std::make_unique<AcDbText>());
+        if (t == "LWPOLYLINE") return readLwPolyline(r);
+        if (t == "SPLINE") return readSpline(r);
+        if (t == "INSERT") return readInsert(i, sequenceEnd, handles);
+        if (t == "POLYLINE") return readPolyline(i, sequenceEnd, handles);
+        return nullptr;
+    }
+
+    std::unique_ptr<AcDbEntity> readPoint(const Record& r) {
+        PointReader pos, normal;
+        normal.x[2] = 1.0;
+        double thickness = 0.0;
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            if (isAxisOf(p->code, 10)) pos.take(*p, 10);
+            else if (isAxisOf(p->code, 210)) normal.take(*p, 210);
+            else if (p->code == 39) thickness = realOf(*p);
+        }
+        auto e = std::make_unique<AcDbPoint>(pos.point());
+        e->setNormal(normalOr(normal.vector()));
+        e->setThickness(thickness);
+        return e;
+    }
+
+    std::unique_ptr<AcDbEntity> readLine(const Record& r) {
+        PointReader a, b, normal;
+        normal.x[2] = 1.0;
+        double thickness = 0.0;
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            if (isAxisOf(p->code, 10)) a.take(*p, 10);
+            else if (isAxisOf(p->code, 11)) b.take(*p, 11);
+            else if (isAxisOf(p->code, 210)) normal.take(*p, 210);
+            else if (p->code == 39) thickness = realOf(*p);
+        }
+        auto e = std::make_unique<AcDbLine>(a.point(), b.point());
+        e->setNormal(normalOr(normal.vector()));
+        e->setThickness(thickness);
+        return e;
+    }
+
+    std::unique_ptr<AcDbEntity> readRay(const Record& r) {
+        PointReader a, b;
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            if (isAxisOf(p->code, 10)) a.take(*p, 10);
+            else if (isAxisOf(p->code, 11)) b.take(*p, 11);
+        }
+        auto e = std::make_unique<AcDbRay>();
+        e->setBasePoint(a.point());
+        e->setUnitDir(b.vector());
+        return e;
+    }
+
+    std::unique_ptr<AcDbEntity> readCircle(const Record& r) {
+        PointReader c, normal;
+        normal.x[2] = 1.0;
+        double radius = 0.0, thickness = 0.0, start = 0.0, end = 360.0;
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            if (isAxisOf(p->code, 10)) c.take(*p, 10);
+            else if (isAxisOf(p->code, 210)) normal.take(*p, 210);
+            else if (p->code == 40) radius = realOf(*p);
+            else if (p->code == 39) thickness = realOf(*p);
+            else if (p->code == 50) start = realOf(*p);
+            else if (p->code == 51) end = realOf(*p);
+        }
+        if (!(radius > 0.0)) return nullptr;  // kept as read
+        if (r.type() == "CIRCLE") {
+            auto e = std::make_unique<AcDbCircle>(c.point(), normalOr(normal.vector()), radius);
+            e->setThickness(thickness);
+            return e;
+        }
+        auto e = std::make_unique<AcDbArc>(c.point(), normalOr(normal.vector()), radius, start * kPi / 180.0, end * kPi / 180.0);
+        e->setThickness(thickness);
+        return e;
+    }
+
+    template <class Text>
+    std::unique_ptr<Text> readText(const Record& r, std::unique_ptr<Text> e) {
+        PointReader pos, align, normal;
+        normal.x[2] = 1.0;
+        bool hasAlign = false;
+        const bool attribute = r.type() == "ATTRIB";
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            switch (p->code) {
+                case 1: e->setTextString(textOf(*p).c_str()); break;
+                case 7: e->setTextStyle(styleNamed(textOf(*p))); break;
+                case 39: e->setThickness(realOf(*p)); break;
+                case 40: e->setHeight(realOf(*p)); break;
+                case 41: e->setWidthFactor(realOf(*p)); break;
+                case 50: e->setRotation(realOf(*p) * kPi / 180.0); break;
+                case 51: e->setOblique(realOf(*p) * kPi / 180.0); break;
+                case 72: e->setHorizontalMode(static_cast<AcDb::TextHorzMode>(intOf(*p, 0, 5))); break;
+                case 73:
+                    if (!attribute) e->setVerticalMode(static_cast<AcDb::TextVertMode>(intOf(*p, 0, 3)));
+                    break;
+                case 74:
+                    if (attribute) e->setVerticalMode(static_cast<AcDb::TextVertMode>(intOf(*p, 0, 3)));
+                    break;
+                default:
+                    if (isAxisOf(p->code, 10)) pos.take(*p, 10);
+                    else if (isAxisOf(p->code, 11)) { align.take(*p, 11); hasAlign = true; }
+                    else if (isAxisOf(p->code, 210)) normal.take(*p, 210);
+                    break;
+            }
+        }
+        e->setNormal(normalOr(normal.vector()));
+        e->setPosition(pos.point());
+        e->setAlignmentPoint(hasAlign ? align.point() : pos.point());
+        return e;
+    }
+
+    std::unique_ptr<AcDbEntity> readLwPolyline(const Record& r) {
+        auto e = std::make_unique<AcDbPolyline>();
+        PointReader normal;
+        normal.x[2] = 1.0;
+        double constantWidth = -1.0;
+        int n = -1;
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            switch (p->code) {
+                case 10: ++n; e->addVertexAt(static_cast<unsigned>(n), AcGePoint2d(realOf(*p), 0.0)); break;
+                case 20: {
+                    AcGePoint2d pt;
+                    if (n >= 0 && e->getPointAt(static_cast<unsigned>(n), pt) == Acad::eOk)
+                        e->setPointAt(static_cast<unsigned>(n), AcGePoint2d(pt.x, realOf(*p)));
+                    break;
+                }
+                case 40: case 41: {
+                    double s = 0, w = 0;
+                    if (n >= 0 && e->getWidthsAt(static_cast<unsigned>(n), s, w) == Acad::eOk)
+                        (p->code == 40 ? s : w) = realOf(*p), e->setWidthsAt(static_cast<unsigned>(n), s, w);
+                    break;
+                }
+                case 42: if (n >= 0) e->setBulgeAt(static_cast<unsigned>(n), realOf(*p)); break;
+                case 43: constantWidth = realOf(*p); break;
+                case 38: e->setElevation(realOf(*p)); break;
+                case 39: e->setThickness(realOf(*p)); break;
+                case 70: e->setClosed(intOf(*p, -32768, 65535) & 1); break;
+                default:
+                    if (isAxisOf(p->code, 210)) normal.take(*p, 210);
+                    break;
+            }
+        }
+        if (constantWidth > 0.0 && !e->hasWidth()) e->setConstantWidth(constantWidth);
+        e->setNormal(normalOr(normal.vector()));
+        return e;
+    }
+
+    std::unique_ptr<AcDbEntity> readSpline(const Record& r) {
+        int flags = 0, degree = 3;
+        double knotTol = 0.0, controlTol = 0.0, fitTol = 0.0;
+        AcGeDoubleArray knots, weights;
+        AcGePoint3dArray controls, fits;
+        PointReader start, end;
+        bool hasStart = false, hasEnd = false;
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            switch (p->code) {
+                case 70: flags = intOf(*p, -32768, 65535); break;
+                case 71: degree = intOf(*p, 1, 25); break;
+                case 40: knots.append(realOf(*p)); break;
+                case 41: weights.append(realOf(*p)); break;
+                case 42: knotTol = realOf(*p); break;
+                case 43: controlTol = realOf(*p); break;
+                case 44: fitTol = realOf(*p); break;
+                case 10: case 11: {
+                    const int base = p->code;
+                    PointReader point;
+                    point.take(*p, base);
+                    while (p + 1 != r.dataEnd() && (p[1].code == base + 10 || p[1].code == base + 20)) {
+                        ++p;
+                        point.take(*p, base);
+                    }
+                    (base == 10 ? controls : fits).append(point.point());
+                    break;
+                }
+                default:
+                    if (isAxisOf(p->code, 12)) { start.take(*p, 12); hasStart = true; }
+                    else if (isAxisOf(p->code, 13)) { end.take(*p, 13); hasEnd = true; }
+                    break;
+            }
+        }
+        auto e = std::make_unique<AcDbSpline>();
+        const bool rational = flags & 4;
+        if (!controls.isEmpty() &&
+            e->setNurbsData(degree, rational, flags & 1, flags & 2, controls, knots, rational ? weights : AcGeDoubleArray(),
+                            controlTol, knotTol) != Acad::eOk)
+            return nullptr;  // kept as read
+        if (!fits.isEmpty())
+            e->setFitData(fits, degree, fitTol, hasStart ? start.vector() : AcGeVector3d(),
+                          hasEnd ? end.vector() : AcGeVector3d());
+        if (e->isNull()) return nullptr;
+        return e;
+    }
+
+    std::unique_ptr<AcDbEntity> readInsert(size_t i, size_t sequenceEnd, EntityHandles& handles) {
+        const Record& r = records_[i];
+        PointReader pos, normal;
+        normal.x[2] = 1.0;
+        double rotation = 0.0;
+        const Pair* name = nullptr;
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            switch (p->code) {
+                case 2: name = p; break;
+                case 50: rotation = realOf(*p) * kPi / 180.0; break;
+                // Scaled and arrayed insertions are kept as read.
+                case 41: case 42: case 43: if (realOf(*p) != 1.0) return nullptr; break;
+                case 70: case 71: if (integerOf(*p) > 1) return nullptr; break;
+                default:
+                    if (isAxisOf(p->code, 10)) pos.take(*p, 10);
+                    else if (isAxisOf(p->code, 210)) normal.take(*p, 210);
+                    break;
+            }
+        }
+        if (!name) return nullptr;
+        const AcDbObjectId block = blockNamed(textOf(*name));
+        if (block.isNull()) return nullptr;
+        auto e = std::make_unique<AcDbBlockReference>(pos.point(), block);
+        e->setRotation(rotation);
+        e->setNormal(normalOr(normal.vector()));
+        for (size_t k = i + 1; k + 1 < sequenceEnd; ++k) {
+            const Record& a = records_[k];
+            auto attribute = readText(a, std::make_unique<AcDbAttribute>());
+            readCommon(attribute.get(), a);
+            for (const Pair* p = a.begin + 1; p != a.dataEnd(); ++p) {
+                if (p->code == 2) attribute->setTag(textOf(*p).c_str());
+                else if (p->code == 70) attribute->setInvisible(intOf(*p, -32768, 65535) & 1);
+            }
+            e->appendAttribute(attribute.release());
+            const Pair* h = a.find(5);
+            handles.subs.push_back(h ? handleOf(*h) : 0);
+        }
+        if (sequenceEnd > i + 1)
+            if (const Pair* h = records_[sequenceEnd - 1].find(5)) handles.seqend = handleOf(*h);
+        return e;
+    }
+
+    std::unique_ptr<AcDbEntity> readPolyline(size_t i, size_t sequenceEnd, EntityHandles& handles) {
+        const Record& r = records_[i];
+        int flags = 0, smooth = 0;
+        double elevation = 0.0, thickness = 0.0, startWidth = 0.0, endWidth = 0.0;
+        PointReader normal;
+        normal.x[2] = 1.0;
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            switch (p->code) {
+                case 30: elevation = realOf(*p); break;
+                case 39: thickness = realOf(*p); break;
+                case 40: startWidth = realOf(*p); break;
+                case 41: endWidth = realOf(*p); break;
+                case 70: flags = intOf(*p, -32768, 65535); break;
+                case 75: smooth = intOf(*p, -32768, 65535); break;
+                default:
+                    if (isAxisOf(p->code, 210)) normal.take(*p, 210);
+                    break;
+            }
+        }
+        if (flags & (16 | 64)) return nullptr;  // meshes and polyface meshes are kept as read
+        const bool is3d = flags & 8;
+        std::unique_ptr<AcDbCurve> curve;
+        if (is3d) {
+            curve = std::make_unique<AcDb3dPolyline>(smooth == 5 && (flags & 4)   ? AcDb::k3dQuadSplinePoly
+                                         : smooth == 6 && (flags & 4) ? AcDb::k3dCubicSplinePoly
+                                                                      : AcDb::k3dSimplePoly,
+                                         AcGePoint3dArray(), flags & 1);
+        } else {
+            auto e = std::make_unique<AcDb2dPolyline>(flags & 2                      ? AcDb::k2dFitCurvePoly
+                                         : smooth == 5 && (flags & 4) ? AcDb::k2dQuadSplinePoly
+                                         : smooth == 6 && (flags & 4) ? AcDb::k2dCubicSplinePoly
+                                                                      : AcDb::k2dSimplePoly,
+                                         AcGePoint3dArray(), elevation, flags & 1, startWidth, endWidth);
+            e->setThickness(thickness);
+            e->setNormal(normalOr(normal.vector()));
+            curve = std::move(e);
+        }
+        for (size_t k = i + 1; k + 1 < sequenceEnd; ++k) {
+            const Record& v = records_[k];
+            if (v.type() != "VERTEX") fail(v.line(), "a VERTEX was expected, not " + std::string(v.type()));
+            PointReader pos;
+            int vflags = 0;
+            double bulge = 0.0, sw = startWidth, ew = endWidth, tangent = 0.0;
+            bool hasTangent = false;
+            for (const Pair* p = v.begin + 1; p != v.dataEnd(); ++p) {
+                switch (p->code) {
+                    case 40: sw = realOf(*p); break;
+                    case 41: ew = realOf(*p); break;
+                    case 42: bulge = realOf(*p); break;
+                    case 50: tangent = realOf(*p) * kPi / 180.0; hasTangent = true; break;
+                    case 70: vflags = intOf(*p, -32768, 65535); break;
+                    default:
+                        if (isAxisOf(p->code, 10)) pos.take(*p, 10);
+                        break;
+                }
+            }
+            if (is3d) {
+                auto v3 = std::make_unique<AcDb3dPolylineVertex>(pos.point());
+                v3->setVertexType(vflags & 8 ? AcDb::k3dFitVertex : vflags & 16 ? AcDb::k3dControlVertex
+                                                                                : AcDb::k3dSimpleVertex);
+                readCommon(v3.get(), v);
+                static_cast<AcDb3dPolyline*>(curve.get())->appendVertex(v3.release());
+            } else {
+                auto v2 = std::make_unique<AcDb2dVertex>(AcGePoint3d(pos.x[0], pos.x[1], elevation), bulge, sw, ew);
+                v2->setVertexType(vflags & 1 ? AcDb::k2dCurveFitVertex : vflags & 8 ? AcDb::k2dSplineFitVertex
+                                                   : vflags & 16 ? AcDb::k2dSplineCtlVertex : AcDb::k2dVertex);
+                if (hasTangent) v2->setTangent(tangent);
+                readCommon(v2.get(), v);
+                static_cast<AcDb2dPolyline*>(curve.get())->appendVertex(v2.release());
+            }
+            const Pair* h = v.find(5);
+            handles.subs.push_back(h ? handleOf(*h) : 0);
+        }
+        if (const Pair* h = records_[sequenceEnd - 1].find(5)) handles.seqend = handleOf(*h);
+        return curve;
+    }
+
+    // ---- objects ----
+
+    struct Entries {
+        AcDbObjectId dictionary;
+        std::vector<std::pair<std::wstring, const Pair*>> entries;
+    };
+    struct Members {
+        AcDbObjectId group;
+        std::vector<const Pair*> members;
+    };
+
+    void readObjects(size_t first, size_t end) {
+        std::vector<Entries> dictionaries;
+        std::vector<Members> groups;
+        for (size_t i = first; i < end; ++i) {
+            const Record& r = records_[i];
+            AcDbObject* obj = nullptr;
+            if (r.type() == "DICTIONARY") {
+                obj = new AcDbDictionary;
+            } else if (r.type() == "GROUP") {
+                const Pair* description = r.find(300);
+                const Pair* selectable = r.find(71);
+                obj = new AcDbGroup(description ? textOf(*description).c_str() : L"",
+                                    !selectable || integerOf(*selectable) != 0);
+            } else {
+                DxfGroups kept;
+                for (const Pair* p = r.begin + 1; p != r.end; ++p)
+                    if (p->code != 5) kept.push_back(DxfGroup{p->code, std::string(p->value)});
+                obj = new AcDbProxyObject(std::string(r.type()), std::move(kept));
+                ++out_.kept[std::string(r.type())];
+            }
+            AcDbObjectId id;
+            db_->addAcDbObject(id, obj);
+            keepHandle(id, r);
+            if (!AcDbProxyObject::cast(obj)) {
+                DxfGroups extras;
+                for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+                    if (p->code == 102 && !p->value.empty() && p->value[0] == '{') {
+                        while (p + 1 != r.dataEnd() && !(p->code == 102 && p->value == "}")) ++p;
+                        continue;
+                    }
+                    if (!isModelled(r.type(), p->code)) extras.push_back(DxfGroup{p->code, std::string(p->value)});
+                }
+                if (!extras.empty()) d_->kept.records[static_cast<Adesk::UInt64>(id.handle())] = std::move(extras);
+                setXData(obj, r);
+            }
+            if (r.type() == "DICTIONARY") {
+                Entries entries{id, {}};
+                std::wstring key;
+                for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+                    if (p->code == 3) key = textOf(*p);
+                    else if (p->code == 350 || p->code == 360) entries.entries.emplace_back(key, p);
+                }
+                dictionaries.push_back(std::move(entries));
+                if (d_->namedObjects.isNull()) d_->namedObjects = id;
+            } else if (r.type() == "GROUP") {
+                Members members{id, {}};
+                for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p)
+                    if (p->code == 340) members.members.push_back(p);
+                groups.push_back(std::move(members));
+            }
+        }
+        for (const Entries& dict : dictionaries) {
+            auto* dictionary = objectOf<AcDbDictionary>(dict.dictionary);
+            for (const auto& entry : dict.entries) {
+                AcDbObjectId id = byHandle(*entry.second);
+                if (id.isNull() || entry.first.empty() || id == dict.dictionary) continue;
+                AcDbObjectId added;
+                dictionary->setAt(entry.first.c_str(), objectOf(id), added);
+                id.slot()->owner = dict.dictionary;
+                if (dict.dictionary == d_->namedObjects && foldCase(entry.first.c_str()) == L"ACAD_GROUP" &&
+                    AcDbDictionary::cast(objectOf(id)))
+                    d_->groups = id;
+            }
+        }
+        for (const Members& group : groups)
+            for (const Pair* member : group.members) {
+                AcDbObjectId id = byHandle(*member);
+                if (AcDbEntity::cast(objectOf(id))) objectOf<AcDbGroup>(group.group)->append(id);
+            }
+    }
+
+    AcDbObjectId byHandle(const Pair& p) const {
+        auto it = d_->byHandle.find(handleOf(p));
+        return it == d_->byHandle.end() ? AcDbObjectId() : AcDbObjectId(it->second);
+    }
+
+    // ---- the end ----
+
+    void finish() {
+        completeDrawing(*db_);
+        if (!clayer_.empty()) db_->setClayer(layerNamed(clayer_));
+        if (!textstyle_.empty()) db_->setTextstyle(styleNamed(textstyle_));
+        auto name = [](AcDbObjectId id) {
+            const ACHAR* n = nullptr;
+            objectOf<AcDbSymbolTableRecord>(id)->getName(n);
+            return std::wstring(n);
+        };
+        out_.sysvars.find(L"CLAYER")->text = name(db_->clayer());
+        out_.sysvars.find(L"TEXTSTYLE")->text = name(db_->textstyle());
+        out_.hasView = view_ != nullptr;
+        if (view_) {
+            SysVarValue* center = out_.sysvars.find(L"VIEWCTR");
+            center->point[0] = view_->centerPoint().x;
+            center->point[1] = view_->centerPoint().y;
+            center->point[2] = 0.0;
+            out_.sysvars.find(L"VIEWSIZE")->real = view_->height();
+        }
+        // Objects the file gave no handle are numbered after every handle it used.
+        Adesk::UInt64 next = std::max(handseed_, maxHandle_ + 1);
+        for (ObjectSlot& slot : d_->slots)
+            if (static_cast<Adesk::UInt64>(slot.handle) >= kTemporaryHandles)
+                setHandle(AcDbObjectId(&slot), AcDbHandle(next++));
+        d_->nextHandle = next;
+        closeAll(*db_);
+    }
+
+    Drawing& out_;
+    std::vector<Record> records_;
+    size_t at_ = 0;
+    AcDbDatabase* db_ = nullptr;
+    DatabaseImpl* d_ = nullptr;
+    Adesk::UInt64 maxHandle_ = 0;
+    Adesk::UInt64 handseed_ = 0;
+    std::wstring clayer_, textstyle_;
+    AcDbViewportTableRecord* view_ = nullptr;
+};
+
+}  // namespace
+
+bool readDrawing(const std::string& bytes, Drawing& out, std::string& error) {
+    DecodedFile file;
+    if (!decodeDxf(bytes, file, error)) return false;
+    Drawing drawing;
+    try {
+        Reader reader(file, drawing);
+        reader.read();
+    } catch (const Failure& f) {
+        error = f.message;
+        return false;
+    }
+    out = std::move(drawing);
+    return true;
+}
+
+}  // namespace cadhost::dxf

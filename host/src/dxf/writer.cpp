@@ -1,0 +1,695 @@
+// The drawing writer: R2000 ASCII DXF, text outside ASCII as \U+XXXX.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "base/wformat.h"
+#include "db/blockreference.h"
+#include "db/blocktablerecord.h"
+#include "db/circle.h"
+#include "db/dictionary.h"
+#include "db/group.h"
+#include "db/line.h"
+#include "db/point.h"
+#include "db/polyline.h"
+#include "db/polyline2d.h"
+#include "db/polyline3d.h"
+#include "db/proxy.h"
+#include "db/slot.h"
+#include "db/spline.h"
+#include "db/symboltables.h"
+#include "db/text.h"
+#include "dxf/drawing.h"
+#include "dxf/dxfpairs.h"
+#include "dxf/records.h"
+
+namespace cadhost::dxf {
+namespace {
+
+constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+
+std::wstring nameOf(AcDbObjectId id) {
+    auto* record = objectOf<AcDbSymbolTableRecord>(id);
+    const ACHAR* name = L"";
+    if (record) record->getName(name);
+    return name;
+}
+
+class Writer {
+public:
+    Writer(AcDbDatabase& db, const SysVarTable& sysvars) : db_(db), d_(db.impl()), sysvars_(sysvars) {
+        out_.reserve(1 << 20);
+    }
+
+    std::string write() {
+        // The body first: it may give out handles for block and polyline ends.
+        std::string body;
+        std::swap(out_, body);
+        section("CLASSES");
+        raw(d_.kept.classes);
+        endSection();
+        tables();
+        blocks();
+        section("ENTITIES");
+        entitiesOf(d_.modelSpace);
+        entitiesOf(d_.paperSpace);
+        endSection();
+        objects();
+        raw(d_.kept.unknownSections);
+        text(0, "EOF");
+        std::swap(out_, body);
+        header();
+        out_ += body;
+        return std::move(out_);
+    }
+
+private:
+    // ---- groups ----
+
+    void code(int c) {
+        char buf[8];
+        auto r = std::to_chars(buf, buf + sizeof buf, c);
+        const size_t n = static_cast<size_t>(r.ptr - buf);
+        if (n < 3) out_.append(3 - n, ' ');
+        out_.append(buf, n);
+        out_ += '\n';
+    }
+    void text(int c, std::string_view v) {
+        code(c);
+        out_ += v;
+        out_ += '\n';
+    }
+    void text(int c, const std::wstring& v) { text(c, escapeText(v)); }
+    void text(int c, const wchar_t* v) { text(c, escapeText(v)); }
+    void integer(int c, long long v) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        text(c, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
+    }
+    void real(int c, double v) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+        code(c);
+        out_ += s;
+        if (s.find_first_of(".en") == std::string_view::npos) out_ += ".0";
+        out_ += '\n';
+    }
+    void handle(int c, Adesk::UInt64 h) {
+        char buf[20];
+        auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
+        for (char* p = buf; p != r.ptr; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        text(c, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
+    }
+    void handle(int c, AcDbObjectId id) { handle(c, id.isNull() ? 0 : static_cast<Adesk::UInt64>(id.handle())); }
+    void point(int c, const AcGePoint3d& p) {
+        real(c, p.x);
+        real(c + 10, p.y);
+        real(c + 20, p.z);
+    }
+    void vector(int c, const AcGeVector3d& v) { point(c, AcGePoint3d(v.x, v.y, v.z)); }
+    void normal(const AcGeVector3d& v) {
+        if (v != AcGeVector3d::kZAxis) vector(210, v);
+    }
+    // A value kept as read: its text outside ASCII is escaped as all text is.
+    void keptText(int c, const std::string& utf8) {
+        const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char ch) { return (ch & 0x80) == 0; });
+        if (ascii) text(c, utf8);
+        else text(c, acFromUtf8(utf8));
+    }
+    void raw(const DxfGroups& groups) {
+        for (const DxfGroup& g : groups) keptText(g.code, g.value);
+    }
+    void section(const char* name) {
+        text(0, "SECTION");
+        text(2, name);
+    }
+    void endSection() { text(0, "ENDSEC"); }
+
+    Adesk::UInt64 newHandle() { return d_.nextHandle++; }
+
+    // ---- header ----
+
+    void header() {
+        section("HEADER");
+        text(9, "$ACADVER");
+        text(1, "AC1015");
+        text(9, "$DWGCODEPAGE");
+        text(3, "ANSI_1252");
+        text(9, "$HANDSEED");
+        handle(5, d_.nextHandle);
+        text(9, "$CLAYER");
+        text(8, nameOf(db_.clayer()));
+        text(9, "$TEXTSTYLE");
+        text(7, nameOf(db_.textstyle()));
+        for (const SavedSysVar& v : savedSysVars()) {
+            const SysVarValue* value = sysvars_.find(v.name);
+            text(9, "$" + acToUtf8(v.name));
+            if (value->type == RTREAL) real(v.code, value->real);
+            else integer(v.code, value->integer);
+        }
+        raw(d_.kept.header);
+        endSection();
+    }
+
+    // ---- tables ----
+
+    void tables() {
+        section("TABLES");
+        table("VPORT", d_.viewportTable);
+        table("LTYPE", d_.linetypeTable);
+        table("LAYER", d_.layerTable);
+        table("STYLE", d_.textStyleTable);
+        table("VIEW", d_.viewTable);
+        table("UCS", d_.ucsTable);
+        table("APPID", d_.regAppTable);
+        table("DIMSTYLE", d_.dimStyleTable);
+        table("BLOCK_RECORD", d_.blockTable);
+        raw(d_.kept.unknownTables);
+        endSection();
+    }
+
+    std::vector<AcDbObjectId> recordsOf(AcDbObjectId tableId) {
+        std::vector<AcDbObjectId> ids;
+        AcDbSymbolTableIterator* it = nullptr;
+        objectOf<AcDbSymbolTable>(tableId)->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getRecordId(id);
+            ids.push_back(id);
+        }
+        delete it;
+        return ids;
+    }
+
+    void table(const std::string& kind, AcDbObjectId tableId) {
+        const std::vector<AcDbObjectId> records = recordsOf(tableId);
+        text(0, "TABLE");
+        text(2, kind);
+        handle(5, tableId);
+        text(330, "0");
+        text(100, "AcDbSymbolTable");
+        integer(70, static_cast<long long>(records.size()));
+        if (kind == "DIMSTYLE") text(100, "AcDbDimStyleTable");
+        for (AcDbObjectId id : records) record(kind, tableId, id);
+        auto extras = d_.kept.tableExtras.find(kind);
+        if (extras != d_.kept.tableExtras.end()) raw(extras->second);
+        text(0, "ENDTAB");
+    }
+
+    void record(const std::string& kind, AcDbObjectId tableId, AcDbObjectId id) {
+        static const std::map<std::string, const char*> subclass = {
+            {"VPORT", "AcDbViewportTableRecord"}, {"LTYPE", "AcDbLinetypeTableRecord"},
+            {"LAYER", "AcDbLayerTableRecord"},    {"STYLE", "AcDbTextStyleTableRecord"},
+            {"VIEW", "AcDbViewTableRecord"},      {"UCS", "AcDbUCSTableRecord"},
+            {"APPID", "AcDbRegAppTableRecord"},   {"DIMSTYLE", "AcDbDimStyleTableRecord"},
+            {"BLOCK_RECORD", "AcDbBlockTableRecord"}};
+        text(0, kind);
+        handle(kind == "DIMSTYLE" ? 105 : 5, id);
+        handle(330, tableId);
+        text(100, "AcDbSymbolTableRecord");
+        text(100, subclass.at(kind));
+        text(2, nameOf(id));
+        auto kept = d_.kept.records.find(static_cast<Adesk::UInt64>(id.handle()));
+        const bool hasKept = kept != d_.kept.records.end();
+        AcDbObject* obj = objectOf(id);
+        if (auto* layer = AcDbLayerTableRecord::cast(obj)) {
+            integer(70, (layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0));
+            integer(62, layer->isOff() ? -layer->color().colorIndex() : layer->color().colorIndex());
+            text(6, nameOf(layer->linetypeObjectId().isNull() ? d_.continuous : layer->linetypeObjectId()));
+            integer(370, layer->lineWeight());
+        } else if (auto* style = AcDbTextStyleTableRecord::cast(obj)) {
+            const ACHAR* font = nullptr;
+            const ACHAR* bigFont = nullptr;
+            style->fileName(font);
+            style->bigFontFileName(bigFont);
+            integer(70, 0);
+            real(40, style->textSize());
+            real(41, style->xScale());
+            real(50, style->obliquingAngle() * kDegrees);
+            text(3, font);
+            text(4, bigFont);
+            if (!hasKept) {
+                integer(71, 0);
+                real(42, 2.5);
+            }
+        } else if (auto* linetype = AcDbLinetypeTableRecord::cast(obj)) {
+            const ACHAR* comments = nullptr;
+            linetype->comments(comments);
+            text(3, comments);
+            if (!hasKept) {
+                integer(70, 0);
+                integer(72, 65);
+                integer(73, 0);
+                real(40, 0.0);
+            }
+        } else if (auto* vport = AcDbViewportTableRecord::cast(obj)) {
+            activeView(vport, hasKept);
+        } else if (auto* view = AcDbViewTableRecord::cast(obj)) {
+            real(10, view->centerPoint().x);
+            real(20, view->centerPoint().y);
+            real(40, view->height());
+            real(41, view->width());
+        } else if (auto* ucs = AcDbUCSTableRecord::cast(obj)) {
+            point(10, ucs->origin());
+            vector(11, ucs->xAxis());
+            vector(12, ucs->yAxis());
+        }
+        if (hasKept) raw(kept->second);
+        else if (kind == "APPID" || kind == "DIMSTYLE" || kind == "VIEW" || kind == "UCS") integer(70, 0);
+    }
+
+    // A viewport: the one named *Active shows the current view.
+    void activeView(const AcDbViewportTableRecord* vport, bool hasKept) {
+        double cx = vport->centerPoint().x, cy = vport->centerPoint().y, height = vport->height();
+        double aspect = vport->height() > 0.0 ? vport->width() / vport->height() : 1.0;
+        const ACHAR* name = nullptr;
+        vport->getName(name);
+        if (foldCase(name) == L"*ACTIVE") {
+            const SysVarValue* center = sysvars_.find(L"VIEWCTR");
+            const SysVarValue* screen = sysvars_.find(L"SCREENSIZE");
+            cx = center->point[0];
+            cy = center->point[1];
+            height = sysvars_.find(L"VIEWSIZE")->real;
+            aspect = screen->point[1] > 0.0 ? screen->point[0] / screen->point[1] : 1.0;
+        }
+        real(12, cx);
+        real(22, cy);
+        real(40, height);
+        real(41, aspect);
+        if (hasKept) return;
+        integer(70, 0);
+        point(10, AcGePoint3d(0, 0, 0));
+        point(11, AcGePoint3d(1, 1, 0));
+        point(13, AcGePoint3d(0, 0, 0));
+        point(14, AcGePoint3d(10, 10, 0));
+        point(15, AcGePoint3d(10, 10, 0));
+        point(16, AcGePoint3d(0, 0, 1));
+        point(17, AcGePoint3d(0, 0, 0));
+        real(42, 50.0);
+        real(43, 0.0);
+        real(44, 0.0);
+        real(50, 0.0);
+        real(51, 0.0);
+        for (int c : {71, 72, 73, 74, 75, 76, 77, 78}) integer(c, c == 72 ? 100 : c == 73 || c == 74 ? 1 : 0);
+    }
+
+    // ---- blocks ----
+
+    void blocks() {
+        section("BLOCKS");
+        for (AcDbObjectId id : recordsOf(d_.blockTable)) {
+            auto* record = objectOf<AcDbBlockTableRecord>(id);
+            auto& markers = d_.kept.markers[static_cast<Adesk::UInt64>(id.handle())];
+            if (!markers.first) markers.first = newHandle();
+            if (!markers.second) markers.second = newHandle();
+            const bool paper = id == d_.paperSpace;
+            text(0, "BLOCK");
+            handle(5, markers.first);
+            handle(330, id);
+            text(100, "AcDbEntity");
+            if (paper) integer(67, 1);
+            text(8, "0");
+            text(100, "AcDbBlockBegin");
+            text(2, nameOf(id));
+            integer(70, record->isAnonymous() ? 1 : 0);
+            point(10, record->origin());
+            text(3, nameOf(id));
+            text(1, "");
+            if (!record->isLayout()) entitiesOf(id);
+            text(0, "ENDBLK");
+            handle(5, markers.second);
+            handle(330, id);
+            text(100, "AcDbEntity");
+            if (paper) integer(67, 1);
+            text(8, "0");
+            text(100, "AcDbBlockEnd");
+        }
+        endSection();
+    }
+
+    // ---- entities ----
+
+    void entitiesOf(AcDbObjectId space) {
+        AcDbBlockTableRecordIterator* it = nullptr;
+        objectOf<AcDbBlockTableRecord>(space)->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getEntityId(id);
+            entity(objectOf<AcDbEntity>(id), space == d_.paperSpace);
+        }
+        delete it;
+    }
+
+    // The groups every entity starts with.
+    void common(const char* kind, const AcDbEntity* e, bool paper) {
+        text(0, kind);
+        handle(5, e->objectId());
+        reactors(e);
+        handle(330, e->ownerId());
+        text(100, "AcDbEntity");
+        if (paper) integer(67, 1);
+        text(8, nameOf(e->layerId()));
+        if (!e->linetypeId().isNull() && e->linetypeId() != d_.byLayer) text(6, nameOf(e->linetypeId()));
+        if (e->colorIndex() != 256) integer(62, e->colorIndex());
+        if (e->lineWeight() != AcDb::kLnWtByLayer) integer(370, e->lineWeight());
+        if (e->linetypeScale() != 1.0) real(48, e->linetypeScale());
+        if (e->visibility() == AcDb::kInvisible) integer(60, 1);
+    }
+
+    void reactors(const AcDbObject* obj) {
+        std::vector<AcDbObjectId> live;
+        const AcDbVoidPtrArray* list = obj->reactors();
+        for (int i = 0; i < list->length(); ++i)
+            if (acdbIsPersistentReactor(list->at(i))) {
+                AcDbObjectId id = acdbPersistentReactorObjectId(list->at(i));
+                if (!id.isNull() && !id.isErased()) live.push_back(id);
+            }
+        if (live.empty()) return;
+        text(102, "{ACAD_REACTORS");
+        for (AcDbObjectId id : live) handle(330, id);
+        text(102, "}");
+    }
+
+    void xdata(const AcDbObject* obj) {
+        resbuf* chain = obj->xData();
+        for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
+            switch (acutRbValueKind(rb->restype)) {
+                case RbValueKind::Point:
+                    for (int axis = 0; axis < 3; ++axis) real(rb->restype + 10 * axis, rb->resval.rpoint[axis]);
+                    break;
+                case RbValueKind::Real: real(rb->restype, rb->resval.rreal); break;
+                case RbValueKind::Short: integer(rb->restype, rb->resval.rint); break;
+                case RbValueKind::Long: integer(rb->restype, rb->resval.rlong); break;
+                case RbValueKind::Binary: {
+                    static const char digits[] = "0123456789ABCDEF";
+                    std::string hex;
+                    for (short i = 0; i < rb->resval.rbinary.clen; ++i) {
+                        const auto byte = static_cast<unsigned char>(rb->resval.rbinary.buf[i]);
+                        hex += digits[byte >> 4];
+                        hex += digits[byte & 15];
+                    }
+                    text(rb->restype, hex);
+                    break;
+                }
+                default: text(rb->restype, rb->resval.rstring ? rb->resval.rstring : L""); break;
+            }
+        }
+        acutRelRb(chain);
+    }
+
+    void seqend(const AcDbEntity* owner, bool paper) {
+        auto& marker = d_.kept.markers[static_cast<Adesk::UInt64>(owner->objectId().handle())];
+        if (!marker.first) marker.first = newHandle();
+        text(0, "SEQEND");
+        handle(5, marker.first);
+        handle(330, owner->objectId());
+        text(100, "AcDbEntity");
+        if (paper) integer(67, 1);
+        text(8, nameOf(owner->layerId()));
+    }
+
+    void entity(const AcDbEntity* e, bool paper) {
+        if (auto* proxy = AcDbProxyEntity::cast(e)) {
+            keptText(0, proxy->originalDxfName());
+            handle(5, e->objectId());
+            raw(proxy->groups());
+            return;
+        }
+        if (auto* point = AcDbPoint::cast(e)) {
+            common("POINT", e, paper);
+            text(100, "AcDbPoint");
+            this->point(10, point->position());
+            if (point->thickness() != 0.0) real(39, point->thickness());
+            normal(point->normal());
+        } else if (auto* line = AcDbLine::cast(e)) {
+            common("LINE", e, paper);
+            text(100, "AcDbLine");
+            if (line->thickness() != 0.0) real(39, line->thickness());
+            this->point(10, line->startPoint());
+            this->point(11, line->endPoint());
+            normal(line->normal());
+        } else if (auto* ray = AcDbRay::cast(e)) {
+            common("RAY", e, paper);
+            text(100, "AcDbRay");
+            this->point(10, ray->basePoint());
+            vector(11, ray->unitDir());
+        } else if (auto* circle = AcDbCircle::cast(e)) {
+            common("CIRCLE", e, paper);
+            text(100, "AcDbCircle");
+            if (circle->thickness() != 0.0) real(39, circle->thickness());
+            this->point(10, circle->center());
+            real(40, circle->radius());
+            normal(circle->normal());
+        } else if (auto* arc = AcDbArc::cast(e)) {
+            common("ARC", e, paper);
+            text(100, "AcDbCircle");
+            if (arc->thickness() != 0.0) real(39, arc->thickness());
+            this->point(10, arc->center());
+            real(40, arc->radius());
+            normal(arc->normal());
+            text(100, "AcDbArc");
+            real(50, arc->startAngle() * kDegrees);
+            real(51, arc->endAngle() * kDegrees);
+        } else if (auto* attribute = AcDbAttribute::cast(e)) {
+            common("ATTRIB", e, paper);
+            textBody(attribute);
+            text(100, "AcDbAttribute");
+            text(2, attribute->tagConst());
+            integer(70, attribute->isInvisible() ? 1 : 0);
+            if (attribute->verticalMode() != AcDb::kTextBase) integer(74, attribute->verticalMode());
+        } else if (auto* text = AcDbText::cast(e)) {
+            common("TEXT", e, paper);
+            textBody(text);
+            this->text(100, "AcDbText");
+            if (text->verticalMode() != AcDb::kTextBase) integer(73, text->verticalMode());
+        } else if (auto* insert = AcDbBlockReference::cast(e)) {
+            blockReference(insert, paper);
+            return;
+        } else if (auto* lw = AcDbPolyline::cast(e)) {
+            lwPolyline(lw, paper);
+        } else if (auto* poly2 = AcDb2dPolyline::cast(e)) {
+            polyline2d(poly2, paper);
+            return;
+        } else if (auto* poly3 = AcDb3dPolyline::cast(e)) {
+            polyline3d(poly3, paper);
+            return;
+        } else if (auto* spline = AcDbSpline::cast(e)) {
+            this->spline(spline, paper);
+        } else {
+            return;  // a kind the writer does not know (dimensions): not written
+        }
+        xdata(e);
+    }
+
+    void textBody(const AcDbText* t) {
+        text(100, "AcDbText");
+        if (t->thickness() != 0.0) real(39, t->thickness());
+        point(10, t->position());
+        real(40, t->height());
+        text(1, t->textStringConst());
+        if (t->rotation() != 0.0) real(50, t->rotation() * kDegrees);
+        if (t->widthFactor() != 1.0) real(41, t->widthFactor());
+        if (t->oblique() != 0.0) real(51, t->oblique() * kDegrees);
+        text(7, nameOf(t->textStyle().isNull() ? db_.textstyle() : t->textStyle()));
+        if (t->horizontalMode() != AcDb::kTextLeft) integer(72, t->horizontalMode());
+        if (!t->isDefaultAlignment()) point(11, t->alignmentPoint());
+        normal(t->normal());
+    }
+
+    void blockReference(const AcDbBlockReference* insert, bool paper) {
+        std::vector<AcDbEntity*> attributes;
+        AcDbObjectIterator* it = insert->attributeIterator();
+        for (it->start(); !it->done(); it->step()) attributes.push_back(it->entity());
+        delete it;
+        common("INSERT", insert, paper);
+        text(100, "AcDbBlockReference");
+        if (!attributes.empty()) integer(66, 1);
+        text(2, nameOf(insert->blockTableRecord()));
+        point(10, insert->position());
+        if (insert->rotation() != 0.0) real(50, insert->rotation() * kDegrees);
+        normal(insert->normal());
+        xdata(insert);
+        for (AcDbEntity* attribute : attributes) entity(attribute, paper);
+        if (!attributes.empty()) seqend(insert, paper);
+    }
+
+    void lwPolyline(const AcDbPolyline* pl, bool paper) {
+        common("LWPOLYLINE", pl, paper);
+        text(100, "AcDbPolyline");
+        integer(90, pl->numVerts());
+        integer(70, pl->isClosed() ? 1 : 0);
+        double width = 0.0;
+        const bool constant = pl->getConstantWidth(width) == Acad::eOk;
+        if (constant) real(43, width);
+        if (pl->elevation() != 0.0) real(38, pl->elevation());
+        if (pl->thickness() != 0.0) real(39, pl->thickness());
+        for (unsigned i = 0; i < pl->numVerts(); ++i) {
+            AcGePoint2d p;
+            double bulge = 0.0, start = 0.0, end = 0.0;
+            pl->getPointAt(i, p);
+            pl->getBulgeAt(i, bulge);
+            pl->getWidthsAt(i, start, end);
+            real(10, p.x);
+            real(20, p.y);
+            if (!constant) {
+                real(40, start);
+                real(41, end);
+            }
+            if (bulge != 0.0) real(42, bulge);
+        }
+        normal(pl->normal());
+    }
+
+    void polyline2d(const AcDb2dPolyline* pl, bool paper) {
+        static const int smooth[] = {0, 0, 5, 6};
+        common("POLYLINE", pl, paper);
+        text(100, "AcDb2dPolyline");
+        integer(66, 1);
+        point(10, AcGePoint3d(0, 0, pl->elevation()));
+        if (pl->thickness() != 0.0) real(39, pl->thickness());
+        const int type = pl->polyType();
+        integer(70, (pl->isClosed() ? 1 : 0) | (type == AcDb::k2dFitCurvePoly ? 2 : 0) | (type >= 2 ? 4 : 0));
+        if (pl->defaultStartWidth() != 0.0) real(40, pl->defaultStartWidth());
+        if (pl->defaultEndWidth() != 0.0) real(41, pl->defaultEndWidth());
+        if (type >= 2) integer(75, smooth[type]);
+        normal(pl->normal());
+        xdata(pl);
+        AcDbObjectIterator* it = pl->vertexIterator();
+        for (it->start(); !it->done(); it->step()) {
+            auto* v = AcDb2dVertex::cast(it->entity());
+            common("VERTEX", v, paper);
+            text(100, "AcDbVertex");
+            text(100, "AcDb2dVertex");
+            point(10, v->position());
+            if (v->startWidth() != 0.0) real(40, v->startWidth());
+            if (v->endWidth() != 0.0) real(41, v->endWidth());
+            if (v->bulge() != 0.0) real(42, v->bulge());
+            static const int vertexFlags[] = {0, 16, 8, 1};
+            integer(70, vertexFlags[v->vertexType()] | (v->isTangentUsed() ? 2 : 0));
+            if (v->isTangentUsed()) real(50, v->tangent() * kDegrees);
+            xdata(v);
+        }
+        delete it;
+        seqend(pl, paper);
+    }
+
+    void polyline3d(const AcDb3dPolyline* pl, bool paper) {
+        common("POLYLINE", pl, paper);
+        text(100, "AcDb3dPolyline");
+        integer(66, 1);
+        point(10, AcGePoint3d(0, 0, 0));
+        const int type = pl->polyType();
+        integer(70, 8 | (pl->isClosed() ? 1 : 0) | (type != AcDb::k3dSimplePoly ? 4 : 0));
+        if (type != AcDb::k3dSimplePoly) integer(75, type == AcDb::k3dQuadSplinePoly ? 5 : 6);
+        xdata(pl);
+        AcDbObjectIterator* it = pl->vertexIterator();
+        for (it->start(); !it->done(); it->step()) {
+            auto* v = AcDb3dPolylineVertex::cast(it->entity());
+            common("VERTEX", v, paper);
+            text(100, "AcDbVertex");
+            text(100, "AcDb3dPolylineVertex");
+            point(10, v->position());
+            static const int vertexFlags[] = {32, 32 | 16, 32 | 8};
+            integer(70, vertexFlags[v->vertexType()]);
+            xdata(v);
+        }
+        delete it;
+        seqend(pl, paper);
+    }
+
+    void spline(const AcDbSpline* s, bool paper) {
+        int degree = 0;
+        bool rational = false, closed = false, periodic = false;
+        AcGePoint3dArray controls, fits;
+        AcGeDoubleArray knots, weights;
+        double controlTol = 0.0, knotTol = 0.0, fitTol = 0.0;
+        s->getNurbsData(degree, rational, closed, periodic, controls, knots, weights, controlTol, knotTol);
+        bool tangents = false;
+        AcGeVector3d startTangent, endTangent;
+        int fitDegree = 0;
+        if (s->hasFitData()) s->getFitData(fits, fitDegree, fitTol, tangents, startTangent, endTangent);
+        // Planar when every point lies at one height.
+        bool planar = true;
+        const AcGePoint3dArray& points = controls.isEmpty() ? fits : controls;
+        for (int i = 1; i < points.length(); ++i) planar = planar && points[i].z == points[0].z;
+        common("SPLINE", s, paper);
+        text(100, "AcDbSpline");
+        if (planar) vector(210, AcGeVector3d::kZAxis);
+        integer(70, (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0) | (planar ? 8 : 0));
+        integer(71, s->degree());
+        integer(72, knots.length());
+        integer(73, controls.length());
+        integer(74, fits.length());
+        real(42, knotTol);
+        real(43, controlTol);
+        if (!fits.isEmpty()) real(44, fitTol);
+        if (tangents && startTangent.length() > 0.0) vector(12, startTangent);
+        if (tangents && endTangent.length() > 0.0) vector(13, endTangent);
+        for (double k : knots) real(40, k);
+        if (rational)
+            for (double w : weights) real(41, w);
+        for (const AcGePoint3d& p : controls) point(10, p);
+        for (const AcGePoint3d& p : fits) point(11, p);
+    }
+
+    // ---- objects ----
+
+    void objects() {
+        section("OBJECTS");
+        for (ObjectSlot& slot : d_.slots) {
+            if (slot.erased) continue;
+            AcDbObject* obj = slot.object.get();
+            if (auto* proxy = AcDbProxyObject::cast(obj)) {
+                keptText(0, proxy->originalDxfName());
+                handle(5, obj->objectId());
+                raw(proxy->groups());
+            } else if (auto* dict = AcDbDictionary::cast(obj)) {
+                text(0, "DICTIONARY");
+                handle(5, obj->objectId());
+                reactors(obj);
+                handle(330, obj->ownerId());
+                text(100, "AcDbDictionary");
+                keptGroups(obj);
+                AcDbDictionaryIterator* it = dict->newIterator();
+                for (; !it->done(); it->next()) {
+                    text(3, it->name());
+                    handle(350, it->objectId());
+                }
+                delete it;
+                xdata(obj);
+            } else if (auto* group = AcDbGroup::cast(obj)) {
+                text(0, "GROUP");
+                handle(5, obj->objectId());
+                reactors(obj);
+                handle(330, obj->ownerId());
+                text(100, "AcDbGroup");
+                text(300, group->description());
+                integer(70, group->isAnonymous() ? 1 : 0);
+                integer(71, group->isSelectable() ? 1 : 0);
+                keptGroups(obj);
+                AcDbObjectIdArray members;
+                group->allEntityIds(members);
+                for (AcDbObjectId id : members) handle(340, id);
+                xdata(obj);
+            }
+        }
+        endSection();
+    }
+
+    void keptGroups(const AcDbObject* obj) {
+        auto kept = d_.kept.records.find(static_cast<Adesk::UInt64>(obj->objectHandle()));
+        if (kept != d_.kept.records.end()) raw(kept->second);
+    }
+
+    AcDbDatabase& db_;
+    DatabaseImpl& d_;
+    const SysVarTable& sysvars_;
+    std::string out_;
+};
+
+}  // namespace
+
+std::string writeDrawing(AcDbDatabase& db, const SysVarTable& sysvars) { return Writer(db, sysvars).write(); }
+
+}  // namespace cadhost::dxf

@@ -1,0 +1,701 @@
+// Drawings written and read back: every kind of entity with its properties,
+// handles, groups, extended data and header values; what the host does not
+// understand comes back unchanged; code pages and escapes.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <functional>
+
+#include "drawingsession.h"
+#include "ap/hostdocument.h"
+#include "base/wformat.h"
+#include "cadhost/sysvars.h"
+#include "db/adsname.h"
+#include "db/blockreference.h"
+#include "db/circle.h"
+#include "db/dictionary.h"
+#include "db/group.h"
+#include "db/line.h"
+#include "db/point.h"
+#include "db/polyline.h"
+#include "db/polyline2d.h"
+#include "db/polyline3d.h"
+#include "db/proxy.h"
+#include "db/spline.h"
+#include "db/symboltables.h"
+#include "db/slot.h"
+#include "db/text.h"
+#include "dxf/drawing.h"
+
+using namespace cadhost;
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The entity of HANDLE in DB, not opened.
+AcDbEntity* entityAt(AcDbDatabase& db, AcDbHandle handle) {
+    AcDbObjectId id;
+    if (db.getAcDbObjectId(id, false, handle) != Acad::eOk) return nullptr;
+    return AcDbEntity::cast(objectOf(id));
+}
+
+std::wstring layerName(const AcDbEntity* e) {
+    ACHAR* name = e->layer();
+    std::wstring out = name;
+    acutDelString(name);
+    return out;
+}
+
+bool near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a)); }
+bool near(const AcGePoint3d& a, const AcGePoint3d& b) { return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z); }
+
+struct RoundTrip : DrawingSession {
+    // Saves the working drawing and reads it back.
+    dxf::Drawing reread() {
+        HostDocument* doc = currentDocument();
+        saved = dxf::writeDrawing(*doc->database(), doc->sysvars);
+        dxf::Drawing back;
+        std::string error;
+        EXPECT_TRUE(dxf::readDrawing(saved, back, error)) << error;
+        return back;
+    }
+    std::string saved;
+};
+
+struct EntityCase {
+    const char* kind;
+    std::function<AcDbEntity*(AcDbDatabase&)> make;
+    std::function<void(const AcDbEntity*)> check;
+};
+
+AcDbObjectId addBlock(AcDbDatabase& db, const ACHAR* name) {
+    AcDbBlockTable* table = nullptr;
+    db.getBlockTable(table, AcDb::kForWrite);
+    auto* block = new AcDbBlockTableRecord;
+    block->setName(name);
+    block->setOrigin(AcGePoint3d(1, 2, 0));
+    AcDbObjectId id;
+    table->add(id, block);
+    auto* circle = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1.0);
+    block->appendAcDbEntity(circle);
+    circle->close();
+    block->close();
+    table->close();
+    return id;
+}
+
+const std::vector<EntityCase>& entityCases() {
+    static const std::vector<EntityCase> cases = {
+        {"point", [](AcDbDatabase&) { return new AcDbPoint(AcGePoint3d(500000.125, 3400000.5, 101.25)); },
+         [](const AcDbEntity* e) {
+             EXPECT_TRUE(near(AcDbPoint::cast(e)->position(), AcGePoint3d(500000.125, 3400000.5, 101.25)));
+         }},
+        {"line",
+         [](AcDbDatabase&) {
+             auto* l = new AcDbLine(AcGePoint3d(1, 2, 3), AcGePoint3d(4.1, 5.2, 6.3));
+             l->setThickness(0.5);
+             return l;
+         },
+         [](const AcDbEntity* e) {
+             auto* l = AcDbLine::cast(e);
+             EXPECT_TRUE(near(l->startPoint(), AcGePoint3d(1, 2, 3)));
+             EXPECT_TRUE(near(l->endPoint(), AcGePoint3d(4.1, 5.2, 6.3)));
+             EXPECT_EQ(l->thickness(), 0.5);
+         }},
+        {"ray",
+         [](AcDbDatabase&) {
+             auto* r = new AcDbRay;
+             r->setBasePoint(AcGePoint3d(1, 1, 0));
+             r->setUnitDir(AcGeVector3d(0.6, 0.8, 0));
+             return r;
+         },
+         [](const AcDbEntity* e) {
+             auto* r = AcDbRay::cast(e);
+             EXPECT_TRUE(near(r->basePoint(), AcGePoint3d(1, 1, 0)));
+             EXPECT_TRUE(near(r->secondPoint(), AcGePoint3d(1.6, 1.8, 0)));
+         }},
+        {"circle with a colour",
+         [](AcDbDatabase&) {
+             auto* c = new AcDbCircle(AcGePoint3d(10, 20, 98.76), AcGeVector3d::kZAxis, 0.5);
+             c->setColorIndex(1);
+             return c;
+         },
+         [](const AcDbEntity* e) {
+             auto* c = AcDbCircle::cast(e);
+             EXPECT_TRUE(near(c->center(), AcGePoint3d(10, 20, 98.76)));
+             EXPECT_EQ(c->radius(), 0.5);
+             EXPECT_EQ(c->colorIndex(), 1);
+         }},
+        {"arc", [](AcDbDatabase&) { return new AcDbArc(AcGePoint3d(0, 0, 0), 2.0, kPi / 6, 3 * kPi / 2); },
+         [](const AcDbEntity* e) {
+             auto* a = AcDbArc::cast(e);
+             EXPECT_EQ(a->radius(), 2.0);
+             EXPECT_TRUE(near(a->startAngle(), kPi / 6));
+             EXPECT_TRUE(near(a->endAngle(), 3 * kPi / 2));
+         }},
+        {"text in Chinese, centred",
+         [](AcDbDatabase& db) {
+             auto* t = new AcDbText(AcGePoint3d(0, 0, 0), L"高程 101.25", db.textstyle(), 2.5, kPi / 4);
+             t->setHorizontalMode(AcDb::kTextCenter);
+             t->setAlignmentPoint(AcGePoint3d(5, 5, 0));
+             return t;
+         },
+         [](const AcDbEntity* e) {
+             auto* t = AcDbText::cast(e);
+             EXPECT_STREQ(t->textStringConst(), L"高程 101.25");
+             EXPECT_EQ(t->height(), 2.5);
+             EXPECT_TRUE(near(t->rotation(), kPi / 4));
+             EXPECT_EQ(t->horizontalMode(), AcDb::kTextCenter);
+             EXPECT_TRUE(near(t->alignmentPoint(), AcGePoint3d(5, 5, 0)));
+         }},
+        {"block reference with attributes",
+         [](AcDbDatabase& db) {
+             auto* insert = new AcDbBlockReference(AcGePoint3d(7, 8, 0), addBlock(db, L"STATION"));
+             insert->setRotation(kPi / 2);
+             auto* attribute = new AcDbAttribute;
+             attribute->setTag(L"NAME");
+             attribute->setTextString(L"ZH-1");
+             attribute->setHeight(1.0);
+             attribute->setPosition(AcGePoint3d(7, 9, 0));
+             insert->appendAttribute(attribute);
+             return insert;
+         },
+         [](const AcDbEntity* e) {
+             auto* insert = AcDbBlockReference::cast(e);
+             EXPECT_TRUE(near(insert->position(), AcGePoint3d(7, 8, 0)));
+             EXPECT_TRUE(near(insert->rotation(), kPi / 2));
+             AcDbObjectIterator* it = insert->attributeIterator();
+             it->start();
+             ASSERT_FALSE(it->done());
+             auto* attribute = AcDbAttribute::cast(it->entity());
+             EXPECT_STREQ(attribute->tagConst(), L"NAME");
+             EXPECT_STREQ(attribute->textStringConst(), L"ZH-1");
+             delete it;
+             auto* block = objectOf<AcDbBlockTableRecord>(insert->blockTableRecord());
+             EXPECT_TRUE(near(block->origin(), AcGePoint3d(1, 2, 0)));
+         }},
+        {"lightweight polyline with bulges, widths and elevation",
+         [](AcDbDatabase&) {
+             auto* pl = new AcDbPolyline;
+             pl->addVertexAt(0, AcGePoint2d(0, 0), 0.5, 0.1, 0.2);
+             pl->addVertexAt(1, AcGePoint2d(10, 0), 0.0, 0.2, 0.3);
+             pl->addVertexAt(2, AcGePoint2d(10, 10), -1.0, 0.0, 0.0);
+             pl->setClosed(true);
+             pl->setElevation(102.0);
+             return pl;
+         },
+         [](const AcDbEntity* e) {
+             auto* pl = AcDbPolyline::cast(e);
+             ASSERT_EQ(pl->numVerts(), 3u);
+             double bulge = 0, start = 0, end = 0;
+             pl->getBulgeAt(2, bulge);
+             pl->getWidthsAt(1, start, end);
+             AcGePoint2d p;
+             pl->getPointAt(1, p);
+             EXPECT_EQ(bulge, -1.0);
+             EXPECT_EQ(start, 0.2);
+             EXPECT_EQ(end, 0.3);
+             EXPECT_EQ(p, AcGePoint2d(10, 0));
+             EXPECT_TRUE(pl->isClosed());
+             EXPECT_EQ(pl->elevation(), 102.0);
+         }},
+        {"2-D polyline with vertices",
+         [](AcDbDatabase&) {
+             AcGePoint3dArray points;
+             points.append(AcGePoint3d(0, 0, 0));
+             points.append(AcGePoint3d(5, 0, 0));
+             points.append(AcGePoint3d(5, 5, 0));
+             AcGeDoubleArray bulges;
+             bulges.append(0.0);
+             bulges.append(0.25);
+             bulges.append(0.0);
+             return new AcDb2dPolyline(AcDb::k2dSimplePoly, points, 99.0, true, 0.0, 0.0, &bulges);
+         },
+         [](const AcDbEntity* e) {
+             auto* pl = AcDb2dPolyline::cast(e);
+             EXPECT_EQ(pl->elevation(), 99.0);
+             EXPECT_TRUE(pl->isClosed());
+             std::vector<AcDb2dVertex*> vertices;
+             AcDbObjectIterator* it = pl->vertexIterator();
+             for (it->start(); !it->done(); it->step()) vertices.push_back(AcDb2dVertex::cast(it->entity()));
+             delete it;
+             ASSERT_EQ(vertices.size(), 3u);
+             EXPECT_EQ(vertices[1]->bulge(), 0.25);
+             EXPECT_EQ(vertices[2]->position().x, 5.0);
+         }},
+        {"3-D polyline",
+         [](AcDbDatabase&) {
+             AcGePoint3dArray points;
+             points.append(AcGePoint3d(0, 0, 100));
+             points.append(AcGePoint3d(10, 0, 101.5));
+             return new AcDb3dPolyline(AcDb::k3dSimplePoly, points);
+         },
+         [](const AcDbEntity* e) {
+             AcDbObjectIterator* it = AcDb3dPolyline::cast(e)->vertexIterator();
+             it->start();
+             it->step();
+             EXPECT_TRUE(near(AcDb3dPolylineVertex::cast(it->entity())->position(), AcGePoint3d(10, 0, 101.5)));
+             delete it;
+         }},
+        {"rational spline",
+         [](AcDbDatabase&) {
+             AcGePoint3dArray points;
+             for (int i = 0; i < 4; ++i) points.append(AcGePoint3d(i, i % 2, 50));
+             AcGeDoubleArray knots, weights;
+             for (double k : {0, 0, 0, 0, 1, 1, 1, 1}) knots.append(k);
+             for (double w : {1.0, 0.5, 2.0, 1.0}) weights.append(w);
+             return new AcDbSpline(3, true, false, false, points, knots, weights);
+         },
+         [](const AcDbEntity* e) {
+             auto* s = AcDbSpline::cast(e);
+             EXPECT_TRUE(s->isRational());
+             EXPECT_EQ(s->numControlPoints(), 4);
+             EXPECT_EQ(s->weightAt(2), 2.0);
+         }},
+        {"spline from fit points",
+         [](AcDbDatabase&) {
+             AcGePoint3dArray fits;
+             for (int i = 0; i < 5; ++i) fits.append(AcGePoint3d(i, i * i, 0));
+             auto* s = new AcDbSpline;
+             s->setFitData(fits, 3, 0.01, AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0));
+             return s;
+         },
+         [](const AcDbEntity* e) {
+             auto* s = AcDbSpline::cast(e);
+             ASSERT_EQ(s->numFitPoints(), 5);
+             AcGePoint3d p;
+             s->getFitPointAt(4, p);
+             EXPECT_EQ(p, AcGePoint3d(4, 16, 0));
+             EXPECT_EQ(s->fitTolerance(), 0.01);
+         }},
+    };
+    return cases;
+}
+
+TEST_F(RoundTrip, EveryKindKeepsItsPropertiesHandleLayerAndExtendedData) {
+    addLayer(L"地形");
+    ASSERT_EQ(acdbRegApp(L"EP_Label"), RTNORM);
+    std::vector<AcDbHandle> handles;
+    for (const EntityCase& c : entityCases()) {
+        AcDbEntity* e = c.make(*db);
+        e->setLayer(L"地形");
+        handles.push_back(add(e).handle());
+        AcDbEntity* open = nullptr;
+        ASSERT_EQ(acdbOpenObject(open, AcDbObjectId(db->impl().byHandle.at(handles.back())), AcDb::kForWrite), Acad::eOk);
+        const ads_point where = {1, 2, 3};
+        resbuf* xdata = acutBuildList(1001, L"EP_Label", 1000, acFromUtf8(c.kind).c_str(), 1070, 7, 1040, 2.5,
+                                      1010, where, 1005, L"1F", 0);
+        EXPECT_EQ(open->setXData(xdata), Acad::eOk);
+        acutRelRb(xdata);
+        open->close();
+    }
+
+    dxf::Drawing back = reread();
+    for (size_t i = 0; i < entityCases().size(); ++i) {
+        const EntityCase& c = entityCases()[i];
+        SCOPED_TRACE(c.kind);
+        AcDbEntity* e = entityAt(*back.database, handles[i]);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(layerName(e), L"地形");
+        c.check(e);
+        resbuf* xdata = e->xData(L"EP_Label");
+        ASSERT_NE(xdata, nullptr);
+        EXPECT_STREQ(xdata->rbnext->resval.rstring, acFromUtf8(c.kind).c_str());
+        EXPECT_EQ(xdata->rbnext->rbnext->resval.rint, 7);
+        EXPECT_EQ(xdata->rbnext->rbnext->rbnext->resval.rreal, 2.5);
+        EXPECT_EQ(xdata->rbnext->rbnext->rbnext->rbnext->resval.rpoint[2], 3.0);
+        EXPECT_STREQ(xdata->rbnext->rbnext->rbnext->rbnext->rbnext->resval.rstring, L"1F");
+        acutRelRb(xdata);
+    }
+    EXPECT_EQ(back.database->handseed(), db->handseed());
+    EXPECT_TRUE(back.kept.empty());
+    // Saved again, the drawing is written the same, byte for byte.
+    EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+}
+
+TEST_F(RoundTrip, GroupsKeepNameDescriptionAndMembers) {
+    const AcDbObjectId a = add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1));
+    const AcDbObjectId b = add(new AcDbText(AcGePoint3d(1, 0, 0), L"100.00"));
+    AcDbDictionary* groups = nullptr;
+    db->getGroupDictionary(groups, AcDb::kForWrite);
+    for (const ACHAR* key : {L"*", L"标注"}) {
+        auto* group = new AcDbGroup(L"gcd");
+        AcDbObjectId id;
+        groups->setAt(key, group, id);
+        group->append(a);
+        group->append(b);
+        group->close();
+    }
+    groups->close();
+
+    dxf::Drawing back = reread();
+    AcDbDictionary* dict = objectOf<AcDbDictionary>(back.database->groupDictionaryId());
+    ASSERT_EQ(dict->numEntries(), 2u);
+    for (const ACHAR* key : {L"*A1", L"标注"}) {
+        AcDbObjectId id;
+        ASSERT_EQ(dict->getAt(key, id), Acad::eOk) << key;
+        auto* group = objectOf<AcDbGroup>(id);
+        EXPECT_STREQ(group->description(), L"gcd");
+        AcDbObjectIdArray members;
+        group->allEntityIds(members);
+        ASSERT_EQ(members.length(), 2);
+        EXPECT_EQ(members[0].handle(), a.handle());
+        EXPECT_EQ(members[1].handle(), b.handle());
+        // The member knows its group.
+        EXPECT_EQ(objectOf(members[0])->reactors()->length(), 2);
+    }
+}
+
+TEST_F(RoundTrip, HeaderValuesLayersStylesAndViewSurvive) {
+    const AcDbObjectId layer = addLayer(L"TERRAIN");
+    db->setClayer(layer);
+    AcDbLayerTableRecord* record = nullptr;
+    acdbOpenObject(record, layer, AcDb::kForWrite);
+    AcCmColor green;
+    green.setColorIndex(3);
+    record->setColor(green);
+    record->setIsOff(true);
+    record->setIsLocked(true);
+    record->close();
+    struct Var {
+        const ACHAR* name;
+        short type;
+        double value;
+    };
+    const Var vars[] = {{L"USERR4", RTREAL, 500.0}, {L"TEXTSIZE", RTREAL, 1.75}, {L"LUNITS", RTSHORT, 2},
+                        {L"LUPREC", RTSHORT, 3},   {L"TILEMODE", RTSHORT, 0},   {L"USERI1", RTSHORT, -12},
+                        {L"VIEWSIZE", RTREAL, 360.0}};
+    for (const Var& v : vars) {
+        resbuf rb{};
+        rb.restype = v.type;
+        if (v.type == RTREAL) rb.resval.rreal = v.value;
+        else rb.resval.rint = static_cast<short>(v.value);
+        ASSERT_EQ(setSysVarInternal(v.name, &rb), RTNORM);
+    }
+
+    dxf::Drawing back = reread();
+    for (const Var& v : vars) {
+        const SysVarValue* value = back.sysvars.find(v.name);
+        EXPECT_EQ(v.type == RTREAL ? value->real : value->integer, v.value) << acToUtf8(v.name);
+    }
+    EXPECT_EQ(back.sysvars.find(L"CLAYER")->text, L"TERRAIN");
+    auto* read = objectOf<AcDbLayerTableRecord>(back.database->clayer());
+    EXPECT_EQ(read->color().colorIndex(), 3);
+    EXPECT_TRUE(read->isOff());
+    EXPECT_TRUE(read->isLocked());
+    EXPECT_FALSE(read->isFrozen());
+}
+
+// A drawing from elsewhere, with what the host does not build: a dimension,
+// an image and its definition, a dictionary with flags, linetype dashes and a
+// header variable the host does not keep. A handle-less R12 entity joins it.
+const char* const kForeign = R"(  0
+SECTION
+  2
+HEADER
+  9
+$ACADVER
+  1
+AC1018
+  9
+$INSBASE
+ 10
+1.0
+ 20
+2.0
+ 30
+0.0
+  9
+$HANDSEED
+  5
+400
+  0
+ENDSEC
+  0
+SECTION
+  2
+TABLES
+  0
+TABLE
+  2
+LTYPE
+  5
+5
+330
+0
+100
+AcDbSymbolTable
+ 70
+1
+  0
+LTYPE
+  5
+14
+330
+5
+100
+AcDbSymbolTableRecord
+100
+AcDbLinetypeTableRecord
+  2
+DASHED
+ 70
+0
+  3
+Dashed __ __
+ 72
+65
+ 73
+2
+ 40
+0.75
+ 49
+0.5
+ 74
+0
+ 49
+-0.25
+ 74
+0
+  0
+ENDTAB
+  0
+ENDSEC
+  0
+SECTION
+  2
+ENTITIES
+  0
+DIMENSION
+  5
+2A
+330
+1F
+100
+AcDbEntity
+  8
+DIMS
+100
+AcDbDimension
+  2
+*D1
+ 10
+5.0
+ 20
+0.0
+ 30
+0.0
+ 70
+33
+  1
+\U+957F
+  0
+IMAGE
+  5
+2B
+330
+1F
+100
+AcDbEntity
+  8
+0
+100
+AcDbRasterImage
+ 10
+0.0
+ 20
+0.0
+ 30
+0.0
+340
+2E
+  0
+LINE
+  5
+2C
+330
+1F
+100
+AcDbEntity
+  8
+ZH
+  6
+DASHED
+100
+AcDbLine
+ 10
+0.0
+ 20
+0.0
+ 30
+0.0
+ 11
+1.0
+ 21
+1.0
+ 31
+0.0
+  0
+LINE
+  8
+0
+ 10
+5.0
+ 20
+5.0
+ 30
+0.0
+ 11
+6.0
+ 21
+6.0
+ 31
+0.0
+  0
+ENDSEC
+  0
+SECTION
+  2
+OBJECTS
+  0
+DICTIONARY
+  5
+C
+330
+0
+100
+AcDbDictionary
+281
+1
+  3
+ACAD_IMAGE_DICT
+350
+2D
+  0
+DICTIONARY
+  5
+2D
+330
+C
+100
+AcDbDictionary
+280
+1
+  3
+SITE
+350
+2E
+  0
+IMAGEDEF
+  5
+2E
+330
+2D
+100
+AcDbRasterImageDef
+  1
+site.png
+  0
+ENDSEC
+  0
+EOF
+)";
+
+TEST(DxfForeign, WhatTheHostDoesNotBuildIsKeptAndWrittenBackInMeaning) {
+    dxf::Drawing first;
+    std::string error;
+    ASSERT_TRUE(dxf::readDrawing(kForeign, first, error)) << error;
+    EXPECT_EQ(first.kept, (std::map<std::string, int>{{"DIMENSION", 1}, {"IMAGE", 1}, {"IMAGEDEF", 1}}));
+
+    const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    dxf::Drawing second;
+    ASSERT_TRUE(dxf::readDrawing(saved, second, error)) << error;
+    EXPECT_EQ(second.kept, first.kept);
+    for (Adesk::UInt64 h : {0x2A, 0x2B}) {
+        auto* proxy = AcDbProxyEntity::cast(entityAt(*second.database, h));
+        ASSERT_NE(proxy, nullptr) << h;
+        EXPECT_EQ(proxy->groups(), AcDbProxyEntity::cast(entityAt(*first.database, h))->groups());
+    }
+    EXPECT_EQ(AcDbProxyEntity::cast(entityAt(*second.database, 0x2A))->originalDxfName(), "DIMENSION");
+    // The image's definition is still in its dictionary under its handle.
+    AcDbDictionary* named = objectOf<AcDbDictionary>(second.database->namedObjectsDictionaryId());
+    AcDbObjectId images, definition;
+    ASSERT_EQ(named->getAt(L"ACAD_IMAGE_DICT", images), Acad::eOk);
+    ASSERT_EQ(objectOf<AcDbDictionary>(images)->getAt(L"SITE", definition), Acad::eOk);
+    EXPECT_EQ(static_cast<Adesk::UInt64>(definition.handle()), 0x2Eu);
+    EXPECT_THAT(saved, HasSubstr("AcDbRasterImageDef\n  1\nsite.png\n"));
+    // The dashes of the linetype, the dictionary's flags and the header
+    // variable come back as they were.
+    EXPECT_THAT(saved, HasSubstr(" 49\n0.5\n 74\n0\n 49\n-0.25\n 74\n0\n"));
+    EXPECT_THAT(saved, HasSubstr("280\n1\n  3\nSITE\n"));
+    EXPECT_THAT(saved, HasSubstr("$INSBASE\n 10\n1.0\n"));
+    // The line keeps its handle and linetype; the R12 line gets a handle
+    // above every handle of the file.
+    AcDbEntity* line = entityAt(*second.database, 0x2C);
+    ASSERT_NE(line, nullptr);
+    ACHAR* linetype = line->linetype();
+    EXPECT_STREQ(linetype, L"DASHED");
+    acutDelString(linetype);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    objectOf<AcDbBlockTableRecord>(second.database->modelSpaceId())->newIterator(it);
+    int lines = 0;
+    for (; !it->done(); it->step()) {
+        AcDbObjectId id;
+        it->getEntityId(id);
+        auto* r12 = AcDbLine::cast(objectOf(id));
+        if (!r12 || r12->startPoint() != AcGePoint3d(5, 5, 0)) continue;
+        ++lines;
+        EXPECT_GE(static_cast<Adesk::UInt64>(id.handle()), 0x400u);
+    }
+    delete it;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
+}
+
+TEST(DxfCodePages, TextOfOlderDrawingsIsDecodedFromTheirCodePageAndSavedAsEscapes) {
+    // "等高线" (contour) in code page 936, and "\U+9AD8" (high) escaped.
+    const std::string file = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_936\n") +
+                             "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n5\n30\n8\n\xB5\xC8\xB8\xDF\xCF\xDF\n" +
+                             "10\n0\n20\n0\n30\n0\n40\n2\n1\n\\U+9AD8 1.00\n0\nENDSEC\n0\nEOF\n";
+    dxf::Drawing drawing;
+    std::string error;
+    ASSERT_TRUE(dxf::readDrawing(file, drawing, error)) << error;
+    auto* text = AcDbText::cast(entityAt(*drawing.database, 0x30));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(layerName(text), L"等高线");
+    EXPECT_STREQ(text->textStringConst(), L"高 1.00");
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(saved, HasSubstr("\n  8\n\\U+7B49\\U+9AD8\\U+7EBF\n"));
+    EXPECT_THAT(saved, HasSubstr("\n  1\n\\U+9AD8 1.00\n"));
+    EXPECT_EQ(saved.find_first_of(std::string("\x80\xff", 2)), std::string::npos);
+}
+
+TEST(DxfMalformed, StructureErrorsNameTheirLine) {
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* message;
+    };
+    const std::string head = "0\nSECTION\n2\nENTITIES\n";
+    const Case cases[] = {
+        {"no ENDSEC", head + "0\nLINE\n8\n0\n0\nEOF\n", "line 9: section ENTITIES has no ENDSEC"},
+        {"handle twice", head + "0\nLINE\n5\n2A\n0\nPOINT\n5\n2a\n0\nENDSEC\n0\nEOF\n", "line 9: handle 2a is used twice"},
+        {"not a handle", head + "0\nLINE\n5\nXYZ\n0\nENDSEC\n0\nEOF\n", "line 8: \"XYZ\" is not a handle"},
+        {"polyline without SEQEND", head + "0\nPOLYLINE\n70\n8\n0\nVERTEX\n0\nENDSEC\n0\nEOF\n",
+         "line 5: the POLYLINE has no SEQEND"},
+        {"extended data without application", head + "0\nLINE\n1000\nx\n0\nENDSEC\n0\nEOF\n",
+         "line 7: the extended data does not start with a registered application"},
+        {"infinite coordinate", head + "0\nLINE\n10\ninf\n0\nENDSEC\n0\nEOF\n", "line 8: group 10 needs a finite number"},
+        {"no section", "0\nLINE\n0\nEOF\n", "line 1: a SECTION was expected, not LINE"},
+    };
+    for (const Case& c : cases) {
+        dxf::Drawing drawing;
+        std::string error;
+        EXPECT_FALSE(dxf::readDrawing(c.file, drawing, error)) << c.what;
+        EXPECT_THAT(error, HasSubstr(c.message)) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// Drawing files through cadhost and the OPEN and SAVE commands: bad files are
+// refused with the file and line and nothing is written; saving goes through
+// a temporary file.
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "base/wformat.h"
+#include "cadhost/commands.h"
+#include "cadhost/documents.h"
+#include "cadhost/drawings.h"
+#include "cadhost/transcript.h"
+#include "cadhost/view.h"
+#include "ap/docmanager.h"
+#include "db/database.h"
+#include "hostsession.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Files : HostSession {
+    void SetUp() override {
+        HostSession::SetUp();
+        dir = fs::temp_directory_path() / ("cadhost-files-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        HostSession::TearDown();
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Runs cadhost with ARGS; its standard error lands in "stderr.txt".
+    int cadhost(const std::string& args) const {
+        const int status = std::system((std::string(CADHOST_PATH) + " " + args + " >/dev/null 2>" + path("stderr.txt")).c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path dir;
+};
+
+TEST_F(Files, BadDrawingsAreRefusedWithFileAndLineAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    };
+    const std::string head = "0\nSECTION\n2\nENTITIES\n0\nLINE\n";
+    const Case cases[] = {
+        {"truncated", head + "10\n1.0\n20\n", "bad.dxf: line 9: the file ends before the value of group 20"},
+        {"cut after a value", head + "10\n1.0\n", "bad.dxf: line 8: the file ends without EOF"},
+        {"odd group code", head + "1x0\n1.0\n0\nENDSEC\n0\nEOF\n", "bad.dxf: line 7: \"1x0\" is not a group code"},
+        {"non-numeric value", head + "10\none\n0\nENDSEC\n0\nEOF\n", "bad.dxf: line 8: group 10 needs a number"},
+        {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 24), "bad.dxf: line 1: binary DXF is not read"},
+        {"DWG", "AC1015\x01\x02", "bad.dxf: line 1: this is a DWG file"},
+    };
+    for (const Case& c : cases) {
+        write("bad.dxf", c.bytes);
+        EXPECT_EQ(cadhost("--open " + path("bad.dxf") + " --save " + path("out.dxf")), 1) << c.what;
+        EXPECT_THAT(read("stderr.txt"), HasSubstr(c.message)) << c.what;
+        EXPECT_FALSE(fs::exists(path("out.dxf"))) << c.what;
+        EXPECT_EQ(read("bad.dxf"), c.bytes) << c.what;
+    }
+}
+
+TEST_F(Files, SavingGoesThroughATemporaryFileAndKeepsTheInput) {
+    ASSERT_EQ(cadhost("--save " + path("a.dxf")), 0);
+    const std::string first = read("a.dxf");
+    ASSERT_EQ(cadhost("--open " + path("a.dxf") + " --save " + path("b.dxf")), 0);
+    EXPECT_EQ(read("a.dxf"), first);
+    EXPECT_EQ(read("b.dxf"), first);
+    // A folder that does not exist: an error, and no file left behind.
+    EXPECT_EQ(cadhost("--open " + path("a.dxf") + " --save " + path("none/c.dxf")), 1);
+    EXPECT_THAT(read("stderr.txt"), HasSubstr("none/c.dxf: "));
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) files += entry.path().filename() != "stderr.txt";
+    EXPECT_EQ(files, 2u);
+}
+
+TEST_F(Files, OpenAndSaveCommandsTakeTheFileNameFromTheInput) {
+    std::wstring error;
+    ASSERT_TRUE(cadhost::saveDrawing(path("start.dxf"), error)) << error;
+    answers({acFromUtf8(path("start.dxf")).c_str()});
+    ASSERT_EQ(cadhost::runCommand(L"OPEN"), cadhost::CommandRun::Done);
+    ASSERT_EQ(cadhost::documents().size(), 2u);
+    EXPECT_EQ(acDocManager->curDocument()->fileName(), acFromUtf8(path("start.dxf")));
+    answers({acFromUtf8(path("copy.dxf")).c_str()});
+    ASSERT_EQ(cadhost::runCommand(L"SAVE"), cadhost::CommandRun::Done);
+    EXPECT_EQ(read("copy.dxf"), read("start.dxf"));
+    // A file that is not there: the message names it and no drawing opens.
+    answers({acFromUtf8(path("missing.dxf")).c_str()});
+    cadhost::runCommand(L"OPEN");
+    EXPECT_THAT(acToUtf8(cadhost::transcript()), HasSubstr("missing.dxf: No such file or directory"));
+    EXPECT_EQ(cadhost::documents().size(), 2u);
+}
+
+TEST_F(Files, ADrawingOpensAtItsSavedViewOrElseAtItsExtents) {
+    std::wstring error;
+    ASSERT_TRUE(cadhost::openDrawing(SAMPLE_PATH, error)) << error;
+    EXPECT_DOUBLE_EQ(cadhost::currentView().centerX, 500200.0);
+    EXPECT_DOUBLE_EQ(cadhost::currentView().centerY, 3400150.0);
+    EXPECT_DOUBLE_EQ(cadhost::currentView().height, 360.0);
+
+    write("noview.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n10\n20\n10\n11\n30\n21\n20\n"
+                        "0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(cadhost::openDrawing(path("noview.dxf"), error)) << error;
+    EXPECT_DOUBLE_EQ(cadhost::currentView().centerX, 20.0);
+    EXPECT_DOUBLE_EQ(cadhost::currentView().centerY, 15.0);
+    EXPECT_GE(cadhost::currentView().width, 20.0);
+}
+
+}  // namespace
