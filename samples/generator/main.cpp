@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
                      L"某测区地形图 1:500", db()->textstyle(), 6.0),
         notes);
 
-    setReal(L"USERR4", 500.0);
+    setReal(L"USERR4", 0.5);  // the map scale 1:500, as scale / 1000
     setReal(L"TEXTSIZE", 1.5);
     setPoint(L"VIEWCTR", sample::kOriginX + sample::kWidth / 2, sample::kOriginY + sample::kHeight / 2);
     setReal(L"VIEWSIZE", sample::kHeight * 1.2);

@@ -87,7 +87,9 @@ int SampleCurve(const AcDbCurve* curve, double step, AcGePoint3dArray& points) {
         };
         double last = -1.0;
         for (int k = 0; k <= static_cast<int>(steps) && k * step <= length; ++k) sampleAt(last = k * step);
-        if (last < length) sampleAt(length);
+        // A last whole step that reaches the end (up to the rounding of the
+        // length) already gave the end point.
+        if (length - last > 1e-9 * std::max(1.0, length)) sampleAt(length);
         points.append(samples);
         return 0;
     });

@@ -5,6 +5,9 @@
 // rational) and n + p + 1 knots; its parameter runs from knot p to knot n, the
 // knot values themselves. The knot vector need not be clamped; makeOpen()
 // clamps it without changing the curve.
+#include <utility>
+#include <vector>
+
 #include "ge/arrays.h"
 #include "ge/curve3d.h"
 #include "ge/knotvector.h"
@@ -86,6 +89,10 @@ private:
     // Splits at an inner parameter into the parts before and after it.
     void splitAt(double param, AcGeNurbCurve3d& before, AcGeNurbCurve3d& after) const;
     double speed(double param) const;
+    // Arc length over [lo, hi] inside one knot span.
+    double spanLength(double lo, double hi) const;
+    // The knot spans of [a, b], in order.
+    std::vector<std::pair<double, double>> spans(double a, double b) const;
 
     int degree_ = 0;
     bool rational_ = false;

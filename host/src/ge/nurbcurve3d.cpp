@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <boost/math/quadrature/gauss.hpp>
 #include <boost/math/special_functions/binomial.hpp>
 #include <boost/math/tools/roots.hpp>
 
@@ -207,41 +207,76 @@ bool AcGeNurbCurve3d::pointParam(const AcGePoint3d& pnt, double& param, const Ac
     return true;
 }
 
-double AcGeNurbCurve3d::length(double fromParam, double toParam, double tol) const {
-    const double a = std::clamp(std::min(fromParam, toParam), startParam(), endParam());
-    const double b = std::clamp(std::max(fromParam, toParam), startParam(), endParam());
-    // Integrate the speed span by span: it need not be smooth across knots.
-    AcGeDoubleArray breaks;
-    knots_.getDistinctKnots(breaks);
-    double total = 0.0, from = a;
-    auto integrate = [&](double lo, double hi) {
-        if (hi > lo)
-            total += boost::math::quadrature::gauss_kronrod<double, 21>::integrate(
-                [this](double u) { return speed(u); }, lo, hi, 15, std::max(tol, 1e-14));
-    };
-    for (double k : breaks) {
-        if (k <= from || k >= b) continue;
-        integrate(from, k);
-        from = k;
-    }
-    integrate(from, b);
+namespace {
+// Arc length by fixed Gauss-Legendre quadrature on a few pieces of each knot
+// span: the speed is smooth inside a span (not across knots), and a fixed
+// rule costs the same on every curve, where an adaptive one can subdivide
+// for ever near a cusp.
+constexpr int kPiecesPerSpan = 4;
+}  // namespace
+
+double AcGeNurbCurve3d::spanLength(double lo, double hi) const {
+    // A polynomial span of degree 1 is straight: its length is its chord.
+    if (degree_ == 1 && !rational_) return evalPoint(lo).distanceTo(evalPoint(hi));
+    double total = 0.0;
+    const double step = (hi - lo) / kPiecesPerSpan;
+    for (int i = 0; i < kPiecesPerSpan && step > 0; ++i)
+        total += boost::math::quadrature::gauss<double, 15>::integrate([this](double u) { return speed(u); },
+                                                                       lo + i * step, lo + (i + 1) * step);
     return total;
 }
 
-double AcGeNurbCurve3d::paramAtLength(double datumParam, double length, bool posParamDir, double tol) const {
+// The knot spans of [a, b], in order.
+std::vector<std::pair<double, double>> AcGeNurbCurve3d::spans(double a, double b) const {
+    AcGeDoubleArray breaks;
+    knots_.getDistinctKnots(breaks);
+    std::vector<std::pair<double, double>> out;
+    double from = a;
+    for (double k : breaks) {
+        if (k <= from || k >= b) continue;
+        out.emplace_back(from, k);
+        from = k;
+    }
+    if (b > from) out.emplace_back(from, b);
+    return out;
+}
+
+double AcGeNurbCurve3d::length(double fromParam, double toParam, double) const {
+    const double a = std::clamp(std::min(fromParam, toParam), startParam(), endParam());
+    const double b = std::clamp(std::max(fromParam, toParam), startParam(), endParam());
+    double total = 0.0;
+    for (const auto& [lo, hi] : spans(a, b)) total += spanLength(lo, hi);
+    return total;
+}
+
+double AcGeNurbCurve3d::paramAtLength(double datumParam, double length, bool posParamDir, double) const {
     const double lo = posParamDir ? datumParam : startParam();
     const double hi = posParamDir ? endParam() : datumParam;
-    const double available = this->length(lo, hi, tol);
-    if (length >= available) return posParamDir ? hi : lo;
     if (length <= 0.0) return datumParam;
-    // Arc length grows with the parameter, at the rate of the speed.
-    auto f = [&](double u) {
-        const double along = posParamDir ? this->length(datumParam, u, tol) - length
-                                         : length - this->length(u, datumParam, tol);
-        return std::make_pair(along, speed(u));
-    };
-    const double guess = posParamDir ? lo + (hi - lo) * length / available : hi - (hi - lo) * length / available;
-    return boost::math::tools::newton_raphson_iterate(f, guess, lo, hi, std::numeric_limits<double>::digits - 4);
+    // Walk span by span from the datum to the span that holds the length,
+    // then solve inside it, where the arc length is smooth and increasing.
+    std::vector<std::pair<double, double>> walk = spans(lo, hi);
+    if (!posParamDir) {
+        std::reverse(walk.begin(), walk.end());
+        for (auto& s : walk) std::swap(s.first, s.second);
+    }
+    double left = length;
+    for (const auto& [from, to] : walk) {
+        const double piece = spanLength(std::min(from, to), std::max(from, to));
+        if (left > piece) {
+            left -= piece;
+            continue;
+        }
+        const double sign = posParamDir ? 1.0 : -1.0;
+        auto f = [&](double u) {
+            const double along = spanLength(std::min(from, u), std::max(from, u));
+            return std::make_pair(along - left, sign * speed(u));
+        };
+        const double guess = from + (to - from) * (piece > 0 ? left / piece : 0.0);
+        return boost::math::tools::newton_raphson_iterate(f, guess, std::min(from, to), std::max(from, to),
+                                                          std::numeric_limits<double>::digits - 10);
+    }
+    return posParamDir ? hi : lo;
 }
 
 bool AcGeNurbCurve3d::hasStartPoint(AcGePoint3d& startPnt) const {
