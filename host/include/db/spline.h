@@ -2,7 +2,10 @@
 // AcDbSpline: a NURBS curve, with the fit data it was made from when it was
 // made from fit points. A spline made from fit points has its NURBS data once
 // the geometry kernel has interpolated them.
+#include <memory>
+
 #include "db/entity.h"
+#include "ge/nurbcurve3d.h"
 #include "ge/arrays.h"
 
 class AcDbSpline : public AcDbCurve {
@@ -69,4 +72,17 @@ private:
     double fitTolerance_ = 0.0;
     AcGeVector3d startTangent_;
     AcGeVector3d endTangent_;
+
+    // The curve of the NURBS data with its arc-length table, kept between
+    // queries while the data it was made from stays the same.
+    struct Geometry {
+        int degree = 0;
+        bool rational = false;
+        AcGePoint3dArray controlPoints;
+        AcGeDoubleArray knots;
+        AcGeDoubleArray weights;
+        std::shared_ptr<const AcGeNurbCurve3d> curve;
+    };
+    mutable std::shared_ptr<const Geometry> geometry_;
+    std::shared_ptr<const AcGeNurbCurve3d> geometry() const;
 };

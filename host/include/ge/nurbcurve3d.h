@@ -91,9 +91,16 @@ private:
     double speed(double param) const;
     // Arc length over [lo, hi] inside one knot span.
     double spanLength(double lo, double hi) const;
-    // The knot spans of [a, b], in order.
-    std::vector<std::pair<double, double>> spans(double a, double b) const;
+    // The arc length from the start to PARAM, through the table of lengths
+    // at the distinct knots (made once, then kept until the curve changes).
+    double lengthTo(double param) const;
+    // The parameter at arc length S from the start.
+    double paramAtLengthFromStart(double s) const;
+    const std::vector<double>& knotLengths() const;
+    void forgetLengths() { knotLengths_.clear(); }
 
+    mutable std::vector<double> breaks_;       // the distinct knots within the parameter range
+    mutable std::vector<double> knotLengths_;  // arc length from the start to each of them
     int degree_ = 0;
     bool rational_ = false;
     AcGeKnotVector knots_;

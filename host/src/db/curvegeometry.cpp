@@ -447,9 +447,22 @@ std::unique_ptr<AcGeNurbCurve3d> nurbsOf(int degree, bool rational, const AcGePo
 
 }  // namespace
 
+std::shared_ptr<const AcGeNurbCurve3d> AcDbSpline::geometry() const {
+    const Geometry* g = geometry_.get();
+    if (g && g->degree == degree_ && g->rational == rational_ && g->controlPoints == controlPoints_ &&
+        g->knots == knots_ && g->weights == weights_)
+        return g->curve;
+    std::shared_ptr<const AcGeNurbCurve3d> curve = nurbsOf(degree_, rational_, controlPoints_, knots_, weights_);
+    if (curve) curve->length(curve->startParam(), curve->endParam());  // the arc-length table, made once
+    geometry_ = std::make_shared<const Geometry>(
+        Geometry{degree_, rational_, controlPoints_, knots_, weights_, curve});
+    return curve;
+}
+
 void AcDbSpline::getGeomPath(CurvePath& path) const {
-    std::unique_ptr<AcGeNurbCurve3d> nurbs = nurbsOf(degree_, rational_, controlPoints_, knots_, weights_);
-    if (!nurbs) return;
+    const std::shared_ptr<const AcGeNurbCurve3d> cached = geometry();
+    if (!cached) return;
+    std::unique_ptr<AcGeNurbCurve3d> nurbs(cached->copy());
     const double start = nurbs->startParam(), end = nurbs->endParam();
     path.append(std::move(nurbs), start, end, start, 1.0);
     path.setClosed(closed_);

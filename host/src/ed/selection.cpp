@@ -227,7 +227,8 @@ std::optional<AcDbObjectId> Selector::pick(const AcGePoint3d& p) const {
         const AcDbEntity* e = objectOf<AcDbEntity>(id);
         double d = 0;
         AcGePoint3d near;
-        if (auto* c = AcDbCurve::cast(e); c && c->getClosestPointTo(p, near) == Acad::eOk) {
+        // Seen from above: the nearest point in plan, whatever the curve's height.
+        if (auto* c = AcDbCurve::cast(e); c && c->getClosestPointTo(p, AcGeVector3d::kZAxis, near) == Acad::eOk) {
             d = std::hypot(near.x - p.x, near.y - p.y);
         } else {
             AcDbExtents ext;

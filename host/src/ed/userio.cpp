@@ -336,7 +336,8 @@ int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point point, int pick
                 const auto* c = AcDbCurve::cast(e);
                 AcDbExtents ext;
                 double d = -1;
-                if (c && c->getClosestPointTo(local, near) == Acad::eOk) d = near.distanceTo(local);
+                if (c && c->getClosestPointTo(local, AcGeVector3d::kZAxis, near) == Acad::eOk)
+                    d = std::hypot(near.x - local.x, near.y - local.y);
                 else if (e && e->getGeomExtents(ext) == Acad::eOk)
                     d = local.distanceTo(ext.minPoint() + (ext.maxPoint() - ext.minPoint()) / 2);
                 if (d >= 0 && (best < 0 || d < best)) {

@@ -82,6 +82,7 @@ AcGeNurbCurve3d::AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const 
     : degree_(degree), rational_(true), knots_(knots), controlPoints_(controlPoints), weights_(weights) {}
 
 AcGeNurbCurve3d& AcGeNurbCurve3d::transformBy(const AcGeMatrix3d& xfm) {
+    forgetLengths();
     for (AcGePoint3d& p : controlPoints_) p.transformBy(xfm);
     return *this;
 }
@@ -95,11 +96,13 @@ bool AcGeNurbCurve3d::isValid() const {
 }
 
 AcGeNurbCurve3d& AcGeNurbCurve3d::setControlPointAt(int index, const AcGePoint3d& point) {
+    forgetLengths();
     controlPoints_[index] = point;
     return *this;
 }
 
 AcGeNurbCurve3d& AcGeNurbCurve3d::setWeightAt(int index, double weight) {
+    forgetLengths();
     weights_[index] = weight;
     rational_ = true;
     return *this;
@@ -226,57 +229,48 @@ double AcGeNurbCurve3d::spanLength(double lo, double hi) const {
     return total;
 }
 
-// The knot spans of [a, b], in order.
-std::vector<std::pair<double, double>> AcGeNurbCurve3d::spans(double a, double b) const {
-    AcGeDoubleArray breaks;
-    knots_.getDistinctKnots(breaks);
-    std::vector<std::pair<double, double>> out;
-    double from = a;
-    for (double k : breaks) {
-        if (k <= from || k >= b) continue;
-        out.emplace_back(from, k);
-        from = k;
-    }
-    if (b > from) out.emplace_back(from, b);
-    return out;
+const std::vector<double>& AcGeNurbCurve3d::knotLengths() const {
+    if (!knotLengths_.empty()) return knotLengths_;
+    AcGeDoubleArray distinct;
+    knots_.getDistinctKnots(distinct);
+    breaks_.assign(1, startParam());
+    for (double k : distinct)
+        if (k > startParam() && k < endParam()) breaks_.push_back(k);
+    breaks_.push_back(endParam());
+    knotLengths_.assign(1, 0.0);
+    for (size_t i = 1; i < breaks_.size(); ++i)
+        knotLengths_.push_back(knotLengths_.back() + spanLength(breaks_[i - 1], breaks_[i]));
+    return knotLengths_;
+}
+
+double AcGeNurbCurve3d::lengthTo(double param) const {
+    const std::vector<double>& table = knotLengths();
+    param = std::clamp(param, startParam(), endParam());
+    const size_t i = std::upper_bound(breaks_.begin(), breaks_.end() - 1, param) - breaks_.begin() - 1;
+    return table[i] + spanLength(breaks_[i], param);
+}
+
+double AcGeNurbCurve3d::paramAtLengthFromStart(double s) const {
+    const std::vector<double>& table = knotLengths();
+    if (s <= 0.0) return startParam();
+    if (s >= table.back()) return endParam();
+    // The span that holds the length, then Newton's method inside it, where
+    // the arc length is smooth and increasing.
+    const size_t i = std::upper_bound(table.begin(), table.end(), s) - table.begin() - 1;
+    const double from = breaks_[i], to = breaks_[i + 1];
+    const double left = s - table[i], piece = table[i + 1] - table[i];
+    auto f = [&](double u) { return std::make_pair(spanLength(from, u) - left, speed(u)); };
+    const double guess = from + (to - from) * (piece > 0 ? left / piece : 0.0);
+    return boost::math::tools::newton_raphson_iterate(f, guess, from, to, std::numeric_limits<double>::digits - 10);
 }
 
 double AcGeNurbCurve3d::length(double fromParam, double toParam, double) const {
-    const double a = std::clamp(std::min(fromParam, toParam), startParam(), endParam());
-    const double b = std::clamp(std::max(fromParam, toParam), startParam(), endParam());
-    double total = 0.0;
-    for (const auto& [lo, hi] : spans(a, b)) total += spanLength(lo, hi);
-    return total;
+    return std::fabs(lengthTo(toParam) - lengthTo(fromParam));
 }
 
 double AcGeNurbCurve3d::paramAtLength(double datumParam, double length, bool posParamDir, double) const {
-    const double lo = posParamDir ? datumParam : startParam();
-    const double hi = posParamDir ? endParam() : datumParam;
-    if (length <= 0.0) return datumParam;
-    // Walk span by span from the datum to the span that holds the length,
-    // then solve inside it, where the arc length is smooth and increasing.
-    std::vector<std::pair<double, double>> walk = spans(lo, hi);
-    if (!posParamDir) {
-        std::reverse(walk.begin(), walk.end());
-        for (auto& s : walk) std::swap(s.first, s.second);
-    }
-    double left = length;
-    for (const auto& [from, to] : walk) {
-        const double piece = spanLength(std::min(from, to), std::max(from, to));
-        if (left > piece) {
-            left -= piece;
-            continue;
-        }
-        const double sign = posParamDir ? 1.0 : -1.0;
-        auto f = [&](double u) {
-            const double along = spanLength(std::min(from, u), std::max(from, u));
-            return std::make_pair(along - left, sign * speed(u));
-        };
-        const double guess = from + (to - from) * (piece > 0 ? left / piece : 0.0);
-        return boost::math::tools::newton_raphson_iterate(f, guess, std::min(from, to), std::max(from, to),
-                                                          std::numeric_limits<double>::digits - 10);
-    }
-    return posParamDir ? hi : lo;
+    const double datum = lengthTo(datumParam);
+    return paramAtLengthFromStart(posParamDir ? datum + length : datum - length);
 }
 
 bool AcGeNurbCurve3d::hasStartPoint(AcGePoint3d& startPnt) const {
@@ -337,6 +331,7 @@ void AcGeNurbCurve3d::getSamplePoints(double fromParam, double toParam, double a
 }
 
 AcGeNurbCurve3d& AcGeNurbCurve3d::insertKnot(double newKnot) {
+    forgetLengths();
     const int p = degree_;
     const int s = knots_.multiplicityAt(newKnot);
     if (newKnot < startParam() || newKnot > endParam() || s >= p) return *this;
@@ -422,6 +417,7 @@ void AcGeNurbCurve3d::getSplitCurves(double param, AcGeCurve3d*& piece1, AcGeCur
 }
 
 AcGeNurbCurve3d& AcGeNurbCurve3d::hardTrimByParams(double newStartParam, double newEndParam) {
+    forgetLengths();
     const double tol = knots_.tolerance();
     AcGeNurbCurve3d unused;
     if (newEndParam < endParam() - tol) splitAt(newEndParam, *this, unused);
@@ -430,6 +426,7 @@ AcGeNurbCurve3d& AcGeNurbCurve3d::hardTrimByParams(double newStartParam, double 
 }
 
 AcGeNurbCurve3d& AcGeNurbCurve3d::makeOpen() {
+    forgetLengths();
     AcGeNurbCurve3d unused;
     // An end is clamped when its knot value repeats degree + 1 times.
     if (std::fabs(knots_[0] - startParam()) > knots_.tolerance()) splitAt(startParam(), unused, *this);
@@ -439,6 +436,7 @@ AcGeNurbCurve3d& AcGeNurbCurve3d::makeOpen() {
 }
 
 AcGeNurbCurve3d& AcGeNurbCurve3d::makeClosed() {
+    forgetLengths();
     makeOpen();
     const AcGePoint3d start = startPoint(), end = endPoint();
     if (start.isEqualTo(end)) return *this;

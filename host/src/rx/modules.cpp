@@ -303,9 +303,26 @@ resbuf* acedGetArgs() {
     return c && c->out ? c->args : nullptr;
 }
 
+namespace {
+
+// Whether the chain is one list from its first RTLB to its last RTLE.
+bool isOneList(const resbuf* rb) {
+    if (rb->restype != RTLB) return false;
+    int depth = 0;
+    for (; rb; rb = rb->rbnext) {
+        if (rb->restype == RTLB) ++depth;
+        else if (rb->restype == RTLE && --depth == 0) return rb->rbnext == nullptr;
+    }
+    return false;
+}
+
+}  // namespace
+
 int acedRetList(const resbuf* rb) {
     if (!rb) return answer(Invocation::Answer::Nil);
-    // A chain is a list of its items.
+    // A chain that is one list answers that list; any other chain is a list
+    // of its items.
+    if (isOneList(rb)) return answer(Invocation::Answer::Value, rb);
     resbuf* list = acutNewRb(RTLB);
     resbuf* tail = list;
     tail->rbnext = acutCopyChain(rb);
