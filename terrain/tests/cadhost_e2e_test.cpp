@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -53,6 +54,28 @@ TEST(CadhostTerrain, BadArgumentsAndMissingFilesFailClearly) {
     r = runCadhost("--load /nonexistent.arx", "");
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.out, ::testing::HasSubstr("cannot load /nonexistent.arx"));
+}
+
+}  // namespace
+
+namespace {
+
+// The README's main job: the sample sheet, the script, a labelled copy.
+TEST(CadhostTerrain, TheMainJobLabelsTheSampleAndSavesIt) {
+    const std::string out = ::testing::TempDir() + "site-labelled.dxf";
+    std::remove(out.c_str());
+    const std::string script = std::string(SAMPLE_DIR) + "/main.scr";
+    std::ifstream in(script);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    HostRun r = runCadhost("--open " + std::string(SAMPLE_DIR) + "/site.dxf " + kLoad + " --save " + out, text);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_THAT(r.out, ::testing::HasSubstr("当前地形图层为: TERRAIN, 比例: 1:500, 字高1.50"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("可设置高程点的线长为: 60.48m"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("\n((500200.0 3.4001e+06 11"));  // GetZ's elevations
+    std::ifstream saved(out);
+    const std::string dxf((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(dxf, ::testing::HasSubstr("\ngcd\n"));  // the labels' groups
+    std::remove(out.c_str());
 }
 
 }  // namespace
