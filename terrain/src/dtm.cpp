@@ -46,20 +46,22 @@ bool HasTriangle(const triangulateio& record) {
     return false;
 }
 
-// With segments the library needs two things it does not check. It keeps
-// one of several points with the same coordinates and crashes on a segment
-// that names one of the others; and it can loop for ever inserting a segment
-// among points whose spacing spans more than doubles resolve (coordinates
-// near 1e-10 beside others near 1e6). So when there are segments the library
-// gets a copy whose points are snapped to a lattice of about 2^-36 of their
-// largest coordinate (8e-6 at survey coordinates of 3.4e6) and whose exact
-// repeats are dropped: each
-// point kept with its marker and attribute values, in order, and every
-// segment end that named a repeat renumbered to the point kept. Null when
-// there are no segments. Throws std::bad_alloc when memory runs out.
-std::unique_ptr<GxDtmSource> PreparedForSegments(const GxDtmSource& source) {
+// The library checks its input for none of the things that break it: it
+// crashes on coordinates at the edge of what doubles hold (subnormal ones
+// beside survey coordinates), keeps one of several points with the same
+// coordinates and crashes on a segment that names one of the others, and can
+// loop for ever inserting a segment among points whose spacing spans more
+// than doubles resolve (coordinates near 1e-10 beside others near 1e6) or a
+// segment given twice. So it gets a copy whose points are snapped to a
+// lattice of a power of two near 2^-44 of their largest coordinate (2.4e-7 at
+// survey coordinates of 3.4e6), without exact repeats: each point kept with
+// its marker and attribute values, in order, and every segment end that named
+// a repeat renumbered to the point kept; each segment once, and only with two
+// distinct ends. Null for fewer than two points. Throws std::bad_alloc when
+// memory runs out.
+std::unique_ptr<GxDtmSource> PreparedForLibrary(const GxDtmSource& source) {
     const int n = source.numberofpoints;
-    if (source.numberofsegments == 0 || n < 2) return nullptr;
+    if (n < 2) return nullptr;
     std::vector<double> p(source.pointlist, source.pointlist + 2 * n);
     double extent = 0;
     for (double c : p) extent = std::max(extent, std::fabs(c));
@@ -67,7 +69,7 @@ std::unique_ptr<GxDtmSource> PreparedForSegments(const GxDtmSource& source) {
     // point already on the lattice) stay exactly where they are.
     int exponent = 0;
     std::frexp(extent, &exponent);
-    const double cell = std::ldexp(1.0, exponent - 36);
+    const double cell = std::ldexp(1.0, exponent - 44);
     if (extent > 0)
         for (double& c : p) c = std::round(c / cell) * cell;
     const auto samePoint = [&p](int a, int b) { return p[2 * a] == p[2 * b] && p[2 * a + 1] == p[2 * b + 1]; };
@@ -97,9 +99,6 @@ std::unique_ptr<GxDtmSource> PreparedForSegments(const GxDtmSource& source) {
                         prepared->pointattributelist + k * attributes);
         newIndex[i] = k;
     }
-    // A segment given twice (in either direction) makes the library loop for
-    // ever too, and one whose ends are one point constrains nothing: each is
-    // passed once, and only with two distinct ends.
     const auto renumbered = [&](int end) { return end >= 0 && end < n ? newIndex[first[end]] : end; };
     std::set<std::pair<int, int>> passed;
     for (int s = 0; s < source.numberofsegments; ++s) {
@@ -158,7 +157,7 @@ bool GxDtm::Triangulate(const GxDtmSource* source, const char* switches) {
     if (!HasTriangle(*source)) return false;
     std::unique_ptr<GxDtmSource> prepared;
     try {
-        prepared = PreparedForSegments(*source);
+        prepared = PreparedForLibrary(*source);
     } catch (const std::bad_alloc&) {
         return false;
     }

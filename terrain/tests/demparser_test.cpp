@@ -369,8 +369,8 @@ TEST_P(Ridge, ElevationsAlongABreakLineComeFromIt) {
     GxDemParser_KVT parser;
     GxDem model;
     ASSERT_EQ(parser.BuildDem(Array(ids), model), 0);
-    // Sources with break lines are snapped to a lattice of 2^-36 of their
-    // extent before triangulation: a micrometre is far below survey accuracy.
+    // Sources are snapped to a lattice of about 2^-44 of their largest
+    // coordinate before triangulation: far below survey accuracy.
     double z = -1;
     ASSERT_TRUE(model.ComputeElevationAt({5, 0}, z));
     EXPECT_NEAR(z, GetParam().middle, 1e-6);

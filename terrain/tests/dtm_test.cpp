@@ -102,9 +102,11 @@ TEST(DemModel, SegmentsMayNameRepeatedPoints) {
 // The start grid of a model far wider than tall has one row.
 TEST(DemModel, ElevationsOnAModelFarWiderThanTall) {
     GxDem model;
-    ASSERT_TRUE(Build(model, {{0, 0, 0}, {1e20, 0, 0}, {0, 1e-3, 1}, {1e20, 1e-3, 1}}));
+    // A trillion times wider than tall (taller sides than the lattice the
+    // library's input is snapped to, 2^-44 of the width).
+    ASSERT_TRUE(Build(model, {{0, 0, 0}, {1e12, 0, 0}, {0, 1, 1}, {1e12, 1, 1}}));
     double z = 0;
-    ASSERT_TRUE(model.ComputeElevationAt({5e19, 5e-4}, z));
+    ASSERT_TRUE(model.ComputeElevationAt({5e11, 0.5}, z));
     EXPECT_NEAR(z, 0.5, 1e-9);
 }
 
@@ -265,7 +267,7 @@ TEST(LocateTriangle, AnyStartFindsTheTriangleThatHoldsThePoint) {
 
 // Break lines among points a trillion times closer together than the sheet is
 // wide made the library loop for ever: the points are snapped to a lattice
-// of the extent first, and the tiny cluster becomes one point.
+// of their size first, and the tiny cluster becomes one point.
 TEST(DemModel, BreakLinesAmongPointsOfMixedScale) {
     GxDemSource source;
     for (const AcGePoint2d& p : {AcGePoint2d(1e-10, 2e-10), AcGePoint2d(3e-10, -1e-10), AcGePoint2d(-2e-10, 1e-10),
@@ -295,4 +297,16 @@ TEST(DemModel, BreakLinesGivenTwice) {
     GxDem model;
     ASSERT_TRUE(model.Triangulate(&source, "cpznQ"));
     EXPECT_GT(model.numberoftriangles, 0);
+}
+
+// Subnormal coordinates beside survey ones crashed the library while it
+// marked the hull.
+TEST(DemModel, SubnormalCoordinates) {
+    GxDemSource source;
+    for (const AcGePoint2d& p : {AcGePoint2d(4.9406564584124654e-324, -0.0), AcGePoint2d(499996, 3399998),
+                                 AcGePoint2d(499999, 4.9406564584124654e-324), AcGePoint2d(499999.5, 4.9406564584124654e-324),
+                                 AcGePoint2d(500000.00000000099, 4.9406564584124654e-324)})
+        source.AddPoint(p);
+    GxDem model;
+    EXPECT_TRUE(model.Triangulate(&source, "cpznQ"));
 }
