@@ -310,3 +310,35 @@ TEST(DemModel, SubnormalCoordinates) {
     GxDem model;
     EXPECT_TRUE(model.Triangulate(&source, "cpznQ"));
 }
+
+// Break lines crossing among points micrometres apart made the library
+// recurse until the stack ran out: a segment that crosses one taken before it
+// is left out, and the model is built.
+TEST(DemModel, CrossingBreakLinesAmongClosePoints) {
+    GxDemSource source;
+    for (const AcGePoint2d& p : {AcGePoint2d(499999.99999600003, 3399999.9999999991),
+                                 AcGePoint2d(500000.00000000012, 3399999.9999999991),
+                                 AcGePoint2d(500001.5, 3399999.999996), AcGePoint2d(500001.5, 3399999.9999990002)})
+        source.AddPoint(p);
+    const int segments[][2] = {{3, 0}, {0, 2}, {2, 1}, {1, 3}};
+    int s = 0;
+    for (const auto& e : segments) source.InsertSegment(s++, e[0], e[1], 0);
+    GxDem model;
+    EXPECT_TRUE(model.Triangulate(&source, "cpznQ"));
+}
+
+// Break lines that meet at a junction or end on another's inside are kept.
+TEST(DemModel, BreakLinesMeetingAtJunctionsAreKept) {
+    GxDemSource source;
+    for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(5, 0), AcGePoint2d(5, 5),
+                                 AcGePoint2d(0, 10)})
+        source.AddPoint(p);
+    source.InsertSegment(0, 0, 1, 0);  // along the bottom
+    source.InsertSegment(1, 2, 3, 0);  // from the bottom's middle up
+    source.InsertSegment(2, 3, 4, 0);  // on from there
+    GxDem model;
+    ASSERT_TRUE(model.Triangulate(&source, "cpznQ"));
+    int inner = 0;  // segments of the output that are no hull edge
+    for (int i = 0; i < model.numberofsegments; ++i) inner += model.segmentmarkerlist[i] == 0;
+    EXPECT_GE(inner, 2);
+}
