@@ -330,8 +330,8 @@ TEST(DemModel, CrossingBreakLinesAmongClosePoints) {
 // Break lines that meet at a junction or end on another's inside are kept.
 TEST(DemModel, BreakLinesMeetingAtJunctionsAreKept) {
     GxDemSource source;
-    for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(5, 0), AcGePoint2d(5, 5),
-                                 AcGePoint2d(0, 10)})
+    for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(5, 0), AcGePoint2d(4, 4),
+                                 AcGePoint2d(1, 8)})
         source.AddPoint(p);
     source.InsertSegment(0, 0, 1, 0);  // along the bottom
     source.InsertSegment(1, 2, 3, 0);  // from the bottom's middle up
