@@ -1,6 +1,8 @@
 #pragma once
 // Result buffers: the linked value chains that carry AutoLISP arguments and
 // results, extended data and selection filters.
+#include <cstdarg>
+
 #include "base/adesk.h"
 
 using ads_real = double;
@@ -72,6 +74,7 @@ int acutRelRb(resbuf* rb);
 // Builds a chain from (code, value) pairs ending with 0 (or RTNONE):
 // points are passed as ads_real*, strings as const ACHAR*, names as ads_name.
 resbuf* acutBuildList(int restype, ...);
+resbuf* acutBuildListV(int restype, va_list ap);
 // A deep copy of one item (next is null) and of a whole chain.
 resbuf* acutCopyRb(const resbuf* rb);
 resbuf* acutCopyChain(const resbuf* rb);

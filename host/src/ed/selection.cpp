@@ -62,6 +62,13 @@ Rect clip(const Rect& a, const Rect& b) {
 
 bool isEmpty(const Rect& r) { return r.minX > r.maxX || r.minY > r.maxY; }
 
+Rect boundsOf(const std::vector<AcGePoint2d>& pts) {
+    Rect box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (const auto& p : pts)
+        box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
+    return box;
+}
+
 std::unique_ptr<AcDbPolyline> outline(const std::vector<AcGePoint2d>& pts, bool closed) {
     auto pl = std::make_unique<AcDbPolyline>();
     for (size_t i = 0; i < pts.size(); ++i) pl->addVertexAt(static_cast<unsigned>(i), pts[i]);
@@ -178,12 +185,9 @@ std::vector<AcDbObjectId> Selector::crossing(const Rect& r) const {
 
 std::vector<AcDbObjectId> Selector::polygon(const std::vector<AcGePoint2d>& pts, bool crossingMode) const {
     if (pts.size() < 3) return {};
-    Rect box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-    for (const auto& p : pts) box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x),
-                                     std::max(box.maxY, p.y)};
     const auto boundary = outline(pts, true);
     std::vector<AcDbObjectId> out;
-    for (AcDbObjectId id : candidates(clip(box, viewRect()))) {
+    for (AcDbObjectId id : candidates(clip(boundsOf(pts), viewRect()))) {
         const AcDbEntity* e = objectOf<AcDbEntity>(id);
         const bool crosses = meets(e, *boundary, pts);
         if (crosses ? crossingMode : pointInPolygon(somePoint(e), pts)) out.push_back(id);
@@ -193,12 +197,9 @@ std::vector<AcDbObjectId> Selector::polygon(const std::vector<AcGePoint2d>& pts,
 
 std::vector<AcDbObjectId> Selector::fence(const std::vector<AcGePoint2d>& pts) const {
     if (pts.size() < 2) return {};
-    Rect box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-    for (const auto& p : pts) box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x),
-                                     std::max(box.maxY, p.y)};
     const auto line = outline(pts, false);
     std::vector<AcDbObjectId> out;
-    for (AcDbObjectId id : candidates(clip(box, viewRect())))
+    for (AcDbObjectId id : candidates(clip(boundsOf(pts), viewRect())))
         if (meets(objectOf<AcDbEntity>(id), *line, pts)) out.push_back(id);
     return out;
 }

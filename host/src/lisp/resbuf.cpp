@@ -106,6 +106,12 @@ resbuf* acutCopyChain(const resbuf* src) {
 resbuf* acutBuildList(int restype, ...) {
     va_list ap;
     va_start(ap, restype);
+    resbuf* head = acutBuildListV(restype, ap);
+    va_end(ap);
+    return head;
+}
+
+resbuf* acutBuildListV(int restype, va_list ap) {
     resbuf* head = nullptr;
     resbuf** tail = &head;
     for (int t = restype; t != 0 && t != RTNONE; t = va_arg(ap, int)) {
@@ -150,6 +156,5 @@ resbuf* acutBuildList(int restype, ...) {
         *tail = rb;
         tail = &rb->rbnext;
     }
-    va_end(ap);
     return head;
 }

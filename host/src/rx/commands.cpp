@@ -182,39 +182,9 @@ int acedCommand(int rtype, ...) {
     // The pairs are the ones acutBuildList takes: build the chain, then run it.
     va_list ap;
     va_start(ap, rtype);
-    resbuf* head = nullptr;
-    resbuf** tail = &head;
-    for (int t = rtype; t != 0 && t != RTNONE; t = va_arg(ap, int)) {
-        resbuf* rb = acutNewRb(t);
-        switch (t) {
-            case RTSTR: rb->resval.rstring = acutNewString(va_arg(ap, const ACHAR*)); break;
-            case RTPOINT:
-            case RT3DPOINT: {
-                const ads_real* p = va_arg(ap, const ads_real*);
-                for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = p && (i < 2 || t == RT3DPOINT) ? p[i] : 0.0;
-                break;
-            }
-            case RTREAL:
-            case RTANG: rb->resval.rreal = va_arg(ap, double); break;
-            case RTSHORT: rb->resval.rint = static_cast<short>(va_arg(ap, int)); break;
-            case RTLONG: rb->resval.rlong = va_arg(ap, Adesk::Int32); break;
-            case RTENAME:
-            case RTPICKS: {
-                const Adesk::LongPtr* n = va_arg(ap, const Adesk::LongPtr*);
-                if (n) { rb->resval.rlname[0] = n[0]; rb->resval.rlname[1] = n[1]; }
-                break;
-            }
-            default:  // a value the command line cannot take; the rest cannot be read safely
-                acutRelRb(rb);
-                va_end(ap);
-                acutRelRb(head);
-                return RTERROR;
-        }
-        *tail = rb;
-        tail = &rb->rbnext;
-    }
+    resbuf* chain = acutBuildListV(rtype, ap);
     va_end(ap);
-    int result = acedCmd(head);
-    acutRelRb(head);
+    const int result = acedCmd(chain);
+    acutRelRb(chain);
     return result;
 }
