@@ -1,0 +1,71 @@
+// GetZ as an AutoLISP program calls it: 10^4 points on a terrain of 10^5
+// elevation points, through the host and the terrain plug-in.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "base/wformat.h"
+#include "cadhost/lisp.h"
+#include "cadhost/modules.h"
+#include "cadhost/session.h"
+#include "cadhost/view.h"
+#include "db/blocktablerecord.h"
+#include "db/circle.h"
+#include "db/database.h"
+#include "db/symboltables.h"
+#include "survey.h"
+
+namespace {
+
+// Spot heights as circles on the layer TERRAIN.
+void DrawTerrain(int count) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbLayerTable* layers = nullptr;
+    db->getLayerTable(layers, AcDb::kForWrite);
+    auto* terrain = new AcDbLayerTableRecord;
+    terrain->setName(L"TERRAIN");
+    AcDbObjectId layer;
+    layers->add(layer, terrain);
+    terrain->close();
+    layers->close();
+    AcDbBlockTableRecord* space = nullptr;
+    acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
+    const bench::Survey survey = bench::MakeSurvey(count);
+    for (int i = 0; i < count; ++i) {
+        auto* c = new AcDbCircle(AcGePoint3d(survey.xy[2 * i], survey.xy[2 * i + 1], survey.z[i]), AcGeVector3d::kZAxis,
+                                 0.1);
+        c->setLayer(layer);
+        space->appendAcDbEntity(c);
+        c->close();
+    }
+    space->close();
+}
+
+void BM_GetZ(benchmark::State& state) {
+    cadhost::startSession();
+    std::wstring error;
+    if (!cadhost::loadModule(TERRAVALE_PATH, error)) {
+        state.SkipWithError("the terrain plug-in did not load");
+        return;
+    }
+    const int terrainPoints = static_cast<int>(state.range(0));
+    DrawTerrain(terrainPoints);
+    const bench::Survey survey = bench::MakeSurvey(terrainPoints);
+    const double x0 = bench::kOriginX, y0 = bench::kOriginY, side = survey.side;
+    cadhost::showView(x0 + side / 2, y0 + side / 2, side * 1.1, side * 1.1);
+    std::wstring call = L"(GetZ '(";
+    for (const AcGePoint3d& q : bench::MakeQueries(survey, static_cast<int>(state.range(1))))
+        call += acFormat(L"(%.3f %.3f) ", q.x, q.y);
+    call += acFormat(L") 0 '(%.3f %.3f 0.0) '(%.3f %.3f 0.0) \"TERRAIN\" 1.0)", x0, y0, x0 + side, y0 + side);
+    size_t answered = 0;
+    for (auto _ : state) {
+        const cadhost::LispEvalResult r = cadhost::evalLispText(call);
+        answered = r.value.items.size();
+    }
+    state.counters["points answered"] = static_cast<double>(answered);
+    cadhost::endSession();
+}
+BENCHMARK(BM_GetZ)->Args({100000, 10000})->Unit(benchmark::kMillisecond);
+
+}  // namespace
