@@ -218,6 +218,10 @@ bool decodeDxf(const std::string& bytes, DecodedFile& out, std::string& error) {
         Pair p{code, valueKindOf(code) == ValueKind::String ? lines[i + 1] : trim(lines[i + 1]), line};
         if (!p.value.empty() && p.value.back() == '\r') p.value.remove_suffix(1);
         if (!checkValue(p, error)) return false;
+        if (code == 0 && trim(p.value).empty()) {
+            error = lineError(line + 1, "a record without a type name");
+            return false;
+        }
         out.pairs.push_back(p);
     }
     if (out.pairs.empty() || out.pairs.back().code != 0 || out.pairs.back().value != "EOF") {

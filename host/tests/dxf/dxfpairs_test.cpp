@@ -57,6 +57,7 @@ TEST(DxfDecoding, MalformedFilesAreRefusedWithTheirLine) {
         {"0\nSECTION\n5000\nENTITIES\n0\nEOF\n", "line 3: \"5000\" is not a group code"},
         {"0\nLINE\n10\nabc\n0\nEOF\n", "line 4: group 10 needs a number, not \"abc\""},
         {"0\nLINE\n70\n1.5\n0\nEOF\n", "line 4: group 70 needs an integer"},
+        {"0\nSECTION\n2\nENTITIES\n0\n \n5\n25\n0\nENDSEC\n0\nEOF\n", "line 6: a record without a type name"},
         {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "binary DXF"},
         {"AC1015\x01\x02\x03", "DWG"},
         {header("AC1024", "ANSI_936") + "0\nTEXT\n1\n\xB5\xC8\n0\nEOF\n", "not valid UTF-8"},
