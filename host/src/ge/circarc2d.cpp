@@ -5,6 +5,7 @@
 
 #include <boost/math/constants/constants.hpp>
 
+#include "ge/arcangles.h"
 #include "ge/linearent2d.h"
 
 using boost::math::double_constants::pi;
@@ -184,16 +185,11 @@ AcGePoint2d AcGeCircArc2d::evalPoint(double param) const {
 double AcGeCircArc2d::angleOf(const AcGeVector2d& fromCenter) const {
     double a = std::atan2(refVec_.crossProduct(fromCenter), refVec_.dotProduct(fromCenter));
     if (clockWise_) a = -a;
-    a = std::fmod(a - startAng_, two_pi);
-    if (a < 0.0) a += two_pi;
-    return startAng_ + a;
+    return cadhost::ge::angleFrom(a, startAng_);
 }
 
 double AcGeCircArc2d::paramOf(const AcGePoint2d& pnt, const AcGeTol&) const {
-    const double a = angleOf(pnt - center_);
-    if (a <= endAng_) return a;
-    // Off the arc: the nearer end, by angle.
-    return a - endAng_ < startAng_ + two_pi - a ? endAng_ : startAng_;
+    return cadhost::ge::arcParamOfAngle(angleOf(pnt - center_), startAng_, endAng_);
 }
 
 AcGePoint2d AcGeCircArc2d::closestPointTo(const AcGePoint2d& pnt, const AcGeTol& tol) const {

@@ -4,6 +4,7 @@
 
 #include <boost/math/constants/constants.hpp>
 
+#include "ge/arcangles.h"
 #include "ge/matrix3d.h"
 #include "ge/plane.h"
 
@@ -94,16 +95,11 @@ AcGePoint3d AcGeCircArc3d::evalPoint(double param) const {
 
 double AcGeCircArc3d::angleOf(const AcGeVector3d& fromCenter) const {
     const AcGeVector3d side = normal_.crossProduct(refVec_);
-    double a = std::atan2(fromCenter.dotProduct(side), fromCenter.dotProduct(refVec_));
-    a = std::fmod(a - startAng_, two_pi);
-    if (a < 0.0) a += two_pi;
-    return startAng_ + a;
+    return cadhost::ge::angleFrom(std::atan2(fromCenter.dotProduct(side), fromCenter.dotProduct(refVec_)), startAng_);
 }
 
 double AcGeCircArc3d::paramOf(const AcGePoint3d& pnt, const AcGeTol&) const {
-    const double a = angleOf(pnt - center_);
-    if (a <= endAng_) return a;
-    return a - endAng_ < startAng_ + two_pi - a ? endAng_ : startAng_;
+    return cadhost::ge::arcParamOfAngle(angleOf(pnt - center_), startAng_, endAng_);
 }
 
 AcGePoint3d AcGeCircArc3d::closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol) const {
