@@ -29,7 +29,9 @@ std::vector<std::string_view> splitLines(const std::string& text) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string_view l(text.data() + start, end - start);
-        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        // A carriage return cannot stand at the end of a value: every one
+        // there belongs to the line's end.
+        while (!l.empty() && l.back() == '\r') l.remove_suffix(1);
         lines.push_back(l);
         start = end + 1;
     }

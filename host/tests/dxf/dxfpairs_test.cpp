@@ -25,6 +25,8 @@ TEST(DxfDecoding, TextIsReadFromTheFileCodePageOrUtf8) {
         {header("AC1024", "ANSI_936") + "0\nTEXT\n1\n" + utf8 + "\n0\nEOF\n", L"等高线"},
         {header("AC1015", "ANSI_1252") + "0\nTEXT\n1\n\\U+7B49\\U+9AD8x\n0\nEOF\n", L"等高x"},
         {header("AC1015", "ANSI_1252") + "0\nTEXT\r\n1\r\nA\\U+D83D\\U+DE00\r\n0\r\nEOF\r\n", L"A\U0001F600"},
+        // Carriage returns at a line's end all belong to the line's end.
+        {header("AC1015", "ANSI_1252") + "0\nTEXT\r\r\n1\r\nabc\r\r\r\n0\nEOF\n", L"abc"},
     };
     for (const Case& c : cases) {
         DecodedFile f;
