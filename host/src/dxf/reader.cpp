@@ -422,6 +422,11 @@ private:
     void readEntities(size_t first, size_t end, AcDbObjectId space) {
         for (size_t i = first; i < end;) {
             const Record& r = records_[i];
+            // The records that shape the file, and the members of a sequence
+            // outside one, are no entities.
+            for (const char* structural : {"BLOCK", "ENDBLK", "SECTION", "ENDSEC", "TABLE", "ENDTAB", "EOF",
+                                           "SEQEND", "VERTEX", "ATTRIB"})
+                if (r.type() == structural) fail(r.line(), "a " + std::string(structural) + " record among entities");
             const size_t sequenceEnd = sequenceEndOf(i, end);
             EntityHandles handles;
             std::unique_ptr<AcDbEntity> entity = readEntity(i, sequenceEnd, handles);

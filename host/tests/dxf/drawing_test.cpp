@@ -689,6 +689,8 @@ TEST(DxfMalformed, StructureErrorsNameTheirLine) {
          "line 7: the extended data does not start with a registered application"},
         {"infinite coordinate", head + "0\nLINE\n10\ninf\n0\nENDSEC\n0\nEOF\n", "line 8: group 10 needs a finite number"},
         {"no section", "0\nLINE\n0\nEOF\n", "line 1: a SECTION was expected, not LINE"},
+        {"a block among entities", head + "0\nBLOCK\n67\n1\n0\nENDSEC\n0\nEOF\n", "line 5: a BLOCK record among entities"},
+        {"a stray vertex", head + "0\nVERTEX\n0\nENDSEC\n0\nEOF\n", "line 5: a VERTEX record among entities"},
     };
     for (const Case& c : cases) {
         dxf::Drawing drawing;
