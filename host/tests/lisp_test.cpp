@@ -117,3 +117,24 @@ TEST_F(LispEval, HostBuiltinsAreCalledWithEvaluatedArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nesting deeper than the reader takes is refused, in text and in chains,
+// instead of exhausting the stack.
+TEST(LispReader, RefusesListsNestedTooDeeply) {
+    const int deep = cadhost::kMaxLispDepth + 10;
+    EXPECT_FALSE(cadhost::readLisp(std::wstring(deep, L'(') + std::wstring(deep, L')')).ok);
+    EXPECT_FALSE(cadhost::readLisp(std::wstring(deep, L'\'') + L"x").ok);
+    EXPECT_TRUE(cadhost::readLisp(std::wstring(20, L'(') + std::wstring(20, L')')).ok);
+    resbuf* head = nullptr;
+    resbuf** tail = &head;
+    for (int i = 0; i < 2 * deep; ++i) {
+        *tail = acutNewRb(i < deep ? RTLB : RTLE);
+        tail = &(*tail)->rbnext;
+    }
+    EXPECT_FALSE(cadhost::fromResultChain(head).has_value());
+    acutRelRb(head);
+}
+
+}  // namespace

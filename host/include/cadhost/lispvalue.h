@@ -10,6 +10,10 @@
 
 namespace cadhost {
 
+// How deeply lists may nest, in text and in result chains: deeper ones are
+// refused rather than read by a recursion that could exhaust the stack.
+constexpr int kMaxLispDepth = 256;
+
 struct LispValue {
     enum class Kind { Nil, T, Int, Real, String, Symbol, Ename, PickSet, List };
     Kind kind = Kind::Nil;

@@ -68,6 +68,12 @@ private:
     }
 
     bool readForm(LispValue& out) {
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(++d) {}
+            ~Level() { --depth; }
+        } level(depth_);
+        if (depth_ > kMaxLispDepth) return fail(L"lists nested too deeply");
         skipBlank();
         if (pos_ >= s_.size()) return fail(L"unexpected end of text", true);
         wchar_t c = s_[pos_];
@@ -207,6 +213,7 @@ private:
 
     const std::wstring& s_;
     size_t pos_ = 0;
+    int depth_ = 0;
     std::wstring error_;
     bool incomplete_ = false;
 };

@@ -105,9 +105,9 @@ resbuf** appendValue(resbuf** tail, const LispValue& v) {
 
 // Reads one value starting at RB; advances RB past it. False on malformed
 // nesting.
-bool readValue(const resbuf*& rb, LispValue& out) {
+bool readValue(const resbuf*& rb, LispValue& out, int depth = 0) {
     using K = LispValue::Kind;
-    if (!rb) return false;
+    if (!rb || depth > kMaxLispDepth) return false;
     const resbuf* item = rb;
     rb = rb->rbnext;
     switch (item->restype) {
@@ -136,13 +136,14 @@ bool readValue(const resbuf*& rb, LispValue& out) {
                 if (rb->restype == RTDOTE) {
                     rb = rb->rbnext;
                     LispValue tailValue;
-                    if (items.empty() || !readValue(rb, tailValue) || !rb || rb->restype != RTLE) return false;
+                    if (items.empty() || !readValue(rb, tailValue, depth + 1) || !rb || rb->restype != RTLE)
+                        return false;
                     rb = rb->rbnext;
                     dotted = std::make_shared<LispValue>(std::move(tailValue));
                     break;
                 }
                 LispValue v;
-                if (!readValue(rb, v)) return false;
+                if (!readValue(rb, v, depth + 1)) return false;
                 items.push_back(std::move(v));
             }
             out = LispValue::list(std::move(items));
