@@ -2,22 +2,22 @@
 // Block table records hold entities: model space, paper space and block
 // definitions. The block table lists them.
 #include "db/entity.h"
+#include "db/idlistwalk.h"
 #include "db/symboltables.h"
 
 class AcDbBlockTableRecordIterator {
 public:
     AcDbBlockTableRecordIterator(const std::vector<AcDbObjectId>* ids, bool atBeginning, bool skipDeleted);
-    void start(bool atBeginning = true, bool skipDeleted = true);
-    bool done() const;
-    void step(bool forward = true, bool skipDeleted = true);
-    Acad::ErrorStatus getEntityId(AcDbObjectId& id) const;
+    void start(bool atBeginning = true, bool skipDeleted = true) { walk_.start(*ids_, atBeginning, skipDeleted); }
+    bool done() const { return walk_.done(*ids_); }
+    void step(bool forward = true, bool skipDeleted = true) { walk_.step(*ids_, forward, skipDeleted); }
+    Acad::ErrorStatus getEntityId(AcDbObjectId& id) const { return walk_.id(*ids_, id); }
     Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode, bool openErased = false) const;
-    Acad::ErrorStatus seek(AcDbObjectId id);
+    Acad::ErrorStatus seek(AcDbObjectId id) { return walk_.seek(*ids_, id); }
 
 private:
-    void skip(bool forward, bool skipDeleted);
     const std::vector<AcDbObjectId>* ids_;
-    long position_ = 0;
+    cadhost::IdListWalk walk_;
 };
 
 class AcDbBlockTableRecord : public AcDbSymbolTableRecord {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/color.h"
+#include "db/idlistwalk.h"
 #include "db/object.h"
 #include "ge/point2d.h"
 #include "ge/point3d.h"
@@ -27,17 +28,16 @@ class AcDbSymbolTableIterator {
 public:
     AcDbSymbolTableIterator(std::vector<AcDbObjectId> ids, bool atBeginning, bool skipDeleted);
     virtual ~AcDbSymbolTableIterator() = default;
-    void start(bool atBeginning = true, bool skipDeleted = true);
-    bool done() const;
-    void step(bool forward = true, bool skipDeleted = true);
-    Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
+    void start(bool atBeginning = true, bool skipDeleted = true) { walk_.start(ids_, atBeginning, skipDeleted); }
+    bool done() const { return walk_.done(ids_); }
+    void step(bool forward = true, bool skipDeleted = true) { walk_.step(ids_, forward, skipDeleted); }
+    Acad::ErrorStatus getRecordId(AcDbObjectId& id) const { return walk_.id(ids_, id); }
     Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode, bool openErased = false) const;
-    Acad::ErrorStatus seek(AcDbObjectId id);
+    Acad::ErrorStatus seek(AcDbObjectId id) { return walk_.seek(ids_, id); }
 
 private:
-    void skip(bool forward, bool skipDeleted);
     std::vector<AcDbObjectId> ids_;
-    long position_ = 0;
+    cadhost::IdListWalk walk_;
 };
 
 template <class Record>

@@ -56,31 +56,6 @@ AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const std::vector<AcD
     start(atBeginning, skipDeleted);
 }
 
-void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
-    position_ = atBeginning ? 0 : static_cast<long>(ids_->size()) - 1;
-    skip(atBeginning, skipDeleted);
-}
-
-bool AcDbBlockTableRecordIterator::done() const {
-    return position_ < 0 || position_ >= static_cast<long>(ids_->size());
-}
-
-void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
-    position_ += forward ? 1 : -1;
-    skip(forward, skipDeleted);
-}
-
-void AcDbBlockTableRecordIterator::skip(bool forward, bool skipDeleted) {
-    while (skipDeleted && !done() && (*ids_)[static_cast<size_t>(position_)].isErased())
-        position_ += forward ? 1 : -1;
-}
-
-Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const {
-    if (done()) return Acad::eIteratorDone;
-    id = (*ids_)[static_cast<size_t>(position_)];
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
                                                           bool openErased) const {
     entity = nullptr;
@@ -89,11 +64,3 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, A
     return es != Acad::eOk ? es : acdbOpenObject(entity, id, mode, openErased);
 }
 
-Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) {
-    for (size_t i = 0; i < ids_->size(); ++i)
-        if ((*ids_)[i] == id) {
-            position_ = static_cast<long>(i);
-            return Acad::eOk;
-        }
-    return Acad::eInvalidInput;
-}

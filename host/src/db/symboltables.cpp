@@ -91,43 +91,12 @@ AcDbSymbolTableIterator::AcDbSymbolTableIterator(std::vector<AcDbObjectId> ids, 
     start(atBeginning, skipDeleted);
 }
 
-void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
-    position_ = atBeginning ? 0 : static_cast<long>(ids_.size()) - 1;
-    skip(atBeginning, skipDeleted);
-}
-
-bool AcDbSymbolTableIterator::done() const { return position_ < 0 || position_ >= static_cast<long>(ids_.size()); }
-
-void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
-    position_ += forward ? 1 : -1;
-    skip(forward, skipDeleted);
-}
-
-void AcDbSymbolTableIterator::skip(bool forward, bool skipDeleted) {
-    while (skipDeleted && !done() && ids_[static_cast<size_t>(position_)].isErased()) position_ += forward ? 1 : -1;
-}
-
-Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
-    if (done()) return Acad::eIteratorDone;
-    id = ids_[static_cast<size_t>(position_)];
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
                                                      bool openErased) const {
     record = nullptr;
     AcDbObjectId id;
     Acad::ErrorStatus es = getRecordId(id);
     return es != Acad::eOk ? es : acdbOpenObject(record, id, mode, openErased);
-}
-
-Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) {
-    for (size_t i = 0; i < ids_.size(); ++i)
-        if (ids_[i] == id) {
-            position_ = static_cast<long>(i);
-            return Acad::eOk;
-        }
-    return Acad::eInvalidInput;
 }
 
 // ---- table ----
