@@ -197,10 +197,10 @@ int main(int argc, char** argv) {
     addGroup(L"STATIONS", L"导线", stationLines);
 
     add(new AcDbText(AcGePoint3d(sample::kOriginX + 150.0, sample::kOriginY + sample::kHeight + 10.0, 0.0),
-                     L"某测区地形图 1:500", db()->textstyle(), 6.0),
+                     L"某测区地形图 1:1000", db()->textstyle(), 6.0),
         notes);
 
-    setReal(L"USERR4", 0.5);  // the map scale 1:500, as scale / 1000
+    setReal(L"USERR4", 1.0);  // the map scale 1:1000, as scale / 1000: labels show metres
     setReal(L"TEXTSIZE", 1.5);
     setPoint(L"VIEWCTR", sample::kOriginX + sample::kWidth / 2, sample::kOriginY + sample::kHeight / 2);
     setReal(L"VIEWSIZE", sample::kHeight * 1.2);

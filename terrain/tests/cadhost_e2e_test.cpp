@@ -69,8 +69,8 @@ TEST(CadhostTerrain, TheMainJobLabelsTheSampleAndSavesIt) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     HostRun r = runCadhost("--open " + std::string(SAMPLE_DIR) + "/site.dxf " + kLoad + " --save " + out, text);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_THAT(r.out, ::testing::HasSubstr("当前地形图层为: TERRAIN, 比例: 1:500, 字高1.50"));
-    EXPECT_THAT(r.out, ::testing::HasSubstr("可设置高程点的线长为: 60.48m"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("当前地形图层为: TERRAIN, 比例: 1:1000, 字高1.50"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("可设置高程点的线长为: 120.97m"));
     EXPECT_THAT(r.out, ::testing::HasSubstr("\n((500200.0 3.4001e+06 11"));  // GetZ's elevations
     std::ifstream saved(out);
     const std::string dxf((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());

@@ -81,16 +81,16 @@ protected:
 };
 
 TEST_F(GetZOnTheSample, FirstRunAsksEverythingTheSecondOnlyTheScale) {
-    const std::wstring first = run(std::wstring(L"GETZ_T2\n500\n") + kTerrainPick + L"\n\n500200,3400100\n\n");
-    EXPECT_THAT(first, HasSubstr(L"给定比例<500>: 500"));
+    const std::wstring first = run(std::wstring(L"GETZ_T2\n1000\n") + kTerrainPick + L"\n\n500200,3400100\n\n");
+    EXPECT_THAT(first, HasSubstr(L"给定比例<1000>: 1000"));
     EXPECT_THAT(first, HasSubstr(L"确定层选择等高线或高程点: "));
     EXPECT_THAT(first, HasSubstr(L"给定字高<1.50>: "));
-    EXPECT_THAT(first, HasSubstr(L"当前地形图层为: TERRAIN, 比例: 1:500, 字高1.50"));
+    EXPECT_THAT(first, HasSubstr(L"当前地形图层为: TERRAIN, 比例: 1:1000, 字高1.50"));
     ASSERT_EQ(labels().size(), 1u);
 
     const ViewChange before = currentView();
     const std::wstring second = run(L"GETZ_T2\n\n500300,3400200\n\n");
-    EXPECT_THAT(second, HasSubstr(L"给定比例<500>: "));
+    EXPECT_THAT(second, HasSubstr(L"给定比例<1000>: "));
     EXPECT_THAT(second, Not(HasSubstr(L"确定层选择")));
     EXPECT_THAT(second, Not(HasSubstr(L"给定字高")));
     EXPECT_EQ(labels().size(), 2u);
@@ -108,7 +108,7 @@ TEST_F(GetZOnTheSample, LabelsAreCircleAndTextGroupedAndNeverReadAsTerrain) {
     EXPECT_EQ(written[0].first, written[1].first);
     EXPECT_TRUE(std::regex_match(std::string(written[0].first.begin(), written[0].first.end()),
                                  std::regex(R"(\d+\.\d\d)")));
-    EXPECT_NEAR(std::stod(std::string(written[0].first.begin(), written[0].first.end())), written[0].second.z * 0.5,
+    EXPECT_NEAR(std::stod(std::string(written[0].first.begin(), written[0].first.end())), written[0].second.z,
                 0.006);
 }
 

@@ -57,7 +57,7 @@ def main():
     for layer in ("TERRAIN", "ZH", "图廓注记"):
         if layer not in again["layers"]:
             sys.exit(f"layer {layer} is missing: {again['layers']}")
-    if again["header"]["$USERR4"] != 0.5 or again["header"]["$CLAYER"] != "TERRAIN":
+    if again["header"]["$USERR4"] != 1.0 or again["header"]["$CLAYER"] != "TERRAIN":
         sys.exit(f"header values are wrong: {again['header']}")
     print(f"ezdxf {ezdxf.__version__}: {sum(counts.values())} entities, {len(again['groups'])} group, no audit errors")
 
