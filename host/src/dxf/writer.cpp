@@ -411,9 +411,13 @@ private:
 
     void entity(const AcDbEntity* e, bool paper) {
         if (auto* proxy = AcDbProxyEntity::cast(e)) {
+            // As read, but for the space it lives in, which follows the
+            // drawing as it is now (a kept 67 would move it on the next read).
             keptText(0, proxy->originalDxfName());
             handle(5, e->objectId());
-            raw(proxy->groups());
+            if (paper) integer(67, 1);
+            for (const DxfGroup& g : proxy->groups())
+                if (g.code != 67) keptText(g.code, g.value);
             return;
         }
         if (auto* point = AcDbPoint::cast(e)) {
