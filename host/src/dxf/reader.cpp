@@ -907,6 +907,11 @@ private:
         std::vector<Members> groups;
         for (size_t i = first; i < end; ++i) {
             const Record& r = records_[i];
+            // Symbol-table records and the records that shape the file are no
+            // objects.
+            for (const char* misplaced : {"LAYER", "LTYPE", "STYLE", "VIEW", "UCS", "VPORT", "APPID", "DIMSTYLE",
+                                          "BLOCK_RECORD", "BLOCK", "ENDBLK", "SECTION", "TABLE", "ENDTAB", "EOF"})
+                if (r.type() == misplaced) fail(r.line(), "a " + std::string(misplaced) + " record among objects");
             AcDbObject* obj = nullptr;
             if (r.type() == "DICTIONARY") {
                 obj = new AcDbDictionary;

@@ -691,6 +691,8 @@ TEST(DxfMalformed, StructureErrorsNameTheirLine) {
         {"no section", "0\nLINE\n0\nEOF\n", "line 1: a SECTION was expected, not LINE"},
         {"a block among entities", head + "0\nBLOCK\n67\n1\n0\nENDSEC\n0\nEOF\n", "line 5: a BLOCK record among entities"},
         {"a stray vertex", head + "0\nVERTEX\n0\nENDSEC\n0\nEOF\n", "line 5: a VERTEX record among entities"},
+        {"a table record among objects", "0\nSECTION\n2\nOBJECTS\n0\nDIMSTYLE\n5\n37\n0\nENDSEC\n0\nEOF\n",
+         "line 5: a DIMSTYLE record among objects"},
     };
     for (const Case& c : cases) {
         dxf::Drawing drawing;
