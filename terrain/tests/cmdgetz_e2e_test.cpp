@@ -143,7 +143,8 @@ std::vector<std::pair<double, std::wstring>> added(std::vector<std::pair<double,
     return out;
 }
 
-// Makes the case's drawing, runs cadhost on it and reads the saved drawing back.
+// Makes the case's drawing, runs cadhost on it and reads the saved drawing
+// back; a run that fails must have saved nothing.
 void runCase(const Case& c) {
     c.draw();
     const std::string drawing = tempPath("in.dxf"), saved = tempPath("out.dxf");
@@ -155,6 +156,10 @@ void runCase(const Case& c) {
     const HostRun r = runGetZ(drawing, c.script, saved);
     EXPECT_EQ(r.status, c.status) << r.out;
     for (const std::string& s : c.said) EXPECT_THAT(r.out, HasSubstr(s));
+    if (c.status != 0) {  // a failed script saves nothing
+        EXPECT_FALSE(std::ifstream(saved).good());
+        return;
+    }
 
     ASSERT_TRUE(openDrawing(saved, error)) << std::string(error.begin(), error.end());
     const auto written = added(before, labels());
@@ -190,6 +195,8 @@ TEST_F(GetZThroughCadhost, OddSettingsTerrainsAndAnswersAreSaidAndTheDrawingRead
          0, {1.5}},
         {"typed height 1e308", sample, start + "1e308\n",
          {"给定字高<1.50>: 1e308\n输入值应介于 0.0010 到 10000.0000 间"}, 0, {}},
+        {"typed height 1e308, then the script goes on", sample, start + "1e308\n" + labelAt,
+         {"输入值应介于 0.0010 到 10000.0000 间\nCommand: 500200,3400100\nUnknown command"}, 1, {}},
         {"typed non-finite numbers", sample,
          "GETZ_T2\n1e999\n\n" + kTerrainPick + "\ninf\nnan\n\nnan,0\n500200,inf\n" + labelAt + "\n",
          {"给定比例<1000>: 1e999\nRequires an integer value", "给定字高<1.50>: inf\nRequires numeric value.",
@@ -201,6 +208,10 @@ TEST_F(GetZThroughCadhost, OddSettingsTerrainsAndAnswersAreSaidAndTheDrawingRead
          {"500405,3400150\n1 个点不在地形三角网范围内, 未标注\n"}, 0, {1.5}},
         {"too many samples along a line", sample, start + "\nb\n500090,3400277.5\n1e-9\n" + labelAt + "\n",
          {"给定距离(m)<20.00>: 1e-9\n距离过小, 线上的点将多于 1000000 个, 未标注\n"}, 0, {1.5}},
+        {"too many samples along station lines", sample, start + "\nb\na\nALL\n\n1e-9\n" + labelAt + "\n",
+         {"给定距离(m)<20.00>: 1e-9\n距离过小, 4 条桩号线上的点将多于 1000000 个, 未标注\n"}, 0, {1.5}},
+        {"no station line selected", sample, start + "\nb\na\n\n" + labelAt + "\n",
+         {"Select objects: \n没有选到桩号线(ZH 层上的直线), 未标注\n"}, 0, {1.5}},
         {"a terrain of one point", spots({{0, 0, 10}}), onSpots, {noModel}, 0, {}},
         {"identical points", spots({{0, 0, 10}, {0, 0, 10}, {0, 0, 11}}), onSpots, {noModel}, 0, {}},
         {"collinear points", spots({{0, 0, 10}, {5, 5, 11}, {10, 10, 12}}), onSpots, {noModel}, 0, {}},

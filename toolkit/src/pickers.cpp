@@ -21,6 +21,12 @@ int RangeBits(int mode) {
     }
 }
 
+// A bound of the range message in the drawing's units and precision, or in
+// decimals to four places when the drawing's settings give no text.
+void RangeBoundText(double v, ACHAR (&text)[64]) {
+    if (acdbRToS(v, -1, -1, text, 64) != RTNORM) acdbRToS(v, 2, 4, text, 64);
+}
+
 // Prints the picker's message, or the standard range message.
 template <typename T>
 bool CheckRangeOf(int mode, T minValue, T maxValue, T v, const CString& message) {
@@ -29,8 +35,8 @@ bool CheckRangeOf(int mode, T minValue, T maxValue, T v, const CString& message)
         acutPrintf(L"%s", message.GetString());
     } else {
         ACHAR lo[64] = L"", hi[64] = L"";
-        acdbRToS(static_cast<double>(minValue), -1, -1, lo, 64);
-        acdbRToS(static_cast<double>(maxValue), -1, -1, hi, 64);
+        RangeBoundText(static_cast<double>(minValue), lo);
+        RangeBoundText(static_cast<double>(maxValue), hi);
         acutPrintf(L"\n输入值应介于 %s 到 %s 间", lo, hi);
     }
     return false;

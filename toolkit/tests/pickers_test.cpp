@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "ed/sysvars.h"
 #include "cadhost/view.h"
@@ -57,6 +58,24 @@ TEST_F(Pickers, OutOfRangeIntegerPrintsTheRangeInDrawingUnitsAndAsksAgain) {
     EXPECT_EQ(p.Pick(), PickValue);
     EXPECT_THAT(transcript(), ::testing::HasSubstr(L"\n输入值应介于 1.0000 到 10.0000 间"));
     EXPECT_EQ(promptLog().size(), 2u);
+}
+
+// Units the drawing sets but no text can be made in, or a precision out of
+// range, still give the bounds.
+TEST_F(Pickers, TheRangeMessageShowsTheBoundsWhateverTheDrawingsUnits) {
+    for (auto [lunits, luprec] : {std::pair<short, short>{4, 2}, {2, 99}, {2, -3}}) {
+        resbuf units{nullptr, RTSHORT, {}}, precision{nullptr, RTSHORT, {}};
+        units.resval.rint = lunits;
+        precision.resval.rint = luprec;
+        acedSetVar(L"LUNITS", &units);
+        acedSetVar(L"LUPREC", &precision);
+        clearInput();
+        clearTranscript();
+        answers({L"11", L"10"});
+        IntPicker p(L"N", 1, 1, 10);
+        EXPECT_EQ(p.Pick(), PickValue);
+        EXPECT_THAT(transcript(), ::testing::HasSubstr(L"\n输入值应介于 1.0000 到 10.0000 间")) << lunits << " " << luprec;
+    }
 }
 
 TEST_F(Pickers, OutOfRangeRealEndsThePick) {
