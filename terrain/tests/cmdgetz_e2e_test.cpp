@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,12 @@ const std::string kTerrainPick = "500123.292,3400150.332";
 // The sample's window for GetZ, and a point inside it.
 const std::string kWindow = " '(500150.0 3400050.0 0.0) '(500300.0 3400200.0 0.0) \"TERRAIN\" ";
 
+// A file of the running test's own (tests run in parallel processes).
 std::string tempPath(const std::string& name) {
-    return ::testing::TempDir() + "getz_e2e_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-           "_" + name;
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& ch : test)
+        if (ch == '/') ch = '_';
+    return ::testing::TempDir() + "getz_e2e_" + test + "_" + name;
 }
 
 struct HostRun {
@@ -112,6 +117,9 @@ struct Case {
     std::vector<double> labelHeights;  // the new labels in the saved drawing
 };
 
+// Case parameters print as their names.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 void sample() {
     std::wstring error;
     ASSERT_TRUE(openDrawing(SAMPLE_PATH, error));
@@ -170,63 +178,66 @@ void runCase(const Case& c) {
     }
 }
 
+// Picks that find no model, settings out of range and odd answers.
+const std::string kLabelAt = "500200,3400100\n";
+// Scale Enter, terrain layer, then the label height as given.
+const std::string kStart = "GETZ_T2\n\n" + kTerrainPick + "\n";
+const std::string kOnSpots = "GETZ_T2\n\n0.5,0\n\n1,1\n\n";
+const std::string kNoModel = "搜索范围内的地形不足以构成三角网(至少需要三个不共线的点), 未标注\n(c)";
+const Case kCases[] = {
+    {"TEXTSIZE -1", sampleWith(L"TEXTSIZE", -1), kStart + "\n2\n" + kLabelAt + "\n",
+     {"字高 -1 超出范围(0.001 到 10000), 请给定字高\n给定字高: \nRequires numeric value\n给定字高: 2"}, 0, {2}},
+    {"TEXTSIZE 0", sampleWith(L"TEXTSIZE", 0), kStart + "2\n" + kLabelAt + "\n",
+     {"字高 0 超出范围(0.001 到 10000), 请给定字高\n给定字高: 2"}, 0, {2}},
+    {"TEXTSIZE 1e-300", sampleWith(L"TEXTSIZE", 1e-300), kStart + "2\n" + kLabelAt + "\n",
+     {"字高 1e-300 超出范围"}, 0, {2}},
+    {"TEXTSIZE 1e308", sampleWith(L"TEXTSIZE", 1e308), kStart + "2\n" + kLabelAt + "\n",
+     {"字高 1e+308 超出范围"}, 0, {2}},
+    {"USERR4 1e15", sampleWith(L"USERR4", 1e15), "GETZ_T2\n\n1000\n" + kTerrainPick + "\n\n" + kLabelAt + "\n",
+     {"USERR4 中的比例 1:1e+18 不可用, 请给定比例\n给定比例: \nRequires an integer value\n给定比例: 1000",
+      "比例: 1:1000,"},
+     0, {1.5}},
+    {"typed height 1e308", sample, kStart + "1e308\n",
+     {"给定字高<1.50>: 1e308\n输入值应介于 0.0010 到 10000.0000 间"}, 0, {}},
+    {"typed height 1e308, then the script goes on", sample, kStart + "1e308\n" + kLabelAt,
+     {"输入值应介于 0.0010 到 10000.0000 间\nCommand: 500200,3400100\nUnknown command"}, 1, {}},
+    {"typed non-finite numbers", sample,
+     "GETZ_T2\n1e999\n\n" + kTerrainPick + "\ninf\nnan\n\nnan,0\n500200,inf\n" + kLabelAt + "\n",
+     {"给定比例<1000>: 1e999\nRequires an integer value", "给定字高<1.50>: inf\nRequires numeric value.",
+      ": nan,0\nInvalid point or option keyword.", ": 500200,inf\nInvalid point or option keyword."},
+     0, {1.5}},
+    {"a pick far from the terrain", sample, kStart + "\n499000,3399000\n" + kLabelAt + "\n",
+     {"499000,3399000\n搜索范围内没有地形(高程点、等高线), 未标注\n"}, 0, {1.5}},
+    {"a pick off the model", sample, kStart + "\n500405,3400150\n" + kLabelAt + "\n",
+     {"500405,3400150\n1 个点不在地形三角网范围内, 未标注\n"}, 0, {1.5}},
+    {"too many samples along a line", sample, kStart + "\nb\n500090,3400277.5\n1e-9\n" + kLabelAt + "\n",
+     {"给定距离(m)<20.00>: 1e-9\n距离过小, 线上的点将多于 1000000 个, 未标注\n"}, 0, {1.5}},
+    {"too many samples along station lines", sample, kStart + "\nb\na\nALL\n\n1e-9\n" + kLabelAt + "\n",
+     {"给定距离(m)<20.00>: 1e-9\n距离过小, 4 条桩号线上的点将多于 1000000 个, 未标注\n"}, 0, {1.5}},
+    {"no station line selected", sample, kStart + "\nb\na\n\n" + kLabelAt + "\n",
+     {"Select objects: \n没有选到桩号线(ZH 层上的直线), 未标注\n"}, 0, {1.5}},
+    {"a terrain of one point", spots({{0, 0, 10}}), kOnSpots, {kNoModel}, 0, {}},
+    {"identical points", spots({{0, 0, 10}, {0, 0, 10}, {0, 0, 11}}), kOnSpots, {kNoModel}, 0, {}},
+    {"collinear points", spots({{0, 0, 10}, {5, 5, 11}, {10, 10, 12}}), kOnSpots, {kNoModel}, 0, {}},
+    {"GetZ factor 1e308", sample, "(GetZ '((500240.0 3400180.0)) 1" + kWindow + "1e308)\n",
+     {"乘以比例 1e+308 超出数值范围, 未标注\nnil"}, 0, {}},
+    {"GetZ with TEXTSIZE -1", sampleWith(L"TEXTSIZE", -1), "(GetZ '((500240.0 3400180.0)) 1" + kWindow + "1.0)\n",
+     {"TEXTSIZE -1 不宜作标注字高, 改用 2.5\n(("}, 0, {2.5}},
+    {"MOVE by a point not a number", sample, "MOVE\n" + kTerrainPick + "\n\nnan,0\n\n", {}, 0, {}},
+};
+
 // Each case makes its drawing in a session of its own, saves it, runs
 // cadhost on it and reads the saved drawing back.
-class GetZThroughCadhost : public HostSession {};
+class GetZThroughCadhost : public HostSession, public ::testing::WithParamInterface<Case> {};
 
-TEST_F(GetZThroughCadhost, OddSettingsTerrainsAndAnswersAreSaidAndTheDrawingReadsBack) {
-    const std::string labelAt = "500200,3400100\n";
-    // Scale Enter, terrain layer, then the label height as given.
-    const std::string start = "GETZ_T2\n\n" + kTerrainPick + "\n";
-    const std::string onSpots = "GETZ_T2\n\n0.5,0\n\n1,1\n\n";
-    const std::string noModel = "搜索范围内的地形不足以构成三角网(至少需要三个不共线的点), 未标注\n(c)";
-    const Case cases[] = {
-        {"TEXTSIZE -1", sampleWith(L"TEXTSIZE", -1), start + "\n2\n" + labelAt + "\n",
-         {"字高 -1 超出范围(0.001 到 10000), 请给定字高\n给定字高: \nRequires numeric value\n给定字高: 2"}, 0, {2}},
-        {"TEXTSIZE 0", sampleWith(L"TEXTSIZE", 0), start + "2\n" + labelAt + "\n",
-         {"字高 0 超出范围(0.001 到 10000), 请给定字高\n给定字高: 2"}, 0, {2}},
-        {"TEXTSIZE 1e-300", sampleWith(L"TEXTSIZE", 1e-300), start + "2\n" + labelAt + "\n",
-         {"字高 1e-300 超出范围"}, 0, {2}},
-        {"TEXTSIZE 1e308", sampleWith(L"TEXTSIZE", 1e308), start + "2\n" + labelAt + "\n",
-         {"字高 1e+308 超出范围"}, 0, {2}},
-        {"USERR4 1e15", sampleWith(L"USERR4", 1e15), "GETZ_T2\n\n1000\n" + kTerrainPick + "\n\n" + labelAt + "\n",
-         {"USERR4 中的比例 1:1e+18 不可用, 请给定比例\n给定比例: \nRequires an integer value\n给定比例: 1000",
-          "比例: 1:1000,"},
-         0, {1.5}},
-        {"typed height 1e308", sample, start + "1e308\n",
-         {"给定字高<1.50>: 1e308\n输入值应介于 0.0010 到 10000.0000 间"}, 0, {}},
-        {"typed height 1e308, then the script goes on", sample, start + "1e308\n" + labelAt,
-         {"输入值应介于 0.0010 到 10000.0000 间\nCommand: 500200,3400100\nUnknown command"}, 1, {}},
-        {"typed non-finite numbers", sample,
-         "GETZ_T2\n1e999\n\n" + kTerrainPick + "\ninf\nnan\n\nnan,0\n500200,inf\n" + labelAt + "\n",
-         {"给定比例<1000>: 1e999\nRequires an integer value", "给定字高<1.50>: inf\nRequires numeric value.",
-          ": nan,0\nInvalid point or option keyword.", ": 500200,inf\nInvalid point or option keyword."},
-         0, {1.5}},
-        {"a pick far from the terrain", sample, start + "\n499000,3399000\n" + labelAt + "\n",
-         {"499000,3399000\n搜索范围内没有地形(高程点、等高线), 未标注\n"}, 0, {1.5}},
-        {"a pick off the model", sample, start + "\n500405,3400150\n" + labelAt + "\n",
-         {"500405,3400150\n1 个点不在地形三角网范围内, 未标注\n"}, 0, {1.5}},
-        {"too many samples along a line", sample, start + "\nb\n500090,3400277.5\n1e-9\n" + labelAt + "\n",
-         {"给定距离(m)<20.00>: 1e-9\n距离过小, 线上的点将多于 1000000 个, 未标注\n"}, 0, {1.5}},
-        {"too many samples along station lines", sample, start + "\nb\na\nALL\n\n1e-9\n" + labelAt + "\n",
-         {"给定距离(m)<20.00>: 1e-9\n距离过小, 4 条桩号线上的点将多于 1000000 个, 未标注\n"}, 0, {1.5}},
-        {"no station line selected", sample, start + "\nb\na\n\n" + labelAt + "\n",
-         {"Select objects: \n没有选到桩号线(ZH 层上的直线), 未标注\n"}, 0, {1.5}},
-        {"a terrain of one point", spots({{0, 0, 10}}), onSpots, {noModel}, 0, {}},
-        {"identical points", spots({{0, 0, 10}, {0, 0, 10}, {0, 0, 11}}), onSpots, {noModel}, 0, {}},
-        {"collinear points", spots({{0, 0, 10}, {5, 5, 11}, {10, 10, 12}}), onSpots, {noModel}, 0, {}},
-        {"GetZ factor 1e308", sample, "(GetZ '((500240.0 3400180.0)) 1" + kWindow + "1e308)\n",
-         {"乘以比例 1e+308 超出数值范围, 未标注\nnil"}, 0, {}},
-        {"GetZ with TEXTSIZE -1", sampleWith(L"TEXTSIZE", -1), "(GetZ '((500240.0 3400180.0)) 1" + kWindow + "1.0)\n",
-         {"TEXTSIZE -1 不宜作标注字高, 改用 2.5\n(("}, 0, {2.5}},
-        {"MOVE by a point not a number", sample, "MOVE\n" + kTerrainPick + "\n\nnan,0\n\n", {}, 0, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        endSession();
-        startSession();
-        runCase(c);
-    }
-}
+TEST_P(GetZThroughCadhost, SaysWhyEndsRightAndSavesADrawingThatReadsBack) { runCase(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GetZThroughCadhost, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             std::string name = param.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 }  // namespace
