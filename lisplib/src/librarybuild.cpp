@@ -1,0 +1,5 @@
+#include "librarybuild.h"
+
+#include "selectsetpacker.h"
+
+void UseLibraryToolkitVariants() { SetSelectionModeAsksPrompts(true); }
