@@ -1,5 +1,10 @@
 #include "librarybuild.h"
 
+#include "curveroutines.h"
+#include "linestring.h"
 #include "selectsetpacker.h"
 
-void UseLibraryToolkitVariants() { SetSelectionModeAsksPrompts(true); }
+void UseLibraryToolkitVariants() {
+    SetLwPolylineFrom2dConverter(LwPolylineFrom2dPolyline);
+    SetSelectionModeAsksPrompts(true);
+}
