@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <type_traits>
 
 #include "bulge.h"
 #include "curvequeries.h"
@@ -33,19 +32,6 @@ void DeletePieces(AcDbVoidPtrArray& pieces) {
     pieces.removeAll();
 }
 
-// The properties, linetype generation and extended data of SOURCE on PIECE.
-template <class Polyline>
-Acad::ErrorStatus TakeOver(Polyline* piece, const Polyline* source) {
-    Acad::ErrorStatus es = piece->setPropertiesFrom(source);
-    if (es == Acad::eOk) {
-        if constexpr (std::is_same_v<Polyline, AcDbPolyline>)
-            es = piece->setPlinegen(source->hasPlinegen());
-        else
-            es = source->isLinetypeGenerationOn() ? piece->setLinetypeGenerationOn() : piece->setLinetypeGenerationOff();
-    }
-    if (es == Acad::eOk) es = static_cast<Acad::ErrorStatus>(CopyXData(source, piece));
-    return es;
-}
 
 // Cuts LINE at the parameters and makes one polyline of SOURCE's kind per
 // piece with MAKE(piece, out); all or nothing.
@@ -59,7 +45,7 @@ int SplitLineString(const SimPolyLine& line, const Polyline* source, const AcGeD
         auto* piece = new Polyline;
         made.append(piece);
         es = static_cast<Acad::ErrorStatus>(make(*strings[i], piece));
-        if (es == Acad::eOk) es = TakeOver(piece, source);
+        if (es == Acad::eOk) es = static_cast<Acad::ErrorStatus>(TakeOverPolylineSettings(piece, source));
     }
     DeleteOwnedItems(strings);
     if (es == Acad::eOk && made.isEmpty()) es = Acad::eInvalidInput;
@@ -118,23 +104,22 @@ int SplitSplineFlat(const AcDbSpline* spline, const AcGeDoubleArray& params, AcD
 
 }  // namespace
 
-int ShiftedIntersectWithProjected(const AcDbCurve* curve, const AcDbEntity* other, AcDb::Intersect kind,
+int ShiftedIntersectWithProjected(const AcDbEntity* curve, const AcDbEntity* other, AcDb::Intersect kind,
                                   const AcGePlane& plane, AcGePoint3dArray& points) {
     return Guarded<int>(Acad::eOutOfMemory, [&] {
         if (!curve || !other) return static_cast<int>(Acad::eNullEntityPointer);
         if (!IsFarFromOrigin(curve)) return static_cast<int>(curve->intersectWith(other, kind, plane, points));
-        int status = Acad::eNullEntityPointer;
-        OnShiftedCopy(curve, [&](const AcDbCurve& shifted, const AcGeMatrix3d& matrix) {
-            AcDbEntity* raw = nullptr;
-            status = other->getTransformedCopy(matrix, raw);
-            const std::unique_ptr<AcDbEntity> otherCopy(raw);
-            if (status != Acad::eOk) return false;
-            status = shifted.intersectWith(otherCopy.get(), kind, plane, points);
-            const AcGeMatrix3d back = matrix.inverse();
-            for (AcGePoint3d& p : points) p.transformBy(back);
-            return true;
-        });
-        return status;
+        AcGeMatrix3d matrix;
+        const std::unique_ptr<AcDbEntity> shifted(GetOriginShiftedCopy(curve, matrix));
+        if (!shifted) return static_cast<int>(Acad::eNullEntityPointer);
+        AcDbEntity* raw = nullptr;
+        Acad::ErrorStatus es = other->getTransformedCopy(matrix, raw);
+        const std::unique_ptr<AcDbEntity> otherCopy(raw);
+        if (es != Acad::eOk) return static_cast<int>(es);
+        es = shifted->intersectWith(otherCopy.get(), kind, plane, points);
+        const AcGeMatrix3d back = matrix.inverse();
+        for (AcGePoint3d& p : points) p.transformBy(back);
+        return static_cast<int>(es);
     });
 }
 
@@ -229,6 +214,19 @@ int PointSideOfPolyline(const AcDbPolyline* polyline, const AcGePoint3d& point) 
     int side = std::fabs(s) < tol.equalPoint() ? 0 : s > 0.0 ? 1 : -1;
     if (PolylineOrientation(polyline) == 1) side = -side;
     return side;
+}
+
+int TakeOverPolylineSettings(AcDbPolyline* target, const AcDbPolyline* source) {
+    Acad::ErrorStatus es = target->setPropertiesFrom(source);
+    if (es == Acad::eOk) es = target->setPlinegen(source->hasPlinegen());
+    return es == Acad::eOk ? CopyXData(source, target) : es;
+}
+
+int TakeOverPolylineSettings(AcDb2dPolyline* target, const AcDb2dPolyline* source) {
+    Acad::ErrorStatus es = target->setPropertiesFrom(source);
+    if (es == Acad::eOk)
+        es = source->isLinetypeGenerationOn() ? target->setLinetypeGenerationOn() : target->setLinetypeGenerationOff();
+    return es == Acad::eOk ? CopyXData(source, target) : es;
 }
 
 int SplitCurveAtParams(const AcDbCurve* curve, const AcGeDoubleArray& params, AcDbVoidPtrArray& pieces) {

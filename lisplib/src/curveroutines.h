@@ -23,7 +23,7 @@ constexpr double kMinSampleTolerance = 1e-6;
 // Where CURVE meets OTHER projected on PLANE, appended to POINTS (empty on
 // entry). Far from the origin both are asked as copies shifted by CURVE's
 // shift and the points moved back; eNullEntityPointer when no copy is made.
-int ShiftedIntersectWithProjected(const AcDbCurve* curve, const AcDbEntity* other, AcDb::Intersect kind,
+int ShiftedIntersectWithProjected(const AcDbEntity* curve, const AcDbEntity* other, AcDb::Intersect kind,
                                   const AcGePlane& plane, AcGePoint3dArray& points);
 // The point at PARAM, always asked of the shifted copy and moved back.
 int ShiftedPointAtParam(const AcDbCurve* curve, double param, AcGePoint3d& point);
@@ -45,6 +45,11 @@ int PolylineOrientation(const AcDbPolyline* polyline);
 // 1 on the inner side of a closed polyline (the right side of an open one
 // without area), -1 on the outer side, 0 on the polyline.
 int PointSideOfPolyline(const AcDbPolyline* polyline, const AcGePoint3d& point);
+
+// The properties, linetype generation and extended data of SOURCE on TARGET
+// (open for write); the first failing status.
+int TakeOverPolylineSettings(AcDbPolyline* target, const AcDbPolyline* source);
+int TakeOverPolylineSettings(AcDb2dPolyline* target, const AcDb2dPolyline* source);
 
 // Splits at the ascending parameters, appending the pieces to PIECES only
 // when every piece was made: lightweight and 2-D polylines keep their arcs,
