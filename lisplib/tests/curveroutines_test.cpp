@@ -1,6 +1,7 @@
 // The curve routines on their own: far-origin intersections, spline-fit 2-D
 // polylines, extended data of several applications, and splits that fail
 // without leaving pieces.
+#include <cmath>
 #include <memory>
 
 #include "curveroutines.h"
@@ -24,6 +25,15 @@ TEST_F(CurveRoutines, FarFromTheOriginIntersectionsLieOnBothCurves) {
     ASSERT_EQ(ShiftedIntersectWithProjected(&a, &b, AcDb::kOnBothOperands, AcGePlane::kXYPlane, points), Acad::eOk);
     ASSERT_EQ(points.length(), 1);
     EXPECT_LT(points[0].distanceTo({x + 5, y + 5, 0}), 1e-6);
+    AcGePoint3d at;
+    ASSERT_EQ(ShiftedPointAtParam(&a, std::sqrt(2.0), at), Acad::eOk);
+    EXPECT_LT(at.distanceTo({x + 1, y + 1, 0}), 1e-6);
+    AcGeDoubleArray dists;
+    AcGePoint3dArray along;
+    along.append(AcGePoint3d(x + 3, y + 3, 0));
+    along.append(AcGePoint3d(x + 3, y + 4, 0));
+    EXPECT_EQ(ShiftedDistsAtPoints(&a, along, dists), 1);
+    EXPECT_NEAR(dists[0], 3 * std::sqrt(2.0), 1e-6);
 }
 
 TEST_F(CurveRoutines, SplineFit2dPolylinesConvertThroughASimpleCloneAndStayAsTheyWere) {
