@@ -15,6 +15,11 @@ class AcDbEntity;
 namespace ring_detail {
 // Whether the entity is a closed curve.
 bool IsClosedCurve(const AcDbEntity* entity);
+// How often the ray from point towards +y crosses the arc, by the polygons'
+// half-open rule applied to each part of the arc that runs one way in x: a
+// ray through a joint counts once, a ray that only touches the arc not at
+// all. The point is not on the arc.
+int ArcCrossingsOfUpwardRay(const AcGeCircArc2d& arc, const AcGePoint2d& point);
 }  // namespace ring_detail
 
 template <class T>
@@ -55,21 +60,26 @@ public:
 };
 
 // The rings without bulges need only the vertices; with bulges a ray towards
-// +y counts its crossings of every segment, arcs included.
+// +y counts its crossings of every segment by the same half-open rule, arcs
+// included.
 template <class T>
 int IRing<T>::PointContainment(const AcGePoint2d& point, const AcGeTol& tol) const {
     const AcGePoint2dArray& points = this->Vertices();
     if (!this->HasBulges()) return PointInPolygon(points.begin(), points.end(), point, tol);
-    const AcGeRay2d ray(point, AcGeVector2d::kYAxis);
     int crossings = 0;
     for (int i = 0; i < points.length(); ++i) {
         const std::unique_ptr<AcGeCurve2d> segment = this->GetSegmentAt(i);
-        if (segment->isOn(point, tol)) return 0;
-        if (segment->isKindOf(AcGe::kLinearEnt2d) &&
-            static_cast<const AcGeLinearEnt2d&>(*segment).isParallelTo(ray, tol))
+        if (segment->isKindOf(AcGe::kCircArc2d)) {
+            const auto& arc = static_cast<const AcGeCircArc2d&>(*segment);
+            if (arc.isOn(point, tol)) return 0;
+            crossings += ring_detail::ArcCrossingsOfUpwardRay(arc, point);
             continue;
-        AcGeDoubleArray params;
-        crossings += GetSegmentIntersectionParams(*segment, ray, params, tol);
+        }
+        switch (polygon_detail::CrossingOfUpwardRay(points[i], points[(i + 1) % points.length()], point, tol)) {
+        case polygon_detail::EdgeCrossing::kOnEdge: return 0;
+        case polygon_detail::EdgeCrossing::kCrosses: ++crossings; break;
+        case polygon_detail::EdgeCrossing::kMisses: break;
+        }
     }
     return crossings % 2 == 1 ? 1 : -1;
 }

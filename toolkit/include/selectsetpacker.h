@@ -9,6 +9,11 @@
 
 enum SelectStatus { SelectOk = 0, SelectNone = 1, SelectCancelled = 2, SelectRejected = 3 };
 
+// The module's mode strings: false (the default) for the toolkit's; true for
+// the function library's, which always asks with the caller's prompt pair
+// (":$" after the single-selection part).
+void SetSelectionModeAsksPrompts(bool asks);
+
 class SelectSetPacker {
 public:
     SelectSetPacker() = default;

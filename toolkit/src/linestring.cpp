@@ -224,6 +224,8 @@ bool GxLineString::RemoveVertexIfRedundant(int index, int, const AcGeTol& tol) {
     if (!a.center().isEqualTo(b.center(), tol) || std::fabs(a.radius() - b.radius()) >= tol.equalPoint() ||
         a.isClockWise() != b.isClockWise())
         return false;
+    // Two arcs that close the circle stay two: one arc cannot be the whole circle.
+    if (vertices[prev].isEqualTo(vertices[(index + 1) % n], tol)) return false;
     const AcGeCircArc2d merged(vertices[prev], vertices[index], vertices[(index + 1) % n]);
     SetBulgeAt(prev, ArcBulge(merged));
     RemoveVertexAt(index);

@@ -1,10 +1,11 @@
 #include "lispfunctiontable.h"
 
+#include "ed/print.h"
 #include "lisp/lispapi.h"
 
 void DefineLispFunctions(const LispFunctionEntry* table, int count) {
     for (int i = 0; i < count; ++i)
-        if (acedDefun(table[i].name, i) == 0) break;
+        if (acedDefun(table[i].name, i) != RTNORM) break;
 }
 
 void UndefineLispFunctions(const LispFunctionEntry* table, int count) {
@@ -14,4 +15,9 @@ void UndefineLispFunctions(const LispFunctionEntry* table, int count) {
 void DispatchLispFunction(const LispFunctionEntry* table, int count) {
     const auto code = static_cast<unsigned>(acedGetFunCode());
     if (code < static_cast<unsigned>(count)) table[code].fn(acedGetArgs());
+}
+
+int LispFunctionNotAvailableYet(const ACHAR* name) {
+    acutPrintf(L"\n%s is not available yet.", name);
+    return acedRetNil();
 }

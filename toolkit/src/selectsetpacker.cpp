@@ -35,9 +35,16 @@ int SelectSetPacker::Clear() {
     });
 }
 
+namespace {
+bool modeAsksPrompts = false;
+}  // namespace
+
+void SetSelectionModeAsksPrompts(bool asks) { modeAsksPrompts = asks; }
+
 CString SelectSetPacker::ModeString() {
     mode.Empty();
     if (singleSelection) mode += L"+L+.:S";
+    if (modeAsksPrompts) mode += L":$";
     if (allowDuplicates) mode += L":D";
     if (rejectLocked) mode += L":L";
     return mode;

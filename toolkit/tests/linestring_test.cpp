@@ -224,6 +224,19 @@ TEST(LineString, RemoveRedundantVertices) {
     }
 }
 
+TEST(LineString, RemoveRedundantVerticesKeepsACircleOfArcsACircle) {
+    Bulged<GxLineString> halves = UnitCircle();
+    halves.RemoveRedundantVertices();
+    EXPECT_EQ(halves.VertexCount(), 2);
+    EXPECT_NEAR(halves.GetArea(), M_PI, 1e-9);
+
+    Bulged<GxLineString> quarters = Make<Bulged<GxLineString>>({{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, true);
+    for (int i = 0; i < 4; ++i) quarters.SetBulgeAt(i, std::tan(M_PI / 8));
+    quarters.RemoveRedundantVertices();
+    EXPECT_GE(quarters.VertexCount(), 2);
+    EXPECT_NEAR(quarters.GetArea(), M_PI, 1e-9);
+}
+
 TEST(LineString, RemoveDuplicateVertices) {
     const struct {
         Points vertices;

@@ -38,6 +38,34 @@ TEST(Ring, PointContainmentWithArcs) {
     EXPECT_EQ(square.PointContainment({7, 2}), -1);
 }
 
+TEST(Ring, RaysThroughJointsOfArcsCountOnceAndTouchingRaysNotAtAll) {
+    // The circle's joints at its top and bottom, its sides mid-arc.
+    IRing<Bulged<GxLineString>> circle = Make<IRing<Bulged<GxLineString>>>({{0, 1}, {0, -1}}, true);
+    circle.SetBulgeAt(0, 1.0);
+    circle.SetBulgeAt(1, 1.0);
+    const struct {
+        AcGePoint2d point;
+        int expected;
+    } cases[] = {
+        {{0, 0}, 1},       // the ray leaves through the top joint
+        {{0, -3}, -1},     // in at the bottom joint, out at the top one
+        {{1, -3}, -1},     // touches the right side only
+        {{-1, -3}, -1},    // and the left
+        {{0.5, -3}, -1},   // crosses twice
+        {{-0.5, 0}, 1},
+        {{1, 0}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(circle.PointContainment(c.point), c.expected) << c.point.x << ", " << c.point.y;
+    // A square whose top side bulges up as a half circle: a ray through the
+    // corner where line and arc meet counts once.
+    IRing<Bulged<GxLineString>> dome = Make<IRing<Bulged<GxLineString>>>(kSquare4);
+    dome.SetBulgeAt(2, 1.0);
+    EXPECT_EQ(dome.PointContainment({4, -1}), -1);
+    EXPECT_EQ(dome.PointContainment({2, 1}), 1);
+    EXPECT_EQ(dome.PointContainment({2, 5.9}), 1);
+    EXPECT_EQ(dome.PointContainment({2, 6.1}), -1);
+}
+
 TEST(Ring, AlwaysClosed) {
     IRing<GxLineString> ring;
     EXPECT_TRUE(ring.IsClosed());

@@ -36,6 +36,16 @@ TEST_F(Packer, FreshPackerAndModeStrings) {
     EXPECT_EQ(liveSelectionSetCount(), 0);
 }
 
+TEST_F(Packer, TheFunctionLibrarysModeStringsAlwaysAskWithPrompts) {
+    SetSelectionModeAsksPrompts(true);
+    SelectSetPacker p;
+    EXPECT_EQ(p.ModeString(), L":$");
+    p.singleSelection = p.allowDuplicates = p.rejectLocked = true;
+    EXPECT_EQ(p.ModeString(), L"+L+.:S:$:D:L");
+    SetSelectionModeAsksPrompts(false);
+    EXPECT_EQ(p.ModeString(), L"+L+.:S:D:L");
+}
+
 TEST_F(Packer, OutcomesOfTheUsersSelection) {
     SelectSetPacker p;
     answers({L"<esc>"});

@@ -23,7 +23,14 @@ const std::string& modulePath(const Module* module);
 AcRx::AppRetCode sendMessage(Module* module, AcRx::AppMsgCode msg);
 
 // The names of the modules requested through the dynamic linker's loadModule.
+// The linker answers true for the object enablers the host provides
+// ("acISMobj19.dbx") and for modules already loaded, false for any other name.
 const std::vector<std::wstring>& linkerLoadRequests();
+// Tests: with false the system registry has no "DynamicLinker" entry.
+void setDynamicLinkerRegistered(bool registered);
+// Tests: the acedDefun after the next DEFINITIONSBEFORE answers RTERROR, once;
+// a negative count injects nothing.
+void failDefun(int definitionsBefore);
 bool isModuleUnlocked(const Module* module);
 bool isModuleMDIAware(const Module* module);
 

@@ -52,6 +52,9 @@ public:
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
     double thickness() const { return thickness_; }
     Acad::ErrorStatus setThickness(double thickness);
+    // Linetype generation: the pattern runs on through the vertices.
+    bool hasPlinegen() const { return plinegen_; }
+    Acad::ErrorStatus setPlinegen(bool plinegen);
 
     // Takes the vertices (spline control vertices left out), bulges, widths,
     // closing, elevation, normal, thickness, properties and extended data of
@@ -85,4 +88,5 @@ private:
     double elevation_ = 0.0;
     AcGeVector3d normal_ = AcGeVector3d::kZAxis;
     double thickness_ = 0.0;
+    bool plinegen_ = false;
 };

@@ -78,6 +78,14 @@ public:
     Acad::ErrorStatus setDefaultStartWidth(double width);
     double defaultEndWidth() const { return defaultEndWidth_; }
     Acad::ErrorStatus setDefaultEndWidth(double width);
+    // Linetype generation: the pattern runs on through the vertices.
+    bool isLinetypeGenerationOn() const { return linetypeGeneration_; }
+    Acad::ErrorStatus setLinetypeGenerationOn();
+    Acad::ErrorStatus setLinetypeGenerationOff();
+    // Takes another 2-D polyline's data, properties, extended data and
+    // vertices (copies of them). eNotThatKindOfClass for another class; only
+    // for a polyline in no database (eNotApplicable otherwise).
+    Acad::ErrorStatus copyFrom(const AcRxObject* other);
 
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
@@ -99,4 +107,5 @@ private:
     double thickness_ = 0.0;
     double defaultStartWidth_ = 0.0;
     double defaultEndWidth_ = 0.0;
+    bool linetypeGeneration_ = false;
 };

@@ -32,6 +32,8 @@ public:
                                    double& controlPtTol, double& knotTol) const;
     int numControlPoints() const { return controlPoints_.length(); }
     Acad::ErrorStatus getControlPointAt(int index, AcGePoint3d& point) const;
+    // eInvalidIndex for a control point that does not exist.
+    Acad::ErrorStatus setControlPointAt(int index, const AcGePoint3d& point);
     int numKnots() const { return knots_.length(); }
     double weightAt(int index) const;
 
@@ -43,6 +45,9 @@ public:
                                  bool& tangentsExist, AcGeVector3d& startTangent, AcGeVector3d& endTangent) const;
     int numFitPoints() const { return fitPoints_.length(); }
     Acad::ErrorStatus getFitPointAt(int index, AcGePoint3d& point) const;
+    // eInvalidIndex for a fit point that does not exist. The NURBS data stay
+    // as they are.
+    Acad::ErrorStatus setFitPointAt(int index, const AcGePoint3d& point);
     double fitTolerance() const { return fitTolerance_; }
     Acad::ErrorStatus purgeFitData();
 

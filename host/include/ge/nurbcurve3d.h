@@ -15,9 +15,12 @@
 class AcGeNurbCurve3d : public AcGeCurve3d {
 public:
     AcGeNurbCurve3d() = default;
-    AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints);
+    // ISPERIODIC is accepted and not kept: the curve is evaluated from its
+    // knots and control points as given.
     AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints,
-                    const AcGeDoubleArray& weights);
+                    bool isPeriodic = false);
+    AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints,
+                    const AcGeDoubleArray& weights, bool isPeriodic = false);
 
     AcGe::EntityId type() const override { return AcGe::kNurbCurve3d; }
     bool isKindOf(AcGe::EntityId entType) const override {
@@ -69,6 +72,7 @@ public:
     // curve's size and the count capped at kMaxSamplePoints.
     void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray,
                          AcGeDoubleArray& paramArray) const;
+    void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray) const;
     static constexpr int kMaxSamplePoints = 100000;
 
     // Inserts a knot without changing the curve; nothing happens outside the

@@ -18,5 +18,11 @@ public:
 
 #define acrxDynamicLinker AcRxDynamicLinker::cast(acrxSysRegistry()->at(ACRX_DYNAMIC_LINKER))
 
-inline bool acrxUnlockApplication(void* appId) { return acrxDynamicLinker->unlockApplication(appId); }
-inline bool acrxRegisterAppMDIAware(void* appId) { return acrxDynamicLinker->registerAppMDIAware(appId); }
+inline bool acrxUnlockApplication(void* appId) {
+    AcRxDynamicLinker* linker = acrxDynamicLinker;
+    return linker && linker->unlockApplication(appId);
+}
+inline bool acrxRegisterAppMDIAware(void* appId) {
+    AcRxDynamicLinker* linker = acrxDynamicLinker;
+    return linker && linker->registerAppMDIAware(appId);
+}

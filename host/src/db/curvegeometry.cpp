@@ -283,6 +283,7 @@ AcDbCurve* AcDbPolyline::pieceBetween(double from, double to) const {
     piece->normal_ = normal_;
     piece->elevation_ = elevation_;
     piece->thickness_ = thickness_;
+    piece->plinegen_ = plinegen_;
     return piece;
 }
 
@@ -308,6 +309,7 @@ Acad::ErrorStatus AcDbPolyline::convertFrom(AcDbEntity*& pPline, bool transferId
     elevation_ = source->elevation();
     normal_ = source->normal();
     thickness_ = source->thickness();
+    plinegen_ = source->isLinetypeGenerationOn();
     setPropertiesFrom(source);
     copyXData(*source, *this);
     return Acad::eOk;
@@ -331,6 +333,7 @@ Acad::ErrorStatus AcDbPolyline::convertTo(AcDb2dPolyline*& pPline, bool transfer
     }
     pPline->setNormal(normal_);
     pPline->setThickness(thickness_);
+    if (plinegen_) pPline->setLinetypeGenerationOn();
     pPline->setPropertiesFrom(this);
     copyXData(*this, *pPline);
     return Acad::eOk;

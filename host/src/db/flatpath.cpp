@@ -12,6 +12,7 @@
 #include "ge/circarc3d.h"
 #include "ge/line2d.h"
 #include "ge/lineseg2d.h"
+#include "ge/lineseg3d.h"
 #include "ge/ray2d.h"
 
 namespace cadhost {
@@ -114,7 +115,10 @@ void FlatPaths::addPiece(const CurvePath::Piece& piece, bool extendBack, bool ex
             return;
         }
         const AcGePoint2d b = project(curve.evalPoint(geB));
-        if (a.isEqualTo(b)) return;
+        if (a.isEqualTo(b)) {
+            endOn_.emplace_back(curve.evalPoint(geA), curve.evalPoint(geB));
+            return;
+        }
         flat.geFrom = geA;
         flat.geScale = geB - geA;
         flat.bounded = !extendBack && !extendOn;
@@ -206,15 +210,18 @@ std::vector<FlatPaths::Hit> FlatPaths::meet(const FlatPaths& other) const {
 
 bool FlatPaths::closestTo(const AcGePoint3d& pnt, AcGePoint3d& nearest) const {
     const AcGePoint2d target = project(pnt);
-    double best = std::numeric_limits<double>::infinity();
-    for (const FlatPiece& piece : pieces_) {
-        const AcGePoint2d q = piece.curve->closestPointTo(target);
-        const double d = q.distanceTo(target);
-        if (d < best) {
-            best = d;
-            nearest = piece.point(q);
+    double best = std::numeric_limits<double>::infinity(), bestInSpace = best;
+    auto offer = [&](const AcGePoint3d& candidate) {
+        const double d = project(candidate).distanceTo(target), inSpace = candidate.distanceTo(pnt);
+        const double tol = CurvePath::onCurveTolerance(candidate);
+        if (d < best - tol || (d <= best + tol && inSpace < bestInSpace)) {
+            best = std::min(best, d);
+            bestInSpace = inSpace;
+            nearest = candidate;
         }
-    }
+    };
+    for (const FlatPiece& piece : pieces_) offer(piece.point(piece.curve->closestPointTo(target)));
+    for (const auto& [a, b] : endOn_) offer(AcGeLineSeg3d(a, b).closestPointTo(pnt));
     return std::isfinite(best);
 }
 

@@ -46,7 +46,9 @@ public:
     // Where these paths meet OTHER's, as points of these, in path and
     // parameter order; a point where pieces join (a shared vertex) once.
     std::vector<Hit> meet(const FlatPaths& other) const;
-    // The point of these paths whose projection is nearest PNT's.
+    // The point of these paths whose projection is nearest PNT's; where
+    // several are (a straight piece seen end-on, pieces behind each other),
+    // the one of them nearest PNT in space.
     bool closestTo(const AcGePoint3d& pnt, AcGePoint3d& nearest) const;
 
 private:
@@ -56,6 +58,8 @@ private:
     AcGeMatrix3d toPlane_;
     AcGeVector3d normal_;
     std::vector<FlatPiece> pieces_;
+    // Straight pieces seen end-on: their ends in space.
+    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> endOn_;
     std::vector<int> pathOf_;
     std::vector<bool> closed_;  // per path
 };

@@ -11,6 +11,7 @@ CADHOST_SETTER(AcDbPolyline, setClosed, bool, closed_)
 CADHOST_SETTER(AcDbPolyline, setElevation, double, elevation_)
 CADHOST_SETTER(AcDbPolyline, setNormal, const AcGeVector3d&, normal_)
 CADHOST_SETTER(AcDbPolyline, setThickness, double, thickness_)
+CADHOST_SETTER(AcDbPolyline, setPlinegen, bool, plinegen_)
 
 const AcDbPolyline::Vertex* AcDbPolyline::vertexAt(unsigned int index) const {
     return index < vertices_.size() ? &vertices_[index] : nullptr;

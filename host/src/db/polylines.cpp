@@ -71,6 +71,30 @@ CADHOST_SETTER(AcDb2dPolyline, setThickness, double, thickness_)
 CADHOST_SETTER(AcDb2dPolyline, setDefaultStartWidth, double, defaultStartWidth_)
 CADHOST_SETTER(AcDb2dPolyline, setDefaultEndWidth, double, defaultEndWidth_)
 
+Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOn() {
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    linetypeGeneration_ = true;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOff() {
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    linetypeGeneration_ = false;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::copyFrom(const AcRxObject* other) {
+    const AcDb2dPolyline* source = AcDb2dPolyline::cast(other);
+    if (!source) return Acad::eNotThatKindOfClass;
+    if (source == this) return Acad::eOk;
+    if (!objectId().isNull()) return Acad::eNotApplicable;
+    AcDb2dPolyline copy(*source);
+    vertices_.release(*this);
+    *this = copy;  // the vertex list is not assigned: it takes the copy's vertices
+    vertices_.items().swap(copy.vertices_.items());
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDb2dPolyline::makeClosed() {
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     closed_ = true;

@@ -51,6 +51,13 @@ Acad::ErrorStatus AcDbSpline::getControlPointAt(int index, AcGePoint3d& point) c
     return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbSpline::setControlPointAt(int index, const AcGePoint3d& point) {
+    if (index < 0 || index >= controlPoints_.length()) return Acad::eInvalidIndex;
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    controlPoints_[index] = point;
+    return Acad::eOk;
+}
+
 double AcDbSpline::weightAt(int index) const {
     return rational_ && index >= 0 && index < weights_.length() ? weights_[index] : 1.0;
 }
@@ -84,6 +91,13 @@ Acad::ErrorStatus AcDbSpline::getFitData(AcGePoint3dArray& fitPoints, int& degre
 Acad::ErrorStatus AcDbSpline::getFitPointAt(int index, AcGePoint3d& point) const {
     if (index < 0 || index >= fitPoints_.length()) return Acad::eInvalidIndex;
     point = fitPoints_[index];
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::setFitPointAt(int index, const AcGePoint3d& point) {
+    if (index < 0 || index >= fitPoints_.length()) return Acad::eInvalidIndex;
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    fitPoints_[index] = point;
     return Acad::eOk;
 }
 

@@ -715,7 +715,12 @@ private:
                 case 43: constantWidth = realOf(*p); break;
                 case 38: e->setElevation(realOf(*p)); break;
                 case 39: e->setThickness(realOf(*p)); break;
-                case 70: e->setClosed(intOf(*p, -32768, 65535) & 1); break;
+                case 70: {
+                    const int flags = intOf(*p, -32768, 65535);
+                    e->setClosed(flags & 1);
+                    e->setPlinegen(flags & 128);
+                    break;
+                }
                 default:
                     if (isAxisOf(p->code, 210)) normal.take(*p, 210);
                     break;
@@ -849,6 +854,7 @@ private:
                                          AcGePoint3dArray(), elevation, flags & 1, startWidth, endWidth);
             e->setThickness(thickness);
             e->setNormal(normalOr(normal.vector()));
+            if (flags & 128) e->setLinetypeGenerationOn();
             curve = std::move(e);
         }
         for (size_t k = i + 1; k + 1 < sequenceEnd; ++k) {

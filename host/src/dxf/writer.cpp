@@ -522,7 +522,7 @@ private:
         common("LWPOLYLINE", pl, paper);
         text(100, "AcDbPolyline");
         integer(90, pl->numVerts());
-        integer(70, pl->isClosed() ? 1 : 0);
+        integer(70, (pl->isClosed() ? 1 : 0) | (pl->hasPlinegen() ? 128 : 0));
         double width = 0.0;
         const bool constant = pl->getConstantWidth(width) == Acad::eOk;
         if (constant) real(43, width);
@@ -553,7 +553,8 @@ private:
         point(10, AcGePoint3d(0, 0, pl->elevation()));
         if (pl->thickness() != 0.0) real(39, pl->thickness());
         const int type = pl->polyType();
-        integer(70, (pl->isClosed() ? 1 : 0) | (type == AcDb::k2dFitCurvePoly ? 2 : 0) | (type >= 2 ? 4 : 0));
+        integer(70, (pl->isClosed() ? 1 : 0) | (type == AcDb::k2dFitCurvePoly ? 2 : 0) | (type >= 2 ? 4 : 0) |
+                        (pl->isLinetypeGenerationOn() ? 128 : 0));
         if (pl->defaultStartWidth() != 0.0) real(40, pl->defaultStartWidth());
         if (pl->defaultEndWidth() != 0.0) real(41, pl->defaultEndWidth());
         if (type >= 2) integer(75, smooth[type]);

@@ -71,14 +71,15 @@ std::vector<std::vector<double>> BasisDerivatives(const AcGeKnotVector& U, int s
 
 }  // namespace
 
-AcGeNurbCurve3d::AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints)
+AcGeNurbCurve3d::AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints,
+                                 bool)
     : degree_(degree), knots_(knots), controlPoints_(controlPoints) {
     weights_.setLogicalLength(controlPoints.length());
     std::fill(weights_.begin(), weights_.end(), 1.0);
 }
 
 AcGeNurbCurve3d::AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints,
-                                 const AcGeDoubleArray& weights)
+                                 const AcGeDoubleArray& weights, bool)
     : degree_(degree), rational_(true), knots_(knots), controlPoints_(controlPoints), weights_(weights) {}
 
 AcGeNurbCurve3d& AcGeNurbCurve3d::transformBy(const AcGeMatrix3d& xfm) {
@@ -284,6 +285,12 @@ bool AcGeNurbCurve3d::hasEndPoint(AcGePoint3d& endPnt) const {
 }
 
 bool AcGeNurbCurve3d::isClosed(const AcGeTol& tol) const { return startPoint().isEqualTo(endPoint(), tol); }
+
+void AcGeNurbCurve3d::getSamplePoints(double fromParam, double toParam, double approxEps,
+                                      AcGePoint3dArray& pointArray) const {
+    AcGeDoubleArray params;
+    getSamplePoints(fromParam, toParam, approxEps, pointArray, params);
+}
 
 void AcGeNurbCurve3d::getSamplePoints(double fromParam, double toParam, double approxEps,
                                       AcGePoint3dArray& pointArray, AcGeDoubleArray& paramArray) const {

@@ -39,6 +39,15 @@ std::vector<std::wstring>& loadRequests() {
     return r;
 }
 
+// The object enablers the host provides in itself.
+bool isBuiltInEnabler(const ACHAR* fileName) { return upperName(fileName) == L"ACISMOBJ19.DBX"; }
+
+// acedDefun calls left before the injected failure, or -1.
+int& defunsBeforeFailure() {
+    static int n = -1;
+    return n;
+}
+
 // The call being dispatched: who is talking to the host, and for AutoLISP
 // calls what was asked and what was answered.
 struct CallContext {
@@ -87,10 +96,14 @@ public:
     }
     bool registerAppMDIAware(void* appId) const override { return setFlag(appId, &Module::mdiAware, true); }
     bool registerAppNotMDIAware(void* appId) const override { return setFlag(appId, &Module::mdiAware, false); }
-    bool loadModule(const ACHAR* fileName, bool, bool) override {
+    bool loadModule(const ACHAR* fileName, bool printit, bool) override {
         if (!fileName || !*fileName) return false;
         loadRequests().push_back(fileName);
-        return true;
+        if (isBuiltInEnabler(fileName)) return true;
+        for (auto& m : modules())
+            if (upperName(m->name.c_str()) == upperName(fileName)) return true;
+        if (printit) transcriptWrite(L"\nUnable to load " + std::wstring(fileName) + L".");
+        return false;
     }
     bool unloadModule(const ACHAR* fileName, bool) override {
         for (auto& m : modules())
@@ -206,6 +219,7 @@ std::vector<Module*> loadedModules() {
 const std::string& modulePath(const Module* module) { return module->path; }
 AcRx::AppRetCode sendMessage(Module* module, AcRx::AppMsgCode msg) { return dispatch(module, msg, {}); }
 const std::vector<std::wstring>& linkerLoadRequests() { return loadRequests(); }
+void failDefun(int definitionsBefore) { defunsBeforeFailure() = definitionsBefore; }
 bool isModuleUnlocked(const Module* module) { return module->unlocked; }
 bool isModuleMDIAware(const Module* module) { return module->mdiAware; }
 
@@ -279,6 +293,8 @@ int acedDefun(const ACHAR* name, int code) {
     cadhost::CallContext* c = currentCall();
     cadhost::HostDocument* doc = cadhost::currentDocument();
     if (!c || !c->module || !doc || !name || !*name) return RTERROR;
+    int& before = cadhost::defunsBeforeFailure();
+    if (before >= 0 && before-- == 0) return RTERROR;
     doc->functions[cadhost::upperName(name)] = {c->module, code};
     return RTNORM;
 }

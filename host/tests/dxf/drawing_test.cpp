@@ -184,6 +184,7 @@ const std::vector<EntityCase>& entityCases() {
              pl->addVertexAt(2, AcGePoint2d(10, 10), -1.0, 0.0, 0.0);
              pl->setClosed(true);
              pl->setElevation(102.0);
+             pl->setPlinegen(true);
              return pl;
          },
          [](const AcDbEntity* e) {
@@ -200,6 +201,7 @@ const std::vector<EntityCase>& entityCases() {
              EXPECT_EQ(p, AcGePoint2d(10, 0));
              EXPECT_TRUE(pl->isClosed());
              EXPECT_EQ(pl->elevation(), 102.0);
+             EXPECT_TRUE(pl->hasPlinegen());
          }},
         {"2-D polyline with vertices",
          [](AcDbDatabase&) {
@@ -211,12 +213,15 @@ const std::vector<EntityCase>& entityCases() {
              bulges.append(0.0);
              bulges.append(0.25);
              bulges.append(0.0);
-             return new AcDb2dPolyline(AcDb::k2dSimplePoly, points, 99.0, true, 0.0, 0.0, &bulges);
+             auto* pl = new AcDb2dPolyline(AcDb::k2dSimplePoly, points, 99.0, true, 0.0, 0.0, &bulges);
+             pl->setLinetypeGenerationOn();
+             return pl;
          },
          [](const AcDbEntity* e) {
              auto* pl = AcDb2dPolyline::cast(e);
              EXPECT_EQ(pl->elevation(), 99.0);
              EXPECT_TRUE(pl->isClosed());
+             EXPECT_TRUE(pl->isLinetypeGenerationOn());
              std::vector<AcDb2dVertex*> vertices;
              AcDbObjectIterator* it = pl->vertexIterator();
              for (it->start(); !it->done(); it->step()) vertices.push_back(AcDb2dVertex::cast(it->entity()));

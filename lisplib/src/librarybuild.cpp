@@ -1,0 +1,10 @@
+#include "librarybuild.h"
+
+#include "curveroutines.h"
+#include "linestring.h"
+#include "selectsetpacker.h"
+
+void UseLibraryToolkitVariants() {
+    SetLwPolylineFrom2dConverter(LwPolylineFrom2dPolyline);
+    SetSelectionModeAsksPrompts(true);
+}

@@ -1,0 +1,130 @@
+#pragma once
+// A drawing with one curve of every kind, each named by an AutoLISP variable,
+// and the function library loaded: the fixture of the curve function tests.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "cadhost/lisp.h"
+#include "cadhost/modules.h"
+#include "cadhost/transcript.h"
+#include "db/adsname.h"
+#include "db/circle.h"
+#include "db/line.h"
+#include "db/polyline.h"
+#include "db/polyline2d.h"
+#include "db/polyline3d.h"
+#include "db/spline.h"
+#include "drawingsession.h"
+
+inline constexpr double kTol = 1e-6;
+
+inline AcGePoint3dArray Points3d(std::initializer_list<AcGePoint3d> list) {
+    AcGePoint3dArray out;
+    for (const AcGePoint3d& p : list) out.append(p);
+    return out;
+}
+
+// The quadratic spline's length, by Simpson's rule on its Bezier form.
+inline double QuadraticLength(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2) {
+    auto speed = [&](double t) { return (2 * (1 - t) * (p1 - p0) + 2 * t * (p2 - p1)).length(); };
+    const int n = 2000;
+    double sum = speed(0) + speed(1);
+    for (int i = 1; i < n; ++i) sum += (i % 2 ? 4 : 2) * speed(static_cast<double>(i) / n);
+    return sum / (3.0 * n);
+}
+
+class CurveFunctions : public DrawingSession {
+protected:
+    void SetUp() override {
+        DrawingSession::SetUp();
+        std::wstring error;
+        ASSERT_NE(cadhost::loadModule(AMBREL_PATH, error), nullptr);
+        // Every kind of curve, each under a variable of its own.
+        name(L"LN", add(new AcDbLine({0, 0, 0}, {3, 4, 0})));
+        name(L"ARC", add(new AcDbArc({10, 0, 0}, 2.0, 0.0, M_PI / 2)));
+        name(L"CIR", add(new AcDbCircle({20, 0, 0}, AcGeVector3d::kZAxis, 1.0)));
+        auto* lw = new AcDbPolyline;
+        lw->addVertexAt(0, {0, 10}, 0.0, 0.5, 1.0);
+        lw->addVertexAt(1, {4, 10}, 1.0, 1.0, 1.0);  // a half circle about (4, 12)
+        lw->addVertexAt(2, {4, 14}, 0.0, 0.0, 0.0);
+        lw->setElevation(5.0);
+        name(L"LW", add(lw));
+        name(L"P2D", add(new AcDb2dPolyline(AcDb::k2dSimplePoly, Points3d({{0, 20, 2}, {6, 20, 2}, {6, 28, 2}}), 2.0)));
+        name(L"P3D", add(new AcDb3dPolyline(AcDb::k3dSimplePoly, Points3d({{0, 30, 0}, {3, 34, 12}}))));
+        AcGeDoubleArray knots;
+        for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0}) knots.append(k);
+        name(L"SPL", add(new AcDbSpline(2, false, false, false, Points3d({{0, 40, 0}, {2, 44, 0}, {4, 40, 0}}), knots,
+                                        AcGeDoubleArray())));
+        cadhost::clearTranscript();
+    }
+
+    void name(const wchar_t* variable, AcDbObjectId id) {
+        ads_name n = {0, 0};
+        ASSERT_EQ(acdbGetAdsName(n, id), Acad::eOk);
+        cadhost::LispValue v;
+        v.kind = cadhost::LispValue::Kind::Ename;
+        v.name[0] = n[0];
+        v.name[1] = n[1];
+        cadhost::setLispVariable(variable, v);
+        ids.push_back(id);
+    }
+
+    static cadhost::LispValue eval(const std::wstring& form) {
+        const cadhost::LispEvalResult r = cadhost::evalLispText(form);
+        EXPECT_TRUE(r.ok) << std::string(form.begin(), form.end());
+        return r.value;
+    }
+
+    int entityCount() const {
+        AcDbBlockTableRecord* space = nullptr;
+        EXPECT_EQ(acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        int n = 0;
+        for (; !it->done(); it->step()) ++n;
+        delete it;
+        space->close();
+        return n;
+    }
+
+    // The entity a function answered, open for read (the caller closes it).
+    template <class T>
+    T* opened(const cadhost::LispValue& answer) {
+        EXPECT_EQ(answer.kind, cadhost::LispValue::Kind::Ename);
+        const ads_name n = {answer.name[0], answer.name[1]};
+        AcDbObjectId id;
+        T* object = nullptr;
+        if (acdbGetObjectId(id, n) != Acad::eOk || acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
+            return nullptr;
+        return object;
+    }
+
+    std::vector<AcDbObjectId> ids;
+};
+
+inline std::wstring Num(double v) {
+    wchar_t text[40];
+    std::swprintf(text, 40, L"%.17g", v);
+    std::wstring out = text;
+    if (out.find_first_of(L".e") == std::wstring::npos) out += L".0";
+    return out;
+}
+
+inline double Real(const cadhost::LispValue& v) { return v.kind == cadhost::LispValue::Kind::Int ? v.integer : v.real; }
+
+inline AcGePoint3d Point(const cadhost::LispValue& v) {
+    if (v.kind != cadhost::LispValue::Kind::List || v.items.size() < 2) return AcGePoint3d(NAN, NAN, NAN);
+    return {Real(v.items[0]), Real(v.items[1]), v.items.size() > 2 ? Real(v.items[2]) : 0.0};
+}
+
+inline ::testing::AssertionResult Near(const AcGePoint3d& a, const AcGePoint3d& b, double tol = kTol) {
+    if (a.distanceTo(b) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << " " << a.y << " " << a.z << ") != (" << b.x << " " << b.y
+                                         << " " << b.z << ")";
+}
+

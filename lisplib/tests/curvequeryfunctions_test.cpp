@@ -1,0 +1,171 @@
+// The curve query functions called as AutoLISP programs call them, on every
+// kind of curve: answers checked against the geometry worked out here, and
+// wrong calls answering nil without a trace.
+#include "curvefixture.h"
+
+using namespace cadhost;
+
+namespace {
+
+TEST_F(CurveFunctions, WrongCallsAnswerNilAndLeaveNoTrace) {
+    const int before = entityCount();
+    for (const wchar_t* form : {
+             L"(Cur_ListPolyLine)", L"(Cur_ListPolyLine LN)", L"(Cur_ListPolyLine CIR)", L"(Cur_ListPolyLine LW 1)",
+             L"(Cur_ListPolyLine \"LW\")", L"(Cur_isClockwise)", L"(Cur_isClockwise LN)", L"(Cur_isClockwise 1)",
+             L"(Cur_GetDistAtPoint LN)", L"(Cur_GetDistAtPoint LN \"a\")", L"(Cur_GetDistAtPoint LN '(9.0 9.0 0.0))",
+             L"(Cur_GetDistAtPoint LN 99.0)", L"(Cur_GetDistAtPoint LN '(0.0 0.0 0.0) 1)",
+             L"(Cur_GetClosestPointTo LN '(0.0 0.0 0.0) 4)", L"(Cur_GetClosestPointTo LN '(0.0 0.0 0.0) -1)",
+             L"(Cur_GetClosestPointTo LN '(0.0 0.0 0.0))", L"(Cur_GetClosestPointTo LN 1.0 0)",
+             L"(Cur_isInsideCurve CIR '(20.0 0.0 0.0))", L"(Cur_isInsideCurve LW)",
+             L"(Cur_Intersection LN CIR -1)", L"(Cur_Intersection LN ARC 0)", L"(Cur_Intersection LN CIR)",
+             L"(Cur_Intersection LN \"x\" 0)", L"(Cur_Factor 3 1.0 LN)", L"(Cur_Factor \"0\" 1.0 LN)",
+             L"(Cur_Factor 0 '(1.0 1.0 0.0) LN)", L"(Cur_Factor 1 1.0 LN)", L"(Cur_Factor 0 99.0 LN)",
+             L"(Cur_Factor)", L"(Cur_SortPtOnCurve LN '((9.0 9.0 0.0) (8.0 8.0 0.0)))", L"(Cur_SortPtOnCurve LN)",
+             L"(Cur_getSplitCurves LN)", L"(Cur_getSplitCurves LN \"a\")", L"(Cur_PolyToLW LW)",
+             L"(Cur_PolyToLW P3D)", L"(Cur_SPlineToLW LN 0.1)", L"(Cur_SPlineToLW SPL)", L"(Cur_ReverseTowards LN)",
+             L"(Cur_ReverseTowards P2D)", L"(Cur_RarefyLwPL LN 1.0)", L"(Cur_RarefyLwPL SPL 1.0)",
+             L"(Cur_RarefyLwPL LW)",
+         }) {
+        EXPECT_TRUE(eval(form).isNil()) << std::string(form, form + std::wcslen(form));
+    }
+    EXPECT_EQ(transcript(), L"");
+    EXPECT_EQ(entityCount(), before);
+}
+
+TEST_F(CurveFunctions, DistancesAlongEveryKindOfCurve) {
+    const AcGePoint3d p0(0, 40, 0), p1(2, 44, 0), p2(4, 40, 0);
+    const struct {
+        const wchar_t* curve;
+        AcGePoint3d point;
+        double dist;
+    } cases[] = {
+        {L"LN", {1.5, 2, 0}, 2.5},
+        {L"ARC", {10 + std::sqrt(2.0), std::sqrt(2.0), 0}, M_PI / 2},
+        {L"CIR", {20, 1, 0}, M_PI / 2},
+        {L"LW", {6, 12, 5}, 4 + M_PI},
+        {L"P2D", {6, 24, 2}, 10},
+        {L"P3D", {1.5, 32, 6}, 6.5},
+        {L"SPL", {2, 42, 0}, QuadraticLength(p0, p1, p2) / 2},
+    };
+    for (const auto& c : cases) {
+        const std::wstring pt = L"'(" + Num(c.point.x) + L" " + Num(c.point.y) + L" " + Num(c.point.z) + L")";
+        const std::wstring curve = c.curve;
+        EXPECT_NEAR(Real(eval(L"(Cur_GetDistAtPoint " + curve + L" " + pt + L")")), c.dist, 1e-5) << c.curve;
+        // The point's parameter gives the same distance, and Cur_Factor ties them together.
+        const LispValue factor = eval(L"(Cur_Factor 1 " + pt + L" " + curve + L")");
+        ASSERT_EQ(factor.items.size(), 3u) << c.curve;
+        EXPECT_NEAR(Real(factor.items[2]), c.dist, 1e-5) << c.curve;
+        const double param = Real(factor.items[0]);
+        EXPECT_NEAR(Real(eval(L"(Cur_GetDistAtPoint " + curve + L" " + Num(param) + L")")), c.dist, 1e-5);
+        const LispValue byDist = eval(L"(Cur_Factor 2 " + Num(c.dist) + L" " + curve + L")");
+        ASSERT_EQ(byDist.items.size(), 3u) << c.curve;
+        EXPECT_TRUE(Near(Point(byDist.items[1]), {c.point.x, c.point.y, 0}, 1e-5)) << c.curve;
+    }
+    // Lists: a point off the curve or a parameter beyond it is left out.
+    const LispValue dists = eval(L"(Cur_GetDistAtPoint LN '((0.0 0.0 0.0) (9.0 9.0 0.0) (3.0 4.0 0.0)))");
+    ASSERT_EQ(dists.items.size(), 2u);
+    EXPECT_NEAR(Real(dists.items[0]), 0.0, kTol);
+    EXPECT_NEAR(Real(dists.items[1]), 5.0, kTol);
+    const LispValue byParams = eval(L"(Cur_GetDistAtPoint P2D '(0.5 1.5 7.0 2.0))");
+    ASSERT_EQ(byParams.items.size(), 3u);
+    EXPECT_NEAR(Real(byParams.items[0]), 3.0, kTol);
+    EXPECT_NEAR(Real(byParams.items[1]), 10.0, kTol);
+    EXPECT_NEAR(Real(byParams.items[2]), 14.0, kTol);
+}
+
+TEST_F(CurveFunctions, VerticesAndBulgesOfPolylines) {
+    const LispValue lw = eval(L"(Cur_ListPolyLine LW)");
+    ASSERT_EQ(lw.items.size(), 3u);
+    const AcGePoint3d expected[] = {{0, 10, 0}, {4, 10, 0}, {4, 14, 0}};
+    const double bulges[] = {0.0, 1.0, 0.0};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(lw.items[i].items.size(), 1u);
+        EXPECT_TRUE(Near(Point(lw.items[i].items[0]), expected[i]));  // z 0 whatever the elevation
+        ASSERT_TRUE(lw.items[i].dottedTail);
+        EXPECT_EQ(Real(*lw.items[i].dottedTail), bulges[i]);
+    }
+    const LispValue p2d = eval(L"(Cur_ListPolyLine P2D)");
+    ASSERT_EQ(p2d.items.size(), 3u);
+    EXPECT_TRUE(Near(Point(p2d.items[2].items[0]), {6, 28, 0}));
+}
+
+TEST_F(CurveFunctions, OrientationAndSidesOfPolylines) {
+    auto square = [&](bool clockwise) {
+        auto* pl = new AcDbPolyline;
+        const AcGePoint2d corners[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (unsigned i = 0; i < 4; ++i) pl->addVertexAt(i, corners[clockwise ? 3 - i : i]);
+        pl->setClosed(true);
+        return add(pl);
+    };
+    name(L"CCW", square(false));
+    name(L"CW", square(true));
+    auto* flat = new AcDbPolyline;
+    for (unsigned i = 0; i < 3; ++i) flat->addVertexAt(i, AcGePoint2d(i, 0));
+    name(L"FLAT", add(flat));
+    EXPECT_EQ(eval(L"(Cur_isClockwise CCW)").integer, 1);
+    EXPECT_EQ(eval(L"(Cur_isClockwise CW)").integer, -1);
+    EXPECT_EQ(eval(L"(Cur_isClockwise FLAT)").integer, 0);
+    for (const wchar_t* sq : {L"CCW", L"CW"}) {
+        const std::wstring s = sq;
+        EXPECT_EQ(eval(L"(Cur_isInsideCurve " + s + L" '(0.5 0.5 0.0))").integer, 1);
+        EXPECT_EQ(eval(L"(Cur_isInsideCurve " + s + L" '(2.0 0.5 0.0))").integer, -1);
+        EXPECT_EQ(eval(L"(Cur_isInsideCurve " + s + L" '(1.0 0.5 0.0))").integer, 0);
+    }
+}
+
+TEST_F(CurveFunctions, ClosestPointsAndIntersections) {
+    EXPECT_TRUE(Near(Point(eval(L"(Cur_GetClosestPointTo LN '(6.0 8.0 0.0) 0)")), {3, 4, 0}));
+    EXPECT_TRUE(Near(Point(eval(L"(Cur_GetClosestPointTo LN '(6.0 8.0 0.0) 0 1)")), {6, 8, 0}));
+    // Along x the line is met at y = 2; along z the point straight below.
+    EXPECT_TRUE(Near(Point(eval(L"(Cur_GetClosestPointTo LN '(-5.0 2.0 0.0) 1)")), {1.5, 2, 0}));
+    EXPECT_TRUE(Near(Point(eval(L"(Cur_GetClosestPointTo P3D '(1.5 32.0 50.0) 3)")), {1.5, 32, 6}));
+
+    // A line through the circle's centre along x meets it at x = 19 and 21.
+    name(L"ACROSS", add(new AcDbLine({15, 0, 0}, {25, 0, 0})));
+    const LispValue hits = eval(L"(Cur_Intersection ACROSS CIR 0)");
+    ASSERT_EQ(hits.items.size(), 2u);
+    EXPECT_TRUE(Near(Point(hits.items[0]), {19, 0, 0}));
+    EXPECT_TRUE(Near(Point(hits.items[1]), {21, 0, 0}));
+    // A short line that reaches the circle only when extended: modes 1 and 5 extend it.
+    name(L"SHORT", add(new AcDbLine({15, 0, 0}, {16, 0, 0})));
+    EXPECT_TRUE(eval(L"(Cur_Intersection SHORT CIR 0)").isNil());
+    EXPECT_EQ(eval(L"(Cur_Intersection SHORT CIR 1)").items.size(), 2u);
+    EXPECT_EQ(eval(L"(Cur_Intersection SHORT CIR 5)").items.size(), 2u);
+    EXPECT_TRUE(eval(L"(Cur_Intersection CIR SHORT 5)").isNil());
+    EXPECT_EQ(eval(L"(Cur_Intersection CIR SHORT 6)").items.size(), 2u);
+}
+
+TEST_F(CurveFunctions, FarFromTheOriginPointsComeBackInDrawingCoordinates) {
+    auto* far = new AcDbPolyline;
+    far->addVertexAt(0, {500000000.0, 3400000000.0});
+    far->addVertexAt(1, {500000030.0, 3400000040.0});
+    far->addVertexAt(2, {500000030.0, 3400000100.0});
+    name(L"FAR", add(far));
+    const LispValue byParam = eval(L"(Cur_Factor 0 1.5 FAR)");
+    ASSERT_EQ(byParam.items.size(), 3u);
+    EXPECT_TRUE(Near(Point(byParam.items[1]), {500000030.0, 3400000070.0, 0}, 1e-5));
+    EXPECT_NEAR(Real(byParam.items[2]), 80.0, 1e-6);
+    const LispValue byDist = eval(L"(Cur_Factor 2 80.0 FAR)");
+    ASSERT_EQ(byDist.items.size(), 3u);
+    EXPECT_NEAR(Real(byDist.items[0]), 1.5, 1e-9);
+    EXPECT_TRUE(Near(Point(byDist.items[1]), Point(byParam.items[1]), 1e-5));
+    const LispValue sorted = eval(L"(Cur_SortPtOnCurve FAR '((500000030.0 3400000070.0) (500000015.0 3400000020.0)))");
+    ASSERT_EQ(sorted.items.size(), 2u);
+    EXPECT_TRUE(Near(Point(sorted.items[0]), {500000015.0, 3400000020.0, 0}, 1e-5));
+}
+
+TEST_F(CurveFunctions, PointsSortAlongTheCurveOnceEach) {
+    const LispValue sorted =
+        eval(L"(Cur_SortPtOnCurve LN '((3.0 4.0 0.0) (9.0 9.0 0.0) (0.0 0.0 0.0) (1.5 2.0 0.0) (3.0 4.0 0.0)))");
+    ASSERT_EQ(sorted.items.size(), 3u);
+    EXPECT_TRUE(Near(Point(sorted.items[0]), {0, 0, 0}));
+    EXPECT_TRUE(Near(Point(sorted.items[1]), {1.5, 2, 0}));
+    EXPECT_TRUE(Near(Point(sorted.items[2]), {3, 4, 0}));
+    // Points given in plan find a polyline at its elevation and a 3-D polyline where it passes above them.
+    EXPECT_EQ(eval(L"(Cur_SortPtOnCurve LW '((6.0 12.0) (2.0 10.0)))").items.size(), 2u);
+    const LispValue lifted = eval(L"(Cur_SortPtOnCurve P3D '((1.5 32.0) (0.0 30.0)))");
+    ASSERT_EQ(lifted.items.size(), 2u);
+    EXPECT_TRUE(Near(Point(lifted.items[1]), {1.5, 32, 6}));
+}
+
+}  // namespace
