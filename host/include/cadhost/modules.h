@@ -12,7 +12,8 @@ namespace cadhost {
 struct Module;
 
 // Loads a module: dlopen, version check, init message, then a load-drawing
-// message for each open document. Null with ERROR set on failure.
+// message for each open document. A PATH without a '/' names a file in the
+// current folder. Null with ERROR set on failure.
 Module* loadModule(const std::string& path, std::wstring& error);
 // Unload message, the module's AutoLISP names removed from every document,
 // then dlclose. False when no module of that path or name is loaded.

@@ -151,7 +151,10 @@ Module* loadModule(const std::string& path, std::wstring& error) {
             error = L"the application is already loaded: " + acFromUtf8(path);
             return nullptr;
         }
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A bare file name is a file in the current folder, not a library to
+    // look for along the loader's search path.
+    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
         error = L"cannot load " + acFromUtf8(path) + L": " + acFromUtf8(why ? why : "unknown error");
