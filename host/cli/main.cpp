@@ -119,7 +119,9 @@ int main(int argc, char** argv) {
         }
     }
     if (status == 0 && !o.script.empty()) {
-        cadhost::ScriptResult r = cadhost::runScript(acFromUtf8(script));
+        std::wstring text = acFromUtf8(script);
+        std::string().swap(script);
+        cadhost::ScriptResult r = cadhost::runScript(std::move(text));
         cadhost::transcriptWrite(L"\n");
         if (!r.ok) status = fail(o.script + ":" + std::to_string(r.line) + ": " + acToUtf8(r.error));
     } else {

@@ -1,7 +1,6 @@
 #include "cadhost/script.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "cadhost/commands.h"
 #include "cadhost/documents.h"
@@ -83,7 +82,7 @@ public:
         if (!startsInString) text_.erase(start, text_.find_first_not_of(blanks, start) - start);
         return depth_ <= 0 && !inString_ && !inComment_;
     }
-    const std::wstring& text() const { return text_; }
+    std::wstring take() { return std::move(text_); }
 
 private:
     std::wstring text_;
@@ -92,32 +91,38 @@ private:
     bool inComment_ = false;
 };
 
-// The script's lines, ended by LF, CRLF or a lone CR.
-std::vector<std::wstring> splitLines(const std::wstring& text) {
-    std::vector<std::wstring> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find_first_of(L"\r\n", start);
-        if (end == std::wstring::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n' ? 2 : 1);
+// A script's lines one after the other, ended by LF, CRLF or a lone CR. A
+// byte order mark is no part of the first line.
+class Lines {
+public:
+    explicit Lines(const std::wstring& text) : text_(text), pos_(text.compare(0, 1, L"\xFEFF") == 0 ? 1 : 0) {}
+    bool next(std::wstring& line) {
+        if (pos_ >= text_.size()) return false;
+        const size_t end = std::min(text_.find_first_of(L"\r\n", pos_), text_.size());
+        line.assign(text_, pos_, end - pos_);
+        pos_ = end + (end + 1 < text_.size() && text_[end] == L'\r' && text_[end + 1] == L'\n' ? 2 : 1);
+        ++number_;
+        return true;
     }
-    return lines;
-}
+    int number() const { return number_; }
+
+private:
+    const std::wstring& text_;
+    size_t pos_;
+    int number_ = 0;
+};
 
 // Queues the script's answers: a form spread over lines is one answer.
-void queueScript(const std::vector<std::wstring>& lines) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const int number = static_cast<int>(i) + 1;
-        if (isCommentOnly(lines[i])) continue;
-        std::wstring line = cleanLine(lines[i]);
+void queueScript(const std::wstring& text) {
+    Lines lines(text);
+    for (std::wstring raw; lines.next(raw);) {
+        const int number = lines.number();
+        if (isCommentOnly(raw)) continue;
+        const std::wstring line = cleanLine(raw);
         if (startsForm(line)) {
             FormLines form;
-            while (!form.add(lines[i]) && i + 1 < lines.size()) ++i;
-            pushAnswer(form.text(), number);
+            while (!form.add(raw) && lines.next(raw)) {}
+            pushAnswer(form.take(), number);
         } else if (line.empty()) {
             pushEnter(number);
         } else if (line == L"<esc>" || line == L"<ESC>") {
@@ -128,6 +133,15 @@ void queueScript(const std::vector<std::wstring>& lines) {
     }
 }
 
+// The first line that holds a NUL character, or 0.
+int lineWithNul(const std::wstring& text) {
+    if (text.find(L'\0') == std::wstring::npos) return 0;
+    Lines lines(text);
+    for (std::wstring line; lines.next(line);)
+        if (line.find(L'\0') != std::wstring::npos) return lines.number();
+    return 0;
+}
+
 ScriptResult stop(int line, const std::wstring& why) {
     clearInput();
     return {false, why, line};
@@ -135,13 +149,10 @@ ScriptResult stop(int line, const std::wstring& why) {
 
 }  // namespace
 
-ScriptResult runScript(const std::wstring& text) {
-    // A byte order mark is no part of the first command.
-    const std::vector<std::wstring> lines = splitLines(text.compare(0, 1, L"\xFEFF") == 0 ? text.substr(1) : text);
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].find(L'\0') != std::wstring::npos)
-            return {false, L"the line holds a NUL character: the script is refused", static_cast<int>(i) + 1};
-    queueScript(lines);
+ScriptResult runScript(std::wstring text) {
+    if (int line = lineWithNul(text)) return {false, L"the line holds a NUL character: the script is refused", line};
+    queueScript(text);
+    std::wstring().swap(text);  // every line is in the input queue now
     for (runPendingStrings(); inputPending(); runPendingStrings()) {
         Answer a = nextAnswer();
         if (a.kind == Answer::Kind::Enter) continue;
@@ -150,21 +161,26 @@ ScriptResult runScript(const std::wstring& text) {
             continue;
         }
         if (a.text[0] == L'(' || a.text[0] == L'\'' || a.text[0] == L'!') {
-            const std::wstring form = a.text[0] == L'!' ? a.text.substr(1) : a.text;
-            transcriptWrite(L"\nCommand: " + (a.text[0] == L'!' ? L"!" + form : form));
-            LispEvalResult r = evalLispText(form);
+            transcriptWrite(L"\nCommand: ");
+            transcriptWrite(a.text);
+            if (a.text[0] == L'!') a.text.erase(0, 1);
+            LispEvalResult r = evalLispText(std::move(a.text));
             if (!r.ok) {
                 transcriptWrite(L"\n; error: " + r.error);
                 return stop(a.line, r.error);
             }
-            if (!r.isVoid) transcriptWrite(L"\n" + printLisp(r.value));
+            if (r.isVoid) continue;
+            transcriptWrite(L"\n");
+            transcriptWrite(printLisp(r.value));
             continue;
         }
         transcriptWrite(L"\nCommand: " + a.text);
-        if (runCommand(a.text) == CommandRun::Unknown) {
+        const CommandRun ran = runCommand(a.text);
+        if (ran == CommandRun::Unknown) {
             transcriptWrite(L"\nUnknown command \"" + a.text + L"\".  Press F1 for help.");
             return stop(a.line, L"unknown command \"" + a.text + L"\"");
         }
+        if (ran == CommandRun::Failed) return stop(a.line, a.text + L" failed: " + commandFailure());
     }
     return {};
 }
