@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "ap/hostdocument.h"
@@ -56,7 +55,8 @@ std::string replaceRefusal(const std::string& path, const struct stat& st) {
     if (!S_ISREG(st.st_mode)) return "not a regular file, not replaced";
     // The mode bits decide, also for a user whom access() lets write anyway.
     if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return "the file is read-only";
-    if (st.st_nlink > 1) return "the file has other names (hard links) that a save would part from it; save under another name";
+    if (st.st_nlink > 1)
+        return "the file has other names (hard links) that a save would part from it; save under another name";
     return {};
 }
 
