@@ -86,7 +86,10 @@ private:
             ++pos_;
             LispValue quoted;
             if (!readForm(quoted)) return false;
-            out = LispValue::list({LispValue::symbol(L"QUOTE"), std::move(quoted)});
+            std::vector<LispValue> items(2);  // not from a list of constants, which would copy QUOTED
+            items[0] = LispValue::symbol(L"QUOTE");
+            items[1] = std::move(quoted);
+            out = LispValue::list(std::move(items));
             return true;
         }
         if (c == L'"') {

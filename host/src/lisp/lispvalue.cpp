@@ -212,7 +212,7 @@ std::optional<LispValue> fromResultChain(const resbuf* chain) {
         if (!readValue(rb, v)) return std::nullopt;
         items.push_back(std::move(v));
     }
-    if (items.size() == 1) return items.front();
+    if (items.size() == 1) return std::move(items.front());
     return LispValue::list(std::move(items));
 }
 
