@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -64,7 +66,9 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
 }
 
 bool readScript(const std::string& path, std::string& text, std::string& why) {
-    return cadhost::readWholeFile(path == "-" ? "/dev/stdin" : path, text, why);
+    if (path != "-") return cadhost::readWholeFile(path, text, why);
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return true;
 }
 
 // Standard input and error closed at the start would be taken by the first

@@ -4,6 +4,6 @@
 
 namespace cadhost {
 // False with WHY ("Is a directory", "No such file or directory") when PATH
-// cannot be read to its end.
+// cannot be read to its end; a device is refused, not read.
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& why);
 }  // namespace cadhost

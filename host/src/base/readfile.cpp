@@ -1,6 +1,7 @@
 #include "cadhost/readfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,14 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& why
     }
     bytes.clear();
     why.clear();
+    // A device (/dev/zero, a disk) would be read without end; a folder cannot be.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)))
+        why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a file but a device";
+    if (!why.empty()) {
+        ::close(fd);
+        return false;
+    }
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -183,12 +183,16 @@ TEST_F(Cadhost, ATranscriptThatCannotBeWrittenFailsTheRunAndSavesNothing) {
     }
 }
 
-TEST_F(Cadhost, FoldersAndBareModuleNames) {
+TEST_F(Cadhost, FoldersDevicesAndBareModuleNames) {
     fs::create_directories(path("folder"));
     EXPECT_EQ(cadhost({"--open", "folder"}), 1);
     EXPECT_THAT(stderrText(), HasSubstr("folder: Is a directory"));
     EXPECT_EQ(cadhost({"--script", "folder"}), 1);
     EXPECT_THAT(stderrText(), HasSubstr("cannot read the script folder: Is a directory"));
+    // A device would be read for ever.
+    EXPECT_EQ(cadhost({"--open", "/dev/zero"}), 1);
+    EXPECT_THAT(stderrText(), HasSubstr("/dev/zero: not a file but a device"));
+    EXPECT_EQ(cadhost({"--script", "/dev/zero"}), 1);
     // A module named without a folder is the file in the current folder.
     fs::copy_file(PROBEAPP_PATH, path("probe.arx"));
     EXPECT_EQ(cadhost({"--load", "probe.arx"}), 0) << stderrText();
