@@ -2,10 +2,8 @@
 // AutoLISP forms, and saves the drawing.
 #include <fcntl.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <string>
