@@ -7,7 +7,6 @@ int Utl_Sort(resbuf*) { return LispFunctionNotAvailableYet(L"Utl_Sort"); }
 int Sys_SearchPath(resbuf*) { return LispFunctionNotAvailableYet(L"Sys_SearchPath"); }
 int UI_OptionMigrate(resbuf*) { return LispFunctionNotAvailableYet(L"UI_OptionMigrate"); }
 int UI_FindInvalidElevate(resbuf*) { return LispFunctionNotAvailableYet(L"UI_FindInvalidElevate"); }
-int Cur_TRDWG(resbuf*) { return LispFunctionNotAvailableYet(L"Cur_TRDWG"); }
 int Ent_InsertRasterImage(resbuf*) { return LispFunctionNotAvailableYet(L"Ent_InsertRasterImage"); }
 int Str_Split(resbuf*) { return LispFunctionNotAvailableYet(L"Str_Split"); }
 int Str_Replace(resbuf*) { return LispFunctionNotAvailableYet(L"Str_Replace"); }

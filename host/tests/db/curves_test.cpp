@@ -90,6 +90,13 @@ std::vector<CurveCase> curveCases() {
          [] { return new AcDb3dPolyline(AcDb::k3dSimplePoly, AcGePoint3dArray{{0, 0, 0}, {0, 0, 3}, {4, 0, 3}}); },
          0, 2, {0, 0, 0}, {4, 0, 3}, 7, 1.5, {2, 0, 3}},
         {"clamped cubic spline", [] { return bezier(); }, 0, 1, {0, 0, 0}, {4, 0, 0}, -1, 0.5, {2, 1.5, 0}},
+        {"closed quadratic spline",
+         [] {
+             return new AcDbSpline(2, false, true, false,
+                                   AcGePoint3dArray{{0, 0, 0}, {4, 2, 0}, {4, 6, 0}, {0, 8, 0}, {0, 0, 0}},
+                                   AcGeDoubleArray{0, 0, 0, 1, 2, 3, 3, 3}, AcGeDoubleArray());
+         },
+         0, 3, {0, 0, 0}, {0, 0, 0}, -1, 1.5, {3.5, 5.75, 0}},
     };
 }
 
