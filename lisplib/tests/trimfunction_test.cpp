@@ -3,6 +3,7 @@
 #include "cadhost/commands.h"
 #include "curvefixture.h"
 #include "db/blockreference.h"
+#include "db/dimension.h"
 #include "db/group.h"
 #include "db/dictionary.h"
 #include "db/proxy.h"
@@ -87,6 +88,38 @@ protected:
         groups->setAt(L"*", group, groupId);
         groups->close();
         group->close();
+        // A cubic spline-fit 2-D polyline across the left side: its control
+        // vertices first and last, its generated vertices between.
+        auto* fit = new AcDb2dPolyline(AcDb::k2dCubicSplinePoly,
+                                       Points3d({{0, -3, 0}, {0, -2, 0}, {3, -1, 0}, {6, -2, 0}, {8, -3, 0}}));
+        {
+            std::unique_ptr<AcDbObjectIterator> it(fit->vertexIterator());
+            int i = 0;
+            for (it->start(); !it->done(); it->step(), ++i)
+                AcDb2dVertex::cast(it->entity())
+                    ->setVertexType(i == 0 || i == 4 ? AcDb::k2dSplineCtlVertex : AcDb::k2dSplineFitVertex);
+        }
+        add(fit);
+        // A solid kept without understanding, across the right side.
+        add(new AcDbProxyEntity("SOLID", {{10, "19"}, {20, "30"}, {11, "22"}, {21, "30"}, {12, "19"}, {22, "32"},
+                                          {13, "22"}, {23, "32"}}));
+        // A dimension drawn with a line across the right side.
+        {
+            AcDbBlockTable* blocks = nullptr;
+            db->getBlockTable(blocks, AcDb::kForWrite);
+            auto* drawn = new AcDbBlockTableRecord;
+            drawn->setName(L"*D1");
+            AcDbObjectId drawnId;
+            blocks->add(drawnId, drawn);
+            auto* dimLine = new AcDbLine({15, 35, 0}, {25, 35, 0});
+            drawn->appendAcDbEntity(dimLine);
+            dimLine->close();
+            drawn->close();
+            blocks->close();
+            auto* dimension = new AcDbAlignedDimension({15, 34, 0}, {25, 34, 0}, {20, 35, 0});
+            dimension->setDimBlockId(drawnId);
+            add(dimension);
+        }
         // A line that ends on the boundary from inside.
         add(new AcDbLine({10, 20, 0}, {kRight, 20, 0}));
         auto* boundary = new AcDbPolyline;
@@ -115,7 +148,7 @@ protected:
             AcDbEntity* e = nullptr;
             if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
             AcDbVoidPtrArray parts;
-            if (e->isKindOf(AcDbBlockReference::desc())) e->explode(parts);
+            if (e->isKindOf(AcDbBlockReference::desc()) || e->isKindOf(AcDbDimension::desc())) e->explode(parts);
             else parts.append(e->clone());
             e->close();
             for (void* p : parts) {
@@ -276,3 +309,67 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, TrimModes,
                                            ModeCase{3, false, L"MOVE", 1}, ModeCase{4, true, nullptr, 0},
                                            ModeCase{5, true, L"ERASE", 0}, ModeCase{6, false, nullptr, 0},
                                            ModeCase{7, false, nullptr, 1}));
+
+namespace {
+
+class TrimFaults : public TrimDrawing {
+protected:
+    int groupCount() {
+        AcDbDictionary* groups = nullptr;
+        db->getGroupDictionary(groups, AcDb::kForRead);
+        const int n = static_cast<int>(groups->numEntries());
+        groups->close();
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(TrimFaults, ACrossingEntityThatCannotBeErasedLeavesTheDrawingAsItWas) {
+    addLayer(L"LOCKED", true);
+    auto* line = new AcDbLine({0, 1, 0}, {5, 1, 0});
+    line->setLayer(L"LOCKED");
+    add(line);
+    const int count = entityCount();
+    EXPECT_EQ(eval(L"(Cur_TRDWG BND 4)").kind, cadhost::LispValue::Kind::Nil);
+    EXPECT_EQ(entityCount(), count);
+    EXPECT_TRUE(cadhost::sentCommands().empty());
+}
+
+TEST_F(TrimFaults, AGroupWithSeveralMembersInsideIsCopiedOnce) {
+    const int groups = groupCount();
+    setIds(eval(L"(Cur_TRDWG BND 6)"));
+    EXPECT_EQ(groupCount(), groups + 1);
+}
+
+TEST_F(TrimFaults, AFailedCopyAnswersNil) {
+    cadhost::failAppend(Acad::eOutOfMemory, 2);
+    EXPECT_EQ(eval(L"(Cur_TRDWG BND 6)").kind, cadhost::LispValue::Kind::Nil);
+    cadhost::clearDatabaseFaults();
+}
+
+TEST_F(TrimFaults, WrongBoundariesAndModesAnswerNilAndChangeNothing) {
+    const int count = entityCount();
+    auto* counter = new AcDbPolyline;
+    for (const AcGePoint2d& p : {AcGePoint2d(kLeft, kBottom), AcGePoint2d(kRight, kBottom), AcGePoint2d(kRight, kTop),
+                                 AcGePoint2d(kLeft, kTop)})
+        counter->addVertexAt(counter->numVerts(), p);
+    counter->setClosed(true);
+    name(L"CCW", add(counter));
+    for (const wchar_t* form : {L"(Cur_TRDWG CCW 4)", L"(Cur_TRDWG LN 4)", L"(Cur_TRDWG BND 8)", L"(Cur_TRDWG BND 0)"})
+        EXPECT_EQ(eval(form).kind, cadhost::LispValue::Kind::Nil) << std::string(form, form + std::wcslen(form));
+    EXPECT_EQ(entityCount(), count + 1);
+}
+
+TEST_F(TrimFaults, ACircleDrawnAsTwoArcsIsABoundary) {
+    // Clockwise round (10, 0) with radius 3: the arc entity's circle
+    // (radius 2) lies inside, the line from (0,0) crosses it.
+    auto* circle = new AcDbPolyline;
+    circle->addVertexAt(0, {7, 0}, -1.0);
+    circle->addVertexAt(1, {13, 0}, -1.0);
+    circle->setClosed(true);
+    name(L"ROUND", add(circle));
+    EXPECT_EQ(Real(eval(L"(Cur_isClockwise ROUND)")), -1);
+    const std::vector<AcDbObjectId> answered = setIds(eval(L"(Cur_TRDWG ROUND 4)"));
+    EXPECT_NE(std::find(answered.begin(), answered.end(), ids[1]), answered.end());  // the arc
+}
