@@ -506,3 +506,20 @@ TEST_F(CurveGeometry, BlockReferencesTakePartThroughTheirEntities) {
     ASSERT_EQ(ref.boundingBoxIntersectWith(&across, AcDb::kExtendArg, AcGePlane::kXYPlane, points), Acad::eOk);
     EXPECT_EQ(points.length(), 1);
 }
+
+TEST_F(CurveGeometry, SplinesMeetStraightPiecesAndArcsExactlyFarFromTheOrigin) {
+    // A cubic arch half a million units out, met by a vertical line and a circle.
+    AcDbSpline arch(3, false, false, false,
+                    AcGePoint3dArray{{500000, 3400000, 7}, {500200, 3400900, 7}, {500300, 3399100, 7}, {500500, 3400000, 7}},
+                    AcGeDoubleArray{0, 0, 0, 0, 1, 1, 1, 1}, AcGeDoubleArray());
+    AcDbLine across({500250, 3399000, 7}, {500250, 3401000, 7});
+    AcDbCircle round({500100, 3400200, 7}, AcGeVector3d::kZAxis, 150);
+    AcGePoint3dArray hits;
+    ASSERT_EQ(arch.intersectWith(&across, AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits), Acad::eOk);
+    ASSERT_EQ(hits.length(), 1);
+    EXPECT_NEAR(hits[0].x, 500250, 1e-9);
+    hits.setLogicalLength(0);
+    ASSERT_EQ(arch.intersectWith(&round, AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits), Acad::eOk);
+    ASSERT_EQ(hits.length(), 2);  // in and out again
+    for (const AcGePoint3d& h : hits) EXPECT_NEAR(h.distanceTo({500100, 3400200, 7}), 150, 1e-9);
+}
