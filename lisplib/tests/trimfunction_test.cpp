@@ -1,6 +1,7 @@
 // Cur_TRDWG over a drawing with an entity of every kind the trim meets, in
 // every mode: nothing lost, nothing twice, every curve on one side.
 #include "cadhost/commands.h"
+#include "cadhost/view.h"
 #include "curvefixture.h"
 #include "db/blockreference.h"
 #include "db/dimension.h"
@@ -372,4 +373,16 @@ TEST_F(TrimFaults, ACircleDrawnAsTwoArcsIsABoundary) {
     EXPECT_EQ(Real(eval(L"(Cur_isClockwise ROUND)")), -1);
     const std::vector<AcDbObjectId> answered = setIds(eval(L"(Cur_TRDWG ROUND 4)"));
     EXPECT_NE(std::find(answered.begin(), answered.end(), ids[1]), answered.end());  // the arc
+}
+
+using TrimView = TrimDrawing;
+
+TEST_F(TrimView, ABoundaryOutOfViewIsZoomedToAndStaysInView) {
+    cadhost::showView(1000, 1000, 10, 10);
+    setIds(eval(L"(Cur_TRDWG BND 4)"));
+    // The boundary's box (2..20 by -5..45) shown with its sides divided by 0.95.
+    const cadhost::ViewChange view = cadhost::currentView();
+    EXPECT_NEAR(view.centerX, 11, 1e-9);
+    EXPECT_NEAR(view.centerY, 20, 1e-9);
+    EXPECT_GE(view.height, 50 / 0.95 - 1e-9);
 }
