@@ -311,7 +311,9 @@ int BlockTrimHandler::HandleParts(const AcDbBlockReference* reference, TrimmedRe
     std::unique_ptr<AcDbObjectIterator> it(reference->attributeIterator());
     for (it->start(); es == 0 && !it->done(); it->step()) {
         const auto* attribute = static_cast<const AcDbAttribute*>(it->entity());
-        if (attribute->isInvisible() || attribute->isErased()) continue;
+        if (attribute->isErased()) continue;
+        // An invisible attribute has no text to show for it: the reference stays whole.
+        if (attribute->isInvisible()) return Acad::eNotApplicable;
         // The text it shows, as a text of its own.
         const AcDbText text(*attribute);
         es = Handle(&text, parts);

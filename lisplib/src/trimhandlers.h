@@ -117,8 +117,10 @@ public:
     int SplitAtIntersections(const AcDbCurve* curve, AcDbVoidPtrArray& pieces) const;
 };
 
-// Block references are taken apart into their block's entities and
-// attributes, placed by the reference's transformation.
+// Block references are taken apart into their block's entities, placed by
+// the reference's transformation, and their visible attributes as texts; a
+// reference that cannot be taken apart whole (not explodable, an invisible
+// attribute, a part that cannot be placed) stays whole, inside.
 class BlockTrimHandler : public BaseTrimHandler {
 public:
     using BaseTrimHandler::BaseTrimHandler;

@@ -109,11 +109,11 @@ class BlockParts : public TrimHandlers {
 protected:
     // A block of the lines (0,0)-(4,0) and (0,0)-(0,4), referenced at
     // (8,8) turned a quarter, with an attribute at (8.5,8).
-    AcDbObjectId makeReference(bool explodable) {
+    AcDbObjectId makeReference(bool explodable, bool invisible = false) {
         AcDbBlockTable* table = nullptr;
         db->getBlockTable(table, AcDb::kForWrite);
         auto* block = new AcDbBlockTableRecord;
-        block->setName(explodable ? L"PARTS" : L"WHOLE");
+        block->setName(invisible ? L"HIDDEN" : explodable ? L"PARTS" : L"WHOLE");
         block->setExplodable(explodable);
         AcDbObjectId blockId;
         table->add(blockId, block);
@@ -129,6 +129,7 @@ protected:
         label->setPosition({8.5, 8, 0});
         label->setTextString(L"A");
         label->setHeight(1.0);
+        label->setInvisible(invisible);
         reference->appendAttribute(label);
         return add(reference);
     }
@@ -163,6 +164,14 @@ TEST_F(BlockParts, AReferenceIsTakenApartWhereItsTransformationPlacesItsParts) {
 
 TEST_F(BlockParts, AReferenceThatCannotBeTakenApartStaysWholeOnce) {
     const AcDbObjectId id = makeReference(false);
+    handle(id);
+    // With an invisible attribute (data without a text to show) likewise.
+    const AcDbObjectId hidden = makeReference(true, true);
+    handle(hidden);
+    EXPECT_EQ(result.crossingIds.vector(), (std::vector<AcDbObjectId>{id, hidden}));
+    ASSERT_EQ(result.insidePieces.length(), 2);
+    EXPECT_TRUE(AcDbBlockReference::cast(static_cast<AcDbEntity*>(result.insidePieces[1])) != nullptr);
+    result.Clear();
     handle(id);
     EXPECT_EQ(result.crossingIds.vector(), std::vector<AcDbObjectId>{id});
     ASSERT_EQ(result.insidePieces.length(), 1);
