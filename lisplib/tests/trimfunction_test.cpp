@@ -121,6 +121,17 @@ protected:
             dimension->setDimBlockId(drawnId);
             add(dimension);
         }
+        // A closed polyline across the left side and a closed one of two arcs across the top.
+        auto* box = new AcDbPolyline;
+        for (const AcGePoint2d& p : {AcGePoint2d(0, 5), AcGePoint2d(4, 5), AcGePoint2d(4, 9), AcGePoint2d(0, 9)})
+            box->addVertexAt(box->numVerts(), p);
+        box->setClosed(true);
+        add(box);
+        auto* ring = new AcDbPolyline;
+        ring->addVertexAt(0, {12, 44}, 1.0);
+        ring->addVertexAt(1, {16, 44}, 1.0);
+        ring->setClosed(true);
+        add(ring);
         // A line that ends on the boundary from inside.
         add(new AcDbLine({10, 20, 0}, {kRight, 20, 0}));
         auto* boundary = new AcDbPolyline;
