@@ -122,3 +122,19 @@ TEST_F(ConverterEndToEnd, LabelledPointsTakeTheirHeightsAndGetZReadsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample script of the converter commands runs on the sample sheet.
+TEST(ConverterSample, TheScriptConvertsTheSampleSheet) {
+    const std::string out = ::testing::TempDir() + "site-converted.dxf";
+    std::ifstream in(std::string(SAMPLE_DIR) + "/convert.scr");
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string transcript = runCadhost(
+        "--open " + std::string(SAMPLE_PATH) + " --load " + TERRAVALE_PATH + " --save " + out, script);
+    EXPECT_THAT(transcript, ::testing::HasSubstr("选择了 <TERRAIN> ,共1个图层视为地形图层"));
+    EXPECT_THAT(entitiesOf(out), ::testing::HasSubstr("\nEP_Label\n"));
+    std::remove(out.c_str());
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "ap/hostdocument.h"
@@ -110,6 +111,126 @@ TEST_F(ScaledBlocks, TheScaleIsWrittenAndReadBack) {
     delete it;
     space->close();
     EXPECT_EQ(scales, (std::vector<AcGeScale3d>{AcGeScale3d(0.5, -0.5, 2.0), AcGeScale3d(1.0)}));
+}
+
+// Three insertions of one block: scaled, with a zero factor, arrayed.
+const char* const kInsertions = R"(  0
+SECTION
+  2
+BLOCKS
+  0
+BLOCK
+  2
+EL
+ 70
+0
+ 10
+0.0
+ 20
+0.0
+ 30
+0.0
+  0
+CIRCLE
+  8
+0
+ 10
+0.0
+ 20
+0.0
+ 30
+0.0
+ 40
+1.0
+  0
+ENDBLK
+  0
+ENDSEC
+  0
+SECTION
+  2
+ENTITIES
+  0
+INSERT
+  8
+0
+  2
+EL
+ 10
+5.0
+ 20
+6.0
+ 30
+7.0
+ 41
+0.5
+ 42
+0.5
+ 43
+0.5
+  0
+INSERT
+  8
+0
+  2
+EL
+ 10
+5.0
+ 20
+6.0
+ 30
+7.0
+ 41
+0.0
+  0
+INSERT
+  8
+0
+  2
+EL
+ 10
+5.0
+ 20
+6.0
+ 30
+7.0
+ 70
+3
+ 71
+2
+ 44
+10.0
+ 45
+10.0
+  0
+ENDSEC
+  0
+EOF
+)";
+
+TEST(ScaledBlocksInDxf, AScaledInsertionIsReadAZeroOrAnArrayIsKept) {
+    cadhost::startSession();
+    dxf::Drawing drawing;
+    std::string error;
+    ASSERT_TRUE(dxf::readDrawing(kInsertions, drawing, error)) << error;
+    EXPECT_EQ(drawing.kept, (std::map<std::string, int>{{"INSERT", 2}}));
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, drawing.database->currentSpaceId(), AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(it->getEntity(e, AcDb::kForRead), Acad::eOk);
+    auto* ref = AcDbBlockReference::cast(e);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->scaleFactors(), AcGeScale3d(0.5));
+    AcDbExtents box;
+    ASSERT_EQ(ref->getGeomExtents(box), Acad::eOk);
+    EXPECT_TRUE(near(box.maxPoint(), AcGePoint3d(5.5, 6.5, 7.0)));
+    e->close();
+    delete it;
+    space->close();
+    drawing.database.reset();
+    cadhost::endSession();
 }
 
 }  // namespace
