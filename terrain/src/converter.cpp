@@ -37,7 +37,8 @@ bool PlanEqual(double ax, double ay, double bx, double by, const AcGeTol& tol = 
     return AcGePoint2d(ax, ay).isEqualTo(AcGePoint2d(bx, by), tol);
 }
 
-// Opens the entity of ID for write and calls SET on it (highlight or unhighlight).
+// Highlights the entity of ID (ON) or removes its highlight; an entity that
+// cannot be opened for write (on a locked layer) is left as it is.
 void SetHighlight(AcDbObjectId id, bool on) {
     AcDbEntity* e = nullptr;
     if (acdbOpenAcDbEntity(e, id, AcDb::kForWrite) != Acad::eOk) return;

@@ -6,6 +6,7 @@
 #include "converterdrawing.h"
 #include "db/point.h"
 #include "db/polyline.h"
+#include "db/spline.h"
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -82,8 +83,20 @@ TEST_F(ChgcCommand, EverythingEndsOnTheLayerOfTheContourWithTheSmallestX) {
     add(new AcDbPoint({45, 0, 7.0}));  // on the layer switched off: not selected
     addCircle(30, 0, 6.0002, b);  // a duplicate of the circle, within 0.001
     addText(50, 0, L"8.5", 1.0, b);
+    AcGePoint3dArray controls;
+    for (double x : {60.0, 61.0, 62.0, 63.0}) controls.append({x, x - 60, 9.0});
+    AcGeDoubleArray knots;
+    for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0}) knots.append(k);
+    const AcDbObjectId spline =
+        onLayer(new AcDbSpline(3, false, false, false, controls, knots, AcGeDoubleArray()), b);
     answers({L"30.5,0", L"10,5", L"", L"", L"", L"0.2", L"ALL", L""});
     Cmd_CHGC_T2();
+    // A spline contour is selected and collected like the polylines.
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(e, spline, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(e->layerId(), a);
+    EXPECT_EQ(xdataString(e, L"原图层"), L"B");
+    e->close();
     const auto all = circles();
     ASSERT_EQ(all.size(), 2u);
     for (const Circle& c : all) {
@@ -92,8 +105,11 @@ TEST_F(ChgcCommand, EverythingEndsOnTheLayerOfTheContourWithTheSmallestX) {
     }
     EXPECT_EQ(all[0].former, L"B");
     EXPECT_EQ(all[1].former, L"B");
-    // The switched layers stay as the user accepted them.
-    EXPECT_TRUE(states()[2].off);
+    // The switched layers stay as the user accepted them, locks and freezes untouched.
+    const std::vector<State> after = states();
+    EXPECT_TRUE(after[2].off && after[2].locked);
+    EXPECT_TRUE(after[3].off && after[3].frozen);
+    EXPECT_FALSE(after[0].off || after[1].off);
 }
 
 TEST_F(ChgcCommand, OnlyTextsLeaveTheDrawingAsItWas) {

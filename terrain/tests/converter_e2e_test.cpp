@@ -19,7 +19,9 @@
 namespace {
 
 std::string runCadhost(const std::string& args, const std::string& script) {
-    const std::string path = ::testing::TempDir() + "converter_e2e.scr";
+    // Tests run in parallel processes: each writes its own script.
+    const std::string path = ::testing::TempDir() + "converter_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".scr";
     std::ofstream(path) << script;
     const std::string cmd = std::string(CADHOST_PATH) + " " + args + " --script " + path + " 2>&1";
     std::string out;
@@ -84,11 +86,12 @@ std::vector<double> elevationsOf(const std::string& answer) {
     return out;
 }
 
-TEST_F(ConverterEndToEnd, LabelledPointsTakeTheirHeightsAndGetZReadsThem) {
+TEST_F(ConverterEndToEnd, LabelledPointsTakeTheirHeightsAndGetzReadsThem) {
     drawSurvey();
     const std::string drawing = ::testing::TempDir() + "converter_survey.dxf";
     const std::string once = ::testing::TempDir() + "converter_once.dxf";
     const std::string twice = ::testing::TempDir() + "converter_twice.dxf";
+    const std::string labelled = ::testing::TempDir() + "converter_labelled.dxf";
     std::wstring error;
     ASSERT_TRUE(cadhost::saveDrawing(drawing, error));
 
@@ -119,6 +122,20 @@ TEST_F(ConverterEndToEnd, LabelledPointsTakeTheirHeightsAndGetZReadsThem) {
     runCadhost("--open " + once + " " + load + " --save " + twice, convert);
     EXPECT_FALSE(entitiesOf(once).empty());
     EXPECT_EQ(entitiesOf(once), entitiesOf(twice));
+
+    // GETZ_T2 (terrain layer picked on the first circle) labels the ground at
+    // the circle made from the first lonely label: one more text of its value.
+    char getzT2[256];
+    std::snprintf(getzT2, sizeof getzT2, "GETZ_T2\n\n%.3f,%.3f\n\n%.3f,%.3f\n\n", x0 + 0.5, y0, lonely[0].x,
+                  lonely[0].y);
+    const std::string written = "\n  1\n" + acToUtf8(label(sample::Elevation(lonely[0].x, lonely[0].y))) + "\n";
+    const auto count = [&written](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = 0; (at = text.find(written, at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
+    runCadhost("--open " + twice + " " + load + " --save " + labelled, getzT2);
+    EXPECT_EQ(count(entitiesOf(labelled)), count(entitiesOf(twice)) + 1);
 }
 
 }  // namespace
