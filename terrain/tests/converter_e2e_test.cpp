@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include "base/wformat.h"
@@ -77,12 +77,15 @@ protected:
     std::vector<sample::Point> known, lonely;
 };
 
-// The z of every point GetZ answered, in order.
-std::vector<double> elevationsOf(const std::string& answer) {
+// The z of every point of GetZ's answer "((x y z) ...)", in order.
+std::vector<double> elevationsOf(std::string answer) {
+    answer = answer.substr(0, answer.find('\n', 1));
+    for (char& c : answer)
+        if (c == '(' || c == ')') c = ' ';
+    std::istringstream in(answer);
     std::vector<double> out;
-    const std::regex triple(R"(\(([-0-9.e+]+) ([-0-9.e+]+) ([-0-9.e+]+)\))");
-    for (auto it = std::sregex_iterator(answer.begin(), answer.end(), triple); it != std::sregex_iterator(); ++it)
-        out.push_back(std::stod((*it)[3]));
+    double x = 0, y = 0, z = 0;
+    while (in >> x >> y >> z) out.push_back(z);
     return out;
 }
 

@@ -59,6 +59,17 @@ TEST_F(LabelElevations, EachLabelAndEachPointMatchAtMostOnce) {
     EXPECT_EQ(all[2].centre, AcGePoint3d(0.5, 30, 9));
 }
 
+TEST_F(LabelElevations, ATextWithoutADigitGivesNoHeight) {
+    AcDbObjectIdArray ids;
+    ids.append(addCircle(0, 0, 5));
+    for (const ACHAR* text : {L"", L".", L"-"}) ids.append(addText(0.5, 0, text));
+    apply(ids, 1000, 1);
+    const auto all = circles();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].centre.z, 5.0);
+    EXPECT_TRUE(all[0].label.empty());
+}
+
 TEST_F(LabelElevations, ValuesAreDividedByTheScaleAndNewCirclesTakeTheText) {
     const AcDbObjectId layer = addLayer(L"LABELS");
     AcDbObjectIdArray ids;
