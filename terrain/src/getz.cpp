@@ -10,7 +10,10 @@
 #include "selectsetpacker.h"
 
 int GetZ(resbuf* args) {
-    return Guarded(acedRetNil(), [&] {
+    // The answer is given once: the list, or nil on failure (an exception
+    // included, which no answer was given for).
+    constexpr int kFailed = RTERROR;
+    const int answered = Guarded(kFailed, [&] {
         AcGePoint3dArray points;
         short flag = 0;
         AcGePoint3d corner1, corner2;
@@ -44,4 +47,5 @@ int GetZ(resbuf* args) {
         RbListGuardian result(Point3dArrayToRbList(points));
         return acedRetList(result.head);
     });
+    return answered == kFailed ? acedRetNil() : answered;
 }

@@ -28,11 +28,16 @@ constexpr short kWorld = 0, kUcs = 1, kDisplay = 2;
 // The view around a display-coordinate rectangle, through acedSetCurrentView.
 int ShowDisplayRect(double minX, double minY, double maxX, double maxY, double factor) {
     if (!(factor > 0) || !std::isfinite(factor)) return Acad::eInvalidInput;
+    // A window with neither width nor height (a point), or with a side that
+    // is not a finite number, has no view to show; a window of one side is
+    // shown fitted to that side.
+    const double width = maxX - minX, height = maxY - minY;
+    if (!std::isfinite(width) || !std::isfinite(height) || !(width > 0 || height > 0)) return Acad::eInvalidInput;
     AcDbViewTableRecord view;
     ViewRecordFromSysvars(view);
     view.setCenterPoint(AcGePoint2d((minX + maxX) / 2, (minY + maxY) / 2));
-    view.setHeight((maxY - minY) / factor);
-    view.setWidth((maxX - minX) / factor);
+    view.setHeight(height / factor);
+    view.setWidth(width / factor);
     return acedSetCurrentView(&view, nullptr);
 }
 
