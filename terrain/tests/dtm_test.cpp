@@ -6,8 +6,11 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -188,6 +191,19 @@ TEST(TriangleLibrary, TheModuleExportsTheLibrarysHooks) {
         EXPECT_EQ(std::string(info.dli_fname), TERRAVALE_PATH) << name;
     }
     dlclose(module);
+}
+
+// Nothing else of the module is seen from outside: no symbol of the
+// standard library's templates that it instantiates either.
+TEST(TriangleLibrary, TheModuleExportsOnlyItsEntryPointsAndTheHooks) {
+    FILE* pipe = popen("nm -D --defined-only --format=just-symbols " TERRAVALE_PATH, "r");
+    ASSERT_NE(pipe, nullptr);
+    std::set<std::string> exported;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe)) exported.insert(std::string(line, std::strcspn(line, "\n")));
+    ASSERT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(exported,
+              (std::set<std::string>{"acrxEntryPoint", "acrxGetApiVersion", "triexit", "trimalloc", "trifree"}));
 }
 
 TEST(DemModel, ClearKeepsTheAttributeCount) {
