@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <deque>
 #include <iterator>
 #include <map>
 #include <new>
@@ -35,48 +34,61 @@ public:
         for (int i = 0; i < source.numberofpoints; ++i) index_.emplace(std::make_pair(x(i), y(i)), i);
     }
 
+    // Each segment is met against those given before it, once: where they
+    // cross, a point is made; where an end of one lies inside the other, the
+    // other is to be cut there. The segments are then cut into pieces. The
+    // points of the crossings are rounded to the lattice, so a piece can
+    // still meet another: such a piece is left out rather than cut again,
+    // which could go on without end.
     void add(const std::vector<BreakLineSegment>& segments) {
-        std::deque<BreakLineSegment> work(segments.begin(), segments.end());
-        // Each cut adds a point inside a segment; rounding can make a cut
-        // give rise to further ones, so their number is bounded, after which
-        // a segment that meets another is left out.
-        long long cutsLeft = 100000 + 8 * static_cast<long long>(segments.size());
-        while (!work.empty()) {
-            const BreakLineSegment s = work.front();
-            work.pop_front();
-            if (s.first == s.second || present_.count(key(s)) != 0) continue;
-            std::vector<Entry> near;
-            tree_.query(bgi::intersects(boxOf(s, 4 * cell_)), std::back_inserter(near));
-            std::sort(near.begin(), near.end(), [](const Entry& a, const Entry& b) { return a.second < b.second; });
-            bool handled = false;
-            for (const Entry& entry : near) {
-                if (!alive_[entry.second]) continue;
-                const BreakLineSegment e = pieces_[entry.second];
+        std::vector<BreakLineSegment> given;
+        std::set<std::pair<int, int>> seen;
+        for (const BreakLineSegment& s : segments)
+            if (s.first != s.second && seen.insert(key(s)).second) given.push_back(s);
+        std::vector<std::vector<int>> cuts(given.size());
+        std::vector<bool> left(given.size(), false);
+        for (std::size_t j = 0; j < given.size(); ++j) {
+            const BreakLineSegment& s = given[j];
+            for (std::size_t i : near(s)) {
+                const BreakLineSegment& e = given[i];
                 int at = -1;
-                const Meeting meeting = meet(s, e, at);
-                if (meeting == Meeting::kNone) continue;
-                handled = true;
-                if (meeting == Meeting::kDoubtful || cutsLeft-- <= 0) break;  // s is left out
-                if (meeting == Meeting::kCross) at = crossing(s, e);
-                if (meeting != Meeting::kSplitSelf && at != e.first && at != e.second) {
-                    alive_[entry.second] = false;
-                    present_.erase(key(e));
-                    work.push_front({at, e.second, e.marker});
-                    work.push_front({e.first, at, e.marker});
+                switch (meet(s, e, at)) {
+                    case Meeting::kNone: break;
+                    case Meeting::kSplitSelf: cuts[j].push_back(at); break;
+                    case Meeting::kSplitOther: cuts[i].push_back(at); break;
+                    case Meeting::kCross:
+                        at = crossing(s, e);
+                        cuts[i].push_back(at);
+                        cuts[j].push_back(at);
+                        break;
+                    case Meeting::kDoubtful: left[j] = true; break;
                 }
-                if (meeting != Meeting::kSplitOther && at != s.first && at != s.second) {
-                    work.push_front({at, s.second, s.marker});
-                    work.push_front({s.first, at, s.marker});
-                } else {
-                    work.push_front(s);
-                }
-                break;
             }
-            if (!handled) accept(s);
+            remember(s, j);
         }
-        for (std::size_t i = 0; i < pieces_.size(); ++i)
-            if (alive_[i] && source_.InsertSegment(source_.numberofsegments, pieces_[i].first, pieces_[i].second,
-                                                   pieces_[i].marker) < 0)
+        tree_.clear();
+        pieces_.clear();
+        seen.clear();
+        for (std::size_t j = 0; j < given.size(); ++j) {
+            if (left[j]) continue;
+            const BreakLineSegment& s = given[j];
+            std::vector<int>& at = cuts[j];
+            // Along the segment, each point once and its ends left out.
+            const auto along = [&](int p) {
+                return (x(p) - x(s.first)) * (x(s.second) - x(s.first)) + (y(p) - y(s.first)) * (y(s.second) - y(s.first));
+            };
+            std::sort(at.begin(), at.end(), [&](int p, int q) { return along(p) < along(q); });
+            at.erase(std::unique(at.begin(), at.end()), at.end());
+            int from = s.first;
+            for (int p : at)
+                if (p != s.first && p != s.second) {
+                    take({from, p, s.marker}, seen);
+                    from = p;
+                }
+            take({from, s.second, s.marker}, seen);
+        }
+        for (const BreakLineSegment& piece : pieces_)
+            if (source_.InsertSegment(source_.numberofsegments, piece.first, piece.second, piece.marker) < 0)
                 throw std::bad_alloc();
     }
 
@@ -96,11 +108,28 @@ private:
                    {std::max(x(a), x(b)) + margin, std::max(y(a), y(b)) + margin});
     }
 
-    void accept(const BreakLineSegment& s) {
-        tree_.insert({boxOf(s, 0), pieces_.size()});
-        pieces_.push_back(s);
-        alive_.push_back(true);
-        present_.insert(key(s));
+    // The segments remembered so far whose boxes come near the segment's, in
+    // the order they were remembered.
+    std::vector<std::size_t> near(const BreakLineSegment& s) const {
+        std::vector<Entry> found;
+        tree_.query(bgi::intersects(boxOf(s, 4 * cell_)), std::back_inserter(found));
+        std::vector<std::size_t> ids;
+        for (const Entry& entry : found) ids.push_back(entry.second);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    void remember(const BreakLineSegment& s, std::size_t id) { tree_.insert({boxOf(s, 0), id}); }
+
+    // Keeps the piece unless it is there already, has equal ends, or meets a
+    // piece kept before it.
+    void take(const BreakLineSegment& piece, std::set<std::pair<int, int>>& seen) {
+        if (piece.first == piece.second || !seen.insert(key(piece)).second) return;
+        for (std::size_t i : near(piece)) {
+            int at = -1;
+            if (meet(piece, pieces_[i], at) != Meeting::kNone) return;
+        }
+        remember(piece, pieces_.size());
+        pieces_.push_back(piece);
     }
 
     // The side of c from the line a-b: 1, -1, or 0 when the rounding of the
@@ -167,10 +196,8 @@ private:
     GxDtmSource& source_;
     const double cell_;
     std::map<std::pair<double, double>, int> index_;  // every point by its coordinates
-    bgi::rtree<Entry, bgi::rstar<16>> tree_;          // the pieces taken so far
-    std::vector<BreakLineSegment> pieces_;
-    std::vector<bool> alive_;                         // false for a piece cut since
-    std::set<std::pair<int, int>> present_;           // the ends of the live pieces
+    bgi::rtree<Entry, bgi::rstar<16>> tree_;          // the segments, then the pieces, met so far
+    std::vector<BreakLineSegment> pieces_;            // the pieces kept
 };
 
 }  // namespace
