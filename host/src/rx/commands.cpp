@@ -129,6 +129,14 @@ void registerHostCommand(const std::wstring& name, std::function<void()> fn) {
 
 bool isCommandRegistered(const std::wstring& name) { return stack().lookup(name) != nullptr; }
 
+bool commandRegistration(const std::wstring& name, std::wstring& group, int& flags) {
+    const CommandEntry* c = stack().lookup(name);
+    if (!c) return false;
+    group = c->group;
+    flags = c->flags;
+    return true;
+}
+
 const std::vector<std::wstring>& sentCommands() { return sent; }
 void clearSentCommands() { sent.clear(); }
 
