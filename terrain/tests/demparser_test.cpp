@@ -471,6 +471,25 @@ TEST_F(Parser, ModelsThatCannotBeBuilt) {
     EXPECT_EQ(model.numberoftriangles, 1);
 }
 
+// A spot height given again at the same place with another height: the
+// first given is used, and the build says so once, with the count.
+TEST_F(Parser, PointsGivenTwiceWithAnotherHeightAreSaidOnce) {
+    const Ids ids{add(Circle(0, 0, 1)), add(Circle(10, 0, 2)), add(Circle(0, 10, 3)), add(Circle(10, 0, 7)),
+                  add(Circle(0, 10, 3)), add(Circle(10, 0, 8))};
+    GxDemParser_KVT parser;
+    GxDem model;
+    cadhost::clearTranscript();
+    ASSERT_EQ(parser.BuildDem(Array(ids), model), 0);
+    EXPECT_EQ(cadhost::transcript(),
+              L"\n2 terrain point(s) lie where another lies with a different elevation: the first given is used.");
+    double z = 0;
+    ASSERT_TRUE(model.ComputeElevationAt({10, 0}, z));
+    EXPECT_EQ(z, 2);
+    cadhost::clearTranscript();
+    ASSERT_EQ(parser.BuildDem(Array({ids[0], ids[1], ids[2], ids[4]}), model), 0);  // the same height again
+    EXPECT_EQ(cadhost::transcript(), L"");
+}
+
 TEST_F(Parser, BuildsFromTheTerrainInAndAcrossAPolygon) {
     addOn(L"TERRAIN", Circle(0, 0, 1));
     addOn(L"TERRAIN", Circle(10, 0, 2));

@@ -6,115 +6,21 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
-#include "base/wformat.h"
-#include "cadhost/modules.h"
-#include "cadhost/script.h"
-#include "cadhost/transcript.h"
-#include "cadhost/view.h"
-#include "db/circle.h"
-#include "db/dictionary.h"
-#include "db/group.h"
 #include "db/line.h"
-#include "db/polyline.h"
-#include "db/text.h"
-#include "drawingsession.h"
+#include "planeterrain.h"
 
 using ::testing::HasSubstr;
 
 namespace {
 
-double Ground(double x, double y) { return 10 + 0.1 * x + 0.2 * y; }
-
-struct Label {
-    std::wstring text;
-    AcGePoint3d at;
-};
-
-class LabelsAlongLines : public DrawingSession {
+class LabelsAlongLines : public PlaneTerrain {
 protected:
-    void SetUp() override {
-        DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(cadhost::loadModule(TERRAVALE_PATH, error), nullptr);
-        addLayer(L"T");
-        addLayer(L"ZH");
-        for (int i = -1; i <= 7; ++i)
-            for (int j = -1; j <= 6; ++j) {
-                auto* spot = new AcDbCircle({i * 20.0, j * 20.0, Ground(i * 20.0, j * 20.0)}, AcGeVector3d::kZAxis, 0.5);
-                spot->setLayer(L"T");
-                add(spot);
-            }
-        cadhost::showView(60, 50, 180, 180);
-    }
-
-    AcDbObjectId addOn(const ACHAR* layer, AcDbEntity* entity) {
-        entity->setLayer(layer);
-        return add(entity);
-    }
-    static AcDbPolyline* Polyline(std::initializer_list<AcGePoint2d> points, bool closed, double elevation) {
-        auto* polyline = new AcDbPolyline;
-        unsigned int i = 0;
-        for (const AcGePoint2d& p : points) polyline->addVertexAt(i++, p);
-        polyline->setClosed(closed);
-        polyline->setElevation(elevation);
-        return polyline;
-    }
-
     // Runs GETZ_T2 at scale 1:SCALE (the terrain layer picked on the spot
     // height at the origin, label height 1) with the answers of the keyword
     // "b" that follow; the transcript.
     static std::wstring GetZ(const std::wstring& scale, const std::wstring& keywordB) {
-        cadhost::clearTranscript();
-        cadhost::runScript(L"GETZ_T2\n" + scale + L"\n0.5,0\n1\nb\n" + keywordB);
-        return cadhost::transcript();
-    }
-
-    // The labels written, in the order of their groups.
-    std::vector<Label> Labels() {
-        std::vector<Label> out;
-        AcDbDictionary* groups = nullptr;
-        EXPECT_EQ(db->getGroupDictionary(groups, AcDb::kForRead), Acad::eOk);
-        AcDbDictionaryIterator* it = groups->newIterator();
-        for (; !it->done(); it->next()) {
-            AcDbGroup* group = nullptr;
-            if (acdbOpenObject(group, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-            AcDbObjectIdArray ids;
-            group->allEntityIds(ids);
-            Label label;
-            for (AcDbObjectId id : ids) {
-                AcDbEntity* e = nullptr;
-                acdbOpenObject(e, id, AcDb::kForRead);
-                if (auto* c = AcDbCircle::cast(e)) label.at = c->center();
-                if (auto* t = AcDbText::cast(e)) label.text = t->textStringConst();
-                e->close();
-            }
-            out.push_back(label);
-            group->close();
-        }
-        delete it;
-        groups->close();
-        return out;
-    }
-
-    // Each label stands on the ground at the point, its text the height
-    // times the factor; their plan positions in order.
-    std::vector<AcGePoint2d> CheckedPositions(double factor) {
-        std::vector<AcGePoint2d> at;
-        for (const Label& label : Labels()) {
-            EXPECT_NEAR(label.at.z, Ground(label.at.x, label.at.y), 1e-9);
-            EXPECT_EQ(label.text, acFormat(L"%.2f", label.at.z * factor));
-            at.emplace_back(label.at.x, label.at.y);
-        }
-        return at;
-    }
-    static bool Same(std::vector<AcGePoint2d> got, std::vector<AcGePoint2d> expected) {
-        if (got.size() != expected.size()) return false;
-        for (size_t i = 0; i < got.size(); ++i)
-            if (!got[i].isEqualTo(expected[i], AcGeTol())) return false;
-        return true;
+        return Run(L"GETZ_T2\n" + scale + L"\n0.5,0\n1\nb\n" + keywordB);
     }
 };
 
