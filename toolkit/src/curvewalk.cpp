@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include <boost/math/quadrature/gauss.hpp>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+
 #include "db/polyline.h"
 #include "db/polyline2d.h"
 #include "db/spline.h"
@@ -81,22 +84,76 @@ private:
 
 // A spline's NURBS curve, moved so that its first control point lies at the
 // origin (far from it, lengths and points lose their precision), and the
-// points moved back.
+// points moved back. The walk goes on from where the last point was found:
+// span by span (between distinct knots, where the curve is smooth), and
+// inside a span by Newton's method on the arc length from that point, so a
+// point costs a few short integrals whatever the spline's size.
 class SplineWalk : public CurveWalk {
 public:
-    SplineWalk(const AcGeNurbCurve3d& curve, const AcGeVector3d& shift)
-        : curve_(curve), shift_(shift), length_(curve.length(curve.startParam(), curve.endParam())) {}
+    SplineWalk(const AcGeNurbCurve3d& curve, const AcGeVector3d& shift) : curve_(curve), shift_(shift) {
+        AcGeDoubleArray knots;
+        curve_.knots().getDistinctKnots(knots);
+        breaks_.push_back(curve_.startParam());
+        for (double k : knots)
+            if (k > curve_.startParam() && k < curve_.endParam()) breaks_.push_back(k);
+        breaks_.push_back(curve_.endParam());
+        lengths_.push_back(0.0);
+        for (std::size_t i = 1; i < breaks_.size(); ++i) lengths_.push_back(lengths_.back() + SpanArc(breaks_[i - 1], breaks_[i]));
+        param_ = breaks_.front();
+    }
 
-    double Length() const override { return length_; }
+    double Length() const override { return lengths_.back(); }
+
     AcGePoint3d PointAt(double dist) override {
-        const double param = curve_.paramAtLength(curve_.startParam(), std::clamp(dist, 0.0, length_));
-        return curve_.evalPoint(param) + shift_;
+        dist = std::clamp(dist, dist_, Length());
+        while (span_ + 2 < breaks_.size() && dist >= lengths_[span_ + 1]) {
+            ++span_;
+            param_ = breaks_[span_];
+            dist_ = lengths_[span_];
+        }
+        // From param_ (at dist_) to the parameter at dist within the span,
+        // the arc length rising with the parameter: Newton's method kept
+        // inside the bracket, halving it when a step would leave it.
+        double low = param_, high = breaks_[span_ + 1], u = param_;
+        const double wanted = dist - dist_;
+        for (int i = 0; i < 60 && wanted > 0; ++i) {
+            const double error = Arc(param_, u) - wanted;
+            if (std::fabs(error) <= 1e-12 * std::max(1.0, Length())) break;
+            (error < 0 ? low : high) = u;
+            const double speed = Speed(u);
+            const double next = speed > 0 ? u - error / speed : low;
+            u = next > low && next < high ? next : (low + high) / 2;
+        }
+        param_ = u;
+        dist_ = dist;
+        return curve_.evalPoint(u) + shift_;
     }
 
 private:
+    double Speed(double u) const {
+        AcGeVector3dArray derivatives;
+        curve_.evalPoint(u, 1, derivatives);
+        return derivatives[0].length();
+    }
+    // The arc length between two parameters of one span: a whole span by
+    // adaptive quadrature, once; the short way from one point to the next by
+    // a single Gauss rule.
+    double Arc(double from, double to) const {
+        if (!(to > from)) return 0.0;
+        const auto speed = [this](double u) { return Speed(u); };
+        return boost::math::quadrature::gauss<double, 15>::integrate(speed, from, to);
+    }
+    double SpanArc(double from, double to) const {
+        const auto speed = [this](double u) { return Speed(u); };
+        return boost::math::quadrature::gauss_kronrod<double, 15>::integrate(speed, from, to, 8, 1e-10);
+    }
+
     AcGeNurbCurve3d curve_;
     AcGeVector3d shift_;
-    double length_;
+    std::vector<double> breaks_;   // the parameters where spans meet, start and end included
+    std::vector<double> lengths_;  // the arc length at each of them
+    std::size_t span_ = 0;         // the span of the last point found
+    double param_ = 0.0, dist_ = 0.0;
 };
 
 std::unique_ptr<CurveWalk> WalkAlongSpline(const AcDbSpline& spline) {
