@@ -114,9 +114,9 @@ public:
         // From param_ (at dist_) to the parameter at dist within the span,
         // the arc length rising with the parameter: Newton's method kept
         // inside the bracket, halving it when a step would leave it.
-        double low = param_, high = breaks_[span_ + 1], u = param_;
+        double low = param_, high = breaks_[span_ + 1], u = dist < Length() ? param_ : high;
         const double wanted = dist - dist_;
-        for (int i = 0; i < 60 && wanted > 0; ++i) {
+        for (int i = 0; i < 60 && wanted > 0 && u < high; ++i) {
             const double error = Arc(param_, u) - wanted;
             if (std::fabs(error) <= 1e-12 * std::max(1.0, Length())) break;
             (error < 0 ? low : high) = u;
