@@ -30,9 +30,7 @@ enum class Meeting {
 
 class Network {
 public:
-    Network(GxDtmSource& source, double cell) : source_(source), cell_(cell) {
-        for (int i = 0; i < source.numberofpoints; ++i) index_.emplace(std::make_pair(x(i), y(i)), i);
-    }
+    Network(GxDtmSource& source, double cell) : source_(source), cell_(cell) {}
 
     // Each segment is met against those given before it, once: where they
     // cross, a point is made; where an end of one lies inside the other, the
@@ -178,6 +176,8 @@ private:
         const double t = ((x(c) - x(a)) * vy - (y(c) - y(a)) * vx) / (ux * vy - uy * vx);
         const double px = std::round((x(a) + t * ux) / cell_) * cell_;
         const double py = std::round((y(a) + t * uy) / cell_) * cell_;
+        if (index_.empty())  // made on the first crossing: most terrain has none
+            for (int i = 0; i < source_.numberofpoints; ++i) index_.emplace(std::make_pair(x(i), y(i)), i);
         const auto found = index_.find({px, py});
         if (found != index_.end()) return found->second;
         const double along = std::clamp(((px - x(c)) * vx + (py - y(c)) * vy) / (vx * vx + vy * vy), 0.0, 1.0);
@@ -195,7 +195,7 @@ private:
 
     GxDtmSource& source_;
     const double cell_;
-    std::map<std::pair<double, double>, int> index_;  // every point by its coordinates
+    std::map<std::pair<double, double>, int> index_;  // every point by its coordinates, from the first crossing on
     bgi::rtree<Entry, bgi::rstar<16>> tree_;          // the segments, then the pieces, met so far
     std::vector<BreakLineSegment> pieces_;            // the pieces kept
 };
