@@ -71,15 +71,18 @@ public:
             if (left[j]) continue;
             const BreakLineSegment& s = given[j];
             std::vector<int>& at = cuts[j];
-            // Along the segment, each point once and its ends left out.
+            // Along the segment, each point once and only those strictly
+            // between its ends (a crossing rounded to the lattice near an end
+            // may fall beyond it).
             const auto along = [&](int p) {
                 return (x(p) - x(s.first)) * (x(s.second) - x(s.first)) + (y(p) - y(s.first)) * (y(s.second) - y(s.first));
             };
+            const double end = along(s.second);
             std::sort(at.begin(), at.end(), [&](int p, int q) { return along(p) < along(q); });
             at.erase(std::unique(at.begin(), at.end()), at.end());
             int from = s.first;
             for (int p : at)
-                if (p != s.first && p != s.second) {
+                if (p != s.first && p != s.second && along(p) > 0 && along(p) < end) {
                     take({from, p, s.marker}, seen);
                     from = p;
                 }
