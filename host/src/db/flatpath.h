@@ -48,6 +48,8 @@ public:
     std::vector<Hit> meet(const FlatPaths& other) const;
     // The point of these paths whose projection is nearest PNT's.
     bool closestTo(const AcGePoint3d& pnt, AcGePoint3d& nearest) const;
+    // The projected pieces of every path, in the order added.
+    const std::vector<FlatPiece>& pieces() const { return pieces_; }
 
 private:
     void addPiece(const CurvePath::Piece& piece, bool extendBack, bool extendOn);
@@ -59,5 +61,9 @@ private:
     std::vector<int> pathOf_;
     std::vector<bool> closed_;  // per path
 };
+
+// Appends to OUT the points where two projected pieces meet; collinear
+// straight pieces meet at the ends of their common part.
+void meetPieces(const AcGeCurve2d& a, const AcGeCurve2d& b, std::vector<AcGePoint2d>& out);
 
 }  // namespace cadhost

@@ -8,8 +8,9 @@
 namespace cadhost {
 using HostCommand = std::function<void(CommandInput&)>;
 void registerHostCommandWithInput(const std::wstring& name, HostCommand fn);
-// Registers ZOOM, ERASE and MOVE.
+// Registers ZOOM, ERASE, MOVE and BOUNDARY.
 void registerEditingCommands();
+void registerBoundaryCommand();
 // What sendStringToExecute asked for, run by runPendingStrings.
 void queueStringToExecute(const std::wstring& text);
 }  // namespace cadhost
