@@ -16,5 +16,4 @@ void Cmd_CHGC_T2() { notYet(L"CHGC_T2"); }
 void Cmd_SMenu_T2() { notYet(L"SMenu_T2"); }
 
 int ConvergeSubarea(resbuf*) { return notYetFunction(L"ConvergeSubarea"); }
-int ContourInterpolate(resbuf*) { return notYetFunction(L"ContourInterpolate"); }
 int Geo_Meshing2(resbuf*) { return notYetFunction(L"Geo_Meshing2"); }

@@ -92,19 +92,20 @@ extern "C" __attribute__((visibility("default"))) void trifree(void* block) {
     std::free(block);
 }
 
-bool RunTriangle(const char* switches, const triangulateio& in, triangulateio& out) {
+bool RunTriangle(const char* switches, const triangulateio& in, triangulateio& out, triangulateio* voronoi) {
     running = true;
     if (setjmp(fatalErrorReturn) != 0) {
         running = false;
         for (void* block : runBlocks) std::free(block);
         runBlocks.clear();
         out = triangulateio{};
+        if (voronoi) *voronoi = triangulateio{};
         return false;
     }
     // The library reads the switches and the input record without writing them.
     trianglelib::triangulate(const_cast<char*>(switches),
                              reinterpret_cast<LibraryRecord*>(const_cast<triangulateio*>(&in)),
-                             reinterpret_cast<LibraryRecord*>(&out), nullptr);
+                             reinterpret_cast<LibraryRecord*>(&out), reinterpret_cast<LibraryRecord*>(voronoi));
     running = false;
     runBlocks.clear();  // what is left is the output, now the caller's
     return true;
