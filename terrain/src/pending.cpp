@@ -15,5 +15,4 @@ void Cmd_CHGCD_T2() { notYet(L"CHGCD_T2"); }
 void Cmd_CHGC_T2() { notYet(L"CHGC_T2"); }
 void Cmd_SMenu_T2() { notYet(L"SMenu_T2"); }
 
-int ConvergeSubarea(resbuf*) { return notYetFunction(L"ConvergeSubarea"); }
 int Geo_Meshing2(resbuf*) { return notYetFunction(L"Geo_Meshing2"); }
