@@ -20,7 +20,7 @@
 namespace {
 
 // More grid cells than this are refused.
-constexpr double kMaxMeshCells = 1e6;
+constexpr double kMaxMeshCells = 250000;
 constexpr double kHalfPi = 1.5707963267948966;
 
 using Ring = IRing<GxLineString>;

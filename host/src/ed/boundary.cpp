@@ -190,17 +190,24 @@ void Arrangement::build(const std::vector<FlatPiece>& pieces) {
     };
     const size_t n = pieces.size();
     std::vector<std::vector<Split>> splits(n);
+    std::vector<PlanBox> boxes(n);
     std::vector<std::pair<PlanBox, size_t>> entries;
     entries.reserve(n);
+    // Pieces with coordinates that are not numbers take no part.
+    auto usable = [](const FlatPiece& piece) {
+        return std::isfinite(piece.min.x) && std::isfinite(piece.min.y) && std::isfinite(piece.max.x) &&
+               std::isfinite(piece.max.y);
+    };
     for (size_t i = 0; i < n; ++i) {
+        if (!usable(pieces[i])) continue;
         const AcGeCurve2d& c = *pieces[i].curve;
         AcGeInterval range;
         c.getInterval(range);
         splits[i].push_back({range.lowerBound(), c.evalPoint(range.lowerBound())});
         splits[i].push_back({range.upperBound(), c.evalPoint(range.upperBound())});
-        entries.emplace_back(PlanBox({pieces[i].min.x - tol_, pieces[i].min.y - tol_},
-                                     {pieces[i].max.x + tol_, pieces[i].max.y + tol_}),
-                             i);
+        boxes[i] = PlanBox({pieces[i].min.x - tol_, pieces[i].min.y - tol_},
+                           {pieces[i].max.x + tol_, pieces[i].max.y + tol_});
+        entries.emplace_back(boxes[i], i);
     }
     const bgi::rtree<std::pair<PlanBox, size_t>, bgi::quadratic<16>> tree(entries);
 
@@ -220,8 +227,9 @@ void Arrangement::build(const std::vector<FlatPiece>& pieces) {
         }
     };
     for (size_t i = 0; i < n; ++i) {
+        if (splits[i].empty()) continue;
         near.clear();
-        tree.query(bgi::intersects(entries[i].first), std::back_inserter(near));
+        tree.query(bgi::intersects(boxes[i]), std::back_inserter(near));
         for (const auto& entry : near) {
             const size_t j = entry.second;
             if (j <= i) continue;
@@ -238,6 +246,7 @@ void Arrangement::build(const std::vector<FlatPiece>& pieces) {
 
     for (size_t i = 0; i < n; ++i) {
         std::vector<Split>& s = splits[i];
+        if (s.empty()) continue;
         std::sort(s.begin(), s.end(), [](const Split& a, const Split& b) { return a.param < b.param; });
         const auto* arc = pieces[i].curve->isKindOf(AcGe::kCircArc2d)
                               ? static_cast<const AcGeCircArc2d*>(pieces[i].curve.get())
@@ -516,7 +525,7 @@ TraceResult traceBoundary(AcDbDatabase& db, const BoundarySet& set, const AcGePo
         Box2 search;
         search.add({point.x - r, point.y - r});
         search.add({point.x + r, point.y + r});
-        const bool covers = all.minX > all.maxX || search.holds(all);
+        const bool covers = all.minX > all.maxX || search.holds(all) || !std::isfinite(r);
 
         std::vector<CurvePath> paths;
         const PlanBox box({search.minX, search.minY}, {search.maxX, search.maxY});

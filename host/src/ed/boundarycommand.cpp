@@ -1,8 +1,8 @@
 // BOUNDARY: closed lightweight polylines around picked points, traced from
 // the visible entities or from a boundary set chosen in the advanced options.
+#include <algorithm>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 
 #include "base/wformat.h"
 #include "cadhost/transcript.h"
@@ -58,8 +58,10 @@ bool overlaps(const Rect& r, const AcDbExtents& e) {
 BoundarySet boundarySet(const ChosenSet& chosen, const Rect& view) {
     BoundarySet set;
     if (chosen) {
-        auto members = std::make_shared<std::unordered_set<AcDbObjectId>>(chosen->begin(), chosen->end());
-        set.admit = [members](AcDbObjectId id) { return members->count(id) > 0; };
+        // Sorted for lookup: one block, cheap to make for every point.
+        auto members = std::make_shared<std::vector<AcDbObjectId>>(*chosen);
+        std::sort(members->begin(), members->end());
+        set.admit = [members](AcDbObjectId id) { return std::binary_search(members->begin(), members->end(), id); };
         for (AcDbObjectId id : *chosen)
             if (objectOf<AcDbRay>(id)) set.rays.push_back(id);
         return set;
@@ -78,7 +80,7 @@ BoundarySet boundarySet(const ChosenSet& chosen, const Rect& view) {
 // Traces around P, adding what it finds to MADE.
 void traceAt(const AcGePoint3d& p, const ChosenSet& chosen, std::vector<BoundaryLoop>& made) {
     const Rect view = viewRect();
-    if (p.x < view.minX || p.x > view.maxX || p.y < view.minY || p.y > view.maxY) {
+    if (!(p.x >= view.minX && p.x <= view.maxX && p.y >= view.minY && p.y <= view.maxY)) {
         transcriptWrite(L"\nPoint is outside of the view.");
         return;
     }

@@ -270,7 +270,7 @@ TEST_F(Boundary, ThePointMustBeInTheViewTheAreaNeedNot) {
     ASSERT_TRUE(runScript(L"BOUNDARY\n1,1\n\n").ok);
     EXPECT_EQ(madeAfter(last).size(), 1u);
     acdbEntLast(last);
-    ASSERT_TRUE(runScript(L"BOUNDARY\n8,8\n\n").ok);
+    ASSERT_TRUE(runScript(L"BOUNDARY\n8,8\nnan,1\n1e308,1e308\n\n").ok);
     EXPECT_THAT(transcript(), ::testing::HasSubstr(L"Point is outside of the view."));
     EXPECT_TRUE(madeAfter(last).empty());
 }
