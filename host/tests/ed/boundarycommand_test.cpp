@@ -160,12 +160,12 @@ const Case kCases[] = {
      },
      {5, 5},
      {},
-     L"Valid hatch boundary not found."},
+     L"Valid hatch boundary not found.\nPick internal point or [Advanced options]: \nBOUNDARY created 0 polylines"},
     {"PointOnAnEdge",
      [](Boundary& b) { b.square(0, 0, 10); },
      {0, 5},
      {},
-     L"Valid hatch boundary not found."},
+     L"Valid hatch boundary not found.\nPick internal point or [Advanced options]: \nBOUNDARY created 0 polylines"},
     {"PolylineBulgeCutByASpline",
      [](Boundary& b) {
          auto* p = new AcDbPolyline;
@@ -189,25 +189,29 @@ const Case kCases[] = {
      L"BOUNDARY created 1 polyline"},
 };
 
-TEST_P(BoundaryCases, FromAScript) {
+// Each case typed in a script, then sent by a program in the short form
+// (the polylines of the first run then lie on edges already there).
+TEST_P(BoundaryCases, FromAScriptAndFromAProgram) {
     const Case& c = GetParam();
     c.draw(*this);
     showView(5, 5, 30, 30);
-    clearTranscript();
-    ASSERT_TRUE(runScript(acFormat(L"BOUNDARY\n%.6g,%.6g\n\n", c.point.x, c.point.y)).ok);
-    EXPECT_THAT(transcript(), ::testing::HasSubstr(c.message));
-    ads_name none = {0, 0};
-    std::vector<Made> made = madeAfter(none);
-    // The drawing's own polylines come first; what BOUNDARY made is last.
-    made.erase(made.begin(), made.end() - std::min(made.size(), c.areas.size()));
-    if (c.areas.empty()) {
-        EXPECT_THAT(transcript(), ::testing::HasSubstr(L"BOUNDARY created 0 polylines"));
-        return;
-    }
-    ASSERT_EQ(made.size(), c.areas.size());
-    for (size_t i = 0; i < made.size(); ++i) {
-        EXPECT_TRUE(made[i].closed);
-        EXPECT_NEAR(made[i].area, c.areas[i], 1e-6) << "loop " << i;
+    for (bool program : {false, true}) {
+        ads_name last;
+        acdbEntLast(last);
+        clearTranscript();
+        if (program) {
+            const ads_point p = {c.point.x, c.point.y, 0};
+            EXPECT_EQ(acedCommand(RTSTR, L"BOUNDARY", RTPOINT, p, RTSTR, L"", RTNONE), RTNORM);
+        } else {
+            ASSERT_TRUE(runScript(acFormat(L"BOUNDARY\n%.6g,%.6g\n\n", c.point.x, c.point.y)).ok);
+        }
+        EXPECT_THAT(transcript(), ::testing::HasSubstr(c.message));
+        const std::vector<Made> made = madeAfter(last);
+        ASSERT_EQ(made.size(), c.areas.size()) << (program ? "program" : "script");
+        for (size_t i = 0; i < made.size(); ++i) {
+            EXPECT_TRUE(made[i].closed);
+            EXPECT_NEAR(made[i].area, c.areas[i], 1e-6) << "loop " << i;
+        }
     }
 }
 
