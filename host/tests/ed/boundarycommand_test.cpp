@@ -266,6 +266,20 @@ TEST_F(Boundary, AProgramPassesABoundarySetAndThePoint) {
     EXPECT_NEAR(again[0].area, 48, 1e-9);  // the line cuts the island into the area
 }
 
+TEST_F(Boundary, AScriptChoosesTheBoundarySetByWindow) {
+    square(0, 0, 10);
+    line(5, -2, 5, 12);  // reaches out of the window: not chosen
+    showView(5, 5, 30, 30);
+    ads_name last;
+    acdbEntLast(last);
+    ASSERT_TRUE(runScript(L"BOUNDARY\nA\nB\nN\nW\n-1,-1\n11,11\n\n\n7,7\n\n").ok);
+    const std::vector<Made> made = madeAfter(last);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NEAR(made[0].area, 100, 1e-9);
+    EXPECT_THAT(transcript(), ::testing::HasSubstr(L"Specify candidate set for boundary [New/Everything] <Everything>: N"
+                                                   L"\nSelect objects: W"));
+}
+
 TEST_F(Boundary, ThePointMustBeInTheViewTheAreaNeedNot) {
     square(0, 0, 10);
     showView(1, 1, 1, 1);
