@@ -181,6 +181,32 @@ TEST_F(VoronoiSubareas, RefusedArguments) {
     EXPECT_EQ(count(AcDbPolyline::desc()), 1);
 }
 
+TEST(VoronoiEdgesToEntitiesOf, FarVerticesAreNeverLineEnds) {
+    double points[] = {1, 2, 3e10, 5, 7, 8};
+    int ends[] = {0, 1, 2, 0, 1, -1};
+    double norms[] = {0, 0, 0, 0, 0, 1};
+    triangulateio voronoi{};
+    voronoi.pointlist = points;
+    voronoi.numberofpoints = 3;
+    voronoi.edgelist = ends;
+    voronoi.normlist = norms;
+    voronoi.numberofedges = 3;
+    std::vector<AcDbEntity*> edges;
+    VoronoiEdgesToEntities(voronoi, edges);
+    ASSERT_EQ(edges.size(), 3u);
+    const auto* towardsFar = AcDbRay::cast(edges[0]);  // from (1, 2) towards (3e10, 5)
+    ASSERT_NE(towardsFar, nullptr);
+    EXPECT_TRUE(towardsFar->basePoint().isEqualTo({1, 2, 0}));
+    EXPECT_GT(towardsFar->unitDir().x, 0.99);
+    const auto* line = AcDbLine::cast(edges[1]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->startPoint().isEqualTo({7, 8, 0}));
+    const auto* infinite = AcDbRay::cast(edges[2]);
+    ASSERT_NE(infinite, nullptr);
+    EXPECT_TRUE(infinite->unitDir().isEqualTo({0, 1, 0}));
+    for (AcDbEntity* e : edges) delete e;
+}
+
 TEST(ClipVoronoiEdgesOf, ARayOrderedAlongItself) {
     AcDbPolyline box;
     const AcGePoint2d corners[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
