@@ -317,6 +317,7 @@ bool Arrangement::traceFaces() {
     faces_.clear();
     struct Direction {
         double angle, curvature;
+        long long turn;
     };
     std::vector<Direction> direction(2 * edges_.size());
     for (size_t e = 0; e < edges_.size(); ++e) {
@@ -327,10 +328,14 @@ bool Arrangement::traceFaces() {
             // The tangent at the start turns from the chord by half the sweep.
             const double theta = 4 * std::atan(b);
             direction[h] = {std::atan2(chord.y, chord.x) - theta / 2,
-                            b == 0 ? 0.0 : (b > 0 ? 1 : -1) / arcOf(at(origin(h)), at(dest(h)), b).radius};
-            double& a = direction[h].angle;
-            while (a < -M_PI) a += 2 * M_PI;
-            while (a >= M_PI) a -= 2 * M_PI;
+                            b == 0 ? 0.0 : (b > 0 ? 1 : -1) / arcOf(at(origin(h)), at(dest(h)), b).radius, 0};
+            Direction& d = direction[h];
+            if (!std::isfinite(d.angle)) d.angle = 0;
+            if (!std::isfinite(d.curvature)) d.curvature = 0;
+            d.angle = std::remainder(d.angle, 2 * M_PI);
+            // Tangents equal but for rounding count as one, so that the
+            // curvature orders them.
+            d.turn = std::llround(d.angle * 1e9);
             out_[origin(h)].push_back(h);
         }
     }
@@ -338,8 +343,9 @@ bool Arrangement::traceFaces() {
         std::sort(list.begin(), list.end(), [&](int a, int b) {
             const Direction& da = direction[a];
             const Direction& db = direction[b];
-            if (std::fabs(da.angle - db.angle) > 1e-12) return da.angle < db.angle;
-            return da.curvature < db.curvature;  // curving left lies further round
+            if (da.turn != db.turn) return da.turn < db.turn;
+            if (da.curvature != db.curvature) return da.curvature < db.curvature;  // curving left lies further round
+            return da.angle < db.angle;
         });
         for (size_t k = 0; k < list.size(); ++k) position_[list[k]] = static_cast<int>(k);
     }

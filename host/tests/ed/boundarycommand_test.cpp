@@ -131,6 +131,14 @@ const Case kCases[] = {
      {5, 5},
      {kPi * 4},
      L"BOUNDARY created 1 polyline"},
+    {"CircleTouchingTheSide",
+     [](Boundary& b) {
+         b.square(0, 0, 10);
+         b.add(new AcDbCircle({5, 2, 0}, AcGeVector3d::kZAxis, 2));
+     },
+     {1, 1},
+     {100 - kPi * 4},
+     L"BOUNDARY created 1 polyline"},
     {"NestedIslandsOnlyTheOuterOne",
      [](Boundary& b) {
                   b.square(0, 0, 10);
