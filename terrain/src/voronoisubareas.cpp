@@ -250,7 +250,10 @@ bool ReadArguments(const resbuf* args, AcDbObjectId& boundary, AcGePoint3dArray&
         AcGePoint2dArray points;
         const resbuf* next = nullptr;
         if (rb->restype != RTLB || !RbListToPoint2dArray(rb, points, next)) return false;
-        for (const AcGePoint2d& p : points) seeds.append(AcGePoint3d(p.x, p.y, 0));
+        for (const AcGePoint2d& p : points) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;  // no number for Triangle
+            seeds.append(AcGePoint3d(p.x, p.y, 0));
+        }
         ends.push_back(seeds.length() - 1);
         rb = next;
     }
