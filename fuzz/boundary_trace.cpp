@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <limits>
 
+#include "cadhost/commands.h"
 #include "cadhost/database.h"
 #include "cadhost/session.h"
+#include "cadhost/transcript.h"
 #include "cadhost/view.h"
 #include "db/adsname.h"
 #include "db/blocktablerecord.h"
@@ -126,5 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     acedSSFree(set);
     if (!cadhost::openObjects().empty()) std::abort();
     cadhost::endSession();
+    // What the host keeps for tests would otherwise grow from run to run.
+    cadhost::clearTranscript();
+    cadhost::clearViewLog();
+    cadhost::clearSentCommands();
     return 0;
 }

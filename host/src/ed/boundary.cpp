@@ -527,7 +527,7 @@ TraceResult traceBoundary(AcDbDatabase& db, const BoundarySet& set, const AcGePo
     // Coordinates relative to the point keep their precision far from the origin.
     const AcGePlane plane(AcGePoint3d(point.x, point.y, 0), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis);
     const double magnitude = std::max(std::fabs(point.x), std::fabs(point.y));
-    for (double r = reach > 0 && std::isfinite(reach) ? reach : 1.0;; r *= 2) {
+    for (double r = reach > 0 && std::isfinite(reach) ? reach : 1.0;;) {
         Box2 search;
         search.add({point.x - r, point.y - r});
         search.add({point.x + r, point.y + r});
@@ -571,6 +571,10 @@ TraceResult traceBoundary(AcDbDatabase& db, const BoundarySet& set, const AcGePo
         }
         loops.clear();
         if (covers) return TraceResult::NoArea;
+        // Wide enough for the area found, or much wider when none was.
+        r = result == TraceResult::Found
+                ? std::max({2 * r, -1.25 * found.minX, 1.25 * found.maxX, -1.25 * found.minY, 1.25 * found.maxY})
+                : 8 * r;
     }
 }
 
