@@ -571,10 +571,9 @@ TraceResult traceBoundary(AcDbDatabase& db, const BoundarySet& set, const AcGePo
         }
         loops.clear();
         if (covers) return TraceResult::NoArea;
-        // Wide enough for the area found, or much wider when none was.
-        r = result == TraceResult::Found
-                ? std::max({2 * r, -1.25 * found.minX, 1.25 * found.maxX, -1.25 * found.minY, 1.25 * found.maxY})
-                : 8 * r;
+        // The area found with fewer entities can only shrink as more come in,
+        // so the search widens step by step.
+        r *= 2;
     }
 }
 
