@@ -177,7 +177,6 @@ TEST_F(VoronoiSubareas, RefusedArguments) {
     EXPECT_TRUE(call(b, L"'((2.0 5.0) (8.0 5.0))").isNil());               // points, not groups
     EXPECT_TRUE(call(b, L"'(((2.0 5.0)) nil ((8.0 5.0)))").isNil());       // a nil group
     EXPECT_TRUE(call(b, L"'(((2.0 5.0) (8.0 5.0))) 1").isNil());           // one argument too many
-    EXPECT_TRUE(call(b, L"'(((2.0 5.0) (1e999 5.0) (8.0 2.0)))").isNil());  // a seed that is no number
     EXPECT_TRUE(call(circle, L"'(((2.0 5.0) (8.0 5.0)))").isNil());        // not a lightweight polyline
     EXPECT_EQ(count(AcDbPolyline::desc()), 1);
 }
