@@ -40,6 +40,10 @@ struct ObjectSlot {
     static void erasedChanged(AcDbObject* obj, bool erased) { obj->erasedChanged(erased); }
 };
 
+// Handles run below this limit: a drawing gives out none at or past it, and
+// the drawing reader reads none (every reader takes handles of 60 bits).
+constexpr Adesk::UInt64 kHandleLimit = Adesk::UInt64(1) << 60;
+
 struct DatabaseImpl {
     AcDbDatabase* self = nullptr;
     Adesk::LongPtr serial = 0;
@@ -66,7 +70,9 @@ struct DatabaseImpl {
     // section, table records whose data it does not model (by handle), records
     // it could not add (a second "*Active" viewport) and tables it does not
     // know, and the handles of the markers around a block's or a polyline's
-    // entities (BLOCK and ENDBLK, or SEQEND) by their owner's handle.
+    // entities (BLOCK and ENDBLK, or SEQEND) by their owner's handle, and the
+    // application groups (102) of objects the host models, extension
+    // dictionaries included, by handle.
     struct Kept {
         DxfGroups header;
         DxfGroups classes;
@@ -75,6 +81,7 @@ struct DatabaseImpl {
         DxfGroups unknownTables;
         DxfGroups unknownSections;
         std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>> markers;
+        std::unordered_map<Adesk::UInt64, DxfGroups> appGroups;
     } kept;
 };
 

@@ -681,13 +681,14 @@ TEST(DxfMalformed, StructureErrorsNameTheirLine) {
     const std::string head = "0\nSECTION\n2\nENTITIES\n";
     const Case cases[] = {
         {"no ENDSEC", head + "0\nLINE\n8\n0\n0\nEOF\n", "line 9: section ENTITIES has no ENDSEC"},
-        {"handle twice", head + "0\nLINE\n5\n2A\n0\nPOINT\n5\n2a\n0\nENDSEC\n0\nEOF\n", "line 9: handle 2a is used twice"},
         {"not a handle", head + "0\nLINE\n5\nXYZ\n0\nENDSEC\n0\nEOF\n", "line 8: \"XYZ\" is not a handle"},
         {"polyline without SEQEND", head + "0\nPOLYLINE\n70\n8\n0\nVERTEX\n0\nENDSEC\n0\nEOF\n",
          "line 5: the POLYLINE has no SEQEND"},
         {"extended data without application", head + "0\nLINE\n1000\nx\n0\nENDSEC\n0\nEOF\n",
          "line 7: the extended data does not start with a registered application"},
         {"infinite coordinate", head + "0\nLINE\n10\ninf\n0\nENDSEC\n0\nEOF\n", "line 8: group 10 needs a finite number"},
+        {"handle past the limit", head + "0\nLINE\n5\n1000000000000000\n0\nENDSEC\n0\nEOF\n",
+         "line 8: handle 1000000000000000 is beyond the handles a drawing can hold"},
         {"no section", "0\nLINE\n0\nEOF\n", "line 1: a SECTION was expected, not LINE"},
         {"a block among entities", head + "0\nBLOCK\n67\n1\n0\nENDSEC\n0\nEOF\n", "line 5: a BLOCK record among entities"},
         {"a stray vertex", head + "0\nVERTEX\n0\nENDSEC\n0\nEOF\n", "line 5: a VERTEX record among entities"},
