@@ -34,8 +34,8 @@ bool readDrawing(const std::string& bytes, Drawing& out, std::string& error);
 
 // The drawing as an R2000 ASCII DXF file. Handles for the markers that
 // close blocks and polylines are given out on the first save and kept. Empty,
-// with ERROR saying where, when the drawing holds a number that is not
-// finite: no reader would read the file.
+// with ERROR saying where, when the drawing holds a number that is not finite
+// or a handle past the limit: no reader would read the file.
 std::string writeDrawing(AcDbDatabase& db, const SysVarTable& sysvars, std::string* error = nullptr);
 
 // System variables that a drawing's header keeps, with the group code of

@@ -144,6 +144,7 @@ public:
         db_ = out_.database.get();
         d_ = &db_->impl();
         d_->nextHandle = kTemporaryHandles;
+        d_->reading = true;
         ensureTables(*db_);
     }
 
@@ -679,16 +680,18 @@ private:
         return e;
     }
 
-    // An arc's angle, a full turn or less: only its direction counts.
+    // An arc's angle. Only its direction counts: one of more than a
+    // thousand turns, where a double no longer holds the sweep, is taken as
+    // less than a turn (as read otherwise, to be written back as it was).
     static double arcAngleOf(const Pair& p) {
         const double degrees = realOf(p);
-        return radiansOf(std::abs(degrees) <= 360.0 ? degrees : std::fmod(degrees, 360.0));
+        return radiansOf(std::abs(degrees) <= 360000.0 ? degrees : std::fmod(degrees, 360.0));
     }
 
     std::unique_ptr<AcDbEntity> readCircle(const Record& r) {
         PointReader c, normal;
         normal.x[2] = 1.0;
-        double radius = 0.0, thickness = 0.0, start = 0.0, end = 360.0;
+        double radius = 0.0, thickness = 0.0, start = 0.0, end = radiansOf(360.0);
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             if (isAxisOf(p->code, 10)) c.take(*p, 10);
             else if (isAxisOf(p->code, 210)) normal.take(*p, 210);
@@ -1037,7 +1040,8 @@ private:
         // by the object the file names.
         for (const auto& owner : owners) {
             const AcDbObjectId by = byHandle(*owner.second);
-            if (owner.first.slot()->owner.isNull() && !by.isNull() && by != owner.first) owner.first.slot()->owner = by;
+            if (owner.first.slot()->owner.isNull() && !by.isNull() && !by.isErased() && by != owner.first)
+                owner.first.slot()->owner = by;
         }
         for (const Members& group : groups)
             for (const Pair* member : group.members) {
@@ -1053,12 +1057,12 @@ private:
         DxfGroups groups;
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             if (p->code != 102 || p->value.empty() || p->value[0] != '{') continue;
-            const bool reactors = p->value == "{ACAD_REACTORS";
-            for (; p != r.dataEnd(); ++p) {
-                if (!reactors) groups.push_back(DxfGroup{p->code, std::string(p->value)});
-                if (p->code == 102 && p->value == "}") break;
-            }
-            if (p == r.dataEnd()) break;
+            const Pair* close =
+                std::find_if(p, r.dataEnd(), [](const Pair& g) { return g.code == 102 && g.value == "}"; });
+            if (close == r.dataEnd()) break;  // not closed: no application group
+            if (p->value != "{ACAD_REACTORS")
+                for (const Pair* g = p; g <= close; ++g) groups.push_back(DxfGroup{g->code, std::string(g->value)});
+            p = close;
         }
         if (!groups.empty()) d_->kept.appGroups[static_cast<Adesk::UInt64>(id.handle())] = std::move(groups);
     }
@@ -1131,7 +1135,11 @@ private:
                 }
         // Objects the file gave no handle, or a handle used before, are
         // numbered after every handle it used.
+        const auto needed = static_cast<Adesk::UInt64>(std::count_if(
+            d_->slots.begin(), d_->slots.end(),
+            [](const ObjectSlot& slot) { return static_cast<Adesk::UInt64>(slot.handle) >= kTemporaryHandles; }));
         Adesk::UInt64 next = std::max(handseed_, maxHandle_ + 1);
+        if (next + needed > kHandleLimit) next = maxHandle_ + 1;  // a seed that leaves no room is passed over
         for (ObjectSlot& slot : d_->slots) {
             const auto old = static_cast<Adesk::UInt64>(slot.handle);
             if (old < kTemporaryHandles) continue;
@@ -1145,6 +1153,7 @@ private:
             ++next;
         }
         d_->nextHandle = next;
+        d_->reading = false;
         closeAll(*db_);
         if (reusedHandles_ > 0)
             out_.notes.push_back(std::to_string(reusedHandles_) +

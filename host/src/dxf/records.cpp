@@ -11,18 +11,28 @@ namespace cadhost::dxf {
 
 int handleCodeOf(std::string_view kind) { return kind == "DIMSTYLE" ? 105 : 5; }
 
-double radiansOf(double degrees) { return degrees * 3.14159265358979323846 / 180.0; }
+namespace {
+// One factor each way, so that no finite angle overflows on the way.
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+}  // namespace
+
+double radiansOf(double degrees) { return degrees * kRadiansPerDegree; }
 
 namespace {
 // The shortest decimal text of degrees that reads back as RADIANS, or empty.
 std::string shortestDegrees(double radians) {
-    const double degrees = radians * 180.0 / 3.14159265358979323846;
+    const double degrees = radians * kDegreesPerRadian;
     char buf[40];
     for (int digits = 1; digits <= 17; ++digits) {
+        // DEGREES to so many digits, written as briefly as it reads back.
         auto r = std::to_chars(buf, buf + sizeof buf, degrees, std::chars_format::general, digits);
-        std::string text(buf, r.ptr);
-        double back = 0.0;
-        if (parseReal(text, back) && radiansOf(back) == radians) return text;
+        double rounded = 0.0;
+        if (!parseReal(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), rounded) ||
+            radiansOf(rounded) != radians)
+            continue;
+        r = std::to_chars(buf, buf + sizeof buf, rounded);
+        return std::string(buf, r.ptr);
     }
     return {};
 }
@@ -34,7 +44,7 @@ std::string degreesText(double radians) {
         // No decimal degrees read back as exactly these radians: the nearest
         // that do, so that a second save writes the same.
         char buf[40];
-        auto r = std::to_chars(buf, buf + sizeof buf, radians * 180.0 / 3.14159265358979323846);
+        auto r = std::to_chars(buf, buf + sizeof buf, radians * kDegreesPerRadian);
         double back = 0.0;
         parseReal(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), back);
         text = shortestDegrees(radiansOf(back));

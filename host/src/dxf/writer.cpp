@@ -40,7 +40,7 @@ public:
     }
 
     // The file, or empty with ERROR when the drawing holds a number that is
-    // not finite, which no reader takes.
+    // not finite or a handle past the limit, which no reader reads.
     std::string write(std::string* error) {
         // The body first: it may give out handles for block and polyline ends.
         std::string body;
@@ -60,8 +60,8 @@ public:
         std::swap(out_, body);
         header();
         out_ += body;
-        if (!notFinite_.empty()) {
-            if (error) *error = "the drawing holds a number that is not finite (" + notFinite_ + ")";
+        if (!unreadable_.empty()) {
+            if (error) *error = "the drawing holds " + unreadable_ + ", which no reader reads";
             return {};
         }
         return std::move(out_);
@@ -91,7 +91,8 @@ private:
         text(c, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
     }
     void real(int c, double v) {
-        if (!std::isfinite(v) && notFinite_.empty()) notFinite_ = "group " + std::to_string(c) + " of " + where_;
+        if (!std::isfinite(v) && unreadable_.empty())
+            unreadable_ = "a number that is not finite (group " + std::to_string(c) + " of " + where_ + ")";
         char buf[32];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
         std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
@@ -106,6 +107,7 @@ private:
         text(c, degreesText(radians));
     }
     void handle(int c, Adesk::UInt64 h) {
+        if (h >= kHandleLimit && unreadable_.empty()) unreadable_ = "more handles than a drawing can hold";
         char buf[20];
         auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
         for (char* p = buf; p != r.ptr; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
@@ -437,13 +439,15 @@ private:
             // follow the drawing as it is now (a kept 67 would move it on the
             // next read): they come after its application groups (102).
             keptText(0, proxy->originalDxfName());
-            handle(5, e->objectId());
+            handle(handleCodeOf(proxy->originalDxfName()), e->objectId());
             const DxfGroups& groups = proxy->groups();
             size_t k = 0;
             while (k < groups.size() && groups[k].code == 102 && groups[k].value.rfind('{', 0) == 0) {
-                for (; k < groups.size() && !(groups[k].code == 102 && groups[k].value == "}"); ++k)
+                auto close = std::find_if(groups.begin() + static_cast<long>(k), groups.end(),
+                                          [](const DxfGroup& g) { return g.code == 102 && g.value == "}"; });
+                if (close == groups.end()) break;  // not closed: no application group
+                for (const size_t end = static_cast<size_t>(close - groups.begin()); k <= end; ++k)
                     keptText(groups[k].code, groups[k].value);
-                if (k < groups.size()) keptText(102, groups[k++].value);
             }
             handle(330, e->ownerId());
             if (paper) integer(67, 1);
@@ -678,7 +682,7 @@ private:
             AcDbObject* obj = slot.object.get();
             if (auto* proxy = AcDbProxyObject::cast(obj)) {
                 keptText(0, proxy->originalDxfName());
-                handle(5, obj->objectId());
+                handle(handleCodeOf(proxy->originalDxfName()), obj->objectId());
                 raw(proxy->groups());
             } else if (auto* dict = AcDbDictionary::cast(obj)) {
                 text(0, "DICTIONARY");
@@ -731,7 +735,7 @@ private:
     const SysVarTable& sysvars_;
     std::string out_;
     std::string where_;      // the header variable or entity being written
-    std::string notFinite_;  // the first value that is not finite
+    std::string unreadable_;  // the first value no reader would read
 };
 
 }  // namespace
