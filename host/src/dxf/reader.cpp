@@ -1160,8 +1160,9 @@ private:
                                  (reusedHandles_ == 1 ? " object had a handle used before: it was given a new one"
                                                       : " objects had a handle used before: they were given new ones"));
         for (const auto& kind : dropped_)
-            out_.notes.push_back("the drawing is older than R13, which has no objects: " + std::to_string(kind.second) +
-                                 " " + kind.first + " that pointed at nothing left out");
+            out_.notes.push_back("The drawing is older than R13, which has no objects: " + std::to_string(kind.second) + " " +
+                                 kind.first + (kind.second == 1 ? " that pointed at nothing was" : " that pointed at nothing were") +
+                                 " left out");
     }
 
     Drawing& out_;
