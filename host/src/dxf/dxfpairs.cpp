@@ -67,8 +67,13 @@ bool convertToUtf8(std::string_view bytes, const std::string& from, const std::s
                    std::vector<std::string>& notes, std::string& error) {
     iconv_t cd = iconv_open("UTF-8", from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-        error = "unknown code page " + shownName;
-        return false;
+        // A code page this system does not know: the format's default.
+        notes.push_back("code page " + shownName + " is unknown here: the text is read in code page ANSI_1252");
+        cd = iconv_open("UTF-8", "CP1252");
+        if (cd == reinterpret_cast<iconv_t>(-1)) {
+            error = "unknown code page " + shownName;
+            return false;
+        }
     }
     out.assign(bytes.size() + bytes.size() / 2 + 16, '\0');
     char* in = const_cast<char*>(bytes.data());

@@ -131,7 +131,6 @@ public:
             if (p.code == 0) records_.push_back(Record{&p, nullptr, nullptr});
             if (records_.empty()) fail(p.line, "the file does not start with a group 0");
         }
-        if (records_.empty()) fail(1, "the file holds no records");
         records_.back().close(file.pairs.data() + file.pairs.size());
         // Every handle the file gave out, kept objects' included ($HANDSEED is not one).
         for (const Record& r : records_)
@@ -1152,6 +1151,9 @@ private:
                 }
             ++next;
         }
+        // The writer gives out the markers the file did not have (block ends,
+        // SEQEND): they too must stay below the limit.
+        if (next + markersToGive() > kHandleLimit) fail(1, "the drawing needs more handles than a drawing can hold");
         d_->nextHandle = next;
         d_->reading = false;
         closeAll(*db_);
@@ -1163,6 +1165,25 @@ private:
             out_.notes.push_back("The drawing is older than R13, which has no objects: " + std::to_string(kind.second) + " " +
                                  kind.first + (kind.second == 1 ? " that pointed at nothing was" : " that pointed at nothing were") +
                                  " left out");
+    }
+
+    // How many BLOCK, ENDBLK and SEQEND markers the first save gives handles.
+    Adesk::UInt64 markersToGive() const {
+        Adesk::UInt64 n = 0;
+        for (const ObjectSlot& slot : d_->slots) {
+            const AcDbObject* obj = slot.object.get();
+            if (slot.erased || d_->kept.markers.count(static_cast<Adesk::UInt64>(slot.handle))) continue;
+            const auto* insert = AcDbBlockReference::cast(obj);
+            if (AcDbBlockTableRecord::cast(obj)) n += 2;
+            else if (AcDb2dPolyline::cast(obj) || AcDb3dPolyline::cast(obj)) n += 1;
+            else if (insert && hasAttributes(*insert)) n += 1;
+        }
+        return n;
+    }
+    static bool hasAttributes(const AcDbBlockReference& insert) {
+        std::unique_ptr<AcDbObjectIterator> it(insert.attributeIterator());
+        it->start();
+        return !it->done();
     }
 
     Drawing& out_;

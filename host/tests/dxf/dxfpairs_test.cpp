@@ -52,6 +52,9 @@ TEST(DxfDecoding, TextThatIsNoTextInItsCodePageIsReadAsReplacementCharactersWith
         // Before 2007 without a code page: ANSI_1252, where 0x81 is no character.
         {"0\nTEXT\n1\nH\xF6he \x81\n0\nEOF\n", L"H\u00F6he \uFFFD",
          "line 4: 1 byte that is no text in code page ANSI_1252 was read as U+FFFD"},
+        // A code page this system does not know: the format's default, with a note.
+        {header("AC1015", "ANSI_9999") + "0\nTEXT\n1\ncaf\xE9\n0\nEOF\n", L"caf\u00E9",
+         "code page ANSI_9999 is unknown here: the text is read in code page ANSI_1252"},
         // A version the reader does not know: read in its code page, with a note.
         {header("AC2000", "ANSI_1252") + "0\nTEXT\n1\ncaf\xE9\n0\nEOF\n", L"caf\u00E9",
          "line 8: $ACADVER \"AC2000\" is no version this reader knows: its text is read in code page ANSI_1252"},
