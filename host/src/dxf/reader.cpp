@@ -1039,7 +1039,7 @@ private:
         // by the object the file names.
         for (const auto& owner : owners) {
             const AcDbObjectId by = byHandle(*owner.second);
-            if (owner.first.slot()->owner.isNull() && !by.isNull() && !by.isErased() && by != owner.first)
+            if (owner.first.slot()->owner.isNull() && !by.isNull() && by != owner.first)
                 owner.first.slot()->owner = by;
         }
         for (const Members& group : groups)
@@ -1098,9 +1098,10 @@ private:
         return it == d_->byHandle.end() || it->second->erased;
     }
 
+    // The object of a handle, unless none has it or it was left out.
     AcDbObjectId byHandle(const Pair& p) const {
         auto it = d_->byHandle.find(handleOf(p));
-        return it == d_->byHandle.end() ? AcDbObjectId() : AcDbObjectId(it->second);
+        return it == d_->byHandle.end() || it->second->erased ? AcDbObjectId() : AcDbObjectId(it->second);
     }
 
     // ---- the end ----

@@ -217,6 +217,7 @@ private:
             {"VIEW", "AcDbViewTableRecord"},      {"UCS", "AcDbUCSTableRecord"},
             {"APPID", "AcDbRegAppTableRecord"},   {"DIMSTYLE", "AcDbDimStyleTableRecord"},
             {"BLOCK_RECORD", "AcDbBlockTableRecord"}};
+        where_ = kind + " " + hex(id);
         text(0, kind);
         handle(handleCodeOf(kind), id);
         appGroups(id);
