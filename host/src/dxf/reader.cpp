@@ -502,7 +502,7 @@ private:
         for (const Pair* p = r.dataEnd(); p != r.end; ++p) {
             const RbValueKind kind = p->code <= 1071 ? acutRbValueKind(p->code) : RbValueKind::None;
             const bool loneAxis = isLoneAxis(p->code);
-            if (!loneAxis && (kind == RbValueKind::None || kind == RbValueKind::Int64))
+            if (!loneAxis && (kind == RbValueKind::None || kind == RbValueKind::Int64 || kind == RbValueKind::Name))
                 fail(p->line, "group " + std::to_string(p->code) + " is not extended data");
             resbuf* rb = acutNewRb(p->code);
             if (last) last->rbnext = rb;

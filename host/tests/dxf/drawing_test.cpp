@@ -689,6 +689,8 @@ TEST(DxfMalformed, StructureErrorsNameTheirLine) {
         {"extended data without application", head + "0\nLINE\n1000\nx\n0\nENDSEC\n0\nEOF\n",
          "line 7: the extended data does not start with a registered application"},
         {"infinite coordinate", head + "0\nLINE\n10\ninf\n0\nENDSEC\n0\nEOF\n", "line 8: group 10 needs a finite number"},
+        {"entity name in extended data", head + "0\nLINE\n1001\nACAD\n-1\nA\n0\nENDSEC\n0\nEOF\n",
+         "line 9: group -1 is not extended data"},
         {"handle past the limit", head + "0\nLINE\n5\n1000000000000000\n0\nENDSEC\n0\nEOF\n",
          "line 8: handle 1000000000000000 is beyond the handles a drawing can hold"},
         {"no section", "0\nLINE\n0\nEOF\n", "line 1: a SECTION was expected, not LINE"},
