@@ -320,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, TrimModes,
                          ::testing::Values(ModeCase{1, true, L"ERASE ALL REMOVE", 1}, ModeCase{2, true, L"MOVE", 1},
                                            ModeCase{3, false, L"MOVE", 1}, ModeCase{4, true, nullptr, 0},
                                            ModeCase{5, true, L"ERASE", 0}, ModeCase{6, false, nullptr, 0},
-                                           ModeCase{7, false, nullptr, 1}));
+                                           ModeCase{7, false, nullptr, 1}),
+                         [](const auto& testInfo) { return "Mode" + std::to_string(testInfo.param.mode); });
 
 namespace {
 

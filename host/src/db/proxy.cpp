@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 ACDB_DEFINE_MEMBERS(AcDbProxyObject, AcDbObject)
 ACDB_DEFINE_MEMBERS(AcDbProxyEntity, AcDbEntity)
@@ -43,16 +45,29 @@ double groupReal(const cadhost::DxfGroups& groups, int code, double otherwise) {
     return otherwise;
 }
 
+// The codes of the x of the points that outline each kind (the other 1x
+// groups of these kinds are vectors); kinds not named have no extents.
+const std::map<std::string, std::vector<int>>& outlinePoints() {
+    static const std::map<std::string, std::vector<int>> codes = {
+        {"MTEXT", {10}},           {"TOLERANCE", {10}},         {"SHAPE", {10}},
+        {"XLINE", {10}},           {"LEADER", {10}},            {"MLINE", {10, 11}},
+        {"SOLID", {10, 11, 12, 13}}, {"TRACE", {10, 11, 12, 13}}, {"3DFACE", {10, 11, 12, 13}},
+        {"HATCH", {10, 11}},       {"DIMENSION", {10, 11, 13, 14, 15, 16}},
+    };
+    return codes;
+}
+
 }  // namespace
 
 // The box of the points the kind's groups give (plan, normal along z): an
-// image's corners, an ellipse's whole outline, a hatch's boundary points, a
-// dimension's defining points, any other kind's points.
+// image's or wipeout's corners, an ellipse's whole outline, a hatch's
+// boundary points, a dimension's defining points, the outline points of the
+// kinds above.
 Acad::ErrorStatus AcDbProxyEntity::getGeomExtents(AcDbExtents& extents) const {
     const std::multimap<int, AcGePoint3d> points = groupPoints(groups_);
     auto first = [&](int code) { return points.find(code); };
     extents = AcDbExtents();
-    if (dxfName_ == "IMAGE") {
+    if (dxfName_ == "IMAGE" || dxfName_ == "WIPEOUT") {
         const auto corner = first(10), u = first(11), v = first(12), size = first(13);
         if (corner == points.end() || u == points.end() || v == points.end() || size == points.end())
             return Acad::eInvalidExtents;
@@ -68,16 +83,14 @@ Acad::ErrorStatus AcDbProxyEntity::getGeomExtents(AcDbExtents& extents) const {
         const AcGeVector3d half(std::hypot(a.x, b.x), std::hypot(a.y, b.y), std::fabs(a.z));
         extents.addPoint(centre->second - half);
         extents.addPoint(centre->second + half);
-    } else {
+    } else if (const auto kind = outlinePoints().find(dxfName_); kind != outlinePoints().end()) {
         bool skipFirst10 = dxfName_ == "HATCH";  // its first point is only the elevation
         for (const auto& [code, p] : points) {
             if (code == 10 && skipFirst10) {
                 skipFirst10 = false;
                 continue;
             }
-            if (dxfName_ == "DIMENSION" && code == 12) continue;  // the block's insertion point
-            if (dxfName_ == "HATCH" && code != 10 && code != 11) continue;
-            extents.addPoint(p);
+            if (std::find(kind->second.begin(), kind->second.end(), code) != kind->second.end()) extents.addPoint(p);
         }
     }
     return extents.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;

@@ -18,7 +18,9 @@ struct ProxyCase {
 
 std::vector<ProxyCase> proxyCases() {
     return {
-        {"MTEXT", {{10, "3"}, {20, "4"}, {30, "0"}, {40, "2.5"}, {1, "note"}}, {3, 4, 0}, {3, 4, 0}},
+        // Its 11 is the direction of its first line, no point.
+        {"MTEXT", {{10, "3"}, {20, "4"}, {30, "0"}, {40, "2.5"}, {11, "1"}, {21, "0"}, {31, "0"}, {1, "note"}},
+         {3, 4, 0}, {3, 4, 0}},
         // The first point of a hatch is its elevation; the boundary's points follow.
         {"HATCH",
          {{10, "0"}, {20, "0"}, {30, "7"}, {91, "1"}, {10, "2"}, {20, "3"}, {10, "6"}, {20, "3"}, {11, "6"}, {21, "9"}},
@@ -73,12 +75,15 @@ TEST_P(ProxyExtents, CoverTheirPointsAndAreSelected) {
 INSTANTIATE_TEST_SUITE_P(Kinds, ProxyExtents, ::testing::ValuesIn(proxyCases()),
                          [](const auto& testInfo) { return std::string(testInfo.param.kind); });
 
-TEST(ProxyExtentsOfBadGroups, NoPointsGiveNoExtents) {
+TEST(ProxyExtentsOfBadGroups, NoOutlinePointsGiveNoExtents) {
     AcDbProxyEntity broken("IMAGE", {{10, "x"}, {20, "1"}});
     AcDbExtents box;
     EXPECT_EQ(broken.getGeomExtents(box), Acad::eInvalidExtents);
     AcDbProxyEntity none("MTEXT", {{1, "text"}});
     EXPECT_EQ(none.getGeomExtents(box), Acad::eInvalidExtents);
+    // A kind whose shape is not in its groups' points has none.
+    AcDbProxyEntity solid("3DSOLID", {{10, "1"}, {20, "1"}, {30, "1"}});
+    EXPECT_EQ(solid.getGeomExtents(box), Acad::eInvalidExtents);
 }
 
 }  // namespace
