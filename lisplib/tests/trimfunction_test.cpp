@@ -76,6 +76,7 @@ protected:
         table->close();
         auto* reference = new AcDbBlockReference({10, 40, 0}, blockId);
         reference->setRotation(M_PI / 2);  // (0,-4) goes to (4,0): the lines run along +x from x 10
+        reference->setScaleFactors(AcGeScale3d(1.5, 1.5, 1.0));
         add(reference);
         // A group of two lines, both inside.
         AcDbObjectIdArray members;

@@ -108,7 +108,7 @@ TEST_F(TrimHandlers, PiecesAreSortedByAPointOnThemNotByTheirExtents) {
 class BlockParts : public TrimHandlers {
 protected:
     // A block of the lines (0,0)-(4,0) and (0,0)-(0,4), referenced at
-    // (8,8) turned a quarter, with an attribute at (8.5,8).
+    // (8,8) twice its size turned a quarter, with an attribute at (8.5,8).
     AcDbObjectId makeReference(bool explodable, bool invisible = false) {
         AcDbBlockTable* table = nullptr;
         db->getBlockTable(table, AcDb::kForWrite);
@@ -125,6 +125,7 @@ protected:
         table->close();
         auto* reference = new AcDbBlockReference({8, 8, 0}, blockId);
         reference->setRotation(M_PI / 2);
+        reference->setScaleFactors(AcGeScale3d(2.0));
         auto* label = new AcDbAttribute;
         label->setPosition({8.5, 8, 0});
         label->setTextString(L"A");
@@ -142,22 +143,22 @@ protected:
     }
 };
 
-TEST_F(BlockParts, AReferenceIsTakenApartWhereItsTransformationPlacesItsParts) {
+TEST_F(BlockParts, AScaledTurnedReferenceIsTakenApartWhereItsTransformationPlacesItsParts) {
     const AcDbObjectId id = makeReference(true);
     handle(id);
     EXPECT_EQ(result.crossingIds.vector(), std::vector<AcDbObjectId>{id});
-    // Turned a quarter, (4,0) goes to (8,12): the first line crosses the top
-    // edge at (8,10). (0,4) goes to (4,8): the second line lies inside, and
-    // so does the attribute, as a text.
+    // Doubled and turned a quarter, (4,0) goes to (8,16): the first line
+    // crosses the top edge at (8,10). (0,4) goes to (0,8): the second line
+    // lies inside up to the left edge, and the attribute, as a text, inside.
     ASSERT_EQ(result.insidePieces.length(), 3);
     ASSERT_EQ(result.outsidePieces.length(), 1);
     AcGePoint3d end;
     Piece(result.insidePieces, 0)->getEndPoint(end);
     EXPECT_TRUE(end.isEqualTo({8, 10, 0}, AcGeTol())) << end.x << "," << end.y;
     Piece(result.outsidePieces, 0)->getEndPoint(end);
-    EXPECT_TRUE(end.isEqualTo({8, 12, 0}, AcGeTol())) << end.x << "," << end.y;
+    EXPECT_TRUE(end.isEqualTo({8, 16, 0}, AcGeTol())) << end.x << "," << end.y;
     Piece(result.insidePieces, 1)->getEndPoint(end);
-    EXPECT_TRUE(end.isEqualTo({4, 8, 0}, AcGeTol())) << end.x << "," << end.y;
+    EXPECT_TRUE(end.isEqualTo({0, 8, 0}, AcGeTol())) << end.x << "," << end.y;
     EXPECT_TRUE(AcDbText::cast(static_cast<AcDbEntity*>(result.insidePieces[2])) != nullptr);
     EXPECT_TRUE(AcDbAttribute::cast(static_cast<AcDbEntity*>(result.insidePieces[2])) == nullptr);
 }
