@@ -399,3 +399,16 @@ TEST_F(TrimView, ABoundaryOutOfViewIsZoomedToAndStaysInView) {
     EXPECT_NEAR(view.centerY, 20, 1e-9);
     EXPECT_GE(view.height, 50 / 0.95 - 1e-9);
 }
+
+TEST_F(TrimView, ABoundaryWithNothingElseInItsWindowAnswersAnEmptySetOrItself) {
+    auto* lonely = new AcDbPolyline;
+    for (const AcGePoint2d& p : {AcGePoint2d(100, 100), AcGePoint2d(100, 110), AcGePoint2d(110, 110),
+                                 AcGePoint2d(110, 100)})
+        lonely->addVertexAt(lonely->numVerts(), p);
+    lonely->setClosed(true);
+    const AcDbObjectId lonelyId = add(lonely);
+    name(L"LONELY", lonelyId);
+    EXPECT_TRUE(setIds(eval(L"(Cur_TRDWG LONELY 4)")).empty());
+    EXPECT_EQ(setIds(eval(L"(Cur_TRDWG LONELY 1)")), std::vector<AcDbObjectId>{lonelyId});
+    EXPECT_EQ(entityCount(), 1);  // ERASE ALL REMOVE: only the boundary is left
+}
