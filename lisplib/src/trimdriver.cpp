@@ -121,7 +121,7 @@ int AppendPiecesToCurrentSpace(AcDbVoidPtrArray& pieces, AcDbObjectIdArray& ids)
         pieces[added] = nullptr;
         if (es == 0) ids.append(id);
     }
-    pieces.removeSubArray(0, added - 1);
+    if (added > 0) pieces.removeSubArray(0, added - 1);
     return es;
 }
 
