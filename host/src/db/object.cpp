@@ -363,7 +363,7 @@ namespace cadhost {
 std::vector<AcDbObjectId> openObjects() {
     std::vector<AcDbObjectId> out;
     for (AcDbDatabase* db : openDatabases())
-        for (ObjectSlot* slot : db->impl().open) out.emplace_back(slot);
+        for (ObjectSlot* slot : openSlots(*db)) out.emplace_back(slot);
     return out;
 }
 }  // namespace cadhost
