@@ -156,6 +156,11 @@ bool AcDbObjectId::isErased() const { return slot_ && slot_->erased; }
 AcDbDatabase* AcDbObjectId::database() const { return slot_ ? slot_->db : nullptr; }
 AcDbHandle AcDbObjectId::handle() const { return slot_ ? slot_->handle : AcDbHandle(); }
 AcRxClass* AcDbObjectId::objectClass() const { return slot_ ? slot_->object->isA() : nullptr; }
+bool AcDbObjectId::operator<(const AcDbObjectId& o) const {
+    if (!slot_ || !o.slot_) return !slot_ && o.slot_;
+    const Adesk::LongPtr db = slot_->db->impl().serial, otherDb = o.slot_->db->impl().serial;
+    return db != otherDb ? db < otherDb : slot_->name < o.slot_->name;
+}
 
 // ---- persistent reactors ----
 // A persistent reactor is kept as its id's record with the lowest bit set, so
