@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
 #include <cstdint>
@@ -85,6 +86,20 @@ TEST(Triangle, NearlyCollinearPointsGiveATrueTriangulation) {
     // once, without overlaps.
     EXPECT_EQ(inverted, 0);
     EXPECT_TRUE(covered == HullArea(points));
+    FreeTriangulateIo(out);
+}
+
+// Arithmetic before the run may leave exception flags raised; the library
+// unmasks exceptions for its exact arithmetic, which must not make the flags
+// trap (on i386 they sit in the x87 status word, and the process would end).
+TEST(Triangle, ExceptionFlagsRaisedBeforeTheRunDoNotTrap) {
+    double xy[] = {0, 0, 1, 0, 0, 1};
+    triangulateio in{}, out{};
+    in.pointlist = xy;
+    in.numberofpoints = 3;
+    std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    ASSERT_TRUE(RunTriangle("zQ", in, out));
+    EXPECT_EQ(out.numberoftriangles, 1);
     FreeTriangulateIo(out);
 }
 
