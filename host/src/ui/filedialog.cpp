@@ -1,8 +1,10 @@
 #include "ui/filedialog.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "cadhost/input.h"
+#include "base/wformat.h"
 #include "cadhost/transcript.h"
 
 CAcUiFileDialog::CAcUiFileDialog(BOOL, const wchar_t*, const wchar_t* fileName, DWORD flags, const wchar_t* filter,
@@ -13,10 +15,15 @@ CAcUiFileDialog::CAcUiFileDialog(BOOL, const wchar_t*, const wchar_t* fileName, 
 
 namespace {
 
-// A chosen name: absolute as typed, otherwise in the dialog's starting folder.
+// A chosen name as a full path: absolute as typed, otherwise in the dialog's
+// starting folder (the current folder when it has none).
 std::wstring inFolder(const std::wstring& folder, const std::wstring& name) {
-    if (name.empty() || name[0] == L'/' || folder.empty()) return name;
-    return folder.back() == L'/' || folder.back() == L'\\' ? folder + name : folder + L'/' + name;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path path(acToUtf8(name));
+    if (path.is_relative() && !folder.empty()) path = fs::path(acToUtf8(folder)) / path;
+    const fs::path full = fs::absolute(path, error);
+    return acFromUtf8((error ? path : full).lexically_normal().string());
 }
 
 }  // namespace
