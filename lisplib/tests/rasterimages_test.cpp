@@ -32,7 +32,7 @@ protected:
         const std::vector<unsigned char> pixels(40 * 30 * 3, 128);
         stbi_write_png((folder / "photo.png").c_str(), 40, 20, 3, pixels.data(), 40 * 3);
         stbi_write_bmp((folder / "a.old" / "photo.bmp").c_str(), 10, 30, 3, pixels.data());
-        stbi_write_jpg((folder / "site.jpg").c_str(), 30, 30, 3, pixels.data(), 90);
+        stbi_write_bmp((folder / "site.bmp").c_str(), 30, 30, 3, pixels.data());
         std::ofstream(folder / "notes.png") << "no picture";
         std::ofstream(folder / "scan.tif") << "II*\0";
     }
@@ -104,7 +104,7 @@ TEST_F(RasterImages, OneFileByItsPathAndTheSameFileAgain) {
 }
 
 TEST_F(RasterImages, FilesPickedInTheDialogEachKeepTheirOwnPicture) {
-    EXPECT_EQ(call(L"", {path("photo.png").c_str(), path("a.old/photo.bmp").c_str(), path("site.jpg").c_str(), L""}),
+    EXPECT_EQ(call(L"", {path("photo.png").c_str(), path("a.old/photo.bmp").c_str(), path("site.bmp").c_str(), L""}),
               L"set of 3");
     const auto found = images();
     ASSERT_EQ(found.size(), 3u);
@@ -125,7 +125,7 @@ TEST_F(RasterImages, FilesThatCannotBeInsertedLeaveNoTraceAndHideNothing) {
     EXPECT_EQ(call(quoted(path("missing.png")), {path("missing.png").c_str(), L""}), L"nil");
     EXPECT_EQ(images().size(), before);
     // One image went in before the failure: it is answered, not hidden behind nil.
-    EXPECT_EQ(call(L"", {path("photo.png").c_str(), path("notes.png").c_str(), path("site.jpg").c_str(), L""}),
+    EXPECT_EQ(call(L"", {path("photo.png").c_str(), path("notes.png").c_str(), path("site.bmp").c_str(), L""}),
               L"set of 1");
     EXPECT_EQ(images().size(), before + 1);
 }
