@@ -7,7 +7,8 @@ Runs samples/images.scr on samples/site.dxf and saves the drawing; ezdxf must
 read it with no audit errors and find three images at the origin, one unit
 wide and as high as their pictures' proportions, each linked to its
 definition (by file: two of one name from two folders stay apart) and to its
-definition reactor.
+definition reactor. The saved drawing is then opened again and the first
+picture inserted once more: the definition read back from the file is shared.
 """
 import os
 import subprocess
@@ -16,20 +17,30 @@ import sys
 from ezdxf import recover
 
 
-def main():
-    cadhost, ambrel, samples, workdir = sys.argv[1:5]
-    saved = os.path.join(workdir, "images-out.dxf")
-    run = subprocess.run([cadhost, "--open", os.path.join(samples, "site.dxf"), "--load", ambrel, "--script",
-                          os.path.join(samples, "images.scr"), "--save", saved], capture_output=True, text=True)
+def run_cadhost(cadhost, ambrel, drawing, script, saved):
+    run = subprocess.run([cadhost, "--open", drawing, "--load", ambrel, "--script", script, "--save", saved],
+                         capture_output=True, text=True)
     if run.returncode != 0:
         sys.exit(f"cadhost failed: {run.stdout}{run.stderr}")
     doc, auditor = recover.readfile(saved)
     errors = [e.message for e in auditor.errors + doc.audit().errors]
     if errors:
-        sys.exit(f"ezdxf audit errors: {errors}")
+        sys.exit(f"{saved}: ezdxf audit errors: {errors}")
+    return doc
+
+
+def main():
+    cadhost, ambrel, samples, workdir = sys.argv[1:5]
     folder = os.path.realpath(os.path.join(samples, "images"))
+    saved = os.path.join(workdir, "images-out.dxf")
+    run_cadhost(cadhost, ambrel, os.path.join(samples, "site.dxf"), os.path.join(samples, "images.scr"), saved)
+    again = os.path.join(workdir, "images-again.scr")
+    with open(again, "w") as script:
+        script.write(f'(Ent_InsertRasterImage "{os.path.join(folder, "survey.png")}")\n')
+    resaved = os.path.join(workdir, "images-again.dxf")
+    doc = run_cadhost(cadhost, ambrel, saved, again, resaved)
     expected = [(os.path.join(folder, "survey.png"), (40, 20)), (os.path.join(folder, "old", "survey.png"), (10, 30)),
-                (os.path.join(folder, "survey.png"), (40, 20))]
+                (os.path.join(folder, "survey.png"), (40, 20)), (os.path.join(folder, "survey.png"), (40, 20))]
     images = list(doc.modelspace().query("IMAGE"))
     if len(images) != len(expected):
         sys.exit(f"{len(images)} images, expected {len(expected)}")
@@ -47,12 +58,12 @@ def main():
         reactor = doc.entitydb.get(image.dxf.image_def_reactor_handle)
         if reactor is None or reactor.dxftype() != "IMAGEDEF_REACTOR" or reactor.dxf.image_handle != image.dxf.handle:
             sys.exit(f"image {image.dxf.handle}: no reactor pointing back at it")
-    if images[0].dxf.image_def_handle != images[2].dxf.image_def_handle:
+    if not images[0].dxf.image_def_handle == images[2].dxf.image_def_handle == images[3].dxf.image_def_handle:
         sys.exit("the same file got two definitions")
     names = sorted(name for name, _ in doc.rootdict.get("ACAD_IMAGE_DICT").items())
     if names != ["survey", "survey_2"]:
         sys.exit(f"image dictionary {names}")
-    print("ezdxf finds the three images, their definitions and reactors")
+    print("ezdxf finds the images, their definitions and reactors, also after a second run")
 
 
 if __name__ == "__main__":

@@ -692,6 +692,7 @@ private:
         point(11, AcGePoint3d(1, 1, 0));
         integer(280, def->isLoaded() ? 1 : 0);
         integer(281, 0);
+        keptGroups(def);
         xdata(def);
     }
 
@@ -702,6 +703,8 @@ private:
         text(100, "AcDbRasterImageDefReactor");
         integer(90, 2);
         handle(330, reactor->ownerId());
+        keptGroups(reactor);
+        xdata(reactor);
     }
 
     // ---- objects ----
