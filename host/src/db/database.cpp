@@ -244,7 +244,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj)
     if (!obj) return Acad::eNullObjectPointer;
     if (!obj->objectId().isNull()) return Acad::eAlreadyInDb;
     if (Acad::ErrorStatus es = cadhost::handleLeft(*this)) return es;
-    id = cadhost::addObject(*this, obj, AcDbObjectId(), true);
+    id = cadhost::addObject(*this, obj, obj->link_.ownerToBe, true);
     return Acad::eOk;
 }
 
