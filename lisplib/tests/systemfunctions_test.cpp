@@ -2,6 +2,9 @@
 // on a temporary folder of their own.
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -214,6 +217,15 @@ TEST_F(SystemFunctions, FilesAreCopiedAndEveryFailureIsTold) {
     failSysCall(SysCall::FindFile, ERROR_ACCESS_DENIED);
     EXPECT_EQ(Call(L"simDos_copy", {S(base + L"\\in\\*"), S(base + L"\\out")}), L"nil");
     EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"\\in\\*\": access denied.");
+}
+
+TEST_F(SystemFunctions, AnUnreadableFolderIsTold) {
+    if (geteuid() == 0) GTEST_SKIP() << "every folder is readable to root";
+    const std::string locked = dir.folder("locked");
+    dir.write("locked/f.txt");
+    chmod(locked.c_str(), 0);
+    EXPECT_EQ(Call(L"simDos_copy", {S(base + L"/locked/*"), S(base)}), L"nil");
+    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"/locked/*\": access denied.");
 }
 
 TEST_F(SystemFunctions, TheUserNameIsTheSystems) {
