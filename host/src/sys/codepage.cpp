@@ -77,6 +77,10 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int length, char* ou
     if (!knownCodePage(codePage) || cadhost::sysCallFails(cadhost::SysCall::CodePage)) return 0;
     const size_t n = length == -1 ? std::wcslen(text) + 1 : static_cast<size_t>(length);
     const std::string bytes = cadhost::toCodePage936(std::wstring(text, n));
+    if (bytes.empty()) {  // every character gives at least one byte: iconv failed
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
+    }
     if (outSize == 0) return static_cast<int>(bytes.size());
     if (bytes.size() > static_cast<size_t>(outSize)) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
@@ -94,6 +98,10 @@ int MultiByteToWideChar(UINT codePage, DWORD, const char* text, int length, LPWS
     if (!knownCodePage(codePage) || cadhost::sysCallFails(cadhost::SysCall::CodePage)) return 0;
     const size_t n = length == -1 ? std::strlen(text) + 1 : static_cast<size_t>(length);
     const std::wstring wide = cadhost::fromCodePage936(std::string(text, n));
+    if (wide.empty()) {  // every byte gives at least one character: iconv failed
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
+    }
     if (outSize == 0) return static_cast<int>(wide.size());
     if (wide.size() > static_cast<size_t>(outSize)) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
