@@ -50,9 +50,9 @@ TEST_F(Clipboard, HoldsTextInCodePage936) {
     EXPECT_EQ(clipboardText(), std::nullopt);
 }
 
-TEST_F(Clipboard, InjectedFailuresLeaveItAsItWas) {
-    setClipboardText(L"old");
+TEST_F(Clipboard, InjectedFailuresAnswerTheirError) {
     for (SysCall call : {SysCall::OpenClipboard, SysCall::EmptyClipboard, SysCall::SetClipboardData}) {
+        setClipboardText(L"old");
         failSysCall(call, ERROR_ACCESS_DENIED);
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
         const bool opened = OpenClipboard(nullptr);
@@ -61,6 +61,8 @@ TEST_F(Clipboard, InjectedFailuresLeaveItAsItWas) {
         if (opened) CloseClipboard();
         GlobalFree(block);
         clearSysFaults();
+        // A failed open or empty leaves the text; a failed set comes after the empty.
+        EXPECT_EQ(clipboardText(), call == SysCall::SetClipboardData ? std::nullopt : std::optional<std::wstring>(L"old"));
     }
     failSysCall(SysCall::GlobalAlloc, ERROR_NOT_ENOUGH_MEMORY);
     EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 4), nullptr);
