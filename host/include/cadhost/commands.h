@@ -14,6 +14,9 @@ const std::wstring& commandFailure();
 // The host's own commands (NEW, CLOSE, ...).
 void registerHostCommand(const std::wstring& name, std::function<void()> fn);
 bool isCommandRegistered(const std::wstring& name);
+// The group and flags the command that NAME reaches was registered with;
+// false when no plug-in registered one.
+bool commandRegistration(const std::wstring& name, std::wstring& group, int& flags);
 
 // The commands programs sent with acedCommand or acedCmd, each as the
 // command line would show it ("ZOOM C 10,20,0 50").

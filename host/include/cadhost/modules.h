@@ -41,6 +41,7 @@ struct Invocation {
     Answer answer = Answer::None;
     LispValue value;          // for Answer::Value
     bool malformed = false;   // the answered chain did not form a value
+    int answers = 0;          // how many times the function answered (the last answer counts)
 };
 // Invokes a function defined in the current document. False when the name is
 // not defined there.

@@ -134,6 +134,14 @@ const std::wstring& commandFailure() { return failure; }
 
 bool isCommandRegistered(const std::wstring& name) { return stack().lookup(name) != nullptr; }
 
+bool commandRegistration(const std::wstring& name, std::wstring& group, int& flags) {
+    const CommandEntry* c = stack().lookup(name);
+    if (!c) return false;
+    group = c->group;
+    flags = c->flags;
+    return true;
+}
+
 const std::vector<std::wstring>& sentCommands() { return sent; }
 void clearSentCommands() { sent.clear(); }
 

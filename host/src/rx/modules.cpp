@@ -277,6 +277,7 @@ int answer(Invocation::Answer kind, const resbuf* chain = nullptr) {
     Invocation* out = answerSlot();
     if (!out) return RTERROR;
     out->answer = kind;
+    ++out->answers;
     out->value = {};
     out->malformed = false;
     if (kind == Invocation::Answer::Value) {
