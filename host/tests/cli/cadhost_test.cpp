@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tempfolder.h"
+
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
@@ -29,23 +31,10 @@ struct Invocation {
     rlim_t fileSizeLimit = RLIM_INFINITY;
 };
 
-class Cadhost : public ::testing::Test {
+class Cadhost : public ::testing::Test, protected TempFolder {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("cadhost-cli-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    Cadhost() : TempFolder("cadhost-cli-") {}
 
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     // A drawing saved by cadhost itself, differing from the others by its view.
     std::string drawing(const std::string& name, int view) {
         write("make.scr", "ZOOM\nC\n" + std::to_string(view) + ",0\n50\n");
@@ -89,8 +78,6 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     }
     int cadhost(std::initializer_list<std::string> args) const { return cadhost(Invocation{args}); }
-
-    fs::path dir;
 };
 
 mode_t modeOf(const std::string& p) {
