@@ -14,11 +14,11 @@ struct HostRun {
     int status = -1;
 };
 
-// Runs the shell command COMMAND with its standard error joined to its
-// output; a run longer than a minute is killed (status 124).
+// Runs the shell command COMMAND and reads its output; a run longer than a
+// minute is killed (status 124).
 inline HostRun runCommand(const std::string& command) {
     HostRun r;
-    FILE* p = popen(("timeout 60 " + command + " 2>&1").c_str(), "r");
+    FILE* p = popen(("timeout 60 " + command).c_str(), "r");
     if (p == nullptr) return r;
     std::array<char, 4096> buf{};
     for (size_t n = 0; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
@@ -36,8 +36,10 @@ inline std::string tempPath(const std::string& name) {
     return ::testing::TempDir() + own + "_" + name;
 }
 
-// Runs cadhost with ARGS.
-inline HostRun runCadhost(const std::string& args) { return runCommand(std::string(CADHOST_PATH) + " " + args); }
+// Runs cadhost with ARGS, its standard error joined to its output.
+inline HostRun runCadhost(const std::string& args) {
+    return runCommand(std::string(CADHOST_PATH) + " " + args + " 2>&1");
+}
 
 // Runs cadhost with ARGS and the script SCRIPT.
 inline HostRun runCadhost(const std::string& args, const std::string& script) {

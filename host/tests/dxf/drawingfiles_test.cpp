@@ -2,9 +2,7 @@
 // refused with the file and line and nothing is written; saving goes through
 // a temporary file.
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +15,7 @@
 #include "cadhost/view.h"
 #include "ap/docmanager.h"
 #include "db/database.h"
+#include "cadhostrun.h"
 #include "hostsession.h"
 #include "tempfolder.h"
 
@@ -29,8 +28,7 @@ struct Files : HostSession, TempFolder {
     Files() : TempFolder("cadhost-files-") {}
     // Runs cadhost with ARGS; its standard error lands in "stderr.txt".
     int cadhost(const std::string& args) const {
-        const int status = std::system((std::string(CADHOST_PATH) + " " + args + " >/dev/null 2>" + path("stderr.txt")).c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runCommand(std::string(CADHOST_PATH) + " " + args + " >/dev/null 2>" + path("stderr.txt")).status;
     }
 };
 
