@@ -1,5 +1,5 @@
 #pragma once
-// Running the cadhost program (or another command) from a test, time-limited,
+// Running the cadhost program (or another shell command) from a test, time-limited,
 // with what it printed and its exit status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -16,7 +16,7 @@ struct HostRun {
 
 // Runs the shell command COMMAND and reads its output; a run longer than a
 // minute is killed (status 124).
-inline HostRun runCommand(const std::string& command) {
+inline HostRun runShell(const std::string& command) {
     HostRun r;
     FILE* p = popen(("timeout 60 " + command).c_str(), "r");
     if (p == nullptr) return r;
@@ -38,7 +38,7 @@ inline std::string tempPath(const std::string& name) {
 
 // Runs cadhost with ARGS, its standard error joined to its output.
 inline HostRun runCadhost(const std::string& args) {
-    return runCommand(std::string(CADHOST_PATH) + " " + args + " 2>&1");
+    return runShell(std::string(CADHOST_PATH) + " " + args + " 2>&1");
 }
 
 // Runs cadhost with ARGS and the script SCRIPT.

@@ -111,7 +111,7 @@ TEST(CadhostTrim, ASheetTrimmedToARectangleHoldsOnlyWhatLiesInsideCutAtTheEdge) 
     EXPECT_THAT(r.out, HasSubstr("[裁剪中...] 0%"));
     EXPECT_THAT(r.out, HasSubstr("<Selection set: "));
     const std::string check = std::string(SYSTEM_PYTHON) + " " + TRIM_CHECK + " " + saved + " 500150 3400100 500250 3400200";
-    const HostRun checked = runCommand(check + " 2>&1");
+    const HostRun checked = runShell(check + " 2>&1");
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_THAT(checked.out, HasSubstr("LWPOLYLINE="));
     for (const std::string& file : {sheet, script, saved}) std::remove(file.c_str());

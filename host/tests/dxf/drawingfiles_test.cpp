@@ -28,7 +28,7 @@ struct Files : HostSession, TempFolder {
     Files() : TempFolder("cadhost-files-") {}
     // Runs cadhost with ARGS; its standard error lands in "stderr.txt".
     int cadhost(const std::string& args) const {
-        return runCommand(std::string(CADHOST_PATH) + " " + args + " >/dev/null 2>" + path("stderr.txt")).status;
+        return runShell(std::string(CADHOST_PATH) + " " + args + " >/dev/null 2>" + path("stderr.txt")).status;
     }
 };
 
