@@ -1,17 +1,22 @@
 #pragma once
-// A new empty folder for one test, removed with everything in it afterwards.
+// A new empty folder for one test, removed with everything in it afterwards,
+// with the files it holds read and written whole.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <system_error>
 
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = ::testing::TempDir() + "cadhost-XXXXXX";
+    // PREFIX starts the folder's name; the rest makes it unique, so tests
+    // running in parallel processes never share one.
+    explicit TempFolder(const std::string& prefix = "cadhost-") {
+        std::string pattern = ::testing::TempDir() + prefix + "XXXXXX";
         if (mkdtemp(pattern.data())) path_ = pattern;
         EXPECT_FALSE(path_.empty()) << "no temporary folder";
     }
@@ -28,11 +33,16 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& path() const { return path_; }
+    std::string path(const std::string& name) const { return *this / name; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    // Writes a file of the folder (sub-folders must exist).
-    std::string write(const std::string& name, const std::string& text = "x") const {
-        std::ofstream(*this / name) << text;
+    // Writes a file of the folder (sub-folders must exist) and answers its path.
+    std::string write(const std::string& name, const std::string& bytes = "x") const {
+        std::ofstream(*this / name, std::ios::binary) << bytes;
         return *this / name;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(*this / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::string folder(const std::string& name) const {
         std::filesystem::create_directories(*this / name);
