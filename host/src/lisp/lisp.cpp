@@ -9,6 +9,8 @@
 
 #include "ap/hostdocument.h"
 #include "base/wformat.h"
+#include "ui/dialogrecords.h"
+#include "cadhost/dialogs.h"
 #include "cadhost/modules.h"
 
 namespace cadhost {
@@ -379,6 +381,7 @@ std::wstring printLisp(const LispValue& v) {
 
 LispEvalResult evalLisp(LispValue form) {
     LispEvalResult r;
+    const int resourceHandles = resourceHandleDepth();
     try {
         r.value = eval(std::move(form), r.isVoid);
         r.ok = true;
@@ -386,6 +389,17 @@ LispEvalResult evalLisp(LispValue form) {
         r.error = e.message;
     } catch (const std::exception& e) {
         r.error = acFromUtf8(e.what());
+    }
+    // A dialog driven by an unusable action, or a function that left a
+    // resource handle pushed, fails the evaluation.
+    std::wstring dialogError;
+    if (takeDialogError(dialogError)) {
+        r.ok = false;
+        r.error = dialogError;
+    }
+    if (popResourceHandlesAbove(resourceHandles) > 0 && r.ok) {
+        r.ok = false;
+        r.error = L"a resource handle was pushed and not popped";
     }
     return r;
 }
