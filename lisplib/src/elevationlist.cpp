@@ -234,6 +234,6 @@ int UI_FindInvalidElevate(resbuf* args) {
     }
     ads_name result = {0, 0};
     RunElevationListDialog(ids, interval > 0 ? interval : 1.0, result);
-    if (result[0] && result[1]) return acedRetName(result, RTPICKS);
+    if (result[0] || result[1]) return acedRetName(result, RTPICKS);
     return acedRetNil();
 }
