@@ -123,6 +123,11 @@ CommandTreeFile ReadCommandTreeFile(const std::string& path) {
         return file;
     }
     bytes.resize(static_cast<size_t>(in.gcount()));
+    return ReadCommandTreeText(std::move(bytes));
+}
+
+CommandTreeFile ReadCommandTreeText(std::string bytes) {
+    CommandTreeFile file;
     if (bytes.size() > kCommandFileMaxBytes) {
         file.error = L"文件大于 " + std::to_wstring(kCommandFileMaxBytes >> 20) + L" MB";
         return file;

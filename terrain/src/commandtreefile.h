@@ -33,3 +33,5 @@ constexpr int kCommandTreeMaxDepth = 64;
 // cannot be used gives no items and a reason in `error`. No DTD or external
 // entity is ever read.
 CommandTreeFile ReadCommandTreeFile(const std::string& path);
+// The same for the file's bytes.
+CommandTreeFile ReadCommandTreeText(std::string bytes);

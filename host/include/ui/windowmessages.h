@@ -14,12 +14,10 @@
 
 #define WM_CREATE 0x0001u
 #define WM_DESTROY 0x0002u
-#define WM_SIZE 0x0005u
 #define WM_GETFONT 0x0031u
 #define WM_NOTIFY 0x004Eu
 #define WM_CHAR 0x0102u
 #define WM_SYSCHAR 0x0106u
-#define WM_SIZING 0x0214u
 #define WM_REFLECT_BASE 0xBC00u
 
 #define WS_CHILD 0x40000000u
@@ -59,8 +57,10 @@ struct NMHDR {
     UINT code;
 };
 
-// The host keeps each line's handler in the map's plain slot and calls it
-// with the signature its message has.
+// The host keeps each line's handler in the map's plain slot, under the
+// message with the high bit set (so that CWnd::SendMessage never takes it),
+// and calls it with the signature its message has.
+#define HOST_TYPED_MESSAGE(msg) ((msg) | 0x80000000u)
 template <class F>
 AFX_PMSG hostMapHandler(F f) {
     static_assert(sizeof(F) == sizeof(AFX_PMSG), "a member-function pointer");
@@ -69,16 +69,17 @@ AFX_PMSG hostMapHandler(F f) {
     return p;
 }
 
-#define ON_WM_CREATE() \
-    {WM_CREATE, 0, 0, hostMapHandler(static_cast<int (CWnd::*)(LPCREATESTRUCT)>(&ThisClass::OnCreate)), nullptr},
-#define ON_WM_DESTROY() {WM_DESTROY, 0, 0, hostMapHandler(static_cast<void (CWnd::*)()>(&ThisClass::OnDestroy)), nullptr},
-#define ON_WM_SIZE() {WM_SIZE, 0, 0, hostMapHandler(static_cast<void (CWnd::*)(UINT, int, int)>(&ThisClass::OnSize)), nullptr},
-#define ON_WM_SIZING() \
-    {WM_SIZING, 0, 0, hostMapHandler(static_cast<void (CWnd::*)(UINT, LPRECT)>(&ThisClass::OnSizing)), nullptr},
-#define ON_NOTIFY(code, id, fn) \
-    {WM_NOTIFY, static_cast<UINT>(code), id, hostMapHandler(static_cast<void (CWnd::*)(NMHDR*, LRESULT*)>(&ThisClass::fn)), nullptr},
-#define ON_NOTIFY_REFLECT(code, fn)                                                                            \
-    {WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0,                                                  \
+#define ON_WM_CREATE()                                                                                     \
+    {HOST_TYPED_MESSAGE(WM_CREATE), 0, 0,                                                                  \
+     hostMapHandler(static_cast<int (CWnd::*)(LPCREATESTRUCT)>(&ThisClass::OnCreate)), nullptr},
+#define ON_WM_DESTROY()                                                                                    \
+    {HOST_TYPED_MESSAGE(WM_DESTROY), 0, 0, hostMapHandler(static_cast<void (CWnd::*)()>(&ThisClass::OnDestroy)), \
+     nullptr},
+#define ON_NOTIFY(code, id, fn)                                                                            \
+    {HOST_TYPED_MESSAGE(WM_NOTIFY), static_cast<UINT>(code), id,                                           \
+     hostMapHandler(static_cast<void (CWnd::*)(NMHDR*, LRESULT*)>(&ThisClass::fn)), nullptr},
+#define ON_NOTIFY_REFLECT(code, fn)                                                                        \
+    {HOST_TYPED_MESSAGE(WM_REFLECT_BASE + WM_NOTIFY), static_cast<UINT>(code), 0,                          \
      hostMapHandler(static_cast<void (CWnd::*)(NMHDR*, LRESULT*)>(&ThisClass::fn)), nullptr},
 
 // Windows that are not dialogs: created by the program, kept until it
@@ -94,14 +95,12 @@ public:
     CWnd* GetParent() const { return parent_; }
     const std::vector<CHostWnd*>& hostChildren() const { return children_; }
 
-    int hostOnCreate(CREATESTRUCT& cs);
-    // A notification: the parent's map first; a reflected one then the control's.
+    // Runs the window's handler of notification HDR (reflected: the
+    // control's own); false when it has none.
     bool hostNotify(NMHDR& hdr, LRESULT& result, bool reflected);
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy() {}
-    afx_msg void OnSize(UINT type, int cx, int cy) {}
-    afx_msg void OnSizing(UINT side, LPRECT rect) {}
 
 protected:
     // Creates the window: the host's state, then WM_CREATE through the map.
@@ -116,6 +115,7 @@ protected:
     bool visible_ = false;
 
 private:
+    int hostOnCreate(CREATESTRUCT& cs);
     const AFX_MSGMAP_ENTRY* hostEntry(UINT message, UINT code, int id) const;
     std::unique_ptr<HostWindow> own_;
 };

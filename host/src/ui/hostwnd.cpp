@@ -71,10 +71,11 @@ BOOL CHostWnd::ShowWindow(int show) {
 int CHostWnd::OnCreate(LPCREATESTRUCT) { return 0; }
 
 const AFX_MSGMAP_ENTRY* CHostWnd::hostEntry(UINT message, UINT code, int id) const {
+    const UINT typed = HOST_TYPED_MESSAGE(message);
+    const bool notification = message == WM_NOTIFY || message == WM_REFLECT_BASE + WM_NOTIFY;
     for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nMessage; ++e)
-            if (e->nMessage == message && e->pfn && (message != WM_NOTIFY || (e->nCode == code && e->nID == id)) &&
-                (message != WM_REFLECT_BASE + WM_NOTIFY || e->nCode == code))
+            if (e->nMessage == typed && (!notification || (e->nCode == code && (message != WM_NOTIFY || e->nID == id))))
                 return e;
     return nullptr;
 }
