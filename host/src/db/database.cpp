@@ -231,7 +231,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj)
     id.setNull();
     if (!obj) return Acad::eNullObjectPointer;
     if (!obj->objectId().isNull()) return Acad::eAlreadyInDb;
-    id = cadhost::addObject(*this, obj, AcDbObjectId(), true);
+    id = cadhost::addObject(*this, obj, obj->link_.ownerToBe, true);
     return Acad::eOk;
 }
 

@@ -178,6 +178,16 @@ AcDbObject::~AcDbObject() = default;
 
 AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(link_.slot); }
 AcDbObjectId AcDbObject::ownerId() const { return link_.slot ? link_.slot->owner : AcDbObjectId(); }
+
+Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
+    if (!link_.slot) {
+        link_.ownerToBe = owner;
+        return Acad::eOk;
+    }
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    link_.slot->owner = owner;
+    return Acad::eOk;
+}
 AcDbDatabase* AcDbObject::database() const { return link_.slot ? link_.slot->db : nullptr; }
 AcDbHandle AcDbObject::objectHandle() const { return link_.slot ? link_.slot->handle : AcDbHandle(); }
 

@@ -12,6 +12,7 @@
 #include "db/polyline2d.h"
 #include "db/polyline3d.h"
 #include "db/spline.h"
+#include "db/rasterimage.h"
 #include "db/symboltables.h"
 #include "db/text.h"
 #include "ed/wcmatch.h"
@@ -33,6 +34,7 @@ std::wstring dxfName(const AcDbEntity* e) {
     if (AcDbSpline::cast(e)) return L"SPLINE";
     if (AcDbBlockReference::cast(e)) return L"INSERT";
     if (AcDbDimension::cast(e)) return L"DIMENSION";
+    if (AcDbRasterImage::cast(e)) return L"IMAGE";
     return {};
 }
 

@@ -382,6 +382,8 @@ std::wstring printLisp(const LispValue& v) {
 LispEvalResult evalLisp(LispValue form) {
     LispEvalResult r;
     const int resourceHandles = resourceHandleDepth();
+    std::wstring dialogError;
+    takeDialogError(dialogError);  // one left by a dialog run outside any evaluation
     try {
         r.value = eval(std::move(form), r.isVoid);
         r.ok = true;
@@ -392,7 +394,6 @@ LispEvalResult evalLisp(LispValue form) {
     }
     // A dialog driven by an unusable action, or a function that left a
     // resource handle pushed, fails the evaluation.
-    std::wstring dialogError;
     if (takeDialogError(dialogError)) {
         r.ok = false;
         r.error = dialogError;

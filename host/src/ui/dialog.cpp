@@ -194,7 +194,7 @@ void HostDialogRun::setFocus(HostWindow* w) {
 
 void HostDialogRun::keyDown(WPARAM key) {
     MSG msg{&self_, WM_KEYDOWN, key, 0};
-    if (dialog_.PreTranslateMessage(&msg)) return;
+    if (dialog_.PreTranslateMessage(&msg) || ended_) return;
     // The dialog manager: Esc is "cancel", Enter the default button.
     int id = IDCANCEL;
     if (key == VK_RETURN) {
