@@ -5,7 +5,6 @@
 int Utl_ReleaseSS(resbuf*) { return LispFunctionNotAvailableYet(L"Utl_ReleaseSS"); }
 int Utl_Sort(resbuf*) { return LispFunctionNotAvailableYet(L"Utl_Sort"); }
 int Sys_SearchPath(resbuf*) { return LispFunctionNotAvailableYet(L"Sys_SearchPath"); }
-int Cur_TRDWG(resbuf*) { return LispFunctionNotAvailableYet(L"Cur_TRDWG"); }
 int Str_Split(resbuf*) { return LispFunctionNotAvailableYet(L"Str_Split"); }
 int Str_Replace(resbuf*) { return LispFunctionNotAvailableYet(L"Str_Replace"); }
 int Geo_PositionByCurve(resbuf*) { return LispFunctionNotAvailableYet(L"Geo_PositionByCurve"); }

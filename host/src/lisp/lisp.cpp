@@ -12,6 +12,7 @@
 #include "ui/dialogrecords.h"
 #include "cadhost/dialogs.h"
 #include "cadhost/modules.h"
+#include "db/adsname.h"
 
 namespace cadhost {
 namespace {
@@ -363,7 +364,11 @@ std::wstring printLisp(const LispValue& v) {
         case K::Real: return printReal(v.real);
         case K::String: return printString(v.text);
         case K::Symbol: return v.text;
-        case K::Ename: return acFormat(L"<Entity name: %lx>", static_cast<unsigned long>(v.name[0]));
+        case K::Ename: {
+            AcDbObjectId id;
+            const unsigned long long handle = acdbGetObjectId(id, v.name) == Acad::eOk ? Adesk::UInt64(id.handle()) : 0;
+            return acFormat(L"<Entity name: %llx>", handle);
+        }
         case K::PickSet: return acFormat(L"<Selection set: %lx>", static_cast<unsigned long>(v.name[0]));
         case K::List: {
             std::wstring s = L"(";
