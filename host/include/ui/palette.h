@@ -5,10 +5,6 @@
 
 #include "ui/windowmessages.h"
 
-#define CBRS_ALIGN_LEFT 0x1000u
-#define CBRS_ALIGN_TOP 0x2000u
-#define CBRS_ALIGN_RIGHT 0x4000u
-#define CBRS_ALIGN_BOTTOM 0x8000u
 #define CBRS_ALIGN_ANY 0xF000u
 #define AFX_IDW_DOCKBAR_LEFT 0xE81Cu
 

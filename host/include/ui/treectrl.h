@@ -14,10 +14,6 @@ using HTREEITEM = TreeItemNode*;
 #define TVI_FIRST (reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x0FFFF)))
 #define TVI_LAST (reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x0FFFE)))
 
-#define TVS_HASBUTTONS 0x1u
-#define TVS_HASLINES 0x2u
-#define TVS_LINESATROOT 0x4u
-#define TVS_SHOWSELALWAYS 0x20u
 #define TVS_SINGLEEXPAND 0x400u
 
 #define TVIF_TEXT 0x1u
@@ -25,7 +21,6 @@ using HTREEITEM = TreeItemNode*;
 #define TVIF_PARAM 0x4u
 #define TVIF_STATE 0x8u
 #define TVIF_SELECTEDIMAGE 0x20u
-#define TVIF_CHILDREN 0x40u
 #define TVIS_SELECTED 0x2u
 #define TVIS_EXPANDED 0x20u
 #define I_IMAGECALLBACK (-1)
@@ -33,12 +28,10 @@ using HTREEITEM = TreeItemNode*;
 #define TVE_EXPAND 0x2u
 #define TVE_TOGGLE 0x3u
 #define TVSIL_NORMAL 0
-#define TVM_SETIMAGELIST 0x1109u
 
 #define NM_DBLCLK (0u - 3u)
 #define TVN_SELCHANGED (0u - 451u)
 #define TVN_GETDISPINFO (0u - 452u)
-#define TVN_ITEMEXPANDED (0u - 455u)
 #define TVN_DELETEITEM (0u - 458u)
 
 struct TVITEM {

@@ -14,7 +14,6 @@
 
 #define WM_CREATE 0x0001u
 #define WM_DESTROY 0x0002u
-#define WM_GETFONT 0x0031u
 #define WM_NOTIFY 0x004Eu
 #define WM_CHAR 0x0102u
 #define WM_SYSCHAR 0x0106u
