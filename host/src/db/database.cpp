@@ -86,9 +86,8 @@ void completeDrawing(AcDbDatabase& db) {
 }
 
 void closeAll(AcDbDatabase& db) {
-    const std::vector<ObjectSlot*> open(db.impl().open.begin(), db.impl().open.end());
-    for (ObjectSlot* slot : open)
-        while (slot->isOpen() && slot->object->close() == Acad::eOk) {}
+    for (ObjectSlot& slot : db.impl().slots)
+        while (slot.isOpen() && slot.object->close() == Acad::eOk) {}
 }
 
 void setHandle(AcDbObjectId id, AcDbHandle h) {
@@ -129,7 +128,6 @@ AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bo
     slot.object.reset(obj);
     slot.writer = leaveOpen;
     d.byHandle.emplace(slot.handle, &slot);
-    if (leaveOpen) d.open.insert(&slot);
     ObjectSlot::link(obj, &slot);
     ObjectSlot::added(obj);
     return AcDbObjectId(&slot);
