@@ -23,6 +23,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
         return Acad::eNotOpenForWrite;
     }
     if (Acad::ErrorStatus es = cadhost::injectedAppendFailure()) return es;
+    if (Acad::ErrorStatus es = cadhost::handleLeft(*database())) return es;
     id = cadhost::addObject(*database(), entity, objectId(), true);
     entities_.ids.push_back(id);
     if (isLayout()) {

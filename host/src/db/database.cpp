@@ -119,6 +119,11 @@ void noteWritten(ObjectSlot& slot) {
     db.changed.push_back(entity);
 }
 
+Acad::ErrorStatus handleLeft(const AcDbDatabase& db) {
+    const DatabaseImpl& d = db.impl();
+    return !d.reading && d.nextHandle >= kHandleLimit - kMarkerHandles ? Acad::eExcessiveItemCount : Acad::eOk;
+}
+
 AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bool leaveOpen) {
     DatabaseImpl& d = db.impl();
     ObjectSlot& slot = d.slots.emplace_back();
@@ -229,6 +234,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj)
     id.setNull();
     if (!obj) return Acad::eNullObjectPointer;
     if (!obj->objectId().isNull()) return Acad::eAlreadyInDb;
+    if (Acad::ErrorStatus es = cadhost::handleLeft(*this)) return es;
     id = cadhost::addObject(*this, obj, AcDbObjectId(), true);
     return Acad::eOk;
 }

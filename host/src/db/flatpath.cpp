@@ -41,8 +41,8 @@ void setBox(FlatPiece& piece, const AcGePoint2d& a, const AcGePoint2d& b) {
     piece.max.set(std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
-// The points where two projected pieces meet; collinear straight pieces meet
-// at the ends of their common part.
+}  // namespace
+
 void meetPieces(const AcGeCurve2d& a, const AcGeCurve2d& b, std::vector<AcGePoint2d>& out) {
     const bool aStraight = a.isKindOf(AcGe::kLinearEnt2d), bStraight = b.isKindOf(AcGe::kLinearEnt2d);
     if (aStraight && bStraight) {
@@ -73,8 +73,6 @@ void meetPieces(const AcGeCurve2d& a, const AcGeCurve2d& b, std::vector<AcGePoin
     if (count > 0) out.push_back(p1);
     if (count > 1) out.push_back(p2);
 }
-
-}  // namespace
 
 FlatPaths::FlatPaths(const AcGePlane& plane)
     : toPlane_(AcGeMatrix3d::worldToPlane(plane)), normal_(plane.normal()) {}

@@ -50,6 +50,8 @@ public:
     // several are (a straight piece seen end-on, pieces behind each other),
     // the one of them nearest PNT in space.
     bool closestTo(const AcGePoint3d& pnt, AcGePoint3d& nearest) const;
+    // The projected pieces of every path, in the order added.
+    const std::vector<FlatPiece>& pieces() const { return pieces_; }
 
 private:
     void addPiece(const CurvePath::Piece& piece, bool extendBack, bool extendOn);
@@ -63,5 +65,9 @@ private:
     std::vector<int> pathOf_;
     std::vector<bool> closed_;  // per path
 };
+
+// Appends to OUT the points where two projected pieces meet; collinear
+// straight pieces meet at the ends of their common part.
+void meetPieces(const AcGeCurve2d& a, const AcGeCurve2d& b, std::vector<AcGePoint2d>& out);
 
 }  // namespace cadhost
