@@ -1214,9 +1214,9 @@ private:
 
 }  // namespace
 
-bool readDrawing(const std::string& bytes, Drawing& out, std::string& error) {
+bool readDrawing(std::string bytes, Drawing& out, std::string& error) {
     DecodedFile file;
-    if (!decodeDxf(bytes, file, error)) return false;
+    if (!decodeDxf(std::move(bytes), file, error)) return false;
     Drawing drawing;
     drawing.notes = std::move(file.notes);
     try {
