@@ -267,7 +267,7 @@ bool decodeDxf(std::string bytes, DecodedFile& out, std::string& error) {
             error = lineError(line, "the file ends before the value of group " + std::to_string(code));
             return false;
         }
-        Pair p{code, valueKindOf(code) == ValueKind::String ? valueLine : trim(valueLine), line};
+        Pair p{valueKindOf(code) == ValueKind::String ? valueLine : trim(valueLine), code, line};
         if (!p.value.empty() && p.value.back() == '\r') p.value.remove_suffix(1);
         if (code == 999) continue;  // a comment
         if (!checkValue(p, error)) return false;

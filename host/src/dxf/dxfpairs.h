@@ -7,9 +7,10 @@
 
 namespace cadhost::dxf {
 
+// A drawing holds millions: the two numbers side by side keep it small.
 struct Pair {
-    int code = 0;
     std::string_view value;  // trimmed, UTF-8, points into the decoded text
+    int code = 0;
     int line = 0;            // line of the group code, counted from 1
 };
 
