@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/wformat.h"
@@ -142,6 +144,9 @@ public:
         out_.database = std::make_unique<AcDbDatabase>(false);
         db_ = out_.database.get();
         d_ = &db_->impl();
+        // About one object a record: the handle tables never rehash.
+        d_->byHandle.reserve(records_.size());
+        givenHandles_.reserve(records_.size());
         d_->nextHandle = kTemporaryHandles;
         d_->reading = true;
         ensureTables(*db_);
@@ -375,6 +380,12 @@ private:
         return id;
     }
     AcDbObjectId layerNamed(const std::wstring& name) { return recordNamed<AcDbLayerTableRecord>(d_->layerTable, name); }
+    // The layer a group 8 names, found once for every entity on it.
+    AcDbObjectId layerOf(const Pair& p) {
+        auto [it, added] = layersByText_.try_emplace(p.value);
+        if (added) it->second = layerNamed(textOf(p));
+        return it->second;
+    }
     AcDbObjectId linetypeNamed(const std::wstring& name) {
         return recordNamed<AcDbLinetypeTableRecord>(d_->linetypeTable, name);
     }
@@ -561,7 +572,7 @@ private:
         if (!r.find(8)) e->setLayer(layerNamed(L"0"));
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             switch (p->code) {
-                case 8: e->setLayer(layerNamed(textOf(*p))); break;
+                case 8: e->setLayer(layerOf(*p)); break;
                 case 6: e->setLinetype(linetypeNamed(textOf(*p))); break;
                 case 62: e->setColorIndex(static_cast<Adesk::UInt16>(intOf(*p, 0, 256))); break;
                 case 370: e->setLineWeight(static_cast<AcDb::LineWeight>(intOf(*p, -3, 211))); break;
@@ -1205,6 +1216,7 @@ private:
     Adesk::UInt64 maxHandle_ = 0;
     const bool beforeR13_;
     std::unordered_set<Adesk::UInt64> givenHandles_;
+    std::unordered_map<std::string_view, AcDbObjectId> layersByText_;
     int reusedHandles_ = 0;
     std::map<std::string, int> dropped_;
     Adesk::UInt64 handseed_ = 0;
