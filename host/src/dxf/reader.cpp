@@ -449,6 +449,7 @@ private:
     }
 
     void readEntities(size_t first, size_t end, AcDbObjectId space) {
+        AcDbObjectId modelSpace, paperSpace;  // looked up by the first entity in each
         for (size_t i = first; i < end;) {
             const Record& r = records_[i];
             // The records that shape the file, and the members of a sequence
@@ -462,7 +463,10 @@ private:
             AcDbObjectId owner = space;
             if (owner.isNull()) {
                 const Pair* paper = r.find(67);
-                owner = paper && integerOf(*paper) == 1 ? blockNamed(ACDB_PAPER_SPACE) : blockNamed(ACDB_MODEL_SPACE);
+                const bool onPaper = paper && integerOf(*paper) == 1;
+                AcDbObjectId& layout = onPaper ? paperSpace : modelSpace;
+                if (layout.isNull()) layout = blockNamed(onPaper ? ACDB_PAPER_SPACE : ACDB_MODEL_SPACE);
+                owner = layout;
             }
             append(std::move(entity), owner, r, handles);
             i = sequenceEnd;
