@@ -1,6 +1,7 @@
 #include "db/database.h"
 
 #include <map>
+#include <utility>
 
 #include "ap/hostdocument.h"
 #include "db/adsname.h"
@@ -92,9 +93,16 @@ void closeAll(AcDbDatabase& db) {
 
 void setHandle(AcDbObjectId id, AcDbHandle h) {
     DatabaseImpl& d = id.database()->impl();
-    d.byHandle.erase(id.slot()->handle);
+    // The entry moves to its new key without being freed and made again.
+    auto entry = d.byHandle.extract(id.slot()->handle);
     id.slot()->handle = h;
-    d.byHandle.emplace(h, id.slot());
+    if (entry.empty()) {
+        d.byHandle.emplace(h, id.slot());
+        return;
+    }
+    entry.key() = h;
+    entry.mapped() = id.slot();
+    d.byHandle.insert(std::move(entry));
 }
 
 std::vector<AcDbDatabase*> openDatabases() {
