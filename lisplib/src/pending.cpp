@@ -5,10 +5,6 @@
 int Utl_ReleaseSS(resbuf*) { return LispFunctionNotAvailableYet(L"Utl_ReleaseSS"); }
 int Utl_Sort(resbuf*) { return LispFunctionNotAvailableYet(L"Utl_Sort"); }
 int Sys_SearchPath(resbuf*) { return LispFunctionNotAvailableYet(L"Sys_SearchPath"); }
-int UI_OptionMigrate(resbuf*) { return LispFunctionNotAvailableYet(L"UI_OptionMigrate"); }
-int UI_FindInvalidElevate(resbuf*) { return LispFunctionNotAvailableYet(L"UI_FindInvalidElevate"); }
-int Cur_TRDWG(resbuf*) { return LispFunctionNotAvailableYet(L"Cur_TRDWG"); }
-int Ent_InsertRasterImage(resbuf*) { return LispFunctionNotAvailableYet(L"Ent_InsertRasterImage"); }
 int Str_Split(resbuf*) { return LispFunctionNotAvailableYet(L"Str_Split"); }
 int Str_Replace(resbuf*) { return LispFunctionNotAvailableYet(L"Str_Replace"); }
 int Geo_PositionByCurve(resbuf*) { return LispFunctionNotAvailableYet(L"Geo_PositionByCurve"); }
@@ -20,4 +16,3 @@ int simDos_attrib(resbuf*) { return LispFunctionNotAvailableYet(L"simDos_attrib"
 int simDos_username(resbuf*) { return LispFunctionNotAvailableYet(L"simDos_username"); }
 int simDos_clipboard(resbuf*) { return LispFunctionNotAvailableYet(L"simDos_clipboard"); }
 int simDos_copy(resbuf*) { return LispFunctionNotAvailableYet(L"simDos_copy"); }
-int simDos_listbox(resbuf*) { return LispFunctionNotAvailableYet(L"simDos_listbox"); }

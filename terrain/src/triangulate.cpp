@@ -99,7 +99,7 @@ bool RunTriangle(const char* switches, const triangulateio& in, triangulateio& o
     // for the rest of the process: the caller's environment is put back on
     // both ways out.
     std::fenv_t environment;
-    std::fegetenv(&environment);
+    std::feholdexcept(&environment);  // flags raised before would trap once unmasked (x87 on i386)
     running = true;
     if (setjmp(fatalErrorReturn) != 0) {
         std::fesetenv(&environment);

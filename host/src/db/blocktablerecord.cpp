@@ -7,6 +7,7 @@
 ACDB_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbSymbolTableRecord)
 
 CADHOST_SETTER(AcDbBlockTableRecord, setOrigin, const AcGePoint3d&, origin_)
+CADHOST_SETTER(AcDbBlockTableRecord, setExplodable, bool, explodable_)
 
 Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity) {
     AcDbObjectId id;

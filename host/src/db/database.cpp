@@ -86,9 +86,16 @@ void completeDrawing(AcDbDatabase& db) {
     d.paperSpace = ensureRecord<AcDbBlockTableRecord>(db, d.blockTable, ACDB_PAPER_SPACE);
 }
 
-void closeAll(AcDbDatabase& db) {
+std::vector<ObjectSlot*> openSlots(const AcDbDatabase& db) {
+    std::vector<ObjectSlot*> open;
     for (ObjectSlot& slot : db.impl().slots)
-        while (slot.isOpen() && slot.object->close() == Acad::eOk) {}
+        if (slot.isOpen()) open.push_back(&slot);
+    return open;
+}
+
+void closeAll(AcDbDatabase& db) {
+    for (ObjectSlot* slot : openSlots(db))
+        while (slot->isOpen() && slot->object->close() == Acad::eOk) {}
 }
 
 void setHandle(AcDbObjectId id, AcDbHandle h) {
@@ -136,6 +143,7 @@ AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bo
     DatabaseImpl& d = db.impl();
     ObjectSlot& slot = d.slots.emplace_back();
     slot.db = &db;
+    slot.name = static_cast<Adesk::LongPtr>(d.slots.size());
     slot.handle = AcDbHandle(d.nextHandle++);
     slot.owner = owner;
     slot.object.reset(obj);
@@ -243,7 +251,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj)
     if (!obj) return Acad::eNullObjectPointer;
     if (!obj->objectId().isNull()) return Acad::eAlreadyInDb;
     if (Acad::ErrorStatus es = cadhost::handleLeft(*this)) return es;
-    id = cadhost::addObject(*this, obj, AcDbObjectId(), true);
+    id = cadhost::addObject(*this, obj, obj->link_.ownerToBe, true);
     return Acad::eOk;
 }
 
@@ -263,16 +271,16 @@ Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
     id.setNull();
     AcDbDatabase* db = name ? cadhost::databaseBySerial(name[1]) : nullptr;
     if (!db) return Acad::eInvalidAdsName;
-    auto it = db->impl().byHandle.find(static_cast<Adesk::UInt64>(name[0]));
-    if (it == db->impl().byHandle.end()) return Acad::eInvalidAdsName;
-    id = AcDbObjectId(it->second);
+    std::deque<cadhost::ObjectSlot>& slots = db->impl().slots;
+    if (name[0] < 1 || static_cast<size_t>(name[0]) > slots.size()) return Acad::eInvalidAdsName;
+    id = AcDbObjectId(&slots[static_cast<size_t>(name[0] - 1)]);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id) {
     name[0] = name[1] = 0;
     if (id.isNull()) return Acad::eNullObjectId;
-    name[0] = static_cast<Adesk::LongPtr>(static_cast<Adesk::UInt64>(id.handle()));
+    name[0] = id.slot()->name;
     name[1] = id.database()->impl().serial;
     return Acad::eOk;
 }

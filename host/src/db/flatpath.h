@@ -21,6 +21,7 @@ struct FlatPiece {
     double geFrom = 0.0;  // the source's kernel parameter at the 2-D parameter 0
     double geScale = 1.0;  // source kernel units per 2-D unit
     bool bounded = true;
+    bool chord = false;    // a chord of a curve projected as a chain of chords
     AcGePoint2d min, max;  // the box of a bounded piece
 
     double geParam(const AcGePoint2d& pnt) const { return geFrom + curve->paramOf(pnt) * geScale; }
@@ -55,6 +56,10 @@ public:
 
 private:
     void addPiece(const CurvePath::Piece& piece, bool extendBack, bool extendOn);
+    // Where the curve of CHORD itself crosses the exact piece OTHER near the
+    // kernel parameter GE, the chord's hit; GE when the crossing is not
+    // bracketed by the chord's ends.
+    double onCurve(const FlatPiece& chord, const AcGeCurve2d& other, double ge) const;
     AcGePoint2d project(const AcGePoint3d& pnt) const;
 
     AcGeMatrix3d toPlane_;

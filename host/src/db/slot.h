@@ -26,6 +26,10 @@ struct ObjectSlot {
     std::unique_ptr<AcDbVoidPtrArray> reactors;  // null while there are none
     static constexpr size_t kNoOrder = static_cast<size_t>(-1);
     size_t order = kNoOrder;  // position in the database's entity order
+    // The object's entity name (ads_name) number: its place in the database's
+    // slots, from 1. A handle may need 64 bits, more than a name slot holds on
+    // a 32-bit build; this number never does.
+    Adesk::LongPtr name = 0;
     int readers = 0;
     bool writer = false;
     bool erased = false;
@@ -106,6 +110,8 @@ void ensureTables(AcDbDatabase& db);
 // The tables, standard records and dictionaries a drawing needs that DB does
 // not have yet; what it makes stays open for write.
 void completeDrawing(AcDbDatabase& db);
+// The objects of DB that are open, in the order they entered it.
+std::vector<ObjectSlot*> openSlots(const AcDbDatabase& db);
 // Closes every object of DB that is open.
 void closeAll(AcDbDatabase& db);
 // Gives the object of ID the handle H, which no other object of its database has.

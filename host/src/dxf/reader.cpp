@@ -21,6 +21,7 @@
 #include "db/polyline2d.h"
 #include "db/polyline3d.h"
 #include "db/proxy.h"
+#include "db/rasterimage.h"
 #include "db/spline.h"
 #include "db/symboltables.h"
 #include "db/text.h"
@@ -648,7 +649,74 @@ private:
         if (t == "SPLINE") return readSpline(r);
         if (t == "INSERT") return readInsert(i, sequenceEnd, handles);
         if (t == "POLYLINE") return readPolyline(i, sequenceEnd, handles);
+        if (t == "IMAGE") return readImage(r);
         return nullptr;
+    }
+
+    // ---- raster images ----
+
+    // An image's links to its definition and reactor, made once the objects are read.
+    struct ImageLinks {
+        AcDbRasterImage* image;
+        Adesk::UInt64 definition, reactor;
+    };
+
+    // An image whose pixel vectors and size give a usable orientation, or null.
+    std::unique_ptr<AcDbEntity> readImage(const Record& r) {
+        PointReader origin, u, v, pixels;
+        ImageLinks links{nullptr, 0, 0};
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            if (isAxisOf(p->code, 10)) origin.take(*p, 10);
+            else if (isAxisOf(p->code, 11)) u.take(*p, 11);
+            else if (isAxisOf(p->code, 12)) v.take(*p, 12);
+            else if (isAxisOf(p->code, 13)) pixels.take(*p, 13);
+            else if (p->code == 340) links.definition = handleOf(*p);
+            else if (p->code == 360) links.reactor = handleOf(*p);
+        }
+        const AcGeVector3d width = u.vector() * pixels.x[0], height = v.vector() * pixels.x[1];
+        auto image = std::make_unique<AcDbRasterImage>();
+        if (!(pixels.x[0] > 0 && pixels.x[1] > 0) || !std::isfinite(width.length()) ||
+            !std::isfinite(height.length()) || image->setOrientation(origin.point(), width, height) != Acad::eOk)
+            return nullptr;
+        links.image = image.get();
+        imageLinks_.push_back(links);
+        return image;
+    }
+
+    AcDbObject* readImageDef(const Record& r) {
+        auto* def = new AcDbRasterImageDef;
+        PointReader pixels;
+        bool loaded = false;
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            if (p->code == 1) def->setSourceFileName(textOf(*p).c_str());
+            else if (isAxisOf(p->code, 10)) pixels.take(*p, 10);
+            else if (p->code == 280) loaded = integerOf(*p) != 0;
+        }
+        auto count = [](double n) { return n >= 0 && n < 1e9 ? static_cast<int>(n) : 0; };
+        def->setSize(count(pixels.x[0]), count(pixels.x[1]), loaded);
+        return def;
+    }
+
+    // Each image to its definition and reactor, the reactor to its image as
+    // owner and to the definition as its persistent reactor.
+    void linkImages() {
+        auto objectAt = [this](Adesk::UInt64 handle) -> AcDbObject* {
+            auto it = d_->byHandle.find(handle);
+            return it == d_->byHandle.end() ? nullptr : it->second->object.get();
+        };
+        for (const ImageLinks& links : imageLinks_) {
+            auto* def = AcDbRasterImageDef::cast(objectAt(links.definition));
+            auto* reactor = AcDbRasterImageDefReactor::cast(objectAt(links.reactor));
+            AcDbRasterImage* image = nullptr;
+            if (acdbOpenObject(image, links.image->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
+            if (def) image->setImageDefId(def->objectId());
+            if (reactor) {
+                image->setReactorId(reactor->objectId());
+                reactor->setOwnerId(image->objectId());
+                if (def) def->addPersistentReactor(reactor->objectId());
+            }
+            image->close();
+        }
     }
 
     std::unique_ptr<AcDbEntity> readPoint(const Record& r) {
@@ -1000,6 +1068,10 @@ private:
             AcDbObject* obj = nullptr;
             if (r.type() == "DICTIONARY") {
                 obj = new AcDbDictionary;
+            } else if (r.type() == "IMAGEDEF") {
+                obj = readImageDef(r);
+            } else if (r.type() == "IMAGEDEF_REACTOR") {
+                obj = new AcDbRasterImageDefReactor;
             } else if (r.type() == "GROUP") {
                 const Pair* description = r.find(300);
                 const Pair* selectable = r.find(71);
@@ -1181,6 +1253,7 @@ private:
         // SEQEND): they too must stay below the limit.
         if (next + markersToGive() > kHandleLimit) fail(1, "the drawing needs more handles than a drawing can hold");
         d_->nextHandle = next;
+        linkImages();
         d_->reading = false;
         closeAll(*db_);
         if (reusedHandles_ > 0)
@@ -1213,6 +1286,7 @@ private:
     }
 
     Drawing& out_;
+    std::vector<ImageLinks> imageLinks_;
     std::vector<Record> records_;
     size_t at_ = 0;
     AcDbDatabase* db_ = nullptr;

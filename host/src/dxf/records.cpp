@@ -67,6 +67,8 @@ bool isModelled(std::string_view kind, int code) {
     if (kind == "UCS") return in({2, 10, 20, 30, 11, 21, 31, 12, 22, 32});
     if (kind == "DICTIONARY") return in({3, 350, 360});
     if (kind == "GROUP") return in({300, 70, 71, 340});
+    if (kind == "IMAGEDEF") return in({1, 10, 20, 30, 11, 21, 31, 90, 280, 281});
+    if (kind == "IMAGEDEF_REACTOR") return code == 90;
     return code == 2;  // APPID, DIMSTYLE, BLOCK_RECORD: the name
 }
 

@@ -15,6 +15,7 @@
 #include "db/polyline2d.h"
 #include "db/polyline3d.h"
 #include "db/proxy.h"
+#include "db/rasterimage.h"
 #include "db/slot.h"
 #include "db/spline.h"
 #include "db/symboltables.h"
@@ -516,6 +517,8 @@ private:
             return;
         } else if (auto* spline = AcDbSpline::cast(e)) {
             this->spline(spline, paper);
+        } else if (auto* image = AcDbRasterImage::cast(e)) {
+            rasterImage(image, paper);
         } else {
             return;  // a kind the writer does not know (dimensions): not written
         }
@@ -679,6 +682,68 @@ private:
         for (const AcGePoint3d& p : fits) point(11, p);
     }
 
+    // ---- raster images ----
+
+    // The pixel size of an image's definition; 1 x 1 when it is unknown.
+    static AcGeVector2d pixelSize(AcDbObjectId defId) {
+        const AcDbRasterImageDef* def =
+            defId.isNull() || !defId.slot() ? nullptr : AcDbRasterImageDef::cast(defId.slot()->object.get());
+        const AcGeVector2d size = def ? def->size() : AcGeVector2d(0, 0);
+        return {size.x > 0 ? size.x : 1.0, size.y > 0 ? size.y : 1.0};
+    }
+
+    void rasterImage(const AcDbRasterImage* image, bool paper) {
+        AcGePoint3d origin;
+        AcGeVector3d u, v;
+        image->getOrientation(origin, u, v);
+        const AcGeVector2d size = pixelSize(image->imageDefId());
+        common("IMAGE", image, paper);
+        text(100, "AcDbRasterImage");
+        integer(90, 0);
+        point(10, origin);
+        vector(11, u / size.x);  // one pixel along the width
+        vector(12, v / size.y);  // and along the height
+        point(13, AcGePoint3d(size.x, size.y, 0));
+        handle(340, image->imageDefId());
+        integer(70, 3);  // shown, also when not aligned with the screen
+        integer(280, 0);
+        integer(281, 50);
+        integer(282, 50);
+        integer(283, 0);
+        handle(360, image->reactorId());
+        integer(71, 1);  // the clip boundary is the whole image
+        integer(91, 2);
+        point(14, AcGePoint3d(-0.5, -0.5, 0));
+        point(14, AcGePoint3d(size.x - 0.5, size.y - 0.5, 0));
+    }
+
+    void rasterImageDef(const AcDbRasterImageDef* def) {
+        text(0, "IMAGEDEF");
+        handle(5, def->objectId());
+        reactors(def);
+        handle(330, def->ownerId());
+        text(100, "AcDbRasterImageDef");
+        integer(90, 0);
+        text(1, def->sourceFileName());
+        point(10, AcGePoint3d(def->size().x, def->size().y, 0));
+        point(11, AcGePoint3d(1, 1, 0));
+        integer(280, def->isLoaded() ? 1 : 0);
+        integer(281, 0);
+        keptGroups(def);
+        xdata(def);
+    }
+
+    void rasterImageReactor(const AcDbRasterImageDefReactor* reactor) {
+        text(0, "IMAGEDEF_REACTOR");
+        handle(5, reactor->objectId());
+        handle(330, reactor->ownerId());
+        text(100, "AcDbRasterImageDefReactor");
+        integer(90, 2);
+        handle(330, reactor->ownerId());
+        keptGroups(reactor);
+        xdata(reactor);
+    }
+
     // ---- objects ----
 
     void objects() {
@@ -705,6 +770,10 @@ private:
                 }
                 delete it;
                 xdata(obj);
+            } else if (auto* def = AcDbRasterImageDef::cast(obj)) {
+                rasterImageDef(def);
+            } else if (auto* reactor = AcDbRasterImageDefReactor::cast(obj)) {
+                rasterImageReactor(reactor);
             } else if (auto* group = AcDbGroup::cast(obj)) {
                 text(0, "GROUP");
                 handle(5, obj->objectId());

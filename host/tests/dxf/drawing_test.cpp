@@ -614,7 +614,7 @@ TEST(DxfForeign, WhatTheHostDoesNotBuildIsKeptAndWrittenBackInMeaning) {
     dxf::Drawing first;
     std::string error;
     ASSERT_TRUE(dxf::readDrawing(kForeign, first, error)) << error;
-    EXPECT_EQ(first.kept, (std::map<std::string, int>{{"DIMENSION", 1}, {"IMAGE", 1}, {"IMAGEDEF", 1}}));
+    EXPECT_EQ(first.kept, (std::map<std::string, int>{{"DIMENSION", 1}, {"IMAGE", 1}}));
 
     const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
     dxf::Drawing second;
@@ -632,7 +632,7 @@ TEST(DxfForeign, WhatTheHostDoesNotBuildIsKeptAndWrittenBackInMeaning) {
     ASSERT_EQ(named->getAt(L"ACAD_IMAGE_DICT", images), Acad::eOk);
     ASSERT_EQ(objectOf<AcDbDictionary>(images)->getAt(L"SITE", definition), Acad::eOk);
     EXPECT_EQ(static_cast<Adesk::UInt64>(definition.handle()), 0x2Eu);
-    EXPECT_THAT(saved, HasSubstr("AcDbRasterImageDef\n  1\nsite.png\n"));
+    EXPECT_THAT(saved, HasSubstr("AcDbRasterImageDef\n 90\n0\n  1\nsite.png\n"));
     // The dashes of the linetype, the dictionary's flags and the header
     // variable come back as they were.
     EXPECT_THAT(saved, HasSubstr(" 49\n0.5\n 74\n0\n 49\n-0.25\n 74\n0\n"));
