@@ -11,48 +11,17 @@
 #include "cadhost/documents.h"
 #include "cadhost/drawings.h"
 #include "cadhost/session.h"
-#include "db/blocktablerecord.h"
-#include "db/circle.h"
-#include "db/database.h"
-#include "db/line.h"
-#include "db/polyline.h"
-#include "db/text.h"
+#include "largesite.h"
 
 namespace {
 
 constexpr int kEntities = 200000;
 const std::string kPath = "/tmp/cadhost_dxf_bench_" + std::to_string(::getpid()) + ".dxf";
 
-// A drawing of N entities in the current document.
-void drawLargeSite(int n) {
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTableRecord* space = nullptr;
-    acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
-    for (int i = 0; i < n; ++i) {
-        const double x = 500000.0 + (i % 500) * 2.0, y = 3400000.0 + (i / 500) * 2.0;
-        AcDbEntity* e = nullptr;
-        switch (i % 4) {
-            case 0: {
-                auto* pl = new AcDbPolyline;
-                for (unsigned k = 0; k < 10; ++k) pl->addVertexAt(k, AcGePoint2d(x + k * 0.2, y + (k % 3) * 0.1));
-                pl->setElevation(100.0 + i % 37);
-                e = pl;
-                break;
-            }
-            case 1: e = new AcDbCircle(AcGePoint3d(x, y, 100.0 + (i % 97) * 0.25), AcGeVector3d::kZAxis, 0.5); break;
-            case 2: e = new AcDbText(AcGePoint3d(x + 0.8, y, 0), L"123.45", db->textstyle(), 1.5); break;
-            default: e = new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 1.5, y + 0.5, 0)); break;
-        }
-        space->appendAcDbEntity(e);
-        e->close();
-    }
-    space->close();
-}
-
 struct Session {
     Session() {
         cadhost::startSession();
-        drawLargeSite(kEntities);
+        bench::drawLargeSite(kEntities);
     }
     ~Session() {
         cadhost::endSession();

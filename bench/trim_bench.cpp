@@ -12,45 +12,22 @@
 #include "cadhost/view.h"
 #include "db/adsname.h"
 #include "db/blocktablerecord.h"
-#include "db/circle.h"
 #include "db/database.h"
-#include "db/line.h"
 #include "db/polyline.h"
-#include "db/text.h"
 #include "ed/selset.h"
+#include "largesite.h"
 
 namespace {
 
 constexpr int kEntities = 200000;
 
-void drawLargeSite(AcDbBlockTableRecord* space, AcDbDatabase* db) {
-    for (int i = 0; i < kEntities; ++i) {
-        const double x = 500000.0 + (i % 500) * 2.0, y = 3400000.0 + (i / 500) * 2.0;
-        AcDbEntity* e = nullptr;
-        switch (i % 4) {
-            case 0: {
-                auto* pl = new AcDbPolyline;
-                for (unsigned k = 0; k < 10; ++k) pl->addVertexAt(k, AcGePoint2d(x + k * 0.2, y + (k % 3) * 0.1));
-                pl->setElevation(100.0 + i % 37);
-                e = pl;
-                break;
-            }
-            case 1: e = new AcDbCircle(AcGePoint3d(x, y, 100.0 + (i % 97) * 0.25), AcGeVector3d::kZAxis, 0.5); break;
-            case 2: e = new AcDbText(AcGePoint3d(x + 0.8, y, 0), L"123.45", db->textstyle(), 1.5); break;
-            default: e = new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 1.5, y + 0.5, 0)); break;
-        }
-        space->appendAcDbEntity(e);
-        e->close();
-    }
-}
-
 // The sheet and the boundary, x 500100..500400, y 3400100..3400367 (a
 // tenth of the sheet's area), named B for AutoLISP.
 void prepare() {
+    bench::drawLargeSite(kEntities);
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbBlockTableRecord* space = nullptr;
     acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
-    drawLargeSite(space, db);
     auto* boundary = new AcDbPolyline;
     for (const AcGePoint2d& p : {AcGePoint2d(500100, 3400100), AcGePoint2d(500100, 3400367),
                                  AcGePoint2d(500400, 3400367), AcGePoint2d(500400, 3400100)})

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 
 #include "cadhost/commands.h"
 #include "cadhost/database.h"
 #include "cadhost/session.h"
 #include "cadhost/transcript.h"
 #include "cadhost/view.h"
+#include "coordinates.h"
 #include "db/adsname.h"
 #include "db/blocktablerecord.h"
 #include "db/circle.h"
@@ -25,26 +25,9 @@
 
 namespace {
 
-constexpr double kOriginX = 500000.0;
-constexpr double kOriginY = 3400000.0;
-
-// Mostly on a coarse grid (so that pieces meet, overlap and line up),
-// sometimes an extreme or non-finite value.
-double Coordinate(FuzzedDataProvider& data, double origin) {
-    switch (data.ConsumeIntegralInRange(0, 9)) {
-        case 0: return data.ConsumeFloatingPoint<double>();
-        case 1: return origin + data.ConsumeFloatingPointInRange(-1e-9, 1e-9);
-        case 2: return data.PickValueInArray({std::numeric_limits<double>::quiet_NaN(),
-                                              std::numeric_limits<double>::infinity(),
-                                              std::numeric_limits<double>::max(), 0.0, 1e300, -1e-300});
-        case 3: return origin + data.ConsumeFloatingPointInRange(-100.0, 100.0);
-        default: return origin + data.ConsumeIntegralInRange(-4, 4) * data.PickValueInArray({1.0, 1e-6, 0.5, 1e6});
-    }
-}
-
 AcGePoint3d Point(FuzzedDataProvider& data) {
-    const double x = Coordinate(data, kOriginX);
-    return {x, Coordinate(data, kOriginY), 0.0};
+    const double x = fuzz::Coordinate(data, fuzz::kOriginX);
+    return {x, fuzz::Coordinate(data, fuzz::kOriginY), 0.0};
 }
 
 AcDbEntity* Entity(FuzzedDataProvider& data) {
@@ -102,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (data.ConsumeBool() && acdbGetAdsName(name, id) == Acad::eOk) acedSSAdd(name, set, set);
     }
     space->close();
-    cadhost::showView(kOriginX, kOriginY, data.PickValueInArray({10.0, 100.0, 1e-6, 1e9}), 0);
+    cadhost::showView(fuzz::kOriginX, fuzz::kOriginY, data.PickValueInArray({10.0, 100.0, 1e-6, 1e9}), 0);
     ads_name last = {0, 0};
     acdbEntLast(last);
     const int picks = data.ConsumeIntegralInRange(1, 3);

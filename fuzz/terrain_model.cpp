@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 
 #include "contour3d.h"
+#include "coordinates.h"
 #include "dem.h"
 #include "dtmsource.h"
 #include "linestring.h"
@@ -18,28 +18,9 @@
 
 namespace {
 
-constexpr double kOriginX = 500000.0;
-constexpr double kOriginY = 3400000.0;
-
-// One coordinate, mostly on a coarse grid (so that points repeat and line up),
-// sometimes an extreme or non-finite value.
-double Coordinate(FuzzedDataProvider& data, double origin) {
-    switch (data.ConsumeIntegralInRange(0, 9)) {
-        case 0: return data.ConsumeFloatingPoint<double>();
-        case 1: return origin + data.ConsumeFloatingPointInRange(-1e-9, 1e-9);
-        case 2: return data.PickValueInArray({std::numeric_limits<double>::quiet_NaN(),
-                                              std::numeric_limits<double>::infinity(),
-                                              -std::numeric_limits<double>::infinity(),
-                                              std::numeric_limits<double>::max(),
-                                              std::numeric_limits<double>::denorm_min(), 0.0, -0.0, 1e300, -1e-300});
-        case 3: return origin + data.ConsumeFloatingPointInRange(-100.0, 100.0);
-        default: return origin + data.ConsumeIntegralInRange(-4, 4) * data.PickValueInArray({1.0, 1e-6, 0.5, 1e6});
-    }
-}
-
 AcGePoint2d Point(FuzzedDataProvider& data, double originX, double originY) {
-    const double x = Coordinate(data, originX);
-    return {x, Coordinate(data, originY)};
+    const double x = fuzz::Coordinate(data, originX);
+    return {x, fuzz::Coordinate(data, originY)};
 }
 
 double Elevation(FuzzedDataProvider& data) {
@@ -100,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     FuzzedDataProvider data(bytes, size);
     // Survey coordinates far from the origin, or plain ones around it.
     const bool survey = data.ConsumeBool();
-    const double originX = survey ? kOriginX : 0.0, originY = survey ? kOriginY : 0.0;
+    const double originX = survey ? fuzz::kOriginX : 0.0, originY = survey ? fuzz::kOriginY : 0.0;
 
     GxDemSource source;
     FillSource(data, source, originX, originY);

@@ -1,7 +1,11 @@
 #pragma once
 // A host session with one empty drawing to add entities to; every test must
 // leave no object open and no misuse behind.
+#include <vector>
+
 #include "cadhost/database.h"
+#include "cadhost/lisp.h"
+#include "db/adsname.h"
 #include "db/blocktablerecord.h"
 #include "db/database.h"
 #include "db/symboltables.h"
@@ -45,6 +49,36 @@ protected:
         layer->close();
         table->close();
         return id;
+    }
+
+    // The entities of the current space, in drawing order.
+    std::vector<AcDbObjectId> entities() const {
+        std::vector<AcDbObjectId> out;
+        AcDbBlockTableRecord* space = nullptr;
+        EXPECT_EQ(acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getEntityId(id);
+            out.push_back(id);
+        }
+        delete it;
+        space->close();
+        return out;
+    }
+
+    int entityCount() const { return static_cast<int>(entities().size()); }
+
+    // Sets the AutoLISP variable VARIABLE to the entity ID.
+    static void setEntityVariable(const wchar_t* variable, AcDbObjectId id) {
+        ads_name n = {0, 0};
+        EXPECT_EQ(acdbGetAdsName(n, id), Acad::eOk);
+        cadhost::LispValue v;
+        v.kind = cadhost::LispValue::Kind::Ename;
+        v.name[0] = n[0];
+        v.name[1] = n[1];
+        cadhost::setLispVariable(variable, v);
     }
 
     AcDbDatabase* db = nullptr;

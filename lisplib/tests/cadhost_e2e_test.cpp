@@ -11,6 +11,7 @@
 
 #include "cadhost/drawings.h"
 #include "cadhost/session.h"
+#include "cadhostrun.h"
 #include "db/blocktablerecord.h"
 #include "db/database.h"
 #include "db/polyline.h"
@@ -19,23 +20,6 @@
 using ::testing::HasSubstr;
 
 namespace {
-
-struct HostRun {
-    std::string out;
-    int status = -1;
-};
-
-HostRun runCadhost(const std::string& args) {
-    const std::string cmd = std::string(CADHOST_PATH) + " " + args + " 2>&1";
-    HostRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 TEST(CadhostCurves, TheSampleScriptAnswersAndItsNewCurvesAreSaved) {
     const std::string saved = ::testing::TempDir() + "curves-out.dxf";
@@ -127,16 +111,7 @@ TEST(CadhostTrim, ASheetTrimmedToARectangleHoldsOnlyWhatLiesInsideCutAtTheEdge) 
     EXPECT_THAT(r.out, HasSubstr("[裁剪中...] 0%"));
     EXPECT_THAT(r.out, HasSubstr("<Selection set: "));
     const std::string check = std::string(SYSTEM_PYTHON) + " " + TRIM_CHECK + " " + saved + " 500150 3400100 500250 3400200";
-    const HostRun checked = [&] {
-        HostRun c;
-        FILE* p = popen((check + " 2>&1").c_str(), "r");
-        std::array<char, 4096> buf{};
-        size_t n = 0;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) c.out.append(buf.data(), n);
-        const int status = pclose(p);
-        c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return c;
-    }();
+    const HostRun checked = runShell(check + " 2>&1");
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_THAT(checked.out, HasSubstr("LWPOLYLINE="));
     for (const std::string& file : {sheet, script, saved}) std::remove(file.c_str());

@@ -64,13 +64,7 @@ protected:
     }
 
     void name(const wchar_t* variable, AcDbObjectId id) {
-        ads_name n = {0, 0};
-        ASSERT_EQ(acdbGetAdsName(n, id), Acad::eOk);
-        cadhost::LispValue v;
-        v.kind = cadhost::LispValue::Kind::Ename;
-        v.name[0] = n[0];
-        v.name[1] = n[1];
-        cadhost::setLispVariable(variable, v);
+        setEntityVariable(variable, id);
         ids.push_back(id);
     }
 
@@ -78,18 +72,6 @@ protected:
         const cadhost::LispEvalResult r = cadhost::evalLispText(form);
         EXPECT_TRUE(r.ok) << std::string(form.begin(), form.end());
         return r.value;
-    }
-
-    int entityCount() const {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead), Acad::eOk);
-        AcDbBlockTableRecordIterator* it = nullptr;
-        space->newIterator(it);
-        int n = 0;
-        for (; !it->done(); it->step()) ++n;
-        delete it;
-        space->close();
-        return n;
     }
 
     // The entity a function answered, open for read (the caller closes it).

@@ -150,13 +150,7 @@ protected:
     // the reference shows them; entities in SKIP left out.
     Census census(const std::vector<AcDbObjectId>& skip = {}) {
         Census c;
-        AcDbBlockTableRecord* space = nullptr;
-        acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead);
-        AcDbBlockTableRecordIterator* it = nullptr;
-        space->newIterator(it);
-        for (; !it->done(); it->step()) {
-            AcDbObjectId id;
-            it->getEntityId(id);
+        for (AcDbObjectId id : entities()) {
             if (std::find(skip.begin(), skip.end(), id) != skip.end()) continue;
             AcDbEntity* e = nullptr;
             if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
@@ -192,8 +186,6 @@ protected:
                 delete part;
             }
         }
-        delete it;
-        space->close();
         return c;
     }
 
@@ -273,19 +265,8 @@ TEST_P(TrimModes, NothingIsLostOrDuplicatedAndEveryCurveLiesOnOneSide) {
         EXPECT_TRUE(sent.empty());
     }
     std::vector<AcDbObjectId> notAnswered;
-    {
-        AcDbBlockTableRecord* space = nullptr;
-        acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead);
-        AcDbBlockTableRecordIterator* it = nullptr;
-        space->newIterator(it);
-        for (; !it->done(); it->step()) {
-            AcDbObjectId id;
-            it->getEntityId(id);
-            if (std::find(answered.begin(), answered.end(), id) == answered.end()) notAnswered.push_back(id);
-        }
-        delete it;
-        space->close();
-    }
+    for (AcDbObjectId id : entities())
+        if (std::find(answered.begin(), answered.end(), id) == answered.end()) notAnswered.push_back(id);
     std::vector<AcDbObjectId> skipAnswered = notAnswered;
     skipAnswered.insert(skipAnswered.end(), boundaries.begin(), boundaries.end());
     const Census in = census(skipAnswered);  // the answered entities alone

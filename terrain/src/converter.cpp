@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "commandecho.h"
 #include "db/circle.h"
 #include "db/database.h"
 #include "db/point.h"
@@ -13,7 +14,6 @@
 #include "dbroutines.h"
 #include "ed/command.h"
 #include "ed/print.h"
-#include "ed/sysvars.h"
 #include "ge/point2d.h"
 #include "lispargs.h"
 #include "pickers.h"
@@ -121,16 +121,11 @@ TerravaleConverter::DuplicateChoice TerravaleConverter::AskDuplicateChoice(const
             centre = AcGePoint3d((box.minPoint().x + box.maxPoint().x) / 2, (box.minPoint().y + box.maxPoint().y) / 2, 0.0);
         e->close();
     }
-    resbuf echo{};
-    const int oldEcho = acedGetVar(L"CMDECHO", &echo) == RTNORM && echo.restype == RTSHORT ? echo.resval.rint : 1;
-    resbuf quiet{};
-    quiet.restype = RTSHORT;
-    quiet.resval.rint = 0;
-    acedSetVar(L"CMDECHO", &quiet);
-    ads_point c = {centre.x, centre.y, centre.z};
-    acedCommand(RTSTR, L"Zoom", RTSTR, L"C", RTPOINT, c, RTREAL, 30.0, 0);
-    quiet.resval.rint = static_cast<short>(oldEcho);
-    acedSetVar(L"CMDECHO", &quiet);
+    {
+        const QuietCommandEcho quiet;
+        ads_point c = {centre.x, centre.y, centre.z};
+        acedCommand(RTSTR, L"Zoom", RTSTR, L"C", RTPOINT, c, RTREAL, 30.0, 0);
+    }
 
     CString prompt;
     prompt.Format(L"(D)全部删除/(B)删除高程%.3f<删除高程%.3f>", a.z * f, b.z * f);

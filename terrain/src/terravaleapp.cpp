@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "docdata.h"
+#include "smenupalette.h"
 
 const AcRxArxCommandEntry TerravaleCommandTable[5] = {
     {L"Terravale", L"DBT", L"_DBT", ACRX_CMD_TRANSPARENT, Cmd_DBT, nullptr, -1},
@@ -43,5 +44,6 @@ AcRx::AppRetCode CTerravaleApp::On_kInvkSubrMsg(void* appId) {
 AcRx::AppRetCode CTerravaleApp::On_kUnloadAppMsg(void* appId) {
     AcRx::AppRetCode result = AcRxArxApp::On_kUnloadAppMsg(appId);
     UndefineLispFunctions(TerravaleFunctionTable, 4);
+    DestroySMenuPaletteSet();
     return result;
 }

@@ -7,28 +7,9 @@
 #include <iterator>
 #include <string>
 
+#include "cadhostrun.h"
+
 namespace {
-
-struct HostRun {
-    std::string out;
-    int status = -1;
-};
-
-HostRun runCadhost(const std::string& args, const std::string& script) {
-    // Tests run in parallel processes: each writes its own script.
-    const std::string path = ::testing::TempDir() + "e2e_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".scr";
-    std::ofstream(path) << script;
-    const std::string cmd = std::string(CADHOST_PATH) + " " + args + " --script " + path + " 2>&1";
-    HostRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 const std::string kLoad = std::string("--load ") + TERRAVALE_PATH;
 

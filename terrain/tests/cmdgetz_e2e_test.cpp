@@ -17,12 +17,11 @@
 #include <vector>
 
 #include "cadhost/drawings.h"
+#include "cadhostrun.h"
 #include "db/blocktablerecord.h"
 #include "db/circle.h"
 #include "db/database.h"
-#include "db/dictionary.h"
-#include "db/group.h"
-#include "db/text.h"
+#include "elevationlabels.h"
 #include "ed/sysvars.h"
 #include "hostsession.h"
 
@@ -36,33 +35,10 @@ const std::string kTerrainPick = "500123.292,3400150.332";
 // The sample's window for GetZ, and a point inside it.
 const std::string kWindow = " '(500150.0 3400050.0 0.0) '(500300.0 3400200.0 0.0) \"TERRAIN\" ";
 
-// A file of the running test's own (tests run in parallel processes).
-std::string tempPath(const std::string& name) {
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& ch : test)
-        if (ch == '/') ch = '_';
-    return ::testing::TempDir() + "getz_e2e_" + test + "_" + name;
-}
-
-struct HostRun {
-    std::string out;
-    int status = -1;
-};
-
 // Runs cadhost with the terrain plug-in on DRAWING and SCRIPT, saving to SAVED;
 // a run longer than a minute is killed (status 124).
 HostRun runGetZ(const std::string& drawing, const std::string& script, const std::string& saved) {
-    const std::string scriptPath = tempPath("script.scr");
-    std::ofstream(scriptPath) << script;
-    const std::string cmd = "timeout 60 " + std::string(CADHOST_PATH) + " --open " + drawing + " --load " +
-                            TERRAVALE_PATH + " --script " + scriptPath + " --save " + saved + " 2>&1";
-    HostRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    for (size_t n = 0; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return runCadhost("--open " + drawing + " --load " + TERRAVALE_PATH + " --save " + saved, script);
 }
 
 void setReal(const ACHAR* name, double value) {
@@ -83,28 +59,10 @@ void addCircle(double x, double y, double z) {
     space->close();
 }
 
-// The text heights and strings of the elevation labels (groups described
-// "gcd") of the current drawing.
+// The text heights and strings of the elevation labels of the current drawing.
 std::vector<std::pair<double, std::wstring>> labels() {
     std::vector<std::pair<double, std::wstring>> out;
-    AcDbDictionary* groups = nullptr;
-    acdbHostApplicationServices()->workingDatabase()->getGroupDictionary(groups, AcDb::kForRead);
-    AcDbDictionaryIterator* it = groups->newIterator();
-    for (; !it->done(); it->next()) {
-        AcDbGroup* g = nullptr;
-        if (acdbOpenObject(g, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-        AcDbObjectIdArray ids;
-        if (std::wstring(g->description()) == L"gcd") g->allEntityIds(ids);
-        g->close();
-        for (AcDbObjectId id : ids) {
-            AcDbText* t = nullptr;
-            if (acdbOpenObject(t, id, AcDb::kForRead) != Acad::eOk) continue;
-            out.emplace_back(t->height(), t->textStringConst());
-            t->close();
-        }
-    }
-    delete it;
-    groups->close();
+    for (const Label& label : Labels()) out.emplace_back(label.height, label.text);
     return out;
 }
 

@@ -39,15 +39,8 @@ protected:
     // Calls the function with the two contours and the interval as written;
     // the contours made, or nothing when it answered nil.
     std::vector<AcDbObjectId> call(AcDbObjectId a, AcDbObjectId b, const wchar_t* interval) {
-        LispValue first, second;
-        first.kind = second.kind = LispValue::Kind::Ename;
-        ads_name n;
-        acdbGetAdsName(n, a);
-        first.name[0] = n[0], first.name[1] = n[1];
-        acdbGetAdsName(n, b);
-        second.name[0] = n[0], second.name[1] = n[1];
-        setLispVariable(L"A", first);
-        setLispVariable(L"B", second);
+        setEntityVariable(L"A", a);
+        setEntityVariable(L"B", b);
         const LispEvalResult r = evalLispText(std::wstring(L"(ContourInterpolate a b ") + interval + L")");
         EXPECT_TRUE(r.ok);
         std::vector<AcDbObjectId> out;

@@ -12,26 +12,12 @@
 
 #include "base/wformat.h"
 #include "cadhost/drawings.h"
+#include "cadhostrun.h"
 #include "converterdrawing.h"
 #include "db/point.h"
 #include "surface.h"
 
 namespace {
-
-std::string runCadhost(const std::string& args, const std::string& script) {
-    // Tests run in parallel processes: each writes its own script.
-    const std::string path = ::testing::TempDir() + "converter_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".scr";
-    std::ofstream(path) << script;
-    const std::string cmd = std::string(CADHOST_PATH) + " " + args + " --script " + path + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    EXPECT_EQ(pclose(p), 0) << out;
-    return out;
-}
 
 // The ENTITIES section of a saved drawing.
 std::string entitiesOf(const std::string& path) {
@@ -110,7 +96,9 @@ TEST_F(ConverterEndToEnd, LabelledPointsTakeTheirHeightsAndGetzReadsThem) {
         for (const sample::Point& p : list) getz += "(" + std::to_string(p.x) + " " + std::to_string(p.y) + ") ";
     getz += ") 0 '(500000.0 3400000.0 0.0) '(500400.0 3400300.0 0.0) \"GCD\" 1.0)\n";
 
-    const std::string out = runCadhost("--open " + drawing + " " + load + " --save " + once, convert + getz);
+    const HostRun first = runCadhost("--open " + drawing + " " + load + " --save " + once, convert + getz);
+    ASSERT_EQ(first.status, 0) << first.out;
+    const std::string& out = first.out;
     const std::vector<double> z = elevationsOf(out.substr(out.rfind("\n((")));
     ASSERT_EQ(z.size(), known.size() + lonely.size()) << out.substr(out.size() - 2000);
     size_t i = 0;
@@ -122,7 +110,8 @@ TEST_F(ConverterEndToEnd, LabelledPointsTakeTheirHeightsAndGetzReadsThem) {
 
     // A second run of both commands finds every entity converted already
     // (only the layer switching of CHGC_T2 shows).
-    runCadhost("--open " + once + " " + load + " --save " + twice, convert);
+    const HostRun second = runCadhost("--open " + once + " " + load + " --save " + twice, convert);
+    EXPECT_EQ(second.status, 0) << second.out;
     EXPECT_FALSE(entitiesOf(once).empty());
     EXPECT_EQ(entitiesOf(once), entitiesOf(twice));
 
@@ -137,7 +126,8 @@ TEST_F(ConverterEndToEnd, LabelledPointsTakeTheirHeightsAndGetzReadsThem) {
         for (size_t at = 0; (at = text.find(written, at)) != std::string::npos; ++at) ++n;
         return n;
     };
-    runCadhost("--open " + twice + " " + load + " --save " + labelled, getzT2);
+    const HostRun third = runCadhost("--open " + twice + " " + load + " --save " + labelled, getzT2);
+    EXPECT_EQ(third.status, 0) << third.out;
     EXPECT_EQ(count(entitiesOf(labelled)), count(entitiesOf(twice)) + 1);
 }
 
@@ -150,9 +140,10 @@ TEST(ConverterSample, TheScriptConvertsTheSampleSheet) {
     const std::string out = ::testing::TempDir() + "site-converted.dxf";
     std::ifstream in(std::string(SAMPLE_DIR) + "/convert.scr");
     const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string transcript = runCadhost(
+    const HostRun r = runCadhost(
         "--open " + std::string(SAMPLE_PATH) + " --load " + TERRAVALE_PATH + " --save " + out, script);
-    EXPECT_THAT(transcript, ::testing::HasSubstr("选择了 <TERRAIN> ,共1个图层视为地形图层"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_THAT(r.out, ::testing::HasSubstr("选择了 <TERRAIN> ,共1个图层视为地形图层"));
     EXPECT_THAT(entitiesOf(out), ::testing::HasSubstr("\nEP_Label\n"));
     std::remove(out.c_str());
 }

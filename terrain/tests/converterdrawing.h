@@ -95,19 +95,6 @@ protected:
         return out;
     }
 
-    // The number of live entities of model space.
-    int entityCount() {
-        int n = 0;
-        AcDbBlockTableRecord* space = nullptr;
-        acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead);
-        AcDbBlockTableRecordIterator* it = nullptr;
-        space->newIterator(it);
-        for (; !it->done(); it->step()) ++n;
-        delete it;
-        space->close();
-        return n;
-    }
-
     static std::wstring handleOf(AcDbObjectId id) {
         ACHAR buf[32] = L"";
         id.handle().getIntoAsciiBuffer(buf, 32);

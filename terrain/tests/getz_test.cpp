@@ -15,11 +15,8 @@
 #include "cadhost/session.h"
 #include "cadhost/transcript.h"
 #include "cadhost/view.h"
-#include "db/circle.h"
 #include "db/database.h"
-#include "db/dictionary.h"
-#include "db/group.h"
-#include "db/text.h"
+#include "elevationlabels.h"
 #include "hostsession.h"
 #include "surface.h"
 
@@ -48,36 +45,6 @@ protected:
         EXPECT_TRUE(r.ok) << std::string(r.error.begin(), r.error.end());
         return transcript();
     }
-
-    // The elevation labels written so far: (text, circle centre) of each
-    // group described "gcd".
-    static std::vector<std::pair<std::wstring, AcGePoint3d>> labels() {
-        std::vector<std::pair<std::wstring, AcGePoint3d>> out;
-        AcDbDictionary* groups = nullptr;
-        acdbHostApplicationServices()->workingDatabase()->getGroupDictionary(groups, AcDb::kForRead);
-        AcDbDictionaryIterator* it = groups->newIterator();
-        for (; !it->done(); it->next()) {
-            AcDbGroup* g = nullptr;
-            if (acdbOpenObject(g, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-            if (std::wstring(g->description()) == L"gcd") {
-                AcDbObjectIdArray ids;
-                g->allEntityIds(ids);
-                std::pair<std::wstring, AcGePoint3d> label;
-                for (AcDbObjectId id : ids) {
-                    AcDbEntity* e = nullptr;
-                    acdbOpenObject(e, id, AcDb::kForRead);
-                    if (auto* c = AcDbCircle::cast(e)) label.second = c->center();
-                    if (auto* t = AcDbText::cast(e)) label.first = t->textStringConst();
-                    e->close();
-                }
-                out.push_back(label);
-            }
-            g->close();
-        }
-        delete it;
-        groups->close();
-        return out;
-    }
 };
 
 TEST_F(GetZOnTheSample, FirstRunAsksEverythingTheSecondOnlyTheScale) {
@@ -86,14 +53,14 @@ TEST_F(GetZOnTheSample, FirstRunAsksEverythingTheSecondOnlyTheScale) {
     EXPECT_THAT(first, HasSubstr(L"确定层选择等高线或高程点: "));
     EXPECT_THAT(first, HasSubstr(L"给定字高<1.50>: "));
     EXPECT_THAT(first, HasSubstr(L"当前地形图层为: TERRAIN, 比例: 1:1000, 字高1.50"));
-    ASSERT_EQ(labels().size(), 1u);
+    ASSERT_EQ(Labels().size(), 1u);
 
     const ViewChange before = currentView();
     const std::wstring second = run(L"GETZ_T2\n\n500300,3400200\n\n");
     EXPECT_THAT(second, HasSubstr(L"给定比例<1000>: "));
     EXPECT_THAT(second, Not(HasSubstr(L"确定层选择")));
     EXPECT_THAT(second, Not(HasSubstr(L"给定字高")));
-    EXPECT_EQ(labels().size(), 2u);
+    EXPECT_EQ(Labels().size(), 2u);
     // Enter ends the command with the view as it was.
     EXPECT_NEAR(currentView().centerX, before.centerX, 1e-6);
     EXPECT_NEAR(currentView().height, before.height, 1e-6);
@@ -101,14 +68,14 @@ TEST_F(GetZOnTheSample, FirstRunAsksEverythingTheSecondOnlyTheScale) {
 
 TEST_F(GetZOnTheSample, LabelsAreCircleAndTextGroupedAndNeverReadAsTerrain) {
     run(std::wstring(L"GETZ_T2\n\n") + kTerrainPick + L"\n\n500210.5,3400120.25\n500210.5,3400120.25\n\n");
-    const auto written = labels();
+    const auto written = Labels();
     ASSERT_EQ(written.size(), 2u);
     // The second label at the same place reads the same ground, not the first
     // label's circle.
-    EXPECT_EQ(written[0].first, written[1].first);
-    EXPECT_TRUE(std::regex_match(std::string(written[0].first.begin(), written[0].first.end()),
+    EXPECT_EQ(written[0].text, written[1].text);
+    EXPECT_TRUE(std::regex_match(std::string(written[0].text.begin(), written[0].text.end()),
                                  std::regex(R"(\d+\.\d\d)")));
-    EXPECT_NEAR(std::stod(std::string(written[0].first.begin(), written[0].first.end())), written[0].second.z,
+    EXPECT_NEAR(std::stod(std::string(written[0].text.begin(), written[0].text.end())), written[0].at.z,
                 0.006);
 }
 
@@ -126,12 +93,12 @@ TEST_F(GetZOnTheSample, APickOffTheTerrainWritesNothingSaysWhyAndAsksAgain) {
     // Just beyond the sheet's edge: terrain around, but the point off the model.
     const std::wstring off = run(std::wstring(L"GETZ_T2\n\n") + kTerrainPick + L"\n\n500405,3400150\n500200,3400100\n\n");
     EXPECT_THAT(off, HasSubstr(L"500405,3400150\n1 个点不在地形三角网范围内, 未标注\n"));
-    EXPECT_EQ(labels().size(), 1u);
+    EXPECT_EQ(Labels().size(), 1u);
     // Far from any terrain the window finds nothing: said so, and the next
     // answer is still a point for the command.
     const std::wstring far = run(L"GETZ_T2\n\n499000,3399000\n500200,3400100\n\n");
     EXPECT_THAT(far, HasSubstr(L"499000,3399000\n搜索范围内没有地形(高程点、等高线), 未标注\n"));
-    EXPECT_EQ(labels().size(), 2u);
+    EXPECT_EQ(Labels().size(), 2u);
 }
 
 // Points between contours, away from the summits: the model answers the
@@ -152,9 +119,9 @@ TEST_F(GetZOnTheSample, ElevationsFollowTheSurveyedSurface) {
     }
     // Through the command too.
     run(std::wstring(L"GETZ_T2\n\n") + kTerrainPick + L"\n\n500160.5,3400090.25\n\n");
-    const auto written = labels();
+    const auto written = Labels();
     ASSERT_EQ(written.size(), 1u);
-    EXPECT_NEAR(written[0].second.z, sample::Elevation(500160.5, 3400090.25), 0.25);
+    EXPECT_NEAR(written[0].at.z, sample::Elevation(500160.5, 3400090.25), 0.25);
 }
 
 TEST_F(GetZOnTheSample, GetZScalesDropsPointsOffTheModelAndAnswersNilForNothing) {
@@ -163,10 +130,10 @@ TEST_F(GetZOnTheSample, GetZScalesDropsPointsOffTheModelAndAnswersNilForNothing)
     auto twice = evalLispText(L"(GetZ '((500240.0 3400180.0)) 1" + window + L"2.0)");
     ASSERT_TRUE(once.ok && twice.ok);
     EXPECT_NEAR(twice.value.items[0].items[2].real, 2 * once.value.items[0].items[2].real, 1e-9);
-    const auto written = labels();
+    const auto written = Labels();
     ASSERT_EQ(written.size(), 1u);  // only the call with the flag wrote
-    EXPECT_EQ(written[0].first, acFormat(L"%.2f", twice.value.items[0].items[2].real));
-    EXPECT_NEAR(written[0].second.z, once.value.items[0].items[2].real, 1e-9);  // drawn at the ground height
+    EXPECT_EQ(written[0].text, acFormat(L"%.2f", twice.value.items[0].items[2].real));
+    EXPECT_NEAR(written[0].at.z, once.value.items[0].items[2].real, 1e-9);  // drawn at the ground height
 
     auto dropped = evalLispText(L"(GetZ '((500240.0 3400180.0) (600000.0 3400180.0)) 0" + window + L"1.0)");
     EXPECT_EQ(dropped.value.items.size(), 1u);

@@ -104,17 +104,7 @@ TEST_F(LabelElevations, ASecondRunChangesNothing) {
     const auto once = circles();
     // The new circle of the unmatched label joins the selection.
     AcDbObjectIdArray again;
-    AcDbBlockTableRecord* space = nullptr;
-    acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
-    for (; !it->done(); it->step()) {
-        AcDbObjectId id;
-        it->getEntityId(id);
-        again.append(id);
-    }
-    delete it;
-    space->close();
+    for (AcDbObjectId id : entities()) again.append(id);
     apply(again, 1000, 1);
     const auto twice = circles();
     ASSERT_EQ(twice.size(), once.size());

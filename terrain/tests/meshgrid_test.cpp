@@ -38,13 +38,7 @@ protected:
             add(new AcDbCircle({p.x, p.y, p.x + 2 * p.y + 100}, AcGeVector3d::kZAxis, 0.5));
     }
     LispValue call(AcDbObjectId boundary, const std::wstring& rest) {
-        LispValue b;
-        b.kind = LispValue::Kind::Ename;
-        ads_name n;
-        acdbGetAdsName(n, boundary);
-        b.name[0] = n[0];
-        b.name[1] = n[1];
-        setLispVariable(L"B", b);
+        setEntityVariable(L"B", boundary);
         const LispEvalResult r = evalLispText(L"(Geo_Meshing2 b " + rest + L")");
         EXPECT_TRUE(r.ok) << acToUtf8(r.error);
         return r.value;

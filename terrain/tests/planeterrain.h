@@ -14,18 +14,11 @@
 #include "cadhost/transcript.h"
 #include "cadhost/view.h"
 #include "db/circle.h"
-#include "db/dictionary.h"
-#include "db/group.h"
 #include "db/polyline.h"
-#include "db/text.h"
 #include "drawingsession.h"
+#include "elevationlabels.h"
 
 inline double Ground(double x, double y) { return 10 + 0.1 * x + 0.2 * y; }
-
-struct Label {
-    std::wstring text;
-    AcGePoint3d at;
-};
 
 class PlaneTerrain : public DrawingSession {
 protected:
@@ -62,33 +55,6 @@ protected:
         cadhost::clearTranscript();
         cadhost::runScript(script);
         return cadhost::transcript();
-    }
-
-    // The labels written, in the order of their groups.
-    std::vector<Label> Labels() {
-        std::vector<Label> out;
-        AcDbDictionary* groups = nullptr;
-        EXPECT_EQ(db->getGroupDictionary(groups, AcDb::kForRead), Acad::eOk);
-        AcDbDictionaryIterator* it = groups->newIterator();
-        for (; !it->done(); it->next()) {
-            AcDbGroup* group = nullptr;
-            if (acdbOpenObject(group, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-            AcDbObjectIdArray ids;
-            group->allEntityIds(ids);
-            Label label;
-            for (AcDbObjectId id : ids) {
-                AcDbEntity* e = nullptr;
-                acdbOpenObject(e, id, AcDb::kForRead);
-                if (auto* c = AcDbCircle::cast(e)) label.at = c->center();
-                if (auto* t = AcDbText::cast(e)) label.text = t->textStringConst();
-                e->close();
-            }
-            out.push_back(label);
-            group->close();
-        }
-        delete it;
-        groups->close();
-        return out;
     }
 
     // Each label stands on the ground at the point, its text the height

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cadhost/drawings.h"
+#include "cadhostrun.h"
 #include "db/adsname.h"
 #include "db/circle.h"
 #include "db/database.h"
@@ -20,22 +21,10 @@
 
 namespace {
 
-struct HostRun {
-    std::string out;
-    int status = -1;
-};
-
 // Runs cadhost on the sample with the sample script NAME, saving to SAVED.
 HostRun runSample(const std::string& name, const std::string& saved) {
-    const std::string cmd = std::string(CADHOST_PATH) + " --open " + SAMPLE_DIR + "/site.dxf --load " +
-                            TERRAVALE_PATH + " --script " + SAMPLE_DIR + "/" + name + ".scr --save " + saved + " 2>&1";
-    HostRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return runCadhost(std::string("--open ") + SAMPLE_DIR + "/site.dxf --load " + TERRAVALE_PATH + " --script " +
+                      SAMPLE_DIR + "/" + name + ".scr --save " + saved);
 }
 
 std::vector<std::string> matches(const std::string& text, const std::string& pattern) {

@@ -33,17 +33,8 @@ protected:
         p->setClosed(true);
         return add(p);
     }
-    void name(const wchar_t* variable, AcDbObjectId id) {
-        LispValue v;
-        v.kind = LispValue::Kind::Ename;
-        ads_name n;
-        acdbGetAdsName(n, id);
-        v.name[0] = n[0];
-        v.name[1] = n[1];
-        setLispVariable(variable, v);
-    }
     LispValue call(AcDbObjectId boundary, const std::wstring& groups) {
-        name(L"B", boundary);
+        setEntityVariable(L"B", boundary);
         const LispEvalResult r = evalLispText(L"(ConvergeSubarea b " + groups + L")");
         EXPECT_TRUE(r.ok) << acToUtf8(r.error);
         return r.value;

@@ -1,31 +1,23 @@
 #include "boundarytrace.h"
 
+#include "commandecho.h"
 #include "db/adsname.h"
 #include "db/polyline.h"
 #include "ed/command.h"
-#include "ed/sysvars.h"
 
 bool TraceBoundary(const AcGePoint2d& point, AcDbObjectIdArray& ids, const ads_name boundarySet) {
     ads_name last = {0, 0};
     if (acdbEntLast(last) != RTNORM) last[0] = last[1] = 0;
 
-    resbuf echo{};
-    const short oldEcho = acedGetVar(L"CMDECHO", &echo) == RTNORM && echo.restype == RTSHORT ? echo.resval.rint : 1;
-    resbuf quiet{};
-    quiet.restype = RTSHORT;
-    quiet.resval.rint = 0;
-    acedSetVar(L"CMDECHO", &quiet);
-
     const ads_point p = {point.x, point.y, 0.0};
-    const int rc = boundarySet && (boundarySet[0] || boundarySet[1])
-                       ? acedCommand(RTSTR, L"BOUNDARY", RTSTR, L"A", RTSTR, L"B", RTSTR, L"N", RTPICKS,
-                                     boundarySet, RTSTR, L"", RTSTR, L"", RTPOINT, p, RTSTR, L"", RTNONE)
-                       : acedCommand(RTSTR, L"BOUNDARY", RTPOINT, p, RTSTR, L"", RTNONE);
-
-    resbuf restored{};
-    restored.restype = RTSHORT;
-    restored.resval.rint = oldEcho;
-    acedSetVar(L"CMDECHO", &restored);
+    int rc = RTNORM;
+    {
+        const QuietCommandEcho quiet;
+        rc = boundarySet && (boundarySet[0] || boundarySet[1])
+                 ? acedCommand(RTSTR, L"BOUNDARY", RTSTR, L"A", RTSTR, L"B", RTSTR, L"N", RTPICKS, boundarySet, RTSTR,
+                               L"", RTSTR, L"", RTPOINT, p, RTSTR, L"", RTNONE)
+                 : acedCommand(RTSTR, L"BOUNDARY", RTPOINT, p, RTSTR, L"", RTNONE);
+    }
     if (rc != RTNORM) return false;
 
     const int before = ids.length();

@@ -8,7 +8,8 @@ namespace cadhost {
 enum class CommandRun { Done, Unknown, Failed };
 // Runs a registered command by its global or local name, with or without a
 // leading "_", or one of the host's own commands. Failed when one of the
-// host's own commands could not do what it was asked; commandFailure() says why.
+// host's own commands could not do what it was asked, or when an exception
+// left any command; commandFailure() says why.
 CommandRun runCommand(const std::wstring& name);
 const std::wstring& commandFailure();
 // The host's own commands (NEW, CLOSE, ...).

@@ -1,7 +1,7 @@
 #pragma once
 // The dialog controls of the class library: list boxes, edits, statics,
 // buttons, up-down controls, and fonts.
-#include "ui/window.h"
+#include "ui/windowmessages.h"
 
 #define FW_NORMAL 400
 #define ANSI_CHARSET 0
@@ -31,7 +31,10 @@ private:
     int height_ = 0;
 };
 
-class CStatic : public CWnd {};
+class CStatic : public CHostWnd {
+public:
+    BOOL Create(const wchar_t* text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFFu);
+};
 class CButton : public CWnd {};
 class CEdit : public CWnd {};
 

@@ -15,6 +15,7 @@
 #include "db/lispbuiltins.h"
 #include "ed/hostcommand.h"
 #include "ed/userio.h"
+#include "sys/syssession.h"
 
 namespace cadhost {
 namespace {
@@ -58,6 +59,8 @@ void startSession() {
     registerHostCommand(L"SAVE", [] { fileCommand(L"\nSave drawing as: ", saveAfterAsking); });
     registerDatabaseLispFunctions();
     registerEditingCommands();
+    registerSystemLispFunctions();
+    resetSystemServices();
     if (documents().empty()) newDocument();
 }
 
@@ -67,6 +70,7 @@ void endSession() {
     clearInput();
     clearSysVarFaults();
     clearDatabaseFaults();
+    resetSystemServices();
 }
 
 void endSessionAtExit() {

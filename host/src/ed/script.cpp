@@ -7,6 +7,7 @@
 #include "cadhost/input.h"
 #include "cadhost/lisp.h"
 #include "cadhost/transcript.h"
+#include "ui/modeless.h"
 
 namespace cadhost {
 namespace {
@@ -153,7 +154,9 @@ ScriptResult runScript(std::wstring text) {
     if (int line = lineWithNul(text)) return {false, L"the line holds a NUL character: the script is refused", line};
     queueScript(text);
     std::wstring().swap(text);  // every line is in the input queue now
-    for (runPendingStrings(); inputPending(); runPendingStrings()) {
+    for (runPendingStrings();; runPendingStrings()) {
+        drawPaletteChanges();
+        if (!inputPending()) break;
         Answer a = nextAnswer();
         if (a.kind == Answer::Kind::Enter) continue;
         if (a.kind == Answer::Kind::Esc) {
@@ -172,6 +175,15 @@ ScriptResult runScript(std::wstring text) {
             if (r.isVoid) continue;
             transcriptWrite(L"\n");
             transcriptWrite(printLisp(r.value));
+            continue;
+        }
+        if (isWindowAction(a.text)) {
+            transcriptWrite(L"\n" + a.text);
+            std::wstring why;
+            if (!actOnPalettes(a.text, why)) {
+                transcriptWrite(L"\n; error: " + why);
+                return stop(a.line, why);
+            }
             continue;
         }
         transcriptWrite(L"\nCommand: " + a.text);

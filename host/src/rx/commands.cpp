@@ -94,10 +94,13 @@ CommandRun run(const std::wstring& typed, CommandInput& input) {
     std::wstring bare = !name.empty() && name[0] == L'_' ? name.substr(1) : name;
     if (const CommandEntry* c = stack().lookup(typed)) {
         AcRxFunctionPtr fn = c->function;  // the command may unregister itself while it runs
+        failure.clear();
         try {
             fn();
         } catch (...) {
-            transcriptWrite(L"\n; error: an exception left the command " + bare);
+            failure = L"an exception left the command " + bare;
+            transcriptWrite(L"\n; error: " + failure);
+            return CommandRun::Failed;
         }
         return CommandRun::Done;
     }
@@ -107,7 +110,9 @@ CommandRun run(const std::wstring& typed, CommandInput& input) {
     try {
         h->second(input);
     } catch (...) {
-        transcriptWrite(L"\n; error: an exception left the command " + bare);
+        failure = L"an exception left the command " + bare;
+        transcriptWrite(L"\n; error: " + failure);
+        return CommandRun::Failed;
     }
     return failure.empty() ? CommandRun::Done : CommandRun::Failed;
 }

@@ -2,6 +2,7 @@
 #include <cwctype>
 
 #include "ui/hostwindow.h"
+#include "ui/modeless.h"
 
 const CRuntimeClass CWnd::classCWnd = {"CWnd", nullptr};
 
@@ -29,6 +30,7 @@ BOOL CWnd::IsWindowEnabled() const { return wnd_ && wnd_->enabled; }
 
 CWnd* CWnd::SetFocus() {
     if (wnd_ && wnd_->dialog && wnd_->dialog->run_) wnd_->dialog->run_->setFocus(wnd_);
+    else if (!wnd_ || !wnd_->dialog) cadhost::setModelessFocus(this);
     return nullptr;
 }
 

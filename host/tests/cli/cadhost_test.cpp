@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tempfolder.h"
+
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
@@ -29,23 +31,10 @@ struct Invocation {
     rlim_t fileSizeLimit = RLIM_INFINITY;
 };
 
-class Cadhost : public ::testing::Test {
+class Cadhost : public ::testing::Test, protected TempFolder {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("cadhost-cli-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    Cadhost() : TempFolder("cadhost-cli-") {}
 
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     // A drawing saved by cadhost itself, differing from the others by its view.
     std::string drawing(const std::string& name, int view) {
         write("make.scr", "ZOOM\nC\n" + std::to_string(view) + ",0\n50\n");
@@ -55,7 +44,7 @@ protected:
     std::string stderrText() const { return read("stderr.txt"); }
     std::vector<std::string> filesLeft() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(path())) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -66,7 +55,7 @@ protected:
     int cadhost(const Invocation& run) const {
         const pid_t child = ::fork();
         if (child == 0) {
-            if (::chdir(dir.c_str()) != 0) ::_exit(126);
+            if (::chdir(path().c_str()) != 0) ::_exit(126);
             const int err = ::open(path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(err, 2);
             if (run.output == Output::Closed) {
@@ -89,8 +78,6 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     }
     int cadhost(std::initializer_list<std::string> args) const { return cadhost(Invocation{args}); }
-
-    fs::path dir;
 };
 
 mode_t modeOf(const std::string& p) {

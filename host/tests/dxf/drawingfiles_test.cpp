@@ -2,9 +2,7 @@
 // refused with the file and line and nothing is written; saving goes through
 // a temporary file.
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,38 +18,21 @@
 #include "db/adsname.h"
 #include "db/database.h"
 #include "ed/selset.h"
+#include "cadhostrun.h"
 #include "hostsession.h"
+#include "tempfolder.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 namespace {
 
-struct Files : HostSession {
-    void SetUp() override {
-        HostSession::SetUp();
-        dir = fs::temp_directory_path() / ("cadhost-files-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        HostSession::TearDown();
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+struct Files : HostSession, TempFolder {
+    Files() : TempFolder("cadhost-files-") {}
     // Runs cadhost with ARGS; its standard error lands in "stderr.txt".
     int cadhost(const std::string& args) const {
-        const int status = std::system((std::string(CADHOST_PATH) + " " + args + " >/dev/null 2>" + path("stderr.txt")).c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runShell(std::string(CADHOST_PATH) + " " + args + " >/dev/null 2>" + path("stderr.txt")).status;
     }
-    fs::path dir;
 };
 
 TEST_F(Files, BadDrawingsAreRefusedWithFileAndLineAndNothingIsWritten) {
@@ -88,7 +69,7 @@ TEST_F(Files, SavingGoesThroughATemporaryFileAndKeepsTheInput) {
     EXPECT_EQ(cadhost("--open " + path("a.dxf") + " --save " + path("none/c.dxf")), 1);
     EXPECT_THAT(read("stderr.txt"), HasSubstr("none/c.dxf: "));
     size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) files += entry.path().filename() != "stderr.txt";
+    for (const auto& entry : fs::directory_iterator(path())) files += entry.path().filename() != "stderr.txt";
     EXPECT_EQ(files, 2u);
 }
 

@@ -1,0 +1,120 @@
+#pragma once
+// Window messages, rectangles and the typed message-map lines of windows
+// that are not dialogs (palettes, tree controls); headless.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "ui/dlgtemplate.h"
+#include "ui/window.h"
+
+#ifndef afx_msg
+#define afx_msg
+#endif
+
+#define WM_CREATE 0x0001u
+#define WM_DESTROY 0x0002u
+#define WM_NOTIFY 0x004Eu
+#define WM_CHAR 0x0102u
+#define WM_SYSCHAR 0x0106u
+#define WM_REFLECT_BASE 0xBC00u
+
+#define WS_CHILD 0x40000000u
+#define WS_VISIBLE 0x10000000u
+#define WS_DLGFRAME 0x00400000u
+
+using COLORREF = DWORD;
+#define RGB(r, g, b) (static_cast<COLORREF>((r) | ((g) << 8) | ((b) << 16)))
+
+struct RECT {
+    LONG left, top, right, bottom;
+};
+using LPRECT = RECT*;
+
+class CRect : public RECT {
+public:
+    CRect() : RECT{0, 0, 0, 0} {}
+    CRect(LONG l, LONG t, LONG r, LONG b) : RECT{l, t, r, b} {}
+    LONG Width() const { return right - left; }
+    LONG Height() const { return bottom - top; }
+};
+
+struct CSize {
+    LONG cx = 0, cy = 0;
+};
+
+struct CREATESTRUCT {
+    const wchar_t* lpszName;
+    DWORD style;
+    CRect rect;
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
+
+struct NMHDR {
+    CWnd* hwndFrom;  // the host passes the control's object
+    UINT idFrom;
+    UINT code;
+};
+
+// The host keeps each line's handler in the map's plain slot, under the
+// message with the high bit set (so that CWnd::SendMessage never takes it),
+// and calls it with the signature its message has.
+#define HOST_TYPED_MESSAGE(msg) ((msg) | 0x80000000u)
+template <class F>
+AFX_PMSG hostMapHandler(F f) {
+    static_assert(sizeof(F) == sizeof(AFX_PMSG), "a member-function pointer");
+    AFX_PMSG p;
+    std::memcpy(&p, &f, sizeof p);
+    return p;
+}
+
+#define ON_WM_CREATE()                                                                                     \
+    {HOST_TYPED_MESSAGE(WM_CREATE), 0, 0,                                                                  \
+     hostMapHandler(static_cast<int (CWnd::*)(LPCREATESTRUCT)>(&ThisClass::OnCreate)), nullptr},
+#define ON_WM_DESTROY()                                                                                    \
+    {HOST_TYPED_MESSAGE(WM_DESTROY), 0, 0, hostMapHandler(static_cast<void (CWnd::*)()>(&ThisClass::OnDestroy)), \
+     nullptr},
+#define ON_NOTIFY(code, id, fn)                                                                            \
+    {HOST_TYPED_MESSAGE(WM_NOTIFY), static_cast<UINT>(code), id,                                           \
+     hostMapHandler(static_cast<void (CWnd::*)(NMHDR*, LRESULT*)>(&ThisClass::fn)), nullptr},
+#define ON_NOTIFY_REFLECT(code, fn)                                                                        \
+    {HOST_TYPED_MESSAGE(WM_REFLECT_BASE + WM_NOTIFY), static_cast<UINT>(code), 0,                          \
+     hostMapHandler(static_cast<void (CWnd::*)(NMHDR*, LRESULT*)>(&ThisClass::fn)), nullptr},
+
+// Windows that are not dialogs: created by the program, kept until it
+// destroys them, their messages run through the typed map lines above.
+class CHostWnd : public CWnd {
+public:
+    CHostWnd();
+    ~CHostWnd() override;
+    BOOL DestroyWindow();
+    BOOL ShowWindow(int show);
+    bool isCreated() const { return created_; }
+    bool isVisible() const { return visible_; }
+    CWnd* GetParent() const { return parent_; }
+    const std::vector<CHostWnd*>& hostChildren() const { return children_; }
+
+    // Runs the window's handler of notification HDR (reflected: the
+    // control's own); false when it has none.
+    bool hostNotify(NMHDR& hdr, LRESULT& result, bool reflected);
+
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDestroy() {}
+
+protected:
+    // Creates the window: the host's state, then WM_CREATE through the map.
+    BOOL hostCreate(const wchar_t* windowClass, const wchar_t* text, DWORD style, const RECT& rect, CWnd* parent,
+                    UINT id);
+    // What the window holds goes before WM_DESTROY (a tree deletes its items).
+    virtual void hostReleaseContents() {}
+
+    CWnd* parent_ = nullptr;
+    std::vector<CHostWnd*> children_;
+    bool created_ = false;
+    bool visible_ = false;
+
+private:
+    int hostOnCreate(CREATESTRUCT& cs);
+    const AFX_MSGMAP_ENTRY* hostEntry(UINT message, UINT code, int id) const;
+    std::unique_ptr<HostWindow> own_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Windows-like paths on the native file system.
+#include <string>
+
+#include "win/winbase.h"
+
+namespace cadhost {
+// The path in UTF-8 with each '\' turned into '/'.
+std::string nativePath(const std::wstring& path);
+// The Windows attributes of the file at the native PATH (following a
+// symbolic link), or INVALID_FILE_ATTRIBUTES with the last error set.
+DWORD nativeAttributes(const std::string& path);
+}  // namespace cadhost

@@ -1,0 +1,44 @@
+// End-to-end: cadhost runs the sample system script with the function library
+// in a temporary folder of its own; the transcript shows every answer and the
+// copies are made there.
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tempfolder.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+TEST(CadhostSystem, TheSampleScriptAnswersInItsOwnFolder) {
+    TempFolder dir;
+    dir.write("a.txt", "a");
+    dir.write("b.txt", "b");
+    dir.folder("copies");
+    const std::string cmd = "cd '" + dir.path() + "' && " + CADHOST_PATH + " --open " + SAMPLE_DIR +
+                            "/site.dxf --load " + AMBREL_PATH + " --script " + SAMPLE_DIR + "/system.scr 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 4096> buf{};
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
+    ASSERT_EQ(pclose(p), 0) << out;
+    const std::string& d = dir.path();
+    EXPECT_THAT(out, HasSubstr("(Sys_SearchPath 1 nil)\n(\"/usr\" \"/no/such/folder\")\n"));
+    EXPECT_THAT(out, HasSubstr("(Sys_SearchPath 2 '(\"copies\" \"missing\"))\n(\"copies;\")\n"));
+    EXPECT_THAT(out, HasSubstr("(getenv \"ACAD\")\n\"copies;\"\n"));
+    EXPECT_THAT(out, HasSubstr("(simDos_clipboard \"高程点\")\n\"地形图\"\n"));
+    EXPECT_THAT(out, HasSubstr("(cadhost-clipboard)\n\"高程点\"\n"));
+    EXPECT_THAT(out, HasSubstr("(simDos_username)\n\""));
+    EXPECT_THAT(out, HasSubstr("(simDos_attrib \"*.TXT\")\n((\"" + d + "/a.txt\" . 2) (\"" + d + "/b.txt\" . 2))\n"));
+    EXPECT_THAT(out, HasSubstr("(simDos_copy \"*.txt\" \"copies\\\\\")\nT\n"));
+    EXPECT_THAT(out, HasSubstr("2 files cannot all be copied to the one file \"one.txt\".\nnil\n"));
+    EXPECT_THAT(out, HasSubstr("((\"" + d + "/copies/a.txt\" . 2) (\"" + d + "/copies/b.txt\" . 2))\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "one.txt"));
+}
+
+}  // namespace
