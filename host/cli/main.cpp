@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     if (status == 0 && !transcriptWritten()) status = fail(kTranscriptLost);
     if (status == 0 && !o.save.empty() && !cadhost::saveDrawing(o.save, drawingError))
         status = fail(acToUtf8(drawingError));
-    cadhost::endSession();
+    cadhost::endSessionAtExit();
     if (status == 0 && !transcriptWritten()) status = fail(kTranscriptLost);
     return status;
 }

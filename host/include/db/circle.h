@@ -22,6 +22,7 @@ public:
     Acad::ErrorStatus setThickness(double thickness);
 
     bool isClosed() const override { return true; }
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
     void getGeomPath(cadhost::CurvePath& path) const override;
@@ -59,6 +60,7 @@ public:
     double thickness() const { return thickness_; }
     Acad::ErrorStatus setThickness(double thickness);
 
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
     void getGeomPath(cadhost::CurvePath& path) const override;

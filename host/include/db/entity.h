@@ -108,12 +108,13 @@ private:
     template <class F>
     Acad::ErrorStatus change(bool doSubents, F set);
 
+    // Widest first: entities are many.
     AcDbObjectId layer_;
     AcDbObjectId linetype_;
-    AcCmColor color_;
     double linetypeScale_ = 1.0;
     AcDb::LineWeight lineWeight_ = AcDb::kLnWtByLayer;
     AcDb::Visibility visibility_ = AcDb::kVisible;
+    AcCmColor color_;
     bool highlighted_ = false;
 };
 

@@ -82,9 +82,10 @@ private:
         SlotLink& operator=(const SlotLink&) { return *this; }
     };
     SlotLink link_;
-    // One chain per application, each starting with its 1001 item; the chains
-    // are never changed in place, so copies may share them.
-    std::vector<std::shared_ptr<const resbuf>> xdata_;
+    // One chain per application, each starting with its 1001 item; neither
+    // the list nor its chains are changed in place, so copies may share them.
+    // Null while there is none, which is most of the time.
+    std::shared_ptr<const std::vector<std::shared_ptr<const resbuf>>> xdata_;
 };
 
 // In a concrete class body: its runtime class, clone and data copy.

@@ -98,7 +98,9 @@ AcApDocument* addDocument(std::unique_ptr<HostDocument> document) {
     return doc;
 }
 
-void closeDocument(AcApDocument* doc) {
+void closeDocument(AcApDocument* doc) { closeDocument(doc, true); }
+
+void closeDocument(AcApDocument* doc, bool destroy) {
     auto& m = manager();
     auto it = std::find_if(m.docs.begin(), m.docs.end(), [doc](const auto& d) { return d.get() == doc; });
     if (it == m.docs.end()) return;
@@ -110,6 +112,7 @@ void closeDocument(AcApDocument* doc) {
     m.docs.erase(it);
     m.current = previous != dying.get() ? previous : (m.docs.empty() ? nullptr : m.docs.back().get());
     if (m.current) m.notify([&m](AcApDocManagerReactor* r) { r->documentBecameCurrent(m.current); });
+    if (!destroy) static_cast<void>(dying.release());
 }
 
 void activateDocument(AcApDocument* doc) {

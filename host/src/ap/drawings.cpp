@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <cstring>
 
 #include "ap/hostdocument.h"
@@ -155,7 +156,7 @@ bool writeFile(const std::string& path, const std::string& bytes, std::string& w
 bool openDrawing(const std::string& path, std::wstring& error) {
     std::string bytes, why;
     dxf::Drawing drawing;
-    if (!readWholeFile(path, bytes, why) || !dxf::readDrawing(bytes, drawing, why)) {
+    if (!readWholeFile(path, bytes, why) || !dxf::readDrawing(std::move(bytes), drawing, why)) {
         error = acFromUtf8(path + ": " + why);
         return false;
     }

@@ -41,5 +41,8 @@ private:
 HostDocument* currentDocument();
 // DOCUMENT becomes current, as a new drawing does.
 AcApDocument* addDocument(std::unique_ptr<HostDocument> document);
+// closeDocument; unless DESTROY, the document and its drawing are left in
+// memory for the operating system to reclaim as the process ends.
+void closeDocument(AcApDocument* doc, bool destroy);
 
 }  // namespace cadhost

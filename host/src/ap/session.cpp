@@ -73,4 +73,13 @@ void endSession() {
     resetSystemServices();
 }
 
+void endSessionAtExit() {
+#ifdef CADHOST_LEAK_CHECKS
+    endSession();
+#else
+    while (!loadedModules().empty()) unloadModule(loadedModules().back());
+    while (!documents().empty()) closeDocument(documents().back(), false);
+#endif
+}
+
 }  // namespace cadhost

@@ -18,13 +18,17 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& why
     bytes.clear();
     why.clear();
     // A device (/dev/zero, a disk) would be read without end; a folder cannot be.
-    struct stat st;
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)))
         why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a file but a device";
     if (!why.empty()) {
         ::close(fd);
         return false;
     }
+    // Room for a regular file's bytes at once: grown by doubling, the text
+    // of a large drawing would take up to twice its size.
+    if (S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<unsigned long long>(st.st_size) < bytes.max_size())
+        bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

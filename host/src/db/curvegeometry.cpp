@@ -1,5 +1,6 @@
 // The geometry of each entity kind: its curve path, plane, transformation,
 // pieces, explosion and extents.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -150,6 +151,21 @@ void AcDbCircle::getGeomPath(CurvePath& path) const {
     path.setClosed(true);
 }
 
+// From the geometry alone: along each axis the circle reaches r times the
+// sine of the angle between the axis and its normal either side of its centre.
+Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const {
+    const double normalLength = normal_.length();
+    if (!(radius_ > 0.0) || !std::isfinite(radius_) || !(normalLength > 0.0) || !std::isfinite(normalLength))
+        return AcDbCurve::getGeomExtents(extents);
+    AcGeVector3d reach;
+    for (unsigned int axis = 0; axis < 3; ++axis) {
+        const double n = normal_[axis] / normalLength;
+        reach[axis] = radius_ * std::sqrt(std::max(0.0, 1.0 - n * n));
+    }
+    extents = AcDbExtents(center_ - reach, center_ + reach);
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbCircle::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
     setPlanar(plane, planarity, center_, normal_);
     return Acad::eOk;
@@ -171,6 +187,14 @@ AcDbCurve* AcDbCircle::pieceBetween(double from, double to) const {
 
 void AcDbArc::getGeomPath(CurvePath& path) const {
     appendArc(path, arcGeometry(center_, normal_, radius_, startAngle_, endAngle_));
+}
+
+Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const {
+    const AcGeCircArc3d arc = arcGeometry(center_, normal_, radius_, startAngle_, endAngle_);
+    if (!std::isfinite(arc.length(arc.startAng(), arc.endAng()))) return Acad::eInvalidExtents;
+    extents = AcDbExtents();
+    cadhost::addArcExtents(arc, extents);
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {

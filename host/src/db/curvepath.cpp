@@ -21,7 +21,7 @@ const AcGeNurbCurve3d* asNurbs(const AcGeCurve3d& curve) {
     return curve.isKindOf(AcGe::kNurbCurve3d) ? static_cast<const AcGeNurbCurve3d*>(&curve) : nullptr;
 }
 
-// The arc's angles where coordinate AXIS is extreme.
+// The arc's points where a coordinate is extreme.
 void addArcExtremes(const AcGeCircArc3d& arc, AcDbExtents& extents) {
     const AcGeVector3d x = arc.refVec().normal(), y = arc.normal().crossProduct(x).normal();
     for (unsigned int axis = 0; axis < 3; ++axis) {
@@ -34,6 +34,12 @@ void addArcExtremes(const AcGeCircArc3d& arc, AcDbExtents& extents) {
 }
 
 }  // namespace
+
+void addArcExtents(const AcGeCircArc3d& arc, AcDbExtents& extents) {
+    extents.addPoint(arc.evalPoint(arc.startAng()));
+    extents.addPoint(arc.evalPoint(arc.endAng()));
+    addArcExtremes(arc, extents);
+}
 
 AcGeVector3d CurvePath::Piece::derivAt(double param) const {
     const double g = geParam(param);

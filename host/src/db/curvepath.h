@@ -9,9 +9,13 @@
 
 #include "db/extents.h"
 #include "ge/arrays.h"
+#include "ge/circarc3d.h"
 #include "ge/curve3d.h"
 
 namespace cadhost {
+
+// Adds the box of ARC (its ends and where each coordinate is extreme).
+void addArcExtents(const AcGeCircArc3d& arc, AcDbExtents& extents);
 
 class CurvePath {
 public:

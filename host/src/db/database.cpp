@@ -1,7 +1,7 @@
 #include "db/database.h"
 
-#include <algorithm>
 #include <map>
+#include <utility>
 
 #include "ap/hostdocument.h"
 #include "db/adsname.h"
@@ -87,8 +87,9 @@ void completeDrawing(AcDbDatabase& db) {
 }
 
 std::vector<ObjectSlot*> openSlots(const AcDbDatabase& db) {
-    std::vector<ObjectSlot*> open(db.impl().open.begin(), db.impl().open.end());
-    std::sort(open.begin(), open.end(), [](const ObjectSlot* a, const ObjectSlot* b) { return a->name < b->name; });
+    std::vector<ObjectSlot*> open;
+    for (ObjectSlot& slot : db.impl().slots)
+        if (slot.isOpen()) open.push_back(&slot);
     return open;
 }
 
@@ -99,9 +100,16 @@ void closeAll(AcDbDatabase& db) {
 
 void setHandle(AcDbObjectId id, AcDbHandle h) {
     DatabaseImpl& d = id.database()->impl();
-    d.byHandle.erase(id.slot()->handle);
+    // The entry moves to its new key without being freed and made again.
+    auto entry = d.byHandle.extract(id.slot()->handle);
     id.slot()->handle = h;
-    d.byHandle.emplace(h, id.slot());
+    if (entry.empty()) {
+        d.byHandle.emplace(h, id.slot());
+        return;
+    }
+    entry.key() = h;
+    entry.mapped() = id.slot();
+    d.byHandle.insert(std::move(entry));
 }
 
 std::vector<AcDbDatabase*> openDatabases() {
@@ -141,7 +149,6 @@ AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bo
     slot.object.reset(obj);
     slot.writer = leaveOpen;
     d.byHandle.emplace(slot.handle, &slot);
-    if (leaveOpen) d.open.insert(&slot);
     ObjectSlot::link(obj, &slot);
     ObjectSlot::added(obj);
     return AcDbObjectId(&slot);

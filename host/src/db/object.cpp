@@ -50,12 +50,6 @@ bool onLockedLayer(const AcDbObject* obj) {
     return layer && layer->isLocked();
 }
 
-void markOpen(ObjectSlot& slot) {
-    DatabaseImpl& db = slot.db->impl();
-    if (slot.isOpen()) db.open.insert(&slot);
-    else db.open.erase(&slot);
-}
-
 }  // namespace
 
 void reportMisuse(const std::wstring& what) { misuse().push_back(what); }
@@ -90,7 +84,10 @@ std::vector<std::wstring> takeMisuseReports() { return std::exchange(misuse(), {
 
 std::wstring foldCase(const ACHAR* name) {
     std::wstring s = name ? name : L"";
-    for (auto& c : s) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    for (auto& c : s) {
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');  // the common case, quickly
+        else if (c > 0x7f) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    }
     return s;
 }
 
@@ -113,7 +110,6 @@ Acad::ErrorStatus openObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode m
     } else {
         ++slot.readers;
     }
-    markOpen(slot);
     obj = target;
     return Acad::eOk;
 }
@@ -229,7 +225,6 @@ Acad::ErrorStatus AcDbObject::close() {
         cadhost::reportMisuse(L"closing " + cadhost::describe(this) + L", which is not open");
         return Acad::eNotOpenForRead;
     }
-    cadhost::markOpen(*slot);
     return Acad::eOk;
 }
 
@@ -247,7 +242,6 @@ Acad::ErrorStatus AcDbObject::cancel() {
     }
     slot->writer = false;
     cadhost::noteWritten(*slot);
-    cadhost::markOpen(*slot);
     return Acad::eOk;
 }
 
@@ -307,7 +301,8 @@ resbuf* AcDbObject::xData(const ACHAR* appName) const {
     resbuf* head = nullptr;
     resbuf** tail = &head;
     const std::wstring wanted = cadhost::foldCase(appName);
-    for (const auto& section : xdata_) {
+    if (!xdata_) return nullptr;
+    for (const auto& section : *xdata_) {
         if (appName && sectionApp(section.get()) != wanted) continue;
         *tail = acutCopyChain(section.get());
         while (*tail) tail = &(*tail)->rbnext;
@@ -324,6 +319,8 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* chain) {
         if (rb->restype == 1001 && !registered(db, rb->resval.rstring)) return Acad::eRegappIdNotFound;
     }
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    std::vector<std::shared_ptr<const resbuf>> sections;
+    if (xdata_) sections = *xdata_;
     for (const resbuf* start = chain; start;) {
         const resbuf* end = start->rbnext;
         while (end && end->restype != 1001) end = end->rbnext;
@@ -336,16 +333,18 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* chain) {
         }
         std::shared_ptr<const resbuf> section(copy, [](const resbuf* rb) { acutRelRb(const_cast<resbuf*>(rb)); });
         const std::wstring app = sectionApp(copy);
-        auto it = std::find_if(xdata_.begin(), xdata_.end(), [&](const auto& s) { return sectionApp(s.get()) == app; });
+        auto it = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return sectionApp(s.get()) == app; });
         const bool empty = copy->rbnext == nullptr;
-        if (it != xdata_.end()) {
-            if (empty) xdata_.erase(it);
+        if (it != sections.end()) {
+            if (empty) sections.erase(it);
             else *it = section;
         } else if (!empty) {
-            xdata_.push_back(section);
+            sections.push_back(section);
         }
         start = end;
     }
+    if (sections.empty()) xdata_.reset();
+    else xdata_ = std::make_shared<const std::vector<std::shared_ptr<const resbuf>>>(std::move(sections));
     return Acad::eOk;
 }
 
@@ -353,14 +352,15 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* chain) {
 
 void AcDbObject::addPersistentReactor(AcDbObjectId reactorId) {
     if (!link_.slot || reactorId.isNull()) return;
-    auto& list = link_.slot->reactors.vector();
+    if (!link_.slot->reactors) link_.slot->reactors = std::make_unique<AcDbVoidPtrArray>();
+    auto& list = link_.slot->reactors->vector();
     void* r = encodeReactor(reactorId);
     if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
 }
 
 Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactorId) {
-    if (!link_.slot) return Acad::eKeyNotFound;
-    auto& list = link_.slot->reactors.vector();
+    if (!link_.slot || !link_.slot->reactors) return Acad::eKeyNotFound;
+    auto& list = link_.slot->reactors->vector();
     auto it = std::find(list.begin(), list.end(), encodeReactor(reactorId));
     if (it == list.end()) return Acad::eKeyNotFound;
     list.erase(it);
@@ -369,7 +369,7 @@ Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactorId) {
 
 const AcDbVoidPtrArray* AcDbObject::reactors() const {
     static const AcDbVoidPtrArray none;
-    return link_.slot ? &link_.slot->reactors : &none;
+    return link_.slot && link_.slot->reactors ? link_.slot->reactors.get() : &none;
 }
 
 Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {

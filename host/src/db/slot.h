@@ -15,23 +15,25 @@ namespace cadhost {
 
 class SpatialIndex;
 
+// Every object has one, so it is kept small: what few objects have (persistent
+// reactors, the state kept for cancel) is allocated when needed.
 struct ObjectSlot {
     AcDbDatabase* db = nullptr;
     AcDbHandle handle;
     AcDbObjectId owner;
-    bool erased = false;
-    int readers = 0;
-    bool writer = false;
     // The object as it was at its write open, kept at the first change.
     std::unique_ptr<AcDbObject> saved;
-    bool savedErased = false;
-    AcDbVoidPtrArray reactors;
+    std::unique_ptr<AcDbVoidPtrArray> reactors;  // null while there are none
     static constexpr size_t kNoOrder = static_cast<size_t>(-1);
     size_t order = kNoOrder;  // position in the database's entity order
     // The object's entity name (ads_name) number: its place in the database's
     // slots, from 1. A handle may need 64 bits, more than a name slot holds on
     // a 32-bit build; this number never does.
     Adesk::LongPtr name = 0;
+    int readers = 0;
+    bool writer = false;
+    bool erased = false;
+    bool savedErased = false;
     std::unique_ptr<AcDbObject> object;  // last: destroyed first, while the rest is still valid
 
     bool isOpen() const { return readers > 0 || writer; }
@@ -57,7 +59,6 @@ struct DatabaseImpl {
     std::deque<ObjectSlot> slots;
     std::unordered_map<Adesk::UInt64, ObjectSlot*> byHandle;
     std::vector<ObjectSlot*> entityOrder;  // entities of model and paper space, as appended
-    std::unordered_set<ObjectSlot*> open;
     Adesk::UInt64 nextHandle = 1;
     // While a drawing file is read, objects take temporary handles from the
     // limit up (see the DXF reader).

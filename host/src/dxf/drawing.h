@@ -30,7 +30,7 @@ struct Drawing {
 
 // Reads the bytes of a drawing file; false with ERROR naming the line
 // ("line 12: ...") for a file that is not an ASCII DXF drawing.
-bool readDrawing(const std::string& bytes, Drawing& out, std::string& error);
+bool readDrawing(std::string bytes, Drawing& out, std::string& error);
 
 // The drawing as an R2000 ASCII DXF file. Handles for the markers that
 // close blocks and polylines are given out on the first save and kept. Empty,

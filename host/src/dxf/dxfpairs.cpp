@@ -22,23 +22,30 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// Splits TEXT into lines (without their end-of-line characters).
-std::vector<std::string_view> splitLines(const std::string& text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(text.size() / 8);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view l(text.data() + start, end - start);
+// Reads TEXT line by line (without their end-of-line characters), holding
+// no more than the line at hand.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+    bool next(std::string_view& line) {
+        if (start_ >= text_.size()) return false;
+        size_t end = text_.find('\n', start_);
+        if (end == std::string_view::npos) end = text_.size();
+        line = text_.substr(start_, end - start_);
         // A carriage return cannot stand at the end of a value: every one
         // there belongs to the line's end.
-        while (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        lines.push_back(l);
-        start = end + 1;
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        start_ = end + 1;
+        ++count_;
+        return true;
     }
-    return lines;
-}
+    int count() const { return count_; }  // the lines read so far
+
+private:
+    std::string_view text_;
+    size_t start_ = 0;
+    int count_ = 0;
+};
 
 // The iconv name of a drawing code page; empty for UTF-8 or plain ASCII.
 std::string iconvName(const std::string& codePage) {
@@ -120,27 +127,30 @@ bool isKnownVersion(const std::string& v) {
 
 // $ACADVER and $DWGCODEPAGE, read from the raw bytes before any decoding (both
 // are plain ASCII), with the line of $ACADVER's value.
-void findHeaderValues(const std::vector<std::string_view>& lines, std::string& version, int& versionLine,
-                      std::string& codePage) {
-    for (size_t i = 0; i + 3 < lines.size(); i += 2) {
-        std::string_view value = trim(lines[i + 1]);
-        if (trim(lines[i]) == "0" && value == "ENDSEC") break;  // the header is the first section
-        if (trim(lines[i]) != "9") continue;
-        if (value == "$ACADVER") {
-            version = std::string(trim(lines[i + 3]));
-            versionLine = static_cast<int>(i) + 4;
+void findHeaderValues(std::string_view bytes, std::string& version, int& versionLine, std::string& codePage) {
+    LineReader lines(bytes);
+    std::string_view code, value, nextCode, nextValue;
+    if (!lines.next(code) || !lines.next(value)) return;
+    while (lines.next(nextCode) && lines.next(nextValue)) {
+        if (trim(code) == "0" && trim(value) == "ENDSEC") break;  // the header is the first section
+        if (trim(code) == "9" && trim(value) == "$ACADVER") {
+            version = std::string(trim(nextValue));
+            versionLine = lines.count();
         }
-        if (value == "$DWGCODEPAGE") codePage = std::string(trim(lines[i + 3]));
+        if (trim(code) == "9" && trim(value) == "$DWGCODEPAGE") codePage = std::string(trim(nextValue));
+        code = nextCode;
+        value = nextValue;
     }
 }
 
 // The bytes up to the end of the EOF record; what follows it is no part of
 // the drawing.
-std::string_view upToEof(const std::string& bytes, const std::vector<std::string_view>& lines) {
-    for (size_t i = 0; i + 1 < lines.size(); i += 2)
-        if (trim(lines[i]) == "0" && trim(lines[i + 1]) == "EOF")
-            return std::string_view(bytes.data(),
-                                    static_cast<size_t>(lines[i + 1].data() - bytes.data()) + lines[i + 1].size());
+std::string_view upToEof(std::string_view bytes) {
+    LineReader lines(bytes);
+    std::string_view code, value;
+    while (lines.next(code) && lines.next(value))
+        if (trim(code) == "0" && trim(value) == "EOF")
+            return bytes.substr(0, static_cast<size_t>(value.data() - bytes.data()) + value.size());
     return bytes;
 }
 
@@ -201,7 +211,7 @@ ValueKind valueKindOf(int c) {
     return ValueKind::String;
 }
 
-bool decodeDxf(const std::string& bytes, DecodedFile& out, std::string& error) {
+bool decodeDxf(std::string bytes, DecodedFile& out, std::string& error) {
     if (bytes.rfind("AutoCAD Binary DXF", 0) == 0) {
         error = lineError(1, "binary DXF is not read; save the drawing as ASCII DXF");
         return false;
@@ -210,13 +220,9 @@ bool decodeDxf(const std::string& bytes, DecodedFile& out, std::string& error) {
         error = lineError(1, "this is a DWG file; only ASCII DXF is read");
         return false;
     }
-    std::string_view body = bytes;
     int versionLine = 0;
-    {
-        auto rawLines = splitLines(bytes);
-        findHeaderValues(rawLines, out.version, versionLine, out.codePage);
-        body = upToEof(bytes, rawLines);
-    }
+    findHeaderValues(bytes, out.version, versionLine, out.codePage);
+    const std::string_view body = upToEof(bytes);
     if (const size_t nul = body.find('\0'); nul != std::string::npos) {
         error = lineError(lineAt(body, nul), "not a text file: it holds NUL bytes");
         return false;
@@ -232,18 +238,24 @@ bool decodeDxf(const std::string& bytes, DecodedFile& out, std::string& error) {
                                                        codePage));
     const std::string from = unicodeFile ? std::string() : iconvName(codePage);
     if (std::all_of(body.begin(), body.end(), [](char c) { return (c & 0x80) == 0; })) {
-        out.text = std::string(body);
+        bytes.resize(body.size());
+        out.text = std::move(bytes);
     } else if (!convertToUtf8(body, from.empty() ? std::string("UTF-8") : from, unicodeFile ? "UTF-8" : codePage,
                               out.text, out.notes, error)) {
         return false;
     }
+    std::string().swap(bytes);
 
-    const auto lines = splitLines(out.text);
-    out.pairs.reserve(lines.size() / 2);
-    for (size_t i = 0; i < lines.size(); i += 2) {
-        const int line = static_cast<int>(i) + 1;
-        std::string_view codeText = trim(lines[i]);
-        if (codeText.empty() && i + 1 == lines.size()) break;  // a final empty line
+    // Room for every pair at once: a vector that grows by doubling would
+    // hold two copies at its last growth.
+    out.pairs.reserve(static_cast<size_t>(std::count(out.text.begin(), out.text.end(), '\n')) / 2 + 1);
+    LineReader lines(out.text);
+    std::string_view codeLine, valueLine;
+    while (lines.next(codeLine)) {
+        const int line = lines.count();
+        std::string_view codeText = trim(codeLine);
+        const bool hasValue = lines.next(valueLine);
+        if (codeText.empty() && !hasValue) break;  // a final empty line
         int code = 0;
         auto r = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
         if (codeText.empty() || r.ec != std::errc() || r.ptr != codeText.data() + codeText.size() ||
@@ -251,11 +263,11 @@ bool decodeDxf(const std::string& bytes, DecodedFile& out, std::string& error) {
             error = lineError(line, "\"" + std::string(codeText) + "\" is not a group code");
             return false;
         }
-        if (i + 1 >= lines.size()) {
+        if (!hasValue) {
             error = lineError(line, "the file ends before the value of group " + std::to_string(code));
             return false;
         }
-        Pair p{code, valueKindOf(code) == ValueKind::String ? lines[i + 1] : trim(lines[i + 1]), line};
+        Pair p{valueKindOf(code) == ValueKind::String ? valueLine : trim(valueLine), code, line};
         if (!p.value.empty() && p.value.back() == '\r') p.value.remove_suffix(1);
         if (code == 999) continue;  // a comment
         if (!checkValue(p, error)) return false;
@@ -266,7 +278,7 @@ bool decodeDxf(const std::string& bytes, DecodedFile& out, std::string& error) {
         out.pairs.push_back(p);
     }
     if (out.pairs.empty() || out.pairs.back().code != 0 || out.pairs.back().value != "EOF") {
-        error = lineError(static_cast<int>(lines.size()), "the file ends without EOF: it is truncated");
+        error = lineError(lines.count(), "the file ends without EOF: it is truncated");
         return false;
     }
     return true;

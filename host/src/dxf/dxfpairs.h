@@ -7,9 +7,10 @@
 
 namespace cadhost::dxf {
 
+// A drawing holds millions: the two numbers side by side keep it small.
 struct Pair {
-    int code = 0;
     std::string_view value;  // trimmed, UTF-8, points into the decoded text
+    int code = 0;
     int line = 0;            // line of the group code, counted from 1
 };
 
@@ -28,7 +29,7 @@ struct DecodedFile {
 // that do not fit their group code. Text before R2007 is read in the file's
 // code page (ANSI_1252 when it names none); bytes that are no text there
 // become U+FFFD, with a note. On failure ERROR names the line.
-bool decodeDxf(const std::string& bytes, DecodedFile& out, std::string& error);
+bool decodeDxf(std::string bytes, DecodedFile& out, std::string& error);
 
 // The value kind a group code carries in a file.
 enum class ValueKind { String, Real, Integer, Handle, Binary };

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/wformat.h"
@@ -143,6 +145,9 @@ public:
         out_.database = std::make_unique<AcDbDatabase>(false);
         db_ = out_.database.get();
         d_ = &db_->impl();
+        // About one object a record: the handle tables never rehash.
+        d_->byHandle.reserve(records_.size());
+        givenHandles_.reserve(records_.size());
         d_->nextHandle = kTemporaryHandles;
         d_->reading = true;
         ensureTables(*db_);
@@ -376,6 +381,12 @@ private:
         return id;
     }
     AcDbObjectId layerNamed(const std::wstring& name) { return recordNamed<AcDbLayerTableRecord>(d_->layerTable, name); }
+    // The layer a group 8 names, found once for every entity on it.
+    AcDbObjectId layerOf(const Pair& p) {
+        auto [it, added] = layersByText_.try_emplace(p.value);
+        if (added) it->second = layerNamed(textOf(p));
+        return it->second;
+    }
     AcDbObjectId linetypeNamed(const std::wstring& name) {
         return recordNamed<AcDbLinetypeTableRecord>(d_->linetypeTable, name);
     }
@@ -439,6 +450,7 @@ private:
     }
 
     void readEntities(size_t first, size_t end, AcDbObjectId space) {
+        AcDbObjectId modelSpace, paperSpace;  // looked up by the first entity in each
         for (size_t i = first; i < end;) {
             const Record& r = records_[i];
             // The records that shape the file, and the members of a sequence
@@ -452,7 +464,10 @@ private:
             AcDbObjectId owner = space;
             if (owner.isNull()) {
                 const Pair* paper = r.find(67);
-                owner = paper && integerOf(*paper) == 1 ? blockNamed(ACDB_PAPER_SPACE) : blockNamed(ACDB_MODEL_SPACE);
+                const bool onPaper = paper && integerOf(*paper) == 1;
+                AcDbObjectId& layout = onPaper ? paperSpace : modelSpace;
+                if (layout.isNull()) layout = blockNamed(onPaper ? ACDB_PAPER_SPACE : ACDB_MODEL_SPACE);
+                owner = layout;
             }
             append(std::move(entity), owner, r, handles);
             i = sequenceEnd;
@@ -562,7 +577,7 @@ private:
         if (!r.find(8)) e->setLayer(layerNamed(L"0"));
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             switch (p->code) {
-                case 8: e->setLayer(layerNamed(textOf(*p))); break;
+                case 8: e->setLayer(layerOf(*p)); break;
                 case 6: e->setLinetype(linetypeNamed(textOf(*p))); break;
                 case 62: e->setColorIndex(static_cast<Adesk::UInt16>(intOf(*p, 0, 256))); break;
                 case 370: e->setLineWeight(static_cast<AcDb::LineWeight>(intOf(*p, -3, 211))); break;
@@ -1279,6 +1294,7 @@ private:
     Adesk::UInt64 maxHandle_ = 0;
     const bool beforeR13_;
     std::unordered_set<Adesk::UInt64> givenHandles_;
+    std::unordered_map<std::string_view, AcDbObjectId> layersByText_;
     int reusedHandles_ = 0;
     std::map<std::string, int> dropped_;
     Adesk::UInt64 handseed_ = 0;
@@ -1288,9 +1304,9 @@ private:
 
 }  // namespace
 
-bool readDrawing(const std::string& bytes, Drawing& out, std::string& error) {
+bool readDrawing(std::string bytes, Drawing& out, std::string& error) {
     DecodedFile file;
-    if (!decodeDxf(bytes, file, error)) return false;
+    if (!decodeDxf(std::move(bytes), file, error)) return false;
     Drawing drawing;
     drawing.notes = std::move(file.notes);
     try {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cwctype>
+#include <unordered_map>
 
 #include "db/blockreference.h"
 #include "db/circle.h"
@@ -157,6 +158,9 @@ struct EntityFilter::Node {
     std::wstring text;
     double number = 0;
     bool numeric = false;
+    // Results of a test on the kind (group 0) or the layer (group 8), which
+    // depend on nothing else: by class or by layer record.
+    mutable std::unordered_map<const void*, bool> known;
 };
 
 namespace {
@@ -186,7 +190,7 @@ bool compareNumbers(double a, double b, const std::wstring& rel) {
     return false;
 }
 
-bool test(const Node& n, const AcDbEntity* e) {
+bool testValue(const Node& n, const AcDbEntity* e) {
     GroupValue v;
     if (!groupValue(e, n.code, v)) return false;  // a group the entity lacks fails every test
     if (n.relation == L"*") return true;
@@ -200,6 +204,16 @@ bool test(const Node& n, const AcDbEntity* e) {
     if (!n.numeric) return false;
     return compareNumbers(v.kind == GroupValue::Kind::Real ? v.real : static_cast<double>(v.integer), n.number,
                           n.relation);
+}
+
+bool test(const Node& n, const AcDbEntity* e) {
+    const void* key = n.code == 0 ? static_cast<const void*>(e->isA())
+                      : n.code == 8 ? static_cast<const void*>(e->layerId().slot())
+                                    : nullptr;
+    if (!key) return testValue(n, e);
+    auto [it, added] = n.known.try_emplace(key, false);
+    if (added) it->second = testValue(n, e);
+    return it->second;
 }
 
 bool evaluate(const Node& n, const AcDbEntity* e) {

@@ -23,7 +23,9 @@ struct GroupValue {
 // The value of group CODE of the entity; false when it has no such group.
 bool groupValue(const AcDbEntity* entity, int code, GroupValue& value);
 
-// A filter list read once and tested against many entities.
+// A filter list read once and tested against many entities; the tests of
+// kind and layer are worked out once for each kind and layer, so a filter
+// lives for one selection (a layer renamed after its test is not seen).
 class EntityFilter {
 public:
     // False (with a reason) for a malformed list: unbalanced or unknown -4

@@ -14,6 +14,9 @@ class AcDbDatabase;
 
 namespace cadhost {
 
+// A new selection set SS of the entities IDS, each in it once.
+void newSelectionSet(const std::vector<AcDbObjectId>& ids, ads_name ss);
+
 struct Rect {
     double minX, minY, maxX, maxY;
     static Rect around(const AcGePoint3d& a, const AcGePoint3d& b);

@@ -1,21 +1,31 @@
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "cadhost/database.h"
 #include "db/adsname.h"
+#include "ed/selection.h"
 #include "ed/selset.h"
 
 namespace {
 
 using Member = std::pair<Adesk::LongPtr, Adesk::LongPtr>;
 
-// The members in the order they were added, and their index for membership.
+// The members in the order they were added, and their index for membership,
+// made when first asked for (a selection of many entities that is only read
+// never needs one).
 struct Set {
     std::vector<Member> order;
-    std::set<Member> index;
-    bool has(const ads_name e) const { return index.count({e[0], e[1]}) != 0; }
+    std::set<Member>& index() {
+        if (!index_) index_ = std::make_unique<std::set<Member>>(order.begin(), order.end());
+        return *index_;
+    }
+    bool has(const ads_name e) { return index().count({e[0], e[1]}) != 0; }
+
+private:
+    std::unique_ptr<std::set<Member>> index_;
 };
 
 struct Sets {
@@ -52,7 +62,7 @@ int acedSSAdd(const ads_name ename, const ads_name sname, ads_name result) {
         number = sets().next++;
         set = &sets().live[number];
     }
-    if (ename && set->index.insert({ename[0], ename[1]}).second) set->order.emplace_back(ename[0], ename[1]);
+    if (ename && set->index().insert({ename[0], ename[1]}).second) set->order.emplace_back(ename[0], ename[1]);
     result[0] = number;
     result[1] = 0;
     return RTNORM;
@@ -61,7 +71,7 @@ int acedSSAdd(const ads_name ename, const ads_name sname, ads_name result) {
 int acedSSDel(const ads_name ename, const ads_name sname) {
     Set* set = find(sname);
     if (!set || !ename || !set->has(ename)) return RTERROR;
-    set->index.erase({ename[0], ename[1]});
+    set->index().erase({ename[0], ename[1]});
     set->order.erase(std::find(set->order.begin(), set->order.end(), Member(ename[0], ename[1])));
     return RTNORM;
 }
@@ -88,10 +98,22 @@ int acedSSName(const ads_name sname, Adesk::Int32 index, ads_name entity) {
 }
 
 int acedSSMemb(const ads_name ename, const ads_name sname) {
-    const Set* set = find(sname);
+    Set* set = find(sname);
     return set && ename && set->has(ename) ? RTNORM : RTERROR;
 }
 
 namespace cadhost {
+void newSelectionSet(const std::vector<AcDbObjectId>& ids, ads_name ss) {
+    const Adesk::LongPtr number = sets().next++;
+    Set& set = sets().live[number];
+    set.order.reserve(ids.size());
+    for (AcDbObjectId id : ids) {
+        ads_name e;
+        if (acdbGetAdsName(e, id) == Acad::eOk) set.order.emplace_back(e[0], e[1]);
+    }
+    ss[0] = number;
+    ss[1] = 0;
+}
+
 int liveSelectionSetCount() { return static_cast<int>(sets().live.size()); }
 }  // namespace cadhost

@@ -1,7 +1,6 @@
 #include "ed/spatialindex.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "db/entity.h"
 #include "db/extents.h"
@@ -19,6 +18,8 @@ bool planBoxOf(AcDbObjectId id, PlanBox& box) {
 
 void SpatialIndex::sync(AcDbDatabase& db) {
     DatabaseImpl& impl = db.impl();
+    boxes_.resize(impl.entityOrder.size());
+    indexed_.resize(impl.entityOrder.size());
     if (!built_) {
         std::vector<Entry> entries;
         entries.reserve(impl.entityOrder.size());
@@ -26,7 +27,8 @@ void SpatialIndex::sync(AcDbDatabase& db) {
             PlanBox box;
             if (!slot->erased && planBoxOf(AcDbObjectId(slot), box)) {
                 entries.emplace_back(box, slot);
-                boxes_.emplace(slot, box);
+                boxes_[slot->order] = box;
+                indexed_[slot->order] = true;
             }
         }
         tree_ = decltype(tree_)(entries.begin(), entries.end());  // packed bulk load
@@ -35,32 +37,32 @@ void SpatialIndex::sync(AcDbDatabase& db) {
         impl.changed.clear();
         return;
     }
-    std::unordered_set<ObjectSlot*> seen;
-    for (ObjectSlot* slot : impl.changed) {
-        if (!seen.insert(slot).second) continue;
-        auto old = boxes_.find(slot);
-        if (old != boxes_.end()) {
-            tree_.remove(Entry(old->second, slot));
-            boxes_.erase(old);
-        }
-        PlanBox box;
-        if (!slot->erased && planBoxOf(AcDbObjectId(slot), box)) {
-            tree_.insert(Entry(box, slot));
-            boxes_.emplace(slot, box);
-        }
-    }
+    std::vector<ObjectSlot*> changed = std::move(impl.changed);
     impl.changed.clear();
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (ObjectSlot* slot : changed) {
+        PlanBox& box = boxes_[slot->order];
+        if (indexed_[slot->order]) tree_.remove(Entry(box, slot));
+        indexed_[slot->order] = !slot->erased && planBoxOf(AcDbObjectId(slot), box);
+        if (indexed_[slot->order]) tree_.insert(Entry(box, slot));
+    }
 }
 
 std::vector<AcDbObjectId> SpatialIndex::query(AcDbDatabase& db, const PlanBox& box) {
     sync(db);
     std::vector<Entry> hits;
     tree_.query(bgi::intersects(box), std::back_inserter(hits));
-    std::sort(hits.begin(), hits.end(), [](const Entry& a, const Entry& b) { return a.second->order < b.second->order; });
-    std::vector<AcDbObjectId> out;
-    out.reserve(hits.size());
+    // In drawing order, sorted by the order read once from each entity.
+    std::vector<std::pair<size_t, ObjectSlot*>> ordered;
+    ordered.reserve(hits.size());
     for (const Entry& e : hits)
-        if (!e.second->erased) out.emplace_back(e.second);
+        if (!e.second->erased) ordered.emplace_back(e.second->order, e.second);
+    std::vector<Entry>().swap(hits);
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<AcDbObjectId> out;
+    out.reserve(ordered.size());
+    for (const auto& e : ordered) out.emplace_back(e.second);
     return out;
 }
 

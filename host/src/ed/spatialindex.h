@@ -1,7 +1,6 @@
 #pragma once
 // The selection index of a drawing: the plan boxes of its entities in an
 // R-tree, kept up to date from the entities written since the last query.
-#include <unordered_map>
 #include <vector>
 
 #include <boost/geometry.hpp>
@@ -34,7 +33,9 @@ private:
     using Entry = std::pair<PlanBox, ObjectSlot*>;
     bool built_ = false;
     bgi::rtree<Entry, bgi::rstar<16>> tree_;
-    std::unordered_map<ObjectSlot*, PlanBox> boxes_;
+    // By the entities' order: the box each has in the tree, and whether it has one.
+    std::vector<PlanBox> boxes_;
+    std::vector<bool> indexed_;
 };
 
 // The plan box of an entity; false for one without a bounded shape.

@@ -92,10 +92,6 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const resbuf* 
         return RTERROR;  // a method the host does not offer
     }
     if (found.empty()) return RTERROR;
-    if (acedSSAdd(nullptr, nullptr, ss) != RTNORM) return RTERROR;
-    for (AcDbObjectId id : found) {
-        ads_name e;
-        if (acdbGetAdsName(e, id) == Acad::eOk) acedSSAdd(e, ss, ss);
-    }
+    newSelectionSet(found, ss);
     return RTNORM;
 }
