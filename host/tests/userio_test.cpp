@@ -1,3 +1,5 @@
+#include <cwchar>
+
 #include "ed/sysvars.h"
 #include "ed/userio.h"
 #include "hostsession.h"
@@ -20,6 +22,29 @@ TEST_F(UserInput, IntegerRefusalsAskAgainWithTheNextAnswer) {
               L"\nN: -3\nValue must be positive.\nN: \nRequires an integer value\nN: 7");
     ASSERT_EQ(promptLog().size(), 7u);
     EXPECT_EQ(promptLog()[0].bits, 7);
+}
+
+// Only decimal numbers that a double holds: "nan", "inf", "1e999" or
+// hexadecimal would otherwise reach the drawing, which cannot keep them.
+TEST_F(UserInput, NumbersThatAreNotFiniteOrNotDecimalAreRefused) {
+    for (const wchar_t* bad : {L"nan", L"NAN", L"inf", L"-inf", L"infinity", L"1e999", L"-1e400", L"0x10", L"1e"}) {
+        clearInput();
+        clearTranscript();
+        answers({bad, L"2", bad, L"3", bad, L"1,2", std::wstring(bad).append(L",1").c_str(),
+                 std::wstring(L"1,2,").append(bad).c_str(), L"4,5"});
+        double r = 0;
+        EXPECT_EQ(acedGetReal(L"R: ", &r), RTNORM) << bad;
+        EXPECT_EQ(r, 2.0) << bad;
+        int i = 0;
+        EXPECT_EQ(acedGetInt(L"I: ", &i), RTNORM) << bad;
+        EXPECT_EQ(i, 3) << bad;
+        ads_point p = {0, 0, 0};
+        EXPECT_EQ(acedGetPoint(nullptr, L"P: ", p), RTNORM) << bad;
+        EXPECT_EQ(p[0], 1.0) << bad;
+        EXPECT_EQ(acedGetPoint(nullptr, L"P: ", p), RTNORM) << bad;
+        EXPECT_EQ(p[0], 4.0) << bad;
+        EXPECT_EQ(transcript().find(L"\nRequires numeric value."), transcript().find(L"R: ") + 3 + wcslen(bad)) << bad;
+    }
 }
 
 TEST_F(UserInput, InitGetLastsForOneCall) {

@@ -1,6 +1,8 @@
 #include "cmdgetz.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "commands.h"
 #include "db/circle.h"
@@ -38,6 +40,15 @@ void SetReal(const ACHAR* name, double value) {
 }
 
 }  // namespace
+
+bool ScaledElevationsFinite(const AcGePoint3dArray& points, double factor) {
+    for (const AcGePoint3d& p : points)
+        if (!std::isfinite(p.z * factor)) {
+            acutPrintf(L"\n高程 %g 乘以比例 %g 超出数值范围, 未标注", p.z, factor);
+            return false;
+        }
+    return true;
+}
 
 Cmd_GetZ::Cmd_GetZ() {
     if (!ReadReal(L"USERR4", m_scaleFactor)) m_scaleFactor = 1.0;
@@ -84,11 +95,24 @@ int Cmd_GetZ::Run() {
     });
 }
 
+bool Cmd_GetZ::IsLabelHeight(double height) { return height >= kMinTextHeight && height <= kMaxTextHeight; }
+
+double Cmd_GetZ::DrawingLength(double metres) const {
+    return std::min(metres / m_scaleFactor, std::numeric_limits<double>::max());
+}
+
 int Cmd_GetZ::AskScale() {
-    // A scale that would round to 1:0 is no scale: offer 1:1000 instead.
-    if (!(m_scaleFactor > 0) || !ReadReal(L"USERR4", m_scaleFactor) || std::lround(m_scaleFactor * 1000) < 1)
-        m_scaleFactor = 1.0;
-    IntPicker scale(L"给定比例", static_cast<int>(std::lround(m_scaleFactor * 1000)), RangePositive);
+    if (!(m_scaleFactor > 0) || !ReadReal(L"USERR4", m_scaleFactor)) m_scaleFactor = 1.0;
+    // The denominator is rounded as a double: a scale that would round to
+    // 1:0, or beyond any map, is not offered.
+    const double offered = std::round(m_scaleFactor * 1000);
+    IntPicker scale(L"给定比例", 0, RangePositive);
+    if (offered >= 1 && offered <= kMaxScale) {
+        scale.defaultValue = static_cast<int>(offered);
+    } else {
+        scale.hasDefault = false;
+        acutPrintf(L"\nUSERR4 中的比例 1:%g 不可用, 请给定比例", offered);
+    }
     if (scale.Pick() != PickValue || scale.GetValue() < 1) return kCancelled;
     m_scaleFactor = scale.GetValue() / 1000.0;
     SetReal(L"USERR4", m_scaleFactor);
@@ -97,7 +121,11 @@ int Cmd_GetZ::AskScale() {
 
 int Cmd_GetZ::AskTextHeight() {
     ReadReal(L"TEXTSIZE", m_textHeight);
-    DoublePicker height(L"给定字高", m_textHeight, RangePositive);
+    if (!IsLabelHeight(m_textHeight))  // then not offered
+        acutPrintf(L"\n字高 %g 超出范围(%g 到 %g), 请给定字高", m_textHeight, kMinTextHeight, kMaxTextHeight);
+    DoublePicker height(L"给定字高", m_textHeight, RangeMinMax);
+    height.minValue = kMinTextHeight;
+    height.maxValue = kMaxTextHeight;
     if (height.Pick() != PickValue) return kCancelled;
     m_textHeight = height.GetValue();
     DocVars().docData().m_textHeight = m_textHeight;
@@ -139,19 +167,31 @@ int Cmd_GetZ::Reset() {
 
 int Cmd_GetZ::LabelPoints(AcGePoint3dArray& points) {
     return Guarded(kCancelled, [&] {
+        if (points.isEmpty()) return 0;
         AcDbExtents box;
         for (const AcGePoint3d& p : points) box.addPoint(p);
-        if (points.isEmpty()) box.addPoint(AcGePoint3d::kOrigin);
         const double m = m_searchRadius * m_textHeight;
         const AcGePoint3d c1(box.minPoint().x - m, box.minPoint().y - m, box.minPoint().z);
         const AcGePoint3d c2(box.maxPoint().x + m, box.maxPoint().y + m, box.maxPoint().z);
         RbListGuardian filter(m_parser.BuildFilter(7));
         SelectSetPacker packer;
-        if (packer.SelectCrossing(c1, c2, filter.head) != SelectOk) return kCancelled;
+        const int selected = packer.SelectCrossing(c1, c2, filter.head);
+        if (selected == SelectNone) {
+            acutPrintf(L"\n搜索范围内没有地形(高程点、等高线), 未标注");
+            return 0;
+        }
+        if (selected != SelectOk) return kCancelled;
         AcDbObjectIdArray ids;
         packer.GetObjectIds(ids);
-        int result = ComputeElevations(ids, points);
-        if (result != 0) return result;
+        const int asked = points.length();
+        if (ComputeElevations(ids, points) != 0) {
+            acutPrintf(L"\n搜索范围内的地形不足以构成三角网(至少需要三个不共线的点), 未标注");
+            return 0;
+        }
+        if (points.length() < asked)
+            acutPrintf(L"\n%d 个点不在地形三角网范围内, 未标注", asked - points.length());
+        if (!ScaledElevationsFinite(points, m_scaleFactor)) return 0;
+        int result = 0;
         AcDbObjectIdArray written;
         for (const AcGePoint3d& p : points) {
             result = m_parser.CreateElevationPoint(p, m_scaleFactor, m_textHeight, written,

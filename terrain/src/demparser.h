@@ -93,7 +93,9 @@ public:
     // circle of radius 0.1 x SIZE, a text of height SIZE showing the point's
     // z x SCALEFACTOR with two decimals, both on the terrain layer when there
     // is one, bound in an anonymous group described "gcd". The circle's and
-    // the text's ids are appended to IDS. 0; on a failure nothing is left in
+    // the text's ids are appended to IDS. eInvalidInput, with nothing
+    // written, for a point, size or shown value that is not a finite number
+    // or a size that is not positive. 0; on a failure nothing is left in
     // the drawing and the failing status is returned ("\nERROR" on the
     // command line when the drawing refused an entity or the group).
     int CreateElevationPoint(const AcGePoint3d& point, double scaleFactor, double size, AcDbObjectIdArray& ids,

@@ -2,6 +2,7 @@
 // its elevation, bound in an anonymous group described "gcd" so that the
 // parser never reads the circle back as a surveyed point. A label is written
 // whole or not at all.
+#include <cmath>
 #include <memory>
 
 #include "db/circle.h"
@@ -47,11 +48,16 @@ int StoreLabelGroup(AcDbDatabase* database, AcDbObjectId circleId, AcDbObjectId 
 
 int GxDemParser_KVT::CreateElevationPoint(const AcGePoint3d& point, double scaleFactor, double size,
                                           AcDbObjectIdArray& ids, AcDbDatabase* database) {
+    // A label the drawing could not keep, or a reader could not read back.
+    const double value = point.z * scaleFactor;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(value) || !(size > 0) ||
+        !std::isfinite(size))
+        return Acad::eInvalidInput;
     AcDbObjectId circleId;
     AcDbObjectId textId;
     const int status = Guarded<int>(Acad::eOutOfMemory, [&]() -> int {
         auto circle = std::make_unique<AcDbCircle>(point, AcGeVector3d::kZAxis, 0.1 * size);
-        auto text = std::make_unique<AcDbText>(point, FormatCString(L"%.2f", point.z * scaleFactor).GetString(),
+        auto text = std::make_unique<AcDbText>(point, FormatCString(L"%.2f", value).GetString(),
                                                AcDbObjectId::kNull, size, 0.0);
         text->setVerticalMode(AcDb::kTextVertMid);
         text->setHorizontalMode(AcDb::kTextLeft);

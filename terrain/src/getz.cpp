@@ -1,13 +1,34 @@
 // (GetZ points flag corner1 corner2 layers factor): the points with their
 // ground elevations, optionally labelled in the drawing.
+#include <algorithm>
+#include <cmath>
+
 #include "cmdgetz.h"
 #include "commands.h"
 #include "db/database.h"
+#include "ed/print.h"
 #include "ed/sysvars.h"
 #include "guarded.h"
 #include "lisp/lispapi.h"
 #include "lispargs.h"
 #include "selectsetpacker.h"
+
+namespace {
+
+bool IsFinite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// The label height: "TEXTSIZE", or 2.5 when it cannot be read or is no
+// height a label could have.
+double LabelHeight() {
+    resbuf size{};
+    if (acedGetVar(L"TEXTSIZE", &size) != RTNORM || size.restype != RTREAL) return 2.5;
+    const double height = size.resval.rreal;
+    if (Cmd_GetZ::IsLabelHeight(height)) return height;
+    acutPrintf(L"\nTEXTSIZE %g 不宜作标注字高, 改用 2.5", height);
+    return 2.5;
+}
+
+}  // namespace
 
 int GetZ(resbuf* args) {
     return Guarded(acedRetNil(), [&] {
@@ -19,6 +40,11 @@ int GetZ(resbuf* args) {
         if (!RbUnpackArgs(args, {{RbListPoints3d, &points}, {RTSHORT, &flag}, {RT3DPOINT, &corner1},
                                  {RT3DPOINT, &corner2}, {RTSTR, &layers}, {RTREAL, &factor}}))
             return acedRetNil();
+        if (!std::isfinite(factor) || !IsFinite(corner1) || !IsFinite(corner2) ||
+            std::any_of(points.begin(), points.end(), [](const AcGePoint3d& p) { return !IsFinite(p); })) {
+            acutPrintf(L"\nGetZ: 点、窗口角点和比例须为有限的数值");
+            return acedRetNil();
+        }
 
         Cmd_GetZ command;
         command.m_scaleFactor = factor;
@@ -31,9 +57,10 @@ int GetZ(resbuf* args) {
         if (packer.SelectCrossing(corner1, corner2, filter.head) != SelectOk) return acedRetNil();
         packer.GetObjectIds(ids);
         if (command.ComputeElevations(ids, points) != 0) return acedRetNil();
+        // Nothing written and nothing answered that is not a number.
+        if (!ScaledElevationsFinite(points, factor)) return acedRetNil();
 
-        resbuf size{};
-        const double height = acedGetVar(L"TEXTSIZE", &size) == RTNORM ? size.resval.rreal : 2.5;
+        const double height = flag != 0 ? LabelHeight() : 2.5;
         AcDbObjectIdArray written;
         for (AcGePoint3d& p : points) {
             if (flag != 0)

@@ -64,12 +64,20 @@ int Cmd_GetZ::AskSampleDistance(double& distance) {
 
 // Labels points spaced along CURVE; the drawing's curve is not changed.
 int Cmd_GetZ::LabelCurve(AcDbCurve* curve) {
-    acutPrintf(L"\n可设置高程点的线长为: %.2fm", GetCurveLength(curve) * m_scaleFactor);
+    const double length = GetCurveLength(curve);
+    if (length == kMissingLength) {
+        acutPrintf(L"\n无法量取所选线的长度, 未标注");
+        return 0;
+    }
+    acutPrintf(L"\n可设置高程点的线长为: %.2fm", length * m_scaleFactor);
     double distance = 20;
-    int status = AskSampleDistance(distance);
+    if (const int status = AskSampleDistance(distance)) return status;
     AcGePoint3dArray samples;
-    if (status == 0) status = SampleCurve(curve, distance / m_scaleFactor, samples);
-    return status == 0 ? LabelPoints(samples) : status;
+    if (SampleCurve(curve, DrawingLength(distance), samples) != 0) {
+        acutPrintf(L"\n距离过小, 线上的点将多于 %d 个, 未标注", kMaxCurveSamples);
+        return 0;
+    }
+    return LabelPoints(samples);
 }
 
 int Cmd_GetZ::LabelAlongLines() {
@@ -82,7 +90,10 @@ int Cmd_GetZ::LabelAlongLines() {
         if (r == PickKeyword && pick.IsInputKeyword(L"b")) return LabelPolylineCrossings();
         if (r != PickValue) return kCancelled;
         AcDbCurve* picked = nullptr;
-        if (acdbOpenObject(picked, pick.GetValue(), AcDb::kForRead) != Acad::eOk) return kCancelled;
+        if (acdbOpenObject(picked, pick.GetValue(), AcDb::kForRead) != Acad::eOk) {
+            acutPrintf(L"\n所选实体不是线, 未标注");
+            return 0;
+        }
         // Labels lie on the ground, so a contour is sampled in plan: on a copy
         // at elevation 0, leaving the drawing's polyline as it was.
         std::unique_ptr<AcDbCurve> copy(static_cast<AcDbCurve*>(picked->clone()));
@@ -98,7 +109,12 @@ int Cmd_GetZ::LabelAlongStationLines() {
     return Guarded(kCancelled, [&] {
         RbListGuardian filter(StationLineFilter());
         SelectSetPacker packer;
-        if (packer.Select(filter.head) != SelectOk) return kCancelled;
+        const int selected = packer.Select(filter.head);
+        if (selected == SelectNone) {
+            acutPrintf(L"\n没有选到桩号线(ZH 层上的直线), 未标注");
+            return 0;
+        }
+        if (selected != SelectOk) return kCancelled;
         AcDbObjectIdArray ids;
         packer.GetObjectIds(ids);
         AcDbLine* first = nullptr;
@@ -108,16 +124,20 @@ int Cmd_GetZ::LabelAlongStationLines() {
         }
         double distance = 20;
         int status = AskSampleDistance(distance);
-        const double step = distance / m_scaleFactor;
+        const double step = DrawingLength(distance);
         AcGePoint3dArray samples;
+        int unsampled = 0;
         for (int i = 0; status == 0 && i < ids.length(); ++i) {
             AcDbLine* line = nullptr;
             status = acdbOpenObject(line, ids[i], AcDb::kForRead);
             if (status != 0) break;
             AcGePoint3dArray points;
             if (SampleCurve(line, step, points) == 0) samples.append(points);
+            else ++unsampled;
             line->close();
         }
+        if (unsampled > 0)
+            acutPrintf(L"\n距离过小, %d 条桩号线上的点将多于 %d 个, 未标注", unsampled, kMaxCurveSamples);
         return status == 0 ? LabelPoints(samples) : status;
     });
 }
@@ -128,7 +148,10 @@ int Cmd_GetZ::LabelPolylineCrossings() {
         pick.classFilter.append(AcDbPolyline::desc());
         if (pick.Pick() != PickValue) return kCancelled;
         AcDbPolyline* pline = nullptr;
-        if (acdbOpenObject(pline, pick.GetValue(), AcDb::kForRead) != Acad::eOk) return kCancelled;
+        if (acdbOpenObject(pline, pick.GetValue(), AcDb::kForRead) != Acad::eOk) {
+            acutPrintf(L"\n所选实体不是多段线, 未标注");
+            return 0;
+        }
         AcGePoint3dArray points;
         GetLwPolylinePoints(pline, points);
         AcDbObjectIdArray lines;

@@ -122,15 +122,16 @@ TEST_F(GetZOnTheSample, ResetAsksEverythingAgainAndRefusesARadiusOutOfRange) {
     EXPECT_THAT(out, HasSubstr(L"当前地形图层为: TERRAIN, 比例: 1:1000, 字高2.00"));
 }
 
-TEST_F(GetZOnTheSample, APickOffTheTerrainWritesNothingAndAsksAgain) {
+TEST_F(GetZOnTheSample, APickOffTheTerrainWritesNothingSaysWhyAndAsksAgain) {
     // Just beyond the sheet's edge: terrain around, but the point off the model.
-    run(std::wstring(L"GETZ_T2\n\n") + kTerrainPick + L"\n\n500405,3400150\n500200,3400100\n\n");
+    const std::wstring off = run(std::wstring(L"GETZ_T2\n\n") + kTerrainPick + L"\n\n500405,3400150\n500200,3400100\n\n");
+    EXPECT_THAT(off, HasSubstr(L"500405,3400150\n1 个点不在地形三角网范围内, 未标注\n"));
     EXPECT_EQ(labels().size(), 1u);
-    // Far from any terrain the window finds nothing and the command ends.
-    clearTranscript();
-    ScriptResult r = runScript(L"GETZ_T2\n\n499000,3399000\n500200,3400100\n");
-    EXPECT_FALSE(r.ok);  // the last point is left for the command line, which knows no such command
-    EXPECT_EQ(labels().size(), 1u);
+    // Far from any terrain the window finds nothing: said so, and the next
+    // answer is still a point for the command.
+    const std::wstring far = run(L"GETZ_T2\n\n499000,3399000\n500200,3400100\n\n");
+    EXPECT_THAT(far, HasSubstr(L"499000,3399000\n搜索范围内没有地形(高程点、等高线), 未标注\n"));
+    EXPECT_EQ(labels().size(), 2u);
 }
 
 // Points between contours, away from the summits: the model answers the

@@ -10,6 +10,8 @@ enum PickResult { PickCancel = 0, PickNone = 1, PickKeyword = 2, PickValue = 3 }
 
 // 0 none, 1 no negative value, 2 no zero, 3 positive only, 4 a closed range
 // [minValue, maxValue]; any other value acts as 0.
+// A default of an IntPicker or DoublePicker is offered only when it passes
+// the same checks (and is finite): otherwise the prompt asks without one.
 enum PickRangeMode { RangeNone = 0, RangeNoNegative = 1, RangeNoZero = 2, RangePositive = 3, RangeMinMax = 4 };
 
 class BasePicker {

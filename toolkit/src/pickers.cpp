@@ -1,5 +1,7 @@
 #include "pickers.h"
 
+#include <cmath>
+
 #include "db/adsname.h"
 #include "ed/print.h"
 #include "ed/sysvars.h"
@@ -19,6 +21,12 @@ int RangeBits(int mode) {
     }
 }
 
+// A bound of the range message in the drawing's units and precision, or in
+// decimals to four places when the drawing's settings give no text.
+void RangeBoundText(double v, ACHAR (&text)[64]) {
+    if (acdbRToS(v, -1, -1, text, 64) != RTNORM) acdbRToS(v, 2, 4, text, 64);
+}
+
 // Prints the picker's message, or the standard range message.
 template <typename T>
 bool CheckRangeOf(int mode, T minValue, T maxValue, T v, const CString& message) {
@@ -27,11 +35,26 @@ bool CheckRangeOf(int mode, T minValue, T maxValue, T v, const CString& message)
         acutPrintf(L"%s", message.GetString());
     } else {
         ACHAR lo[64] = L"", hi[64] = L"";
-        acdbRToS(static_cast<double>(minValue), -1, -1, lo, 64);
-        acdbRToS(static_cast<double>(maxValue), -1, -1, hi, 64);
+        RangeBoundText(static_cast<double>(minValue), lo);
+        RangeBoundText(static_cast<double>(maxValue), hi);
         acutPrintf(L"\n输入值应介于 %s 到 %s 间", lo, hi);
     }
     return false;
+}
+
+// Whether a default passes the checks a typed value must pass: the sign the
+// range mode asks for and, in mode 4, the range. A default that does not is
+// not offered.
+template <typename T>
+bool DefaultInRange(int mode, T minValue, T maxValue, T v) {
+    if (!std::isfinite(static_cast<double>(v))) return false;
+    switch (mode) {
+        case RangeNoNegative: return v >= 0;
+        case RangeNoZero: return v != 0;
+        case RangePositive: return v > 0;
+        case RangeMinMax: return v >= minValue && v <= maxValue;
+        default: return true;
+    }
 }
 
 template <typename Picker, typename T>
@@ -75,10 +98,11 @@ IntPicker::IntPicker(const ACHAR* promptText, int defaultVal, int minimum, int m
 bool IntPicker::CheckRange(const int* v) { return CheckRangeOf(rangeMode, minValue, maxValue, *v, message); }
 
 PickResult IntPicker::Pick() {
+    const bool offered = hasDefault && DefaultInRange(rangeMode, minValue, maxValue, defaultValue);
     CString text;
-    if (hasDefault) text.Format(L"\n%s<%d>: ", prompt.GetString(), defaultValue);
+    if (offered) text.Format(L"\n%s<%d>: ", prompt.GetString(), defaultValue);
     else text.Format(L"\n%s: ", prompt.GetString());
-    const int bits = (hasDefault ? 0 : 1) | RangeBits(rangeMode);
+    const int bits = (offered ? 0 : 1) | RangeBits(rangeMode);
     for (;;) {
         acedInitGet(bits, keywords);
         const int rc = acedGetInt(text, &value);
@@ -103,15 +127,16 @@ DoublePicker::DoublePicker(const ACHAR* promptText, double defaultVal, int mode)
 bool DoublePicker::CheckRange(const double* v) { return CheckRangeOf(rangeMode, minValue, maxValue, *v, message); }
 
 PickResult DoublePicker::Pick() {
+    const bool offered = hasDefault && DefaultInRange(rangeMode, minValue, maxValue, defaultValue);
     CString text;
-    if (hasDefault) {
+    if (offered) {
         ACHAR def[64] = L"";
         acdbRToS(defaultValue, 2, 2, def, 64);
         text.Format(L"\n%s<%s>: ", prompt.GetString(), def);
     } else {
         text.Format(L"\n%s: ", prompt.GetString());
     }
-    acedInitGet((hasDefault ? 0 : 1) | RangeBits(rangeMode), keywords);
+    acedInitGet((offered ? 0 : 1) | RangeBits(rangeMode), keywords);
     const int rc = acedGetReal(text, &value);
     if (rc == RTNORM) return Validate() ? PickValue : PickCancel;
     if (rc == RTKWORD) return ReadInputKeyword();

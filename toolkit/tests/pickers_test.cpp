@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+
 #include "ed/sysvars.h"
 #include "cadhost/view.h"
 #include "db/line.h"
@@ -56,6 +60,24 @@ TEST_F(Pickers, OutOfRangeIntegerPrintsTheRangeInDrawingUnitsAndAsksAgain) {
     EXPECT_EQ(promptLog().size(), 2u);
 }
 
+// Units the drawing sets but no text can be made in, or a precision out of
+// range, still give the bounds.
+TEST_F(Pickers, TheRangeMessageShowsTheBoundsWhateverTheDrawingsUnits) {
+    for (auto [lunits, luprec] : {std::pair<short, short>{4, 2}, {2, 99}, {2, -3}}) {
+        resbuf units{nullptr, RTSHORT, {}}, precision{nullptr, RTSHORT, {}};
+        units.resval.rint = lunits;
+        precision.resval.rint = luprec;
+        acedSetVar(L"LUNITS", &units);
+        acedSetVar(L"LUPREC", &precision);
+        clearInput();
+        clearTranscript();
+        answers({L"11", L"10"});
+        IntPicker p(L"N", 1, 1, 10);
+        EXPECT_EQ(p.Pick(), PickValue);
+        EXPECT_THAT(transcript(), ::testing::HasSubstr(L"\n输入值应介于 1.0000 到 10.0000 间")) << lunits << " " << luprec;
+    }
+}
+
 TEST_F(Pickers, OutOfRangeRealEndsThePick) {
     answers({L"11.5", L"5"});
     DoublePicker p(L"比例", 2.0, RangeMinMax);
@@ -82,6 +104,79 @@ TEST_F(Pickers, RealDefaultAndKeyword) {
     EXPECT_EQ(p.Pick(), PickKeyword);
     EXPECT_TRUE(p.IsInputKeyword(L"C"));
     EXPECT_FALSE(p.IsInputKeyword(L"c"));
+}
+
+// Picks with PICKER (never copied: its validator points at itself) and
+// gives the value picked.
+template <typename Picker>
+PickResult pickWith(Picker&& picker, double& value) {
+    const PickResult r = picker.Pick();
+    value = picker.GetValue();
+    return r;
+}
+
+// Picks a real in [0, 5] with the default DEF.
+PickResult pickBetween0And5(double def, double& value) {
+    DoublePicker p(L"N", def, RangeMinMax);
+    p.minValue = 0;
+    p.maxValue = 5;
+    return pickWith(p, value);
+}
+
+// A default is checked as a typed value would be: one that fails is not
+// offered, and the prompt asks without it.
+TEST_F(Pickers, ADefaultOutOfRangeIsNotOffered) {
+    struct Case {
+        const char* name;
+        PickResult (*pick)(double& value);
+        const wchar_t* prompt;
+        int bits;
+        double value;  // after Enter, then "2"
+    };
+    const Case cases[] = {
+        {"int zero, positive", [](double& v) { return pickWith(IntPicker(L"N", 0, RangePositive), v); }, L"\nN: ", 7, 2},
+        {"int negative, no negative", [](double& v) { return pickWith(IntPicker(L"N", -1, RangeNoNegative), v); },
+         L"\nN: ", 5, 2},
+        {"int beyond the range", [](double& v) { return pickWith(IntPicker(L"N", 11, 1, 10), v); }, L"\nN: ", 1, 2},
+        {"int in range", [](double& v) { return pickWith(IntPicker(L"N", 10, 1, 10), v); }, L"\nN<10>: ", 0, 10},
+        {"real negative, positive", [](double& v) { return pickWith(DoublePicker(L"N", -1.0, RangePositive), v); },
+         L"\nN: ", 7, 2},
+        {"real zero, no zero", [](double& v) { return pickWith(DoublePicker(L"N", 0.0, RangeNoZero), v); }, L"\nN: ", 3,
+         2},
+        {"real nan", [](double& v) { return pickWith(DoublePicker(L"N", std::nan(""), RangeNone), v); }, L"\nN: ", 1, 2},
+        {"real infinite", [](double& v) { return pickWith(DoublePicker(L"N", HUGE_VAL, RangeNone), v); }, L"\nN: ", 1,
+         2},
+        {"real beyond the range", [](double& v) { return pickBetween0And5(1e308, v); }, L"\nN: ", 1, 2},
+        {"real in range", [](double& v) { return pickBetween0And5(5, v); }, L"\nN<5.00>: ", 0, 5},
+    };
+    for (const Case& c : cases) {
+        clearInput();
+        cadhost::clearPromptLog();
+        answers({L"", L"2"});
+        double value = 0;
+        EXPECT_EQ(c.pick(value), PickValue) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+        EXPECT_EQ(promptLog().front().prompt, c.prompt) << c.name;
+        EXPECT_EQ(promptLog().front().bits, c.bits) << c.name;
+    }
+}
+
+// Typed values that are no finite numbers never reach the picker's value.
+TEST_F(Pickers, NonFiniteAnswersAreAskedAgain) {
+    for (const wchar_t* bad : {L"nan", L"inf", L"1e999", L"-1e999"}) {
+        clearInput();
+        answers({bad, L"3", bad, L"4", (std::wstring(bad) + L",1").c_str(), (std::wstring(L"1,") + bad).c_str(),
+                 L"5,6"});
+        DoublePicker real(L"R", 1.0, RangeNone);
+        EXPECT_EQ(real.Pick(), PickValue) << bad;
+        EXPECT_EQ(real.GetValue(), 3.0) << bad;
+        IntPicker integer(L"I", 1, RangeNone);
+        EXPECT_EQ(integer.Pick(), PickValue) << bad;
+        EXPECT_EQ(integer.GetValue(), 4) << bad;
+        PointPicker point(L"P", nullptr);
+        EXPECT_EQ(point.Pick(), PickValue) << bad;
+        EXPECT_TRUE(point.GetValue().isEqualTo({5, 6, 0})) << bad;
+    }
 }
 
 TEST_F(Pickers, KeywordPicks) {

@@ -1,5 +1,7 @@
 #include "ed/cmdinput.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cwctype>
 #include <sstream>
 
@@ -11,26 +13,28 @@
 namespace cadhost {
 
 namespace {
-std::optional<double> parseNumber(const std::wstring& text) {
-    const std::string s = acToUtf8(text);
-    if (s.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || *end != '\0') return std::nullopt;
-    return v;
-}
-
 std::wstring formatPoint(const AcGePoint3d& p) {
     return acFormat(L"%.6g,%.6g,%.6g", p.x, p.y, p.z);
 }
 }  // namespace
+
+std::optional<double> parseTypedNumber(const std::wstring& text) {
+    if (text.empty() || text.find_first_not_of(L"0123456789+-.eE") != std::wstring::npos) return std::nullopt;
+    const std::string s = acToUtf8(text);
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
 
 bool CmdToken::isKeyword(const wchar_t* word) const {
     return kind == Kind::Text && upperName(text.c_str()) == upperName(word);
 }
 
 std::optional<AcGePoint3d> CmdToken::asPoint() const {
-    if (kind == Kind::Point) return point;
+    if (kind == Kind::Point)
+        return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z) ? std::optional(point)
+                                                                                          : std::nullopt;
     if (kind != Kind::Text) return std::nullopt;
     std::wistringstream in(text);
     double c[3] = {0, 0, 0};
@@ -39,7 +43,7 @@ std::optional<AcGePoint3d> CmdToken::asPoint() const {
         if (n == 3) return std::nullopt;
         part.erase(0, part.find_first_not_of(L' '));
         part.erase(part.find_last_not_of(L' ') + 1);
-        auto v = parseNumber(part);
+        auto v = parseTypedNumber(part);
         if (!v) return std::nullopt;
         c[n++] = *v;
     }
@@ -48,9 +52,9 @@ std::optional<AcGePoint3d> CmdToken::asPoint() const {
 }
 
 std::optional<double> CmdToken::asReal() const {
-    if (kind == Kind::Real) return real;
+    if (kind == Kind::Real) return std::isfinite(real) ? std::optional(real) : std::nullopt;
     if (kind == Kind::Integer) return integer;
-    if (kind == Kind::Text) return parseNumber(text);
+    if (kind == Kind::Text) return parseTypedNumber(text);
     return std::nullopt;
 }
 

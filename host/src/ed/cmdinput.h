@@ -21,8 +21,9 @@ struct CmdToken {
     ads_name name = {0, 0};
 
     bool isKeyword(const wchar_t* word) const;  // Text equal to WORD without regard to case
-    // A point given as such or typed as "x,y" or "x,y,z".
+    // A point given as such or typed as "x,y" or "x,y,z"; finite only.
     std::optional<AcGePoint3d> asPoint() const;
+    // A number given as such or typed; finite only.
     std::optional<double> asReal() const;
 };
 
@@ -38,6 +39,11 @@ public:
 private:
     std::deque<CmdToken> tokens_;
 };
+
+// A number as typed at a prompt: decimal notation, finite. Hexadecimal,
+// "inf", "nan" and values beyond the range of a double ("1e999") are no
+// numbers.
+std::optional<double> parseTypedNumber(const std::wstring& text);
 
 // The tokens of an acedCmd chain; false for a value kind commands cannot take.
 bool tokensFromChain(const resbuf* chain, std::deque<CmdToken>& tokens, std::wstring& commandName);

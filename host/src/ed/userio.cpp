@@ -102,15 +102,6 @@ cadhost::Answer ask(const ACHAR* prompt, const InputControl& control) {
     return a;
 }
 
-std::optional<double> parseReal(const std::wstring& text) {
-    const std::string s = acToUtf8(text);
-    if (s.empty()) return std::nullopt;
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 enum class Outcome { Value, Keyword, Refused };
 
 // The shared dialogue of the numeric and point calls: PARSE turns a typed
@@ -176,7 +167,7 @@ int acedInitGet(int val, const ACHAR* kwl) {
 
 int acedGetInt(const ACHAR* prompt, int* result) {
     return readValue(prompt, L"Requires an integer value", [&](const std::wstring& t, int bits, std::wstring& why) {
-        auto v = parseReal(t);
+        auto v = cadhost::parseTypedNumber(t);
         if (!v || *v != std::floor(*v) || t.find_first_of(L".eE") != std::wstring::npos) return false;
         if (*v < -32768 || *v > 32767) {
             why = L"Requires an integer between -32768 and 32767.";
@@ -190,7 +181,7 @@ int acedGetInt(const ACHAR* prompt, int* result) {
 
 int acedGetReal(const ACHAR* prompt, ads_real* result) {
     return readValue(prompt, L"Requires numeric value", [&](const std::wstring& t, int bits, std::wstring& why) {
-        auto v = parseReal(t);
+        auto v = cadhost::parseTypedNumber(t);
         if (!v || !signAllowed(*v, bits, why)) return false;
         if (result) *result = *v;
         return true;
@@ -199,20 +190,16 @@ int acedGetReal(const ACHAR* prompt, ads_real* result) {
 
 int acedGetPoint(const ads_point, const ACHAR* prompt, ads_point result) {
     return readValue(prompt, L"Invalid point", [&](const std::wstring& t, int, std::wstring&) {
-        std::vector<double> coords;
-        std::wistringstream in(t);
-        for (std::wstring part; std::getline(in, part, L',');) {
-            auto v = parseReal(part.erase(0, part.find_first_not_of(L' ')).erase(part.find_last_not_of(L' ') + 1));
-            if (!v) return false;
-            coords.push_back(*v);
+        cadhost::CmdToken typed;
+        typed.kind = cadhost::CmdToken::Kind::Text;
+        typed.text = t;
+        const auto p = typed.asPoint();
+        if (p && result) {
+            result[0] = p->x;
+            result[1] = p->y;
+            result[2] = p->z;
         }
-        if (coords.size() != 2 && coords.size() != 3) return false;
-        if (result) {
-            result[0] = coords[0];
-            result[1] = coords[1];
-            result[2] = coords.size() == 3 ? coords[2] : 0.0;
-        }
-        return true;
+        return p.has_value();
     });
 }
 
