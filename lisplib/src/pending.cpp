@@ -2,20 +2,11 @@
 #include "functions.h"
 #include "lispfunctiontable.h"
 
-int Utl_ReleaseSS(resbuf*) { return LispFunctionNotAvailableYet(L"Utl_ReleaseSS"); }
-int Utl_Sort(resbuf*) { return LispFunctionNotAvailableYet(L"Utl_Sort"); }
 int Sys_SearchPath(resbuf*) { return LispFunctionNotAvailableYet(L"Sys_SearchPath"); }
 int UI_OptionMigrate(resbuf*) { return LispFunctionNotAvailableYet(L"UI_OptionMigrate"); }
 int UI_FindInvalidElevate(resbuf*) { return LispFunctionNotAvailableYet(L"UI_FindInvalidElevate"); }
 int Cur_TRDWG(resbuf*) { return LispFunctionNotAvailableYet(L"Cur_TRDWG"); }
 int Ent_InsertRasterImage(resbuf*) { return LispFunctionNotAvailableYet(L"Ent_InsertRasterImage"); }
-int Str_Split(resbuf*) { return LispFunctionNotAvailableYet(L"Str_Split"); }
-int Str_Replace(resbuf*) { return LispFunctionNotAvailableYet(L"Str_Replace"); }
-int Geo_PositionByCurve(resbuf*) { return LispFunctionNotAvailableYet(L"Geo_PositionByCurve"); }
-int Geo_AreaWithPoints(resbuf*) { return LispFunctionNotAvailableYet(L"Geo_AreaWithPoints"); }
-int Geo_Centroid(resbuf*) { return LispFunctionNotAvailableYet(L"Geo_Centroid"); }
-int Geo_Meshing(resbuf*) { return LispFunctionNotAvailableYet(L"Geo_Meshing"); }
-int Geo_IntersectionPlane(resbuf*) { return LispFunctionNotAvailableYet(L"Geo_IntersectionPlane"); }
 int simDos_attrib(resbuf*) { return LispFunctionNotAvailableYet(L"simDos_attrib"); }
 int simDos_username(resbuf*) { return LispFunctionNotAvailableYet(L"simDos_username"); }
 int simDos_clipboard(resbuf*) { return LispFunctionNotAvailableYet(L"simDos_clipboard"); }

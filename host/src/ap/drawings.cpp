@@ -74,6 +74,9 @@ bool openDrawing(const std::string& path, std::wstring& error) {
             list += (list.empty() ? L"" : L", ") + acFromUtf8(kind.first) + L" " + std::to_wstring(kind.second);
         transcriptWrite(L"\nKept without understanding: " + list + L".");
     }
+    if (drawing.xdataBeyondLimits > 0)
+        transcriptWrite(L"\nExtended data beyond the platform's limits kept as read on " +
+                        std::to_wstring(drawing.xdataBeyondLimits) + L" objects.");
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "db/database.h"
 #include "db/symboltables.h"
 #include "slot.h"
+#include "xdatalimits.h"
 
 ACRX_DEFINE_MEMBERS(AcDbObject, AcRxObject)
 
@@ -298,15 +299,10 @@ resbuf* AcDbObject::xData(const ACHAR* appName) const {
     return head;
 }
 
-Acad::ErrorStatus AcDbObject::setXData(const resbuf* chain) {
-    if (!chain) return Acad::eOk;
-    if (chain->restype != 1001) return Acad::eInvalidResBuf;
-    AcDbDatabase* db = database() ? database() : acdbHostApplicationServices()->workingDatabase();
-    for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
-        if (rb->restype < 1000 || rb->restype > 1071) return Acad::eInvalidResBuf;
-        if (rb->restype == 1001 && !registered(db, rb->resval.rstring)) return Acad::eRegappIdNotFound;
-    }
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+// The sections after CHAIN replaced those of the applications it names: a
+// section with nothing after its 1001 item removes that application's data.
+std::vector<std::shared_ptr<const resbuf>> AcDbObject::xdataWith(const resbuf* chain) const {
+    std::vector<std::shared_ptr<const resbuf>> sections = xdata_;
     for (const resbuf* start = chain; start;) {
         const resbuf* end = start->rbnext;
         while (end && end->restype != 1001) end = end->rbnext;
@@ -319,18 +315,50 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* chain) {
         }
         std::shared_ptr<const resbuf> section(copy, [](const resbuf* rb) { acutRelRb(const_cast<resbuf*>(rb)); });
         const std::wstring app = sectionApp(copy);
-        auto it = std::find_if(xdata_.begin(), xdata_.end(), [&](const auto& s) { return sectionApp(s.get()) == app; });
+        auto it = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return sectionApp(s.get()) == app; });
         const bool empty = copy->rbnext == nullptr;
-        if (it != xdata_.end()) {
-            if (empty) xdata_.erase(it);
+        if (it != sections.end()) {
+            if (empty) sections.erase(it);
             else *it = section;
         } else if (!empty) {
-            xdata_.push_back(section);
+            sections.push_back(section);
         }
         start = end;
     }
+    return sections;
+}
+
+Acad::ErrorStatus AcDbObject::setXData(const resbuf* chain) {
+    if (!chain) return Acad::eOk;
+    if (chain->restype != 1001) return Acad::eInvalidResBuf;
+    AcDbDatabase* db = database() ? database() : acdbHostApplicationServices()->workingDatabase();
+    for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
+        if (rb->restype < 1000 || rb->restype > 1071) return Acad::eInvalidResBuf;
+        if (rb->restype == 1001 && !registered(db, rb->resval.rstring)) return Acad::eRegappIdNotFound;
+    }
+    if (Acad::ErrorStatus es = cadhost::xdataTextStatus(chain)) return es;
+    std::vector<std::shared_ptr<const resbuf>> sections = xdataWith(chain);
+    if (Acad::ErrorStatus es = cadhost::xdataSizeStatus(sections)) return es;
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    xdata_ = std::move(sections);
     return Acad::eOk;
 }
+
+namespace cadhost {
+
+Acad::ErrorStatus keepXDataAsRead(AcDbObject& object, const resbuf* chain) {
+    if (!chain || chain->restype != 1001) return Acad::eInvalidResBuf;
+    AcDbDatabase* db = object.database();
+    Acad::ErrorStatus status = Acad::eOk;
+    for (const resbuf* rb = chain; rb && status == Acad::eOk; rb = rb->rbnext)
+        if (rb->restype == 1001 && !registered(db, rb->resval.rstring)) status = Acad::eRegappIdNotFound;
+    if (status == Acad::eOk) status = xdataTextStatus(chain);
+    object.xdata_ = object.xdataWith(chain);
+    if (status == Acad::eOk) status = xdataSizeStatus(object.xdata_);
+    return status;
+}
+
+}  // namespace cadhost
 
 // ---- reactors ----
 

@@ -21,6 +21,9 @@ struct Drawing {
     // The kinds of entities, objects and tables kept without being
     // understood, with their counts.
     std::map<std::string, int> kept;
+    // The objects whose extended data the platform would refuse (beyond its
+    // limits, or of an application without a valid name), kept as read.
+    int xdataBeyondLimits = 0;
 };
 
 // Reads the bytes of a drawing file; false with ERROR naming the line

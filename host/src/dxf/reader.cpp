@@ -514,8 +514,11 @@ private:
                     break;
             }
         }
-        if (head && (head->restype != 1001 || obj->setXData(head.get()) != Acad::eOk))
+        if (!head) return;
+        if (head->restype != 1001)
             fail(r.dataEnd()->line, "the extended data does not start with a registered application (group 1001)");
+        // Data beyond the platform's limits is kept as the file has it, and counted.
+        if (cadhost::keepXDataAsRead(*obj, head.get()) != Acad::eOk) ++out_.xdataBeyondLimits;
     }
 
     // Binary data written as hexadecimal digits.
