@@ -26,8 +26,10 @@
 
 namespace {
 
-// The most grid nodes a mesh may have; a finer grid answers nil.
+// The most grid nodes a mesh may have, and the most node tests against the
+// boundary's vertices (nodes times vertices); a finer grid answers nil.
 constexpr double kMaxMeshNodes = 1e6;
+constexpr double kMaxMeshWork = 1e8;
 
 // Line strings owned for the length of one call.
 struct OwnedItems {
@@ -64,7 +66,9 @@ bool MeshGrid(const IRing<GxLineString>& boundary, const AcGePoint2d& base, cons
     const AcGePoint2d origin = base - x * (std::ceil(dx / spacing) * spacing) - y * (std::ceil(dy / spacing) * spacing);
     const double columns = std::ceil(origin.distanceTo(corners[1]) / spacing);
     const double rows = std::ceil(origin.distanceTo(corners[3]) / spacing);
-    if (!(columns * rows <= kMaxMeshNodes) || columns + rows == 1) return false;
+    const double gridNodes = (columns + 1) * (rows + 1);
+    if (!(gridNodes <= kMaxMeshNodes && gridNodes * boundary.VertexCount() <= kMaxMeshWork) || columns + rows == 1)
+        return false;
     const int h = static_cast<int>(columns), r = static_cast<int>(rows);
     const auto line = [&](const AcGePoint2d& from, const AcGePoint2d& to) {
         auto* grid = new GxLineString;
