@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "cadhost/lisp.h"
 #include "hostsession.h"
 
@@ -135,6 +137,50 @@ TEST(LispReader, RefusesListsNestedTooDeeply) {
     }
     EXPECT_FALSE(cadhost::fromResultChain(head).has_value());
     acutRelRb(head);
+}
+
+}  // namespace
+
+namespace {
+
+class LispLimits : public HostSession {};
+
+// A list nested again and again through a variable stops at the depth the
+// reader takes; what was built before prints and passes on.
+TEST_F(LispLimits, ListsBuiltThroughVariablesKeepTheDepthBound) {
+    ASSERT_TRUE(evalLispText(L"(setq a 1)").ok);
+    int depth = 0;
+    while (evalLispText(L"(setq a (list a))").ok) ++depth;
+    EXPECT_EQ(depth, kMaxLispDepth);
+    EXPECT_EQ(evalLispText(L"(setq a (list a))").error, L"lists nested too deeply");
+    EXPECT_FALSE(evalLispText(L"(list 1 (list 2 a))").ok);
+    const std::wstring printed = printLisp(lispVariable(L"A"));
+    EXPECT_EQ(printed, std::wstring(kMaxLispDepth, L'(') + L"1" + std::wstring(kMaxLispDepth, L')'));
+    resbuf* chain = toArgumentChain({lispVariable(L"A")});
+    EXPECT_EQ(fromResultChain(chain), lispVariable(L"A"));
+    acutRelRb(chain);
+}
+
+TEST_F(LispLimits, NonFiniteNumbersAreRefusedWhereTheyEnter) {
+    for (const wchar_t* text : {L"1e999", L"(f -1e999)", L"'(1.0 2e400)"}) {
+        LispReadResult r = readLisp(text);
+        EXPECT_FALSE(r.ok) << text;
+        EXPECT_EQ(r.error.rfind(L"number out of range: ", 0), 0u) << text;
+    }
+    EXPECT_TRUE(readLisp(L"1e-999").ok);  // underflows to zero
+    registerLispBuiltin(L"huge", [](const std::vector<LispValue>&, LispValue& out, std::wstring&) {
+        out = LispValue::fromReal(std::numeric_limits<double>::infinity());
+        return true;
+    });
+    int calls = 0;
+    registerLispBuiltin(L"take", [&calls](const std::vector<LispValue>&, LispValue&, std::wstring&) {
+        ++calls;
+        return true;
+    });
+    for (const wchar_t* text : {L"(take (huge))", L"(take (list 1.0 (huge)))"}) {
+        EXPECT_EQ(evalLispText(text).error, L"bad argument value: 1.#INF is not a finite number") << text;
+    }
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "dem.h"
 #include "demparser.h"
 #include "dtmsource.h"
+#include "ed/print.h"
 #include "guarded.h"
 #include "pointconversion.h"
 #include "selectsetpacker.h"
@@ -23,7 +24,11 @@ int GxDemParser_KVT::BuildDem(const AcDbObjectIdArray& ids, GxDem& model) {
             ParseEntity(entity, &source);
             entity->close();
         }
-        if (!source.Prepare() || source.numberofpoints < 3) {
+        const bool prepared = source.Prepare();
+        if (prepared && source.ConflictingRepeats() > 0)
+            acutPrintf(L"\n%d terrain point(s) lie where another lies with a different elevation: the first given is used.",
+                       source.ConflictingRepeats());
+        if (!prepared || source.numberofpoints < 3) {
             model.Clear();
             return kNoModel;
         }

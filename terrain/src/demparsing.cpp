@@ -12,6 +12,7 @@
 #include "dbroutines.h"
 #include "demparser.h"
 #include "dtmsource.h"
+#include "ed/print.h"
 #include "elevationlabel.h"
 #include "guarded.h"
 #include "linestring3d.h"
@@ -31,6 +32,13 @@ int AddPoints(GxDtmSource& source, const AcGePoint2d* points, int count, double 
     return Acad::eOk;
 }
 
+// Appends the samples' plan positions, each with elevation Z, as AddPoints.
+int AddSamples(GxDtmSource& source, const AcGePoint3dArray& samples, double z) {
+    AcGePoint2dArray plan;
+    for (const AcGePoint3d& sample : samples) plan.append(AcGePoint2d(sample.x, sample.y));
+    return AddPoints(source, plan.asArrayPtr(), plan.length(), z);
+}
+
 // True when the circle belongs to a group described "gcd": it is part of an
 // elevation label, not a surveyed point.
 bool IsLabelCircle(const AcDbCircle* circle) {
@@ -42,6 +50,23 @@ bool IsLabelCircle(const AcDbCircle* circle) {
         group->close();
     }
     return label;
+}
+
+// A contour sampled every step that would give more points than this is
+// left out: one stray vertex or control point far away would otherwise cost
+// minutes and the memory of millions of terrain points.
+constexpr double kMaxContourSamples = 20000;
+
+// Samples the contour every STEP into SAMPLES: SampleCurve's status, or
+// eInvalidInput when the contour is too long for its step, which is said on
+// the command line.
+int SampleContour(const AcDbCurve* contour, double step, AcGePoint3dArray& samples) {
+    const double length = GetCurveLength(contour);
+    if (length != kMissingLength && !(length / step < kMaxContourSamples)) {
+        acutPrintf(L"\nA contour %.2f long is too long to sample every %.2f: it is left out.", length, step);
+        return Acad::eInvalidInput;
+    }
+    return SampleCurve(contour, step, samples);
 }
 
 }  // namespace
@@ -68,11 +93,9 @@ int GxDemParser_KVT::ParseContour(AcDbEntity* entity, GxDtmSource* source) {
         const AcDbSpline* spline = AcDbSpline::cast(entity);
         if (!spline) return Acad::eNotThatKindOfClass;
         AcGePoint3dArray samples;
-        if (const int sampled = SampleCurve(spline, m_step, samples)) return sampled;
+        if (const int sampled = SampleContour(spline, m_step, samples)) return sampled;
         if (samples.isEmpty()) return Acad::eOk;
-        AcGePoint2dArray plan;
-        for (const AcGePoint3d& sample : samples) plan.append(AcGePoint2d(sample.x, sample.y));
-        return AddPoints(*source, plan.asArrayPtr(), plan.length(), samples.first().z);
+        return AddSamples(*source, samples, samples.first().z);
     });
     return status == Acad::eOk ? status : ParsePolylineContour(entity, source);
 }
@@ -83,9 +106,9 @@ int GxDemParser_KVT::ParsePolylineContour(AcDbEntity* entity, GxDtmSource* sourc
         if (const AcDbPolyline* polyline = AcDbPolyline::cast(entity)) elevation = polyline->elevation();
         else if (const AcDb2dPolyline* polyline2d = AcDb2dPolyline::cast(entity)) elevation = polyline2d->elevation();
         else return Acad::eNotThatKindOfClass;
-        AcGePoint2dArray samples;
-        if (const int sampled = SampleCurve2d(AcDbCurve::cast(entity), m_step, samples)) return sampled;
-        return AddPoints(*source, samples.asArrayPtr(), samples.length(), elevation);
+        AcGePoint3dArray samples;
+        if (const int sampled = SampleContour(AcDbCurve::cast(entity), m_step, samples)) return sampled;
+        return AddSamples(*source, samples, elevation);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "docdata.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "pickers.h"
@@ -35,7 +36,8 @@ int AskMapScale(CDocData& data) {
 
 int AskPointRadius(CDocData& data) {
     DoublePicker radius(L"给定高程点半径", 0.15, RangeMinMax);
-    radius.minValue = 0.0;
+    // Open at 0: no circle has radius 0, so the range message (0 to 5) refuses it.
+    radius.minValue = std::nextafter(0.0, 1.0);
     radius.maxValue = 5.0;
     if (radius.Pick() != PickValue) return 180;
     data.m_pointRadius = radius.GetValue();

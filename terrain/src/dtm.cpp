@@ -7,13 +7,10 @@
 #include <memory>
 #include <new>
 #include <numeric>
-#include <set>
 #include <utility>
 #include <vector>
 
-#include <boost/geometry.hpp>
-#include <boost/geometry/index/rtree.hpp>
-
+#include "breaklines.h"
 #include "dtmsource.h"
 #include "dtmtolerance.h"
 #include "linestring.h"
@@ -49,71 +46,6 @@ bool HasTriangle(const triangulateio& record) {
     return false;
 }
 
-namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
-
-// Break lines that cross make the library recurse without end when the
-// crossing falls among points closer than it can resolve. Crossing break
-// lines are a fault of the drawing: each segment that crosses one taken
-// before it, or overlaps it along one line, is left out.
-class CrossingFilter {
-public:
-    explicit CrossingFilter(const double* points) : p_(points) {}
-
-    bool accept(int a, int b) {
-        const Box box = boxOf(a, b);
-        std::vector<Entry> near;
-        tree_.query(bgi::intersects(box), std::back_inserter(near));
-        for (const Entry& e : near)
-            if (meet(a, b, e.second.first, e.second.second)) return false;
-        tree_.insert({box, {a, b}});
-        return true;
-    }
-
-private:
-    using Point = bg::model::point<double, 2, bg::cs::cartesian>;
-    using Box = bg::model::box<Point>;
-    using Entry = std::pair<Box, std::pair<int, int>>;
-
-    Box boxOf(int a, int b) const {
-        return Box({std::min(x(a), x(b)), std::min(y(a), y(b))}, {std::max(x(a), x(b)), std::max(y(a), y(b))});
-    }
-    double x(int i) const { return p_[2 * i]; }
-    double y(int i) const { return p_[2 * i + 1]; }
-    // The side of c from the line a-b: 1, -1, or 0 when the rounding of the
-    // cross product cannot tell.
-    int side(int a, int b, int c) const {
-        const double l = (x(b) - x(a)) * (y(c) - y(a)), r = (y(b) - y(a)) * (x(c) - x(a));
-        const double d = l - r;
-        if (std::fabs(d) <= 8 * DBL_EPSILON * (std::fabs(l) + std::fabs(r))) return 0;
-        return d > 0 ? 1 : -1;
-    }
-    // Whether c, on the line a-b, lies strictly between a and b.
-    bool within(int a, int b, int c) const {
-        const double t = (x(c) - x(a)) * (x(b) - x(a)) + (y(c) - y(a)) * (y(b) - y(a));
-        const double len = (x(b) - x(a)) * (x(b) - x(a)) + (y(b) - y(a)) * (y(b) - y(a));
-        return t > 0 && t < len;
-    }
-    // Segments a-b and c-d cross, or overlap beyond a shared end.
-    bool meet(int a, int b, int c, int d) const {
-        const bool shareA = a == c || a == d, shareB = b == c || b == d;
-        if (shareA || shareB) {
-            const int mine = shareA ? b : a, theirs = (shareA ? a : b) == c ? d : c;
-            const int at = shareA ? a : b;
-            return side(at, mine, theirs) == 0 && (within(at, mine, theirs) || within(at, theirs, mine));
-        }
-        const int s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
-        if (s1 * s2 < 0 && s3 * s4 < 0) return true;
-        // On one line: they overlap when an end of one lies inside the other.
-        // (An end on the other's inside alone is a junction the library takes.)
-        return s1 == 0 && s2 == 0 &&
-               (within(a, b, c) || within(a, b, d) || within(c, d, a) || within(c, d, b));
-    }
-
-    const double* p_;
-    bgi::rtree<Entry, bgi::rstar<16>> tree_;
-};
-
 // The library checks its input for none of the things that break it: it
 // crashes on coordinates at the edge of what doubles hold (subnormal ones
 // beside survey coordinates), keeps one of several points with the same
@@ -124,9 +56,11 @@ private:
 // lattice of a power of two near 2^-44 of their largest coordinate (2.4e-7 at
 // survey coordinates of 3.4e6), without exact repeats: each point kept with
 // its marker and attribute values, in order, and every segment end that named
-// a repeat renumbered to the point kept; each segment once, and only with two
-// distinct ends. Null for fewer than two points. Throws std::bad_alloc when
-// memory runs out.
+// a repeat renumbered to the point kept. Break lines that cross make the
+// library place a point at the crossing, and it recurses without end when that
+// crossing falls among points closer than it can resolve: the segments are
+// cut at their crossings here instead (AddBreakLines). Null for fewer than
+// two points. Throws std::bad_alloc when memory runs out.
 std::unique_ptr<GxDtmSource> PreparedForLibrary(const GxDtmSource& source) {
     const int n = source.numberofpoints;
     if (n < 2) return nullptr;
@@ -168,14 +102,12 @@ std::unique_ptr<GxDtmSource> PreparedForLibrary(const GxDtmSource& source) {
         newIndex[i] = k;
     }
     const auto renumbered = [&](int end) { return end >= 0 && end < n ? newIndex[first[end]] : -1; };
-    CrossingFilter crossings(prepared->pointlist);
-    std::set<std::pair<int, int>> passed;
+    std::vector<BreakLineSegment> segments;
     for (int s = 0; s < source.numberofsegments; ++s) {
         const int a = renumbered(source.segmentlist[2 * s]), b = renumbered(source.segmentlist[2 * s + 1]);
-        if (a < 0 || b < 0 || a == b || !passed.insert(std::minmax(a, b)).second || !crossings.accept(a, b)) continue;
-        if (prepared->InsertSegment(prepared->numberofsegments, a, b, source.segmentmarkerlist[s]) < 0)
-            throw std::bad_alloc();
+        if (a >= 0 && b >= 0) segments.push_back({a, b, source.segmentmarkerlist[s]});
     }
+    AddBreakLines(*prepared, segments, cell);
     return prepared;
 }
 

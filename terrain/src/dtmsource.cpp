@@ -32,10 +32,32 @@ T* NewArray(std::uint64_t count) {
 
 // The tolerant point order: points whose x values lie within the tolerance go
 // by y, the others by x. It is not transitive when x values chain within the
-// tolerance, so it is not a strict weak order: only a merge sort may use it.
+// tolerance, so it is not a strict weak order: only MergeSort may use it.
 bool PointPrecedes(const double* a, const double* b) {
     if (std::fabs(a[0] - b[0]) < DtmTolerance.equalPoint()) return a[1] < b[1];
     return a[0] < b[0];
+}
+
+// Sorts the n items stably by precedes, with a bottom-up merge sort that uses
+// buffer (room for n items) as scratch. Each step takes the front item of one
+// of two runs, so the result is a permutation of the items in an order that
+// depends only on the comparisons made, whether or not the order is a strict
+// weak one.
+template <class Precedes>
+void MergeSort(int* items, int* buffer, std::ptrdiff_t n, Precedes precedes) {
+    int* from = items;
+    int* to = buffer;
+    for (std::ptrdiff_t width = 1; width < n; width *= 2) {
+        for (std::ptrdiff_t low = 0; low < n; low += 2 * width) {
+            const std::ptrdiff_t middle = std::min(low + width, n), high = std::min(low + 2 * width, n);
+            std::ptrdiff_t i = low, j = middle, k = low;
+            while (i < middle && j < high) to[k++] = precedes(from[j], from[i]) ? from[j++] : from[i++];
+            while (i < middle) to[k++] = from[i++];
+            while (j < high) to[k++] = from[j++];
+        }
+        std::swap(from, to);
+    }
+    if (from != items) std::copy_n(from, n, items);
 }
 
 bool SamePoint(const double* a, const double* b) {
@@ -189,8 +211,8 @@ bool GxDtmSource::Prepare() {
     if (n == 0) return true;
     const int attributes = numberofpointattributes;
 
-    // Working arrays: the sorted indices (then the kept ones), the new index
-    // of every old point, and copies of the point arrays to rebuild from.
+    // Working arrays: the sorted indices (then the kept ones), the sort's
+    // scratch and then the new index of every old point, and copies of the point arrays to rebuild from.
     int* order = NewArray<int>(n);
     int* newIndex = NewArray<int>(n);
     double* coordinates = NewArray<double>(2 * static_cast<std::uint64_t>(n));
@@ -203,17 +225,24 @@ bool GxDtmSource::Prepare() {
         std::copy_n(pointmarkerlist, n, markers);
         if (attributes != 0) std::copy_n(pointattributelist, n * attributes, attributeRows);
 
+        // Stable, so that the first given of several equal points leads its run.
         std::iota(order, order + n, 0);
-        std::stable_sort(order, order + n, [coordinates](int a, int b) {
+        MergeSort(order, newIndex, n, [coordinates](int a, int b) {
             return PointPrecedes(coordinates + 2 * a, coordinates + 2 * b);
         });
 
         // Each point equal to the first of its run joins it; order[0 .. kept)
         // becomes the first index of every run.
         int kept = 0;
+        conflictingRepeats_ = 0;
         for (int i = 0; i < n; ++i) {
             const int old = order[i];
-            if (kept == 0 || !SamePoint(coordinates + 2 * old, coordinates + 2 * order[kept - 1])) order[kept++] = old;
+            if (kept == 0 || !SamePoint(coordinates + 2 * old, coordinates + 2 * order[kept - 1])) {
+                order[kept++] = old;
+            } else if (!std::equal(attributeRows + old * attributes, attributeRows + (old + 1) * attributes,
+                                   attributeRows + order[kept - 1] * attributes)) {
+                ++conflictingRepeats_;
+            }
             newIndex[old] = kept - 1;
         }
 

@@ -24,7 +24,11 @@ public:
     // Sorts the points by the tolerant point order, merges runs of equal
     // neighbours into the first of the run, and renumbers the segments to the
     // merged points (a segment whose ends merged stays, with equal ends).
+    // The sort is stable: the first given of equal points is kept.
     virtual bool Prepare();
+    // How many points the last Prepare merged into an equal one whose
+    // attribute values differ from theirs (a height given twice at one place).
+    int ConflictingRepeats() const { return conflictingRepeats_; }
     // Empties the source; the arrays stay for reuse. Returns 0.
     virtual int Clear();
     // Clear, then a copy of the record's points (with as many of their
@@ -54,6 +58,7 @@ public:
 private:
     std::uint64_t pointCapacity_ = 0;
     std::uint64_t segmentCapacity_ = 0;
+    int conflictingRepeats_ = 0;
 };
 
 // The terrain source proper: one attribute per point, the elevation.

@@ -31,7 +31,10 @@ double LabelHeight() {
 }  // namespace
 
 int GetZ(resbuf* args) {
-    return Guarded(acedRetNil(), [&] {
+    // The answer is given once: the list, or nil on failure (an exception
+    // included, which no answer was given for).
+    constexpr int kFailed = RTERROR;
+    const int answered = Guarded(kFailed, [&] {
         AcGePoint3dArray points;
         short flag = 0;
         AcGePoint3d corner1, corner2;
@@ -71,4 +74,5 @@ int GetZ(resbuf* args) {
         RbListGuardian result(Point3dArrayToRbList(points));
         return acedRetList(result.head);
     });
+    return answered == kFailed ? acedRetNil() : answered;
 }

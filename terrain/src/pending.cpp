@@ -11,8 +11,6 @@ int notYetFunction(const ACHAR* name) {
 }
 }  // namespace
 
-void Cmd_CHGCD_T2() { notYet(L"CHGCD_T2"); }
-void Cmd_CHGC_T2() { notYet(L"CHGC_T2"); }
 void Cmd_SMenu_T2() { notYet(L"SMenu_T2"); }
 
 int ConvergeSubarea(resbuf*) { return notYetFunction(L"ConvergeSubarea"); }

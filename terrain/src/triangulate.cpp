@@ -1,5 +1,6 @@
 #include "triangulate.h"
 
+#include <cfenv>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdlib>
@@ -93,8 +94,15 @@ extern "C" __attribute__((visibility("default"))) void trifree(void* block) {
 }
 
 bool RunTriangle(const char* switches, const triangulateio& in, triangulateio& out) {
+    // The library sets the floating-point control word for its exact
+    // arithmetic, unmasking invalid operations, division by zero and overflow
+    // for the rest of the process: the caller's environment is put back on
+    // both ways out.
+    std::fenv_t environment;
+    std::fegetenv(&environment);
     running = true;
     if (setjmp(fatalErrorReturn) != 0) {
+        std::fesetenv(&environment);
         running = false;
         for (void* block : runBlocks) std::free(block);
         runBlocks.clear();
@@ -105,6 +113,7 @@ bool RunTriangle(const char* switches, const triangulateio& in, triangulateio& o
     trianglelib::triangulate(const_cast<char*>(switches),
                              reinterpret_cast<LibraryRecord*>(const_cast<triangulateio*>(&in)),
                              reinterpret_cast<LibraryRecord*>(&out), nullptr);
+    std::fesetenv(&environment);
     running = false;
     runBlocks.clear();  // what is left is the output, now the caller's
     return true;

@@ -6,6 +6,7 @@
 #include "cadhost/session.h"
 #include "cadhost/transcript.h"
 #include "docdata.h"
+#include "rx/cmdstack.h"
 
 using namespace cadhost;
 
@@ -51,6 +52,13 @@ TEST_F(TerrainApplication, CommandsAreTransparentEntriesOfTheGroup) {
         EXPECT_TRUE(isCommandRegistered(name)) << name;
     EXPECT_EQ(runCommand(L"DBT"), CommandRun::Done);
     EXPECT_EQ(transcript(), L"");
+    for (const wchar_t* name : {L"DBT", L"CHGCD_T2", L"CHGC_T2", L"GETZ_T2", L"SMenu_T2"}) {
+        std::wstring group;
+        int flags = -1;
+        ASSERT_TRUE(commandRegistration(name, group, flags)) << name;
+        EXPECT_EQ(group, L"Terravale") << name;
+        EXPECT_EQ(flags, ACRX_CMD_TRANSPARENT) << name;
+    }
 }
 
 TEST_F(TerrainApplication, UnloadRemovesCommandsAndNames) {

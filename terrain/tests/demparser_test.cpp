@@ -395,6 +395,58 @@ TEST_F(Parser, ContoursAddPointsButNoConstraint) {
     for (int i = 0; i < model.numberofsegments; ++i) EXPECT_NE(model.segmentmarkerlist[i], 0) << i;
 }
 
+// A contour with one vertex or control point far out: its samples cost time
+// in proportion to their number only (this suite runs under a time limit),
+// and one too long for its sampling step is left out with a message.
+class ContourCost : public Parser {
+protected:
+    // A wavy spline of 400 control points along x, one of them moved out to y.
+    static AcDbSpline* StraySpline(double y) {
+        AcGePoint3dArray controls;
+        for (int i = 0; i < 400; ++i) controls.append(AcGePoint3d(i * 2.0, (i % 2) * 1.0, 10));
+        controls[200].y = y;
+        AcGeDoubleArray knots{0, 0, 0};
+        for (int k = 0; k <= 397; ++k) knots.append(k);
+        knots.append({397, 397, 397});
+        return new AcDbSpline(3, false, false, false, controls, knots, AcGeDoubleArray());
+    }
+    static AcDbPolyline* StrayPolyline(double y) {
+        auto* polyline = new AcDbPolyline;
+        for (unsigned int i = 0; i < 5000; ++i) polyline->addVertexAt(i, AcGePoint2d(i * 2.0, (i % 2) * 1.0));
+        polyline->setPointAt(2500, AcGePoint2d(5000, y));
+        polyline->setElevation(7);
+        return polyline;
+    }
+    int Points(AcDbEntity* contour, int& status) {
+        const AcDbObjectId id = add(contour);
+        GxDemSource source;
+        GxDemParser_KVT parser;
+        status = Parse(parser, id, source);
+        return source.numberofpoints;
+    }
+};
+
+TEST_F(ContourCost, SamplesCostTheirNumberOnly) {
+    int status = -1;
+    const int spline = Points(StraySpline(2e4), status);
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(spline, 5000);  // 5 apart along some 27,000 units
+    const int polyline = Points(StrayPolyline(4e4), status);
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(polyline, 17000);
+    EXPECT_EQ(cadhost::transcript(), L"");
+}
+
+TEST_F(ContourCost, AContourTooLongForItsStepIsLeftOutAndSaysSo) {
+    int status = -1;
+    EXPECT_EQ(Points(StraySpline(1e6), status), 0);
+    EXPECT_EQ(status, Acad::eNotThatKindOfClass);
+    EXPECT_EQ(Points(StrayPolyline(1e7), status), 0);
+    EXPECT_EQ(status, Acad::eNotThatKindOfClass);
+    EXPECT_EQ(cadhost::transcript(), L"\nA contour 1334136.44 long is too long to sample every 5.00: it is left out."
+                                     L"\nA contour 20011171.63 long is too long to sample every 5.00: it is left out.");
+}
+
 TEST_F(Parser, ModelsThatCannotBeBuilt) {
     GxDemParser_KVT parser;
     GxDem model;
@@ -417,6 +469,25 @@ TEST_F(Parser, ModelsThatCannotBeBuilt) {
     cadhost::clearDatabaseFaults();
     EXPECT_EQ(parser.BuildDem(Array(ids), model), 0);
     EXPECT_EQ(model.numberoftriangles, 1);
+}
+
+// A spot height given again at the same place with another height: the
+// first given is used, and the build says so once, with the count.
+TEST_F(Parser, PointsGivenTwiceWithAnotherHeightAreSaidOnce) {
+    const Ids ids{add(Circle(0, 0, 1)), add(Circle(10, 0, 2)), add(Circle(0, 10, 3)), add(Circle(10, 0, 7)),
+                  add(Circle(0, 10, 3)), add(Circle(10, 0, 8))};
+    GxDemParser_KVT parser;
+    GxDem model;
+    cadhost::clearTranscript();
+    ASSERT_EQ(parser.BuildDem(Array(ids), model), 0);
+    EXPECT_EQ(cadhost::transcript(),
+              L"\n2 terrain point(s) lie where another lies with a different elevation: the first given is used.");
+    double z = 0;
+    ASSERT_TRUE(model.ComputeElevationAt({10, 0}, z));
+    EXPECT_EQ(z, 2);
+    cadhost::clearTranscript();
+    ASSERT_EQ(parser.BuildDem(Array({ids[0], ids[1], ids[2], ids[4]}), model), 0);  // the same height again
+    EXPECT_EQ(cadhost::transcript(), L"");
 }
 
 TEST_F(Parser, BuildsFromTheTerrainInAndAcrossAPolygon) {

@@ -56,7 +56,7 @@ TEST_F(TerrainSettings, PointRadius) {
         int status;
         double radius;
     };
-    for (const Case& c : {Case{L"", 0, 0.15}, Case{L"0", 0, 0.0}, Case{L"5", 0, 5.0}, Case{L"5.5", 180, -1},
+    for (const Case& c : {Case{L"", 0, 0.15}, Case{L"0", 180, -1}, Case{L"0.001", 0, 0.001}, Case{L"5", 0, 5.0}, Case{L"5.5", 180, -1},
                           Case{L"<esc>", 180, -1}}) {
         clearInput();
         clearTranscript();
@@ -65,7 +65,7 @@ TEST_F(TerrainSettings, PointRadius) {
         d.m_pointRadius = -1;
         EXPECT_EQ(AskPointRadius(d), c.status) << c.typed;
         EXPECT_DOUBLE_EQ(d.m_pointRadius, c.radius) << c.typed;
-        if (c.typed == std::wstring(L"5.5")) {
+        if (c.status == 180 && c.typed != std::wstring(L"<esc>")) {
             EXPECT_THAT(transcript(), ::testing::HasSubstr(L"\n输入值应介于 0.0000 到 5.0000 间"));
         }
     }

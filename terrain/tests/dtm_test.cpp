@@ -3,14 +3,20 @@
 #include <dlfcn.h>
 #include <malloc.h>
 
+#include <cfenv>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dem.h"
 #include "dtmsource.h"
+#include "linestring.h"
 #include "trianglegeometry.h"
 #include "triangulate.h"
 
@@ -126,6 +132,30 @@ TEST(TriangleLibrary, FatalErrorsReturnToTheCaller) {
     }
 }
 
+// The library unmasks floating-point traps for its exact arithmetic; after a
+// triangulation, and after a fatal error, an overflow still gives infinity
+// instead of ending the process with SIGFPE.
+TEST(TriangleLibrary, FloatingPointTrapsStayMasked) {
+    ASSERT_EQ(fegetexcept(), 0);
+    GxDem model;
+    ASSERT_TRUE(Build(model, kTriangle));
+    EXPECT_EQ(fegetexcept(), 0);
+    double xy[] = {0, 0, 1, 1};
+    triangulateio in{};
+    in.pointlist = xy;
+    in.numberofpoints = 2;
+    triangulateio out{};
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(RunTriangle("cpznQ", in, out));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(fegetexcept(), 0);
+    volatile long double huge = LDBL_MAX;  // x87 arithmetic, which the library's control word governs
+    huge = huge * 10;
+    volatile double big = 1e308;
+    big = big * 10;
+    EXPECT_TRUE(std::isinf(static_cast<double>(huge)) && std::isinf(big));
+}
+
 // Segments that cross almost on one another's end stop the library half-way
 // through, with its working memory allocated: the run gives it all back.
 TEST(TriangleLibrary, FatalErrorsReleaseTheLibrarysMemory) {
@@ -161,6 +191,19 @@ TEST(TriangleLibrary, TheModuleExportsTheLibrarysHooks) {
         EXPECT_EQ(std::string(info.dli_fname), TERRAVALE_PATH) << name;
     }
     dlclose(module);
+}
+
+// Nothing else of the module is seen from outside: no symbol of the
+// standard library's templates that it instantiates either.
+TEST(TriangleLibrary, TheModuleExportsOnlyItsEntryPointsAndTheHooks) {
+    FILE* pipe = popen("nm -D --defined-only --format=just-symbols " TERRAVALE_PATH, "r");
+    ASSERT_NE(pipe, nullptr);
+    std::set<std::string> exported;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe)) exported.insert(std::string(line, std::strcspn(line, "\n")));
+    ASSERT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(exported,
+              (std::set<std::string>{"acrxEntryPoint", "acrxGetApiVersion", "triexit", "trimalloc", "trifree"}));
 }
 
 TEST(DemModel, ClearKeepsTheAttributeCount) {
@@ -312,8 +355,8 @@ TEST(DemModel, SubnormalCoordinates) {
 }
 
 // Break lines crossing among points micrometres apart made the library
-// recurse until the stack ran out: a segment that crosses one taken before it
-// is left out, and the model is built.
+// recurse until the stack ran out: they are cut at their crossing before the
+// library sees them, and the model is built.
 TEST(DemModel, CrossingBreakLinesAmongClosePoints) {
     GxDemSource source;
     for (const AcGePoint2d& p : {AcGePoint2d(499999.99999600003, 3399999.9999999991),
@@ -341,4 +384,102 @@ TEST(DemModel, BreakLinesMeetingAtJunctionsAreKept) {
     int inner = 0;  // segments of the output that are no hull edge
     for (int i = 0; i < model.numberofsegments; ++i) inner += model.segmentmarkerlist[i] == 0;
     EXPECT_GE(inner, 2);
+}
+
+namespace {
+// A source of the points (x, y, z) and the 3-D break lines through them.
+void AddBreakLine(GxDemSource& source, const Points3& line) {
+    GxLineString plan;
+    for (const Point3& p : line) plan.InsertVertexAt(plan.VertexCount(), {p.x, p.y});
+    const int first = source.AddPolyline(plan);
+    for (size_t i = 0; i < line.size(); ++i) source.pointattributelist[first + i] = line[i].z;
+}
+
+// A square of banks at 10 with four pits at 0, which an unconstrained
+// triangulation joins across the middle lines.
+GxDemSource& Banks(GxDemSource& source) {
+    for (const Point3& p : Points3{{-10, -10, 10}, {10, -10, 10}, {10, 10, 10}, {-10, 10, 10},
+                                   {-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}}) {
+        const int i = source.AddPoint({p.x, p.y});
+        source.pointattributelist[i] = p.z;
+    }
+    return source;
+}
+}  // namespace
+
+// A dyke crossing a ditch: both stay break lines, so the ground along each
+// is the line itself, whichever was given first.
+TEST(DemModel, CrossingBreakLinesBothHold) {
+    const Points3 dyke{{0, -10, 8}, {0, 10, 4}};   // z = 6 - 0.2 y
+    const Points3 ditch{{-10, 0, 4}, {10, 0, 8}};  // z = 6 + 0.2 x, 6 where they cross
+    for (bool dykeFirst : {true, false}) {
+        GxDemSource source;
+        AddBreakLine(Banks(source), dykeFirst ? dyke : ditch);
+        AddBreakLine(source, dykeFirst ? ditch : dyke);
+        ASSERT_TRUE(source.Prepare());
+        GxDem model;
+        ASSERT_TRUE(model.Triangulate(&source, "cpznQ"));
+        for (double t : {-9.0, -7.5, -5.0, -2.5, -1e-3, 0.0, 1e-3, 2.5, 5.0, 7.5, 9.0}) {
+            double z = 0;
+            ASSERT_TRUE(model.ComputeElevationAt({t, 0}, z));
+            EXPECT_NEAR(z, 6 + 0.2 * t, 1e-9) << "on the ditch at x " << t << (dykeFirst ? ", dyke first" : "");
+            ASSERT_TRUE(model.ComputeElevationAt({0, t}, z));
+            EXPECT_NEAR(z, 6 - 0.2 * t, 1e-9) << "on the dyke at y " << t << (dykeFirst ? ", dyke first" : "");
+        }
+    }
+}
+
+// Where two break lines disagree at their crossing, the crossing takes the
+// elevation of the line given first; each line holds on either side.
+TEST(DemModel, CrossingBreakLinesThatDisagreeTakeTheFirst) {
+    GxDemSource source;
+    AddBreakLine(Banks(source), {{0, -10, 6}, {0, 10, 6}});  // a level dyke
+    AddBreakLine(source, {{-10, 0, 2}, {10, 0, 2}});        // a level ditch under it
+    ASSERT_TRUE(source.Prepare());
+    GxDem model;
+    ASSERT_TRUE(model.Triangulate(&source, "cpznQ"));
+    double z = 0;
+    ASSERT_TRUE(model.ComputeElevationAt({0, 0}, z));
+    EXPECT_NEAR(z, 6, 1e-9);
+    ASSERT_TRUE(model.ComputeElevationAt({0, 5}, z));
+    EXPECT_NEAR(z, 6, 1e-9);
+    ASSERT_TRUE(model.ComputeElevationAt({-5, 0}, z));
+    EXPECT_NEAR(z, 2 + 4 * 0.5, 1e-9);  // from 2 at the bank to 6 at the crossing
+}
+
+// Break lines that overlap along one line, or whose end lies on another's
+// inside, are cut at those ends: every piece holds, none is given twice.
+TEST(DemModel, OverlappingBreakLinesAreCutAtTheirEnds) {
+    GxDemSource source;
+    AddBreakLine(Banks(source), {{-10, 0, 4}, {5, 0, 7}});  // z = 6 + 0.2 x
+    AddBreakLine(source, {{-5, 0, 5}, {10, 0, 8}});         // the same line, overlapping
+    AddBreakLine(source, {{0, -10, 6}, {0, 0, 6}});         // ends on the line's inside
+    ASSERT_TRUE(source.Prepare());
+    GxDem model;
+    ASSERT_TRUE(model.Triangulate(&source, "cpznQ"));
+    for (double x : {-7.5, -2.5, 2.5, 7.5}) {
+        double z = 0;
+        ASSERT_TRUE(model.ComputeElevationAt({x, 0}, z));
+        EXPECT_NEAR(z, 6 + 0.2 * x, 1e-9) << x;
+    }
+    double z = 0;
+    ASSERT_TRUE(model.ComputeElevationAt({0, -5}, z));
+    EXPECT_NEAR(z, 6, 1e-9);
+}
+
+// A grid of break lines, each crossing all of the other direction.
+TEST(DemModel, AGridOfCrossingBreakLines) {
+    GxDemSource source;
+    Banks(source);
+    for (int i = -4; i <= 4; ++i) {
+        AddBreakLine(source, {{i * 2.0, -10, 0}, {i * 2.0, 10, 0}});
+        AddBreakLine(source, {{-10, i * 2.0 + 0.5, 0}, {10, i * 2.0 + 0.5, 0}});
+    }
+    ASSERT_TRUE(source.Prepare());
+    GxDem model;
+    ASSERT_TRUE(model.Triangulate(&source, "cpznQ"));
+    EXPECT_EQ(model.numberofpoints, 8 + 36 + 81);
+    double z = 1;
+    ASSERT_TRUE(model.ComputeElevationAt({3, 0.5}, z));
+    EXPECT_NEAR(z, 0, 1e-9);
 }

@@ -176,6 +176,20 @@ TEST_F(GetZOnTheSample, GetZScalesDropsPointsOffTheModelAndAnswersNilForNothing)
     EXPECT_TRUE(empty.value.isNil());
     // The factor must be a real.
     EXPECT_TRUE(evalLispText(L"(GetZ '((500240.0 3400180.0)) 0" + window + L"1)").value.isNil());
+
+    // One answer each: the list, or nil.
+    Invocation inv;
+    ASSERT_TRUE(invokeLispFunction(L"GetZ",
+                                   {evalLispText(L"'((500240.0 3400180.0))").value, LispValue::fromInt(0),
+                                    evalLispText(L"'(500150.0 3400050.0 0.0)").value,
+                                    evalLispText(L"'(500300.0 3400200.0 0.0)").value, LispValue::fromString(L"TERRAIN"),
+                                    LispValue::fromReal(1.0)},
+                                   inv));
+    EXPECT_EQ(inv.answer, Invocation::Answer::Value);
+    EXPECT_EQ(inv.answers, 1);
+    ASSERT_TRUE(invokeLispFunction(L"GetZ", {}, inv));
+    EXPECT_EQ(inv.answer, Invocation::Answer::Nil);
+    EXPECT_EQ(inv.answers, 1);
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ bool IsExtentsInView(const AcDbExtents& box);
 // be read leaves the record's value as it was.
 void ViewRecordFromSysvars(AcDbViewTableRecord& record);
 // Shows the window of the two points (x and y), its sides divided by FACTOR.
-// A window with no size or a factor that is not positive keeps the current
-// view and answers eInvalidInput.
+// A window with no size (both points in one place), a point that is not
+// finite or a factor that is not positive keeps the current view and answers
+// eInvalidInput; a window of one side is fitted to that side.
 int ZoomWindow(const AcGePoint3d& p1, const AcGePoint3d& p2, double factor);
 // Shows the box (world coordinates) as ZoomWindow shows a window.
 int ZoomExtents(const AcDbExtents& box, double factor);

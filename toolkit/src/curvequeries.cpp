@@ -1,8 +1,10 @@
 #include "curvequeries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "curvewalk.h"
 #include "guarded.h"
 
 namespace {
@@ -73,16 +75,20 @@ double GetCurveLength(const AcDbCurve* curve) {
 int SampleCurve(const AcDbCurve* curve, double step, AcGePoint3dArray& points) {
     return Guarded<int>(Acad::eOutOfMemory, [&]() -> int {
         if (!(step > 0.0) || !std::isfinite(step)) return Acad::eInvalidInput;
-        const double length = GetCurveLength(curve);
-        if (length == kMissingLength) return Acad::eInvalidInput;
+        // Polylines and splines are walked once from their start; any other
+        // curve is asked for each point.
+        const std::unique_ptr<CurveWalk> walk = WalkAlong(curve);
+        const double length = walk ? walk->Length() : GetCurveLength(curve);
+        if (length == kMissingLength || std::isnan(length)) return Acad::eInvalidInput;
         if (length < 0.0) return 0;
         // Whole steps up to the length, and the end when it is not one.
         const double steps = std::floor(length / step);
-        if (steps + 2 > kMaxCurveSamples) return Acad::eInvalidInput;
+        if (!(steps + 2 <= kMaxCurveSamples)) return Acad::eInvalidInput;
         AcGePoint3dArray samples(static_cast<int>(steps) + 2);
         auto sampleAt = [&](double dist) {
             AcGePoint3d p;
-            if (curve->getPointAtDist(dist, p) == Acad::eOk || ShiftedPointAtDist(curve, dist, p) == Acad::eOk)
+            if (walk) samples.append(walk->PointAt(dist));
+            else if (curve->getPointAtDist(dist, p) == Acad::eOk || ShiftedPointAtDist(curve, dist, p) == Acad::eOk)
                 samples.append(p);
         };
         double last = -1.0;

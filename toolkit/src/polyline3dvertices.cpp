@@ -8,12 +8,14 @@
 
 namespace {
 
-// The vertices of a 3-D polyline in order. In a database each is opened
-// through the polyline and closed again with this object, stopping at the
-// first that fails to open; in no database they are at hand, write-enabled.
+// The vertices of a 3-D polyline in order, without the fit vertices of a
+// spline-fit polyline when SKIPFIT. In a database each is opened through the
+// polyline and closed again with this object, stopping at the first that
+// fails to open; in no database they are at hand, write-enabled.
 class PolylineVertices {
 public:
-    PolylineVertices(const AcDb3dPolyline& polyline, AcDb::OpenMode mode) : opened_(!polyline.objectId().isNull()) {
+    PolylineVertices(const AcDb3dPolyline& polyline, AcDb::OpenMode mode, bool skipFit = false)
+        : opened_(!polyline.objectId().isNull()) {
         const std::unique_ptr<AcDbObjectIterator> it(polyline.vertexIterator());
         for (it->start(); !it->done(); it->step()) {
             AcDb3dPolylineVertex* vertex = nullptr;
@@ -22,6 +24,10 @@ public:
                 if (status_ != Acad::eOk) break;
             } else {
                 vertex = AcDb3dPolylineVertex::cast(it->entity());
+            }
+            if (skipFit && vertex->vertexType() == AcDb::k3dFitVertex) {
+                if (opened_) vertex->close();
+                continue;
             }
             items_.push_back(vertex);
         }
@@ -56,21 +62,20 @@ int Get3dPolylineVertices(const AcDb3dPolyline* polyline, AcGePoint3dArray& posi
     return positions.length();
 }
 
-// The vertices are read only after the conversion to a simple polyline, which
-// may take some away. Every vertex is opened before anything is moved, so that
-// a failure can still be undone: moved vertices go back, erased ones return,
-// appended ones are erased and the closed flag is put back.
+// The vertices that stay a simple polyline's (all but the fit vertices of a
+// spline-fit one) are written first and the polyline is converted last, once
+// nothing can fail any more: the conversion drops the fit vertices for good.
+// Every vertex is opened before anything is moved, so that a failure can
+// still be undone: moved vertices go back, erased ones return and appended
+// ones are erased.
 Acad::ErrorStatus WritePointsTo3dPolyline(AcDb3dPolyline* polyline, const AcGePoint3d* first, const AcGePoint3d* last,
                                           bool closed) {
     if (!polyline) return Acad::eNullObjectPointer;
     if (polyline->objectId().isNull()) return Acad::eNotInDatabase;
-    const bool wasClosed = polyline->isClosed();
-    Acad::ErrorStatus es = polyline->convertToPolyType(AcDb::k3dSimplePoly);
-    if (es == Acad::eOk) es = SetClosed(*polyline, closed);
-    if (es != Acad::eOk) return es;
-    const PolylineVertices current(*polyline, AcDb::kForWrite);
+    if (!polyline->isWriteEnabled()) return Acad::eNotOpenForWrite;
+    const PolylineVertices current(*polyline, AcDb::kForWrite, true);
     const std::vector<AcDb3dPolylineVertex*>& vertices = current.items();
-    es = current.status();
+    Acad::ErrorStatus es = current.status();
     const int k = static_cast<int>(last - first);
     const int m = static_cast<int>(vertices.size());
     const int kept = std::min(k, m);
@@ -84,12 +89,15 @@ Acad::ErrorStatus WritePointsTo3dPolyline(AcDb3dPolyline* polyline, const AcGePo
         es = polyline->appendVertex(vertex.get());
         if (es == Acad::eOk) appended.push_back(vertex.release());
     }
+    if (es == Acad::eOk) {
+        es = polyline->convertToPolyType(AcDb::k3dSimplePoly);
+        if (es == Acad::eOk) es = SetClosed(*polyline, closed);
+    }
     if (es != Acad::eOk) {
         for (AcDb3dPolylineVertex* vertex : appended) vertex->erase();
         for (int i = k; i < m; ++i)
             if (vertices[i]->isErased()) vertices[i]->erase(false);
         for (int i = 0; i < kept; ++i) vertices[i]->setPosition(originalPositions[i]);
-        SetClosed(*polyline, wasClosed);
     }
     for (AcDb3dPolylineVertex* vertex : appended) vertex->close();
     return es;

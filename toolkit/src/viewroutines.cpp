@@ -25,14 +25,28 @@ AcGePoint3d Trans(const AcGePoint3d& p, short from, short to, bool displacement)
 
 constexpr short kWorld = 0, kUcs = 1, kDisplay = 2;
 
-// The view around a display-coordinate rectangle, through acedSetCurrentView.
-int ShowDisplayRect(double minX, double minY, double maxX, double maxY, double factor) {
+// The view around the display-coordinate rectangle that holds the corners,
+// through acedSetCurrentView. A rectangle with neither width nor height (a
+// point), or a corner that is not a finite point, has no view to show; a
+// rectangle of one side is shown fitted to that side.
+int ShowDisplayRect(const AcGePoint3d* corners, int count, double factor) {
     if (!(factor > 0) || !std::isfinite(factor)) return Acad::eInvalidInput;
+    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    for (int i = 0; i < count; ++i) {
+        const AcGePoint3d& c = corners[i];
+        if (!std::isfinite(c.x) || !std::isfinite(c.y)) return Acad::eInvalidInput;
+        minX = std::min(minX, c.x);
+        minY = std::min(minY, c.y);
+        maxX = std::max(maxX, c.x);
+        maxY = std::max(maxY, c.y);
+    }
+    const double width = maxX - minX, height = maxY - minY;
+    if (!std::isfinite(width) || !std::isfinite(height) || !(width > 0 || height > 0)) return Acad::eInvalidInput;
     AcDbViewTableRecord view;
     ViewRecordFromSysvars(view);
     view.setCenterPoint(AcGePoint2d((minX + maxX) / 2, (minY + maxY) / 2));
-    view.setHeight((maxY - minY) / factor);
-    view.setWidth((maxX - minX) / factor);
+    view.setHeight(height / factor);
+    view.setWidth(width / factor);
     return acedSetCurrentView(&view, nullptr);
 }
 
@@ -122,26 +136,20 @@ void ViewRecordFromSysvars(AcDbViewTableRecord& record) {
 
 int ZoomWindow(const AcGePoint3d& p1, const AcGePoint3d& p2, double factor) {
     return Guarded(static_cast<int>(Acad::eInvalidInput), [&] {
-        const AcGePoint3d a = Trans({p1.x, p1.y, 0}, kUcs, kDisplay, false);
-        const AcGePoint3d b = Trans({p2.x, p2.y, 0}, kUcs, kDisplay, false);
-        return ShowDisplayRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y),
-                               factor);
+        const AcGePoint3d corners[] = {Trans({p1.x, p1.y, 0}, kUcs, kDisplay, false),
+                                       Trans({p2.x, p2.y, 0}, kUcs, kDisplay, false)};
+        return ShowDisplayRect(corners, 2, factor);
     });
 }
 
 int ZoomExtents(const AcDbExtents& box, double factor) {
     return Guarded(static_cast<int>(Acad::eInvalidInput), [&] {
         const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
-        double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
-        for (int i = 0; i < 8; ++i) {
-            const AcGePoint3d c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-            const AcGePoint3d d = Trans(c, kWorld, kDisplay, false);
-            minX = std::min(minX, d.x);
-            minY = std::min(minY, d.y);
-            maxX = std::max(maxX, d.x);
-            maxY = std::max(maxY, d.y);
-        }
-        return ShowDisplayRect(minX, minY, maxX, maxY, factor);
+        AcGePoint3d corners[8];
+        for (int i = 0; i < 8; ++i)
+            corners[i] = Trans({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}, kWorld,
+                               kDisplay, false);
+        return ShowDisplayRect(corners, 8, factor);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "db/dimension.h"
 #include "db/line.h"
 #include "db/polyline.h"
+#include "db/polyline2d.h"
 #include "db/spline.h"
 
 namespace {
@@ -134,6 +135,53 @@ TEST(Sampling, FarCurvesSampleAsNearOnes) {
     ASSERT_EQ(farPoints.length(), nearPoints.length());
     for (int i = 0; i < nearPoints.length(); ++i)
         EXPECT_TRUE(Near(farPoints[i], nearPoints[i] + AcGeVector3d(kFar, -kFar, 0))) << i;
+}
+
+// Polylines and splines are walked once from their start: the samples are
+// the points the curve itself gives at each distance, arcs (either way,
+// wider than a half circle, in a tilted plane) and far origins included.
+TEST(Sampling, WalksGiveTheCurvesOwnPoints) {
+    auto bulged = [](const AcGeVector2d& offset, bool closed, const AcGeVector3d& normal) {
+        auto pline = std::make_unique<AcDbPolyline>();
+        const struct { AcGePoint2d p; double bulge; } vertices[] = {
+            {{0, 0}, 0.0}, {{10, 0}, 0.4}, {{20, 5}, -1.7}, {{25, 15}, 0.0}, {{25, 30}, 1.0}, {{10, 30}, 0.0}};
+        unsigned int i = 0;
+        for (const auto& v : vertices) pline->addVertexAt(i++, v.p + offset, v.bulge);
+        pline->setClosed(closed);
+        pline->setElevation(3);
+        pline->setNormal(normal);
+        return pline;
+    };
+    auto cubic = [](const AcGeVector3d& offset, bool rational) {
+        AcGePoint3dArray controls;
+        for (int i = 0; i < 9; ++i) controls.append(AcGePoint3d(i * 7.0, (i % 3) * 11.0, 2.0) + offset);
+        AcGeDoubleArray knots{0, 0, 0, 0, 1, 2, 3.5, 4, 5, 6, 6, 6, 6};
+        AcGeDoubleArray weights;
+        if (rational)
+            for (int i = 0; i < 9; ++i) weights.append(1.0 + 0.25 * (i % 2));
+        return std::make_unique<AcDbSpline>(3, rational, false, false, controls, knots, weights);
+    };
+    AcGePoint3dArray vertices2d{{0, 0, 0}, {12, 0, 0}, {12, 9, 0}, {3, 4, 0}};
+    std::vector<std::unique_ptr<AcDbCurve>> curves;
+    curves.push_back(bulged(AcGeVector2d(0, 0), false, AcGeVector3d::kZAxis));
+    curves.push_back(bulged(AcGeVector2d(0, 0), true, AcGeVector3d::kZAxis));
+    curves.push_back(bulged(AcGeVector2d(kFar, kFar), true, AcGeVector3d::kZAxis));
+    curves.push_back(bulged(AcGeVector2d(0, 0), false, AcGeVector3d(0.3, -0.2, 1).normal()));
+    curves.push_back(std::make_unique<AcDb2dPolyline>(AcDb::k2dSimplePoly, vertices2d, 4.0, true));
+    curves.push_back(cubic(AcGeVector3d(0, 0, 0), false));
+    curves.push_back(cubic(AcGeVector3d(0, 0, 0), true));
+    curves.push_back(cubic(AcGeVector3d(-kFar, kFar, 0), false));
+    for (size_t c = 0; c < curves.size(); ++c) {
+        const double length = GetCurveLength(curves[c].get());
+        AcGePoint3dArray points;
+        ASSERT_EQ(SampleCurve(curves[c].get(), 1.3, points), 0) << c;
+        ASSERT_EQ(points.length(), static_cast<int>(std::ceil(length / 1.3)) + 1) << c;
+        for (int i = 0; i < points.length(); ++i) {
+            AcGePoint3d expected;
+            ASSERT_EQ(ShiftedPointAtDist(curves[c].get(), std::min(i * 1.3, length), expected), Acad::eOk);
+            EXPECT_TRUE(Near(points[i], expected, 1e-6)) << "curve " << c << " sample " << i;
+        }
+    }
 }
 
 TEST(Sampling, RefusesInputThatWouldNeverEnd) {

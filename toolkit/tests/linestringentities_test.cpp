@@ -356,6 +356,32 @@ TEST_F(LineStringEntities, Failed3dWritesLeaveThePolylineAsItWas) {
         EXPECT_EQ(Vertices3d(id), before);
     }
 
+    // A spline-fit polyline stays one, fit vertices and all, whether a vertex
+    // fails to open or to be erased.
+    const std::vector<AcGePoint3d> fitted = {{0, 0, 0}, {1, 1, 1}, {2, 0, 2}};
+    for (int fault = 0; fault < 2; ++fault) {
+        const AcDbObjectId target = AddSplineFit3dPolyline();
+        AcDb3dPolyline* polyline = Open<AcDb3dPolyline>(target, AcDb::kForWrite);
+        const std::unique_ptr<AcDbObjectIterator> it(polyline->vertexIterator());
+        it->start();
+        it->step();
+        it->step();
+        it->step();  // the second control vertex
+        std::vector<AcGePoint3d> written = writes[0];
+        if (fault == 0) cadhost::failOpen(it->objectId(), Acad::eWasOpenForWrite);
+        if (fault == 1) {  // one point: the second control vertex is erased
+            cadhost::failErase(it->objectId(), Acad::eWasOpenForWrite);
+            written.resize(1);
+        }
+        EXPECT_NE(WritePointsTo3dPolyline(polyline, written.data(), written.data() + written.size(), true), Acad::eOk)
+            << fault;
+        cadhost::clearDatabaseFaults();
+        EXPECT_EQ(polyline->polyType(), AcDb::k3dCubicSplinePoly) << fault;
+        EXPECT_FALSE(polyline->isClosed()) << fault;
+        polyline->close();
+        EXPECT_EQ(Vertices3d(target), fitted) << fault;
+    }
+
     const AcDbObjectId id = Add(new AcDb3dPolyline(AcDb::k3dSimplePoly, Array3d(before), false));
     AcDb3dPolyline* polyline = Open<AcDb3dPolyline>(id, AcDb::kForRead);
     const std::vector<AcGePoint3d>& written = writes[0];

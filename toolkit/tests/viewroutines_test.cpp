@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "cadhost/sysvars.h"
 #include "cadhost/view.h"
 #include "commandobjects.h"
@@ -76,6 +78,9 @@ TEST_F(ViewRoutines, EnsureVisibleZoomsOnlyWhenNeededAndZoomExtentsRestores) {
 TEST_F(ViewRoutines, DegenerateZoomsKeepTheView) {
     EXPECT_NE(ZoomWindow({5, 5, 0}, {5, 5, 0}, 1.0), Acad::eOk);
     EXPECT_NE(ZoomWindow({0, 0, 0}, {10, 10, 0}, 0.0), Acad::eOk);
+    EXPECT_NE(ZoomWindow({0, 0, 0}, {std::nan(""), 10, 0}, 1.0), Acad::eOk);
+    EXPECT_NE(ZoomExtents(AcDbExtents({7, 7, 0}, {7, 7, 3}), 1.0), Acad::eOk);  // a point seen from above
+    EXPECT_TRUE(viewLog().empty());
     expectView(50, 20, 100);
     EXPECT_EQ(ZoomWindow({0, 5, 0}, {40, 5, 0}, 1.0), Acad::eOk);  // a horizontal segment: width fitted
     expectView(20, 5, 20);

@@ -8,6 +8,9 @@ namespace cadhost {
 // line for a file that cannot be read.
 bool openDrawing(const std::string& path, std::wstring& error);
 // Saves the current document's drawing to PATH as R2000 DXF, through a
-// temporary file beside it that replaces PATH only when complete.
+// temporary file beside it that replaces PATH only when complete and synced.
+// A symbolic link is written through; the file replaced keeps its mode, owner
+// and group. A target that is not a regular file, is read-only or has other
+// hard links is refused; ERROR names the file and the reason.
 bool saveDrawing(const std::string& path, std::wstring& error);
 }  // namespace cadhost

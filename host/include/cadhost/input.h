@@ -13,7 +13,7 @@ struct Answer {
     int line = 0;  // script line the answer came from, 0 when not from a script
 };
 
-void pushAnswer(const std::wstring& text, int line = 0);
+void pushAnswer(std::wstring text, int line = 0);
 void pushEnter(int line = 0);
 void pushEsc(int line = 0);
 // Puts ANSWERS, in their order, before everything queued.

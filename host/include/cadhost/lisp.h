@@ -25,9 +25,10 @@ struct LispEvalResult {
     bool isVoid = false;       // the function answered with acedRetVoid
     std::wstring error;
 };
-LispEvalResult evalLisp(const LispValue& form);
+// The form is taken apart as it is evaluated.
+LispEvalResult evalLisp(LispValue form);
 // Reads and evaluates every form of TEXT; the result is the last form's.
-LispEvalResult evalLispText(const std::wstring& text);
+LispEvalResult evalLispText(std::wstring text);
 
 // A function the host itself provides (entlast, handent, ssget...): it gets the
 // evaluated arguments and answers a value, or false with a message.

@@ -10,8 +10,9 @@
 
 namespace cadhost {
 
-// How deeply lists may nest, in text and in result chains: deeper ones are
-// refused rather than read by a recursion that could exhaust the stack.
+// How deeply lists may nest, in text, in lists built by evaluation and in
+// result chains: deeper ones are refused rather than read, copied or printed
+// by a recursion that could exhaust the stack.
 constexpr int kMaxLispDepth = 256;
 
 struct LispValue {
@@ -38,6 +39,9 @@ struct LispValue {
     // A list of exactly two or three reals: passed to functions as a point.
     bool isPoint() const;
 };
+
+// How deeply V's lists nest: 0 for an atom, 1 for a list of atoms.
+int lispDepth(const LispValue& v);
 
 bool operator==(const LispValue& a, const LispValue& b);
 inline bool operator!=(const LispValue& a, const LispValue& b) { return !(a == b); }

@@ -12,7 +12,8 @@ namespace cadhost {
 struct Module;
 
 // Loads a module: dlopen, version check, init message, then a load-drawing
-// message for each open document. Null with ERROR set on failure.
+// message for each open document. A PATH without a '/' names a file in the
+// current folder. Null with ERROR set on failure.
 Module* loadModule(const std::string& path, std::wstring& error);
 // Unload message, the module's AutoLISP names removed from every document,
 // then dlclose. False when no module of that path or name is loaded.
@@ -40,13 +41,14 @@ struct Invocation {
     Answer answer = Answer::None;
     LispValue value;          // for Answer::Value
     bool malformed = false;   // the answered chain did not form a value
+    int answers = 0;          // how many times the function answered (the last answer counts)
 };
 // Invokes a function defined in the current document. False when the name is
 // not defined there.
-bool invokeLispFunction(const std::wstring& name, const std::vector<LispValue>& args, Invocation& out);
+bool invokeLispFunction(const std::wstring& name, std::vector<LispValue> args, Invocation& out);
 // Sends an invoke message to MODULE with any function code, as the platform
 // would for a code the module defined.
-Invocation invokeWithCode(Module* module, int code, const std::vector<LispValue>& args);
+Invocation invokeWithCode(Module* module, int code, std::vector<LispValue> args);
 // The code a name is defined with in the current document, or -1.
 int definedFunctionCode(const std::wstring& name);
 // The names defined in the current document.

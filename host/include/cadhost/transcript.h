@@ -1,6 +1,6 @@
 #pragma once
 // The command-line transcript: everything printed, kept in memory for tests
-// and echoed as UTF-8 to standard output when echo is on.
+// or, when echo is on, written as UTF-8 to standard output instead.
 #include <string>
 
 namespace cadhost {

@@ -4,6 +4,7 @@
 #include "db/subentities.h"
 #include "db/text.h"
 #include "ge/point3d.h"
+#include "ge/scale3d.h"
 
 class AcDbBlockReference : public AcDbEntity {
 public:
@@ -21,6 +22,9 @@ public:
     Acad::ErrorStatus setRotation(double angle);
     AcGeVector3d normal() const { return normal_; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    AcGeScale3d scaleFactors() const { return scale_; }
+    // eInvalidInput when a factor is zero or not a number.
+    Acad::ErrorStatus setScaleFactors(const AcGeScale3d& scale);
 
     // Appends a new attribute (in no database); in a database it joins it and
     // stays open for write.
@@ -32,9 +36,12 @@ public:
                                     bool openErased = false);
 
     // From the block's coordinates to the world: the block's origin to the
-    // position, turned by the rotation in the plane of the normal.
+    // position, scaled by the factors, turned by the rotation in the plane of
+    // the normal.
     AcGeMatrix3d blockTransform() const;
-    // The block's entities under the block transformation.
+    // The block's entities under the block transformation; under a
+    // non-uniform scale, which circles, arcs and texts cannot take, the box
+    // of their own extents under it.
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
@@ -48,5 +55,6 @@ private:
     AcDbObjectId block_;
     double rotation_ = 0.0;
     AcGeVector3d normal_ = AcGeVector3d::kZAxis;
+    AcGeScale3d scale_;
     cadhost::SubEntityList<AcDbAttribute> attributes_;
 };

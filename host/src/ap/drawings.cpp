@@ -1,17 +1,16 @@
 #include "cadhost/drawings.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "ap/hostdocument.h"
 #include "base/wformat.h"
+#include "cadhost/readfile.h"
 #include "cadhost/transcript.h"
 #include "cadhost/view.h"
 #include "dxf/drawing.h"
@@ -24,41 +23,139 @@ std::wstring titleOf(const std::string& path) {
     return acFromUtf8(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
-bool writeFile(const std::string& path, const std::string& bytes, std::string& why) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
+std::string errorText(int error) { return std::strerror(error); }
+
+// The file a save to PATH writes: a symbolic link is followed, link by link,
+// to the file it leads to (which need not exist yet).
+bool followLinks(std::string path, std::string& target, std::string& why) {
+    for (int links = 0; links < 40; ++links) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = path;
+            return true;
+        }
+        std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+        if (n < 0) {
+            why = errorText(errno);
+            return false;
+        }
+        to.resize(static_cast<size_t>(n));
+        const size_t slash = path.find_last_of('/');
+        path = to.front() == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
     }
+    why = errorText(ELOOP);
+    return false;
+}
+
+// Why a save may not replace the existing file ST: only a writable regular
+// file with no other names is replaced (a new file in its place would part
+// the other hard links from it). Empty when it may.
+std::string replaceRefusal(const std::string& path, const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return "not a regular file, not replaced";
+    // The mode bits decide, also for a user whom access() lets write anyway.
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return "the file is read-only";
+    if (st.st_nlink > 1)
+        return "the file has other names (hard links) that a save would part from it; save under another name";
+    return {};
+}
+
+// A new file beside TARGET, created for writing with mode 0666 less the umask.
+int createTemporary(const std::string& target, std::string& temporary) {
+    static unsigned counter = 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        temporary = target + ".cadhost-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, const std::string& bytes, std::string& why) {
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            why = errorText(n < 0 ? errno : ENOSPC);
+            return false;
+        }
         written += static_cast<size_t>(n);
     }
-    const bool ok = written == bytes.size() && ::fsync(fd) == 0 && ::fchmod(fd, 0644) == 0;
-    why = ok ? std::string() : std::strerror(errno ? errno : EIO);
+    return true;
+}
+
+// Flushes the folder that holds PATH, so that a rename in it lasts.
+bool syncFolder(const std::string& path, std::string& why) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = errorText(errno);
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // EINVAL: the file system syncs no folders
+    if (!ok) why = errorText(errno);
     ::close(fd);
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    if (ok) why = std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
+    return ok;
+}
+
+// Writes BYTES to PATH through a temporary file beside it that replaces PATH
+// only when complete and on disk. A symbolic link is written through; an
+// existing file keeps its mode, owner and group. A write past a file-size
+// limit fails with EFBIG instead of ending the process.
+bool writeFile(const std::string& path, const std::string& bytes, std::string& why) {
+    std::string target;
+    if (!followLinks(path, target, why)) return false;
+    struct stat st;
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) {
+        why = errorText(errno);
+        return false;
+    }
+    if (exists && !(why = replaceRefusal(target, st)).empty()) return false;
+
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    std::string temporary;
+    const int fd = createTemporary(target, temporary);
+    bool ok = fd >= 0;
+    if (!ok) why = errorText(errno);
+    if (ok && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+        ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        why = "cannot keep the file's owner and group: " + errorText(errno);
+        ok = false;
+    }
+    if (ok && exists && ::fchmod(fd, st.st_mode & 07777) != 0) {
+        why = errorText(errno);
+        ok = false;
+    }
+    ok = ok && writeAll(fd, bytes, why);
+    if (ok && ::fsync(fd) != 0) {
+        why = errorText(errno);
+        ok = false;
+    }
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        why = errorText(errno);
+        ok = false;
+    }
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        why = errorText(errno);
+        ok = false;
+    }
+    if (!ok && fd >= 0) ::unlink(temporary.c_str());
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    return ok && syncFolder(target, why);
 }
 
 }  // namespace
 
 bool openDrawing(const std::string& path, std::wstring& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = acFromUtf8(path + ": " + std::strerror(errno));
-        return false;
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes, why;
     dxf::Drawing drawing;
-    std::string why;
-    if (!dxf::readDrawing(bytes, drawing, why)) {
+    if (!readWholeFile(path, bytes, why) || !dxf::readDrawing(bytes, drawing, why)) {
         error = acFromUtf8(path + ": " + why);
         return false;
     }

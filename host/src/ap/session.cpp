@@ -1,5 +1,7 @@
 #include "cadhost/session.h"
 
+#include <filesystem>
+
 #include "ap/hostdocument.h"
 #include "cadhost/commands.h"
 #include "cadhost/database.h"
@@ -18,12 +20,31 @@ namespace cadhost {
 namespace {
 
 // OPEN and SAVE: the file name is answered at the prompt; an empty answer or
-// Esc does nothing.
+// Esc does nothing. A file that cannot be read or written fails the command.
 void fileCommand(const ACHAR* prompt, bool (*act)(const std::string&, std::wstring&)) {
     ACHAR name[4096] = L"";
     if (acedGetString(1, prompt, name, 4096) != RTNORM || !*name) return;
     std::wstring error;
-    if (!act(acToUtf8(name), error)) transcriptWrite(L"\n" + error);
+    if (act(acToUtf8(name), error)) return;
+    transcriptWrite(L"\n" + error);
+    failCommand(error);
+}
+
+// SAVE writes over a file other than the one the drawing was read from only
+// when the user answers Yes.
+bool saveAfterAsking(const std::string& path, std::wstring& error) {
+    std::error_code ec;
+    const HostDocument* doc = currentDocument();
+    const bool exists = std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+    if (exists && !(doc && *doc->fileName() && std::filesystem::equivalent(path, acToUtf8(doc->fileName()), ec))) {
+        ACHAR answer[16] = L"";
+        acedInitGet(0, L"Yes No");
+        if (acedGetKword(L"\nA drawing with this name already exists. Do you want to replace it? [Yes/No] <No>: ",
+                         answer, 16) != RTNORM ||
+            std::wstring(answer) != L"Yes")
+            return true;
+    }
+    return saveDrawing(path, error);
 }
 
 }  // namespace
@@ -34,7 +55,7 @@ void startSession() {
         if (AcApDocument* doc = acDocManager->curDocument()) closeDocument(doc);
     });
     registerHostCommand(L"OPEN", [] { fileCommand(L"\nEnter name of drawing to open: ", openDrawing); });
-    registerHostCommand(L"SAVE", [] { fileCommand(L"\nSave drawing as: ", saveDrawing); });
+    registerHostCommand(L"SAVE", [] { fileCommand(L"\nSave drawing as: ", saveAfterAsking); });
     registerDatabaseLispFunctions();
     registerEditingCommands();
     if (documents().empty()) newDocument();

@@ -1,5 +1,7 @@
 #include "db/blockreference.h"
 
+#include <cmath>
+
 #include "db/blocktablerecord.h"
 #include "setter.h"
 #include "slot.h"
@@ -11,6 +13,14 @@ AcDbBlockReference::~AcDbBlockReference() { attributes_.release(*this); }
 CADHOST_SETTER(AcDbBlockReference, setPosition, const AcGePoint3d&, position_)
 CADHOST_SETTER(AcDbBlockReference, setRotation, double, rotation_)
 CADHOST_SETTER(AcDbBlockReference, setNormal, const AcGeVector3d&, normal_)
+
+Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& scale) {
+    for (unsigned i = 0; i < 3; ++i)
+        if (!(scale[i] != 0.0) || !std::isfinite(scale[i])) return Acad::eInvalidInput;
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    scale_ = scale;
+    return Acad::eOk;
+}
 
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id) {
     if (!cadhost::objectOf<AcDbBlockTableRecord>(id)) return Acad::eInvalidInput;

@@ -556,12 +556,32 @@ Acad::ErrorStatus AcDbPoint::getPlane(AcGePlane& plane, AcDb::Planarity& planari
 AcGeMatrix3d AcDbBlockReference::blockTransform() const {
     const auto* record = cadhost::objectOf<AcDbBlockTableRecord>(block_);
     const AcGePoint3d origin = record ? record->origin() : AcGePoint3d::kOrigin;
+    AcGeMatrix3d scaling;
+    scale_.getMatrix(scaling);
     return AcGeMatrix3d::translation(position_.asVector()) * AcGeMatrix3d::planeToWorld(normal_) *
-           AcGeMatrix3d::rotation(rotation_, AcGeVector3d::kZAxis) * AcGeMatrix3d::translation(-origin.asVector());
+           AcGeMatrix3d::rotation(rotation_, AcGeVector3d::kZAxis) * scaling *
+           AcGeMatrix3d::translation(-origin.asVector());
 }
 
 Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const {
-    return extentsOfParts(*this, extents);
+    const Acad::ErrorStatus es = extentsOfParts(*this, extents);
+    if (es != Acad::eCannotScaleNonUniformly) return es;
+    const auto* record = cadhost::objectOf<AcDbBlockTableRecord>(block_);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (!record || record->newIterator(it) != Acad::eOk) return Acad::eInvalidExtents;
+    const std::unique_ptr<AcDbBlockTableRecordIterator> owned(it);
+    AcDbExtents all;
+    for (; !it->done(); it->step()) {
+        AcDbObjectId id;
+        it->getEntityId(id);
+        const auto* entity = cadhost::objectOf<AcDbEntity>(id);
+        AcDbExtents one;
+        if (entity && !entity->isErased() && entity->getGeomExtents(one) == Acad::eOk) all.addExt(one);
+    }
+    if (all.isEmpty()) return Acad::eInvalidExtents;
+    all.transformBy(blockTransform());
+    extents = all;
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockReference::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {

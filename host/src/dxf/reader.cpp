@@ -785,13 +785,16 @@ private:
         PointReader pos, normal;
         normal.x[2] = 1.0;
         double rotation = 0.0;
+        AcGeScale3d scale;
         const Pair* name = nullptr;
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             switch (p->code) {
                 case 2: name = p; break;
                 case 50: rotation = realOf(*p) * kPi / 180.0; break;
-                // Scaled and arrayed insertions are kept as read.
-                case 41: case 42: case 43: if (realOf(*p) != 1.0) return nullptr; break;
+                case 41: scale.sx = realOf(*p); break;
+                case 42: scale.sy = realOf(*p); break;
+                case 43: scale.sz = realOf(*p); break;
+                // Arrayed insertions are kept as read.
                 case 70: case 71: if (integerOf(*p) > 1) return nullptr; break;
                 default:
                     if (isAxisOf(p->code, 10)) pos.take(*p, 10);
@@ -805,6 +808,7 @@ private:
         auto e = std::make_unique<AcDbBlockReference>(pos.point(), block);
         e->setRotation(rotation);
         e->setNormal(normalOr(normal.vector()));
+        if (e->setScaleFactors(scale) != Acad::eOk) return nullptr;  // a zero factor: kept as read
         for (size_t k = i + 1; k + 1 < sequenceEnd; ++k) {
             const Record& a = records_[k];
             auto attribute = readText(a, std::make_unique<AcDbAttribute>());

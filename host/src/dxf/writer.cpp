@@ -511,6 +511,10 @@ private:
         if (!attributes.empty()) integer(66, 1);
         text(2, nameOf(insert->blockTableRecord()));
         point(10, insert->position());
+        const AcGeScale3d scale = insert->scaleFactors();
+        if (scale.sx != 1.0) real(41, scale.sx);
+        if (scale.sy != 1.0) real(42, scale.sy);
+        if (scale.sz != 1.0) real(43, scale.sz);
         if (insert->rotation() != 0.0) real(50, insert->rotation() * kDegrees);
         normal(insert->normal());
         xdata(insert);

@@ -8,6 +8,9 @@
 namespace cadhost {
 using HostCommand = std::function<void(CommandInput&)>;
 void registerHostCommandWithInput(const std::wstring& name, HostCommand fn);
+// Called by a host command that could not do what it was asked: the run
+// answers CommandRun::Failed with WHY.
+void failCommand(const std::wstring& why);
 // Registers ZOOM, ERASE and MOVE.
 void registerEditingCommands();
 // What sendStringToExecute asked for, run by runPendingStrings.

@@ -11,7 +11,7 @@ std::deque<Answer>& queue() {
 const Answer kEsc{};
 }  // namespace
 
-void pushAnswer(const std::wstring& text, int line) { queue().push_back({Answer::Kind::Text, text, line}); }
+void pushAnswer(std::wstring text, int line) { queue().push_back({Answer::Kind::Text, std::move(text), line}); }
 void pushEnter(int line) { queue().push_back({Answer::Kind::Enter, {}, line}); }
 void pushEsc(int line) { queue().push_back({Answer::Kind::Esc, {}, line}); }
 

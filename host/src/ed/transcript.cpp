@@ -15,11 +15,12 @@ bool echo = false;
 }  // namespace
 
 void transcriptWrite(const std::wstring& s) {
-    text() += s;
-    if (echo) {
-        std::string u = acToUtf8(s);
-        std::fwrite(u.data(), 1, u.size(), stdout);
+    if (!echo) {
+        text() += s;
+        return;
     }
+    const std::string u = acToUtf8(s);
+    std::fwrite(u.data(), 1, u.size(), stdout);
 }
 
 const std::wstring& transcript() { return text(); }

@@ -307,9 +307,7 @@ int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point point, int pick
     const auto* block = ref ? cadhost::objectOf<AcDbBlockTableRecord>(ref->blockTableRecord()) : nullptr;
     if (block) {
         // The entity of the block nearest the point, in the block's own coordinates.
-        toWorld = AcGeMatrix3d::translation(ref->position().asVector()) *
-                  AcGeMatrix3d::rotation(ref->rotation(), ref->normal()) *
-                  AcGeMatrix3d::translation(-block->origin().asVector());
+        toWorld = ref->blockTransform();
         AcGePoint3d local(point[0], point[1], point[2]);
         local.transformBy(toWorld.inverse());
         double best = -1;

@@ -9,61 +9,66 @@ wchar_t fold(wchar_t c, bool ignoreCase) {
     return ignoreCase ? static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c))) : c;
 }
 
-// Matches one alternative (no top-level commas) from P against S.
-bool matchOne(const wchar_t* s, const wchar_t* p, const wchar_t* end, bool ic) {
-    while (p < end) {
-        wchar_t c = *p;
-        if (c == L'*') {
-            while (p < end && *p == L'*') ++p;
-            if (p == end) return true;
-            for (const wchar_t* t = s; ; ++t) {
-                if (matchOne(t, p, end, ic)) return true;
-                if (!*t) return false;
-            }
-        }
-        if (!*s) return false;
-        const wchar_t sc = *s;
-        if (c == L'`' && p + 1 < end) {
-            if (fold(sc, ic) != fold(p[1], ic)) return false;
-            p += 2;
-        } else if (c == L'#') {
-            if (!std::iswdigit(static_cast<wint_t>(sc))) return false;
-            ++p;
-        } else if (c == L'@') {
-            if (!std::iswalpha(static_cast<wint_t>(sc))) return false;
-            ++p;
-        } else if (c == L'.') {
-            if (std::iswalnum(static_cast<wint_t>(sc))) return false;
-            ++p;
-        } else if (c == L'?') {
-            ++p;
-        } else if (c == L'[') {
-            const wchar_t* q = p + 1;
-            bool negate = q < end && *q == L'~';
-            if (negate) ++q;
-            bool found = false;
-            bool first = true;
-            while (q < end && (*q != L']' || first)) {
-                wchar_t lo = *q == L'`' && q + 1 < end ? *++q : *q;
-                wchar_t hi = lo;
-                if (q + 2 < end && q[1] == L'-' && q[2] != L']') {
-                    hi = q[2];
-                    q += 2;
-                }
-                if (fold(sc, ic) >= fold(lo, ic) && fold(sc, ic) <= fold(hi, ic)) found = true;
-                ++q;
-                first = false;
-            }
-            if (q >= end) return false;  // an unclosed set matches nothing
-            if (found == negate) return false;
-            p = q + 1;
-        } else {
-            if (fold(sc, ic) != fold(c, ic)) return false;
-            ++p;
-        }
-        ++s;
+// Matches the character SC against the one-character item at P (anything
+// but '*'); NEXT is set past the item. An unclosed set matches nothing.
+bool matchItem(wchar_t sc, const wchar_t* p, const wchar_t* end, bool ic, const wchar_t*& next) {
+    const wchar_t c = *p;
+    next = p + 1;
+    if (c == L'`' && p + 1 < end) {
+        next = p + 2;
+        return fold(sc, ic) == fold(p[1], ic);
     }
-    return !*s;
+    if (c == L'#') return std::iswdigit(static_cast<wint_t>(sc));
+    if (c == L'@') return std::iswalpha(static_cast<wint_t>(sc));
+    if (c == L'.') return !std::iswalnum(static_cast<wint_t>(sc));
+    if (c == L'?') return true;
+    if (c != L'[') return fold(sc, ic) == fold(c, ic);
+    const wchar_t* q = p + 1;
+    const bool negate = q < end && *q == L'~';
+    if (negate) ++q;
+    bool found = false;
+    bool first = true;
+    while (q < end && (*q != L']' || first)) {
+        wchar_t lo = *q == L'`' && q + 1 < end ? *++q : *q;
+        wchar_t hi = lo;
+        if (q + 2 < end && q[1] == L'-' && q[2] != L']') {
+            hi = q[2];
+            q += 2;
+        }
+        if (fold(sc, ic) >= fold(lo, ic) && fold(sc, ic) <= fold(hi, ic)) found = true;
+        ++q;
+        first = false;
+    }
+    if (q >= end) return false;
+    next = q + 1;
+    return found != negate;
+}
+
+// Matches one alternative (no top-level commas) from P against S. Every item
+// but '*' takes exactly one character, so on a mismatch only the last '*'
+// needs to take one character more: time is bounded by the lengths'
+// product, never exponential.
+bool matchOne(const wchar_t* s, const wchar_t* p, const wchar_t* end, bool ic) {
+    const wchar_t* star = nullptr;  // the items after the last '*'
+    const wchar_t* mark = nullptr;  // where that '*' stopped taking characters
+    const wchar_t* next = nullptr;
+    while (*s) {
+        if (p < end && *p == L'*') {
+            while (p < end && *p == L'*') ++p;
+            star = p;
+            mark = s;
+        } else if (p < end && matchItem(*s, p, end, ic, next)) {
+            p = next;
+            ++s;
+        } else if (star) {
+            p = star;
+            s = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < end && *p == L'*') ++p;
+    return p == end;
 }
 
 }  // namespace

@@ -86,7 +86,10 @@ private:
             ++pos_;
             LispValue quoted;
             if (!readForm(quoted)) return false;
-            out = LispValue::list({LispValue::symbol(L"QUOTE"), std::move(quoted)});
+            std::vector<LispValue> items(2);  // not from a list of constants, which would copy QUOTED
+            items[0] = LispValue::symbol(L"QUOTE");
+            items[1] = std::move(quoted);
+            out = LispValue::list(std::move(items));
             return true;
         }
         if (c == L'"') {
@@ -169,7 +172,11 @@ private:
         while (pos_ < s_.size() && !isDelimiter(s_[pos_])) ++pos_;
         std::wstring tok = s_.substr(start, pos_ - start);
         if (tok == L".") return fail(L"misplaced dot");
-        if (parseNumber(tok, out)) return true;
+        if (parseNumber(tok, out)) {
+            if (out.kind == LispValue::Kind::Real && !std::isfinite(out.real))
+                return fail(L"number out of range: " + tok);
+            return true;
+        }
         LispValue sym = LispValue::symbol(tok);
         if (sym.text == L"NIL") out = LispValue::nil();
         else if (sym.text == L"T") out = LispValue::t();
@@ -261,14 +268,28 @@ struct EvalError {
     std::wstring message;
 };
 
-LispValue eval(const LispValue& form, bool& isVoid);
+// Evaluation takes its form apart: a quoted value is handed on, not copied.
+LispValue eval(LispValue form, bool& isVoid);
 
-LispValue evalArg(const LispValue& form) {
+LispValue evalArg(LispValue form) {
     bool ignored = false;
-    return eval(form, ignored);
+    return eval(std::move(form), ignored);
 }
 
-LispValue eval(const LispValue& form, bool& isVoid) {
+// Values that lists built here may not nest deeper than the reader reads.
+void checkDepth(const LispValue& list) {
+    if (lispDepth(list) > kMaxLispDepth) throw EvalError{L"lists nested too deeply"};
+}
+
+// Non-finite reals stop before they reach a program.
+void checkFinite(const LispValue& v) {
+    if (v.kind == LispValue::Kind::Real && !std::isfinite(v.real))
+        throw EvalError{L"bad argument value: " + printLisp(v) + L" is not a finite number"};
+    for (const auto& item : v.items) checkFinite(item);
+    if (v.dottedTail) checkFinite(*v.dottedTail);
+}
+
+LispValue eval(LispValue form, bool& isVoid) {
     using K = LispValue::Kind;
     isVoid = false;
     if (form.kind == K::Symbol) return lispVariable(form.text);
@@ -276,30 +297,36 @@ LispValue eval(const LispValue& form, bool& isVoid) {
     if (form.dottedTail) throw EvalError{L"bad function call: dotted form"};
     const LispValue& head = form.items.front();
     if (head.kind != K::Symbol) throw EvalError{L"bad function: " + printLisp(head)};
-    const std::wstring& name = head.text;
-    const std::vector<LispValue> rest(form.items.begin() + 1, form.items.end());
+    const std::wstring name = head.text;
+    std::vector<LispValue>& items = form.items;  // the function, then its arguments
 
     if (name == L"QUOTE") {
-        if (rest.size() != 1) throw EvalError{L"bad argument count: QUOTE"};
-        return rest.front();
+        if (items.size() != 2) throw EvalError{L"bad argument count: QUOTE"};
+        return std::move(items[1]);
     }
     if (name == L"SETQ") {
-        if (rest.empty() || rest.size() % 2 != 0) throw EvalError{L"too few arguments: SETQ"};
+        if (items.size() < 3 || items.size() % 2 != 1) throw EvalError{L"too few arguments: SETQ"};
         LispValue last;
-        for (size_t i = 0; i < rest.size(); i += 2) {
-            if (rest[i].kind != K::Symbol) throw EvalError{L"bad argument type: symbolp " + printLisp(rest[i])};
-            last = evalArg(rest[i + 1]);
-            setLispVariable(rest[i].text, last);
+        for (size_t i = 1; i < items.size(); i += 2) {
+            if (items[i].kind != K::Symbol) throw EvalError{L"bad argument type: symbolp " + printLisp(items[i])};
+            last = evalArg(std::move(items[i + 1]));
+            setLispVariable(items[i].text, last);
         }
         return last;
     }
 
     std::vector<LispValue> args;
-    args.reserve(rest.size());
-    for (const auto& a : rest) args.push_back(evalArg(a));
+    args.reserve(items.size() - 1);
+    for (size_t i = 1; i < items.size(); ++i) args.push_back(evalArg(std::move(items[i])));
+    form = {};
 
-    if (name == L"LIST") return LispValue::list(std::move(args));
+    if (name == L"LIST") {
+        LispValue list = LispValue::list(std::move(args));
+        checkDepth(list);
+        return list;
+    }
 
+    for (const auto& a : args) checkFinite(a);
     auto b = builtins().find(name);
     if (b != builtins().end()) {
         LispValue result;
@@ -309,10 +336,10 @@ LispValue eval(const LispValue& form, bool& isVoid) {
     }
 
     Invocation inv;
-    if (!invokeLispFunction(name, args, inv)) throw EvalError{L"no function definition: " + name};
+    if (!invokeLispFunction(name, std::move(args), inv)) throw EvalError{L"no function definition: " + name};
     if (inv.malformed) throw EvalError{L"malformed list returned by " + name};
     switch (inv.answer) {
-        case Invocation::Answer::Value: return inv.value;
+        case Invocation::Answer::Value: return std::move(inv.value);
         case Invocation::Answer::T: return LispValue::t();
         case Invocation::Answer::Void: isVoid = true; return LispValue::nil();
         case Invocation::Answer::Nil:
@@ -343,16 +370,17 @@ std::wstring printLisp(const LispValue& v) {
                 s += printLisp(v.items[i]);
             }
             if (v.dottedTail) s += L" . " + printLisp(*v.dottedTail);
-            return s + L")";
+            s += L')';
+            return s;
         }
     }
     return L"nil";
 }
 
-LispEvalResult evalLisp(const LispValue& form) {
+LispEvalResult evalLisp(LispValue form) {
     LispEvalResult r;
     try {
-        r.value = eval(form, r.isVoid);
+        r.value = eval(std::move(form), r.isVoid);
         r.ok = true;
     } catch (const EvalError& e) {
         r.error = e.message;
@@ -362,8 +390,9 @@ LispEvalResult evalLisp(const LispValue& form) {
     return r;
 }
 
-LispEvalResult evalLispText(const std::wstring& text) {
+LispEvalResult evalLispText(std::wstring text) {
     LispReadResult read = readLisp(text);
+    std::wstring().swap(text);  // a long list is not held as text and values at once
     if (!read.ok) {
         LispEvalResult r;
         r.error = read.error;
@@ -371,8 +400,8 @@ LispEvalResult evalLispText(const std::wstring& text) {
     }
     LispEvalResult last;
     last.ok = true;
-    for (const auto& form : read.forms) {
-        last = evalLisp(form);
+    for (auto& form : read.forms) {
+        last = evalLisp(std::move(form));
         if (!last.ok) break;
     }
     return last;

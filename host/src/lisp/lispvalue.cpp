@@ -1,5 +1,6 @@
 #include "cadhost/lispvalue.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace cadhost {
@@ -28,6 +29,13 @@ bool LispValue::isPoint() const {
     for (const auto& i : items)
         if (i.kind != Kind::Real) return false;
     return true;
+}
+
+int lispDepth(const LispValue& v) {
+    if (v.kind != LispValue::Kind::List) return 0;
+    int deepest = v.dottedTail ? lispDepth(*v.dottedTail) : 0;
+    for (const auto& item : v.items) deepest = std::max(deepest, lispDepth(item));
+    return deepest + 1;
 }
 
 bool operator==(const LispValue& a, const LispValue& b) {
@@ -204,7 +212,7 @@ std::optional<LispValue> fromResultChain(const resbuf* chain) {
         if (!readValue(rb, v)) return std::nullopt;
         items.push_back(std::move(v));
     }
-    if (items.size() == 1) return items.front();
+    if (items.size() == 1) return std::move(items.front());
     return LispValue::list(std::move(items));
 }
 

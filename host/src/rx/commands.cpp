@@ -85,6 +85,7 @@ std::map<std::wstring, HostCommand>& hostCommands() {
 }
 
 std::vector<std::wstring> sent;
+std::wstring failure;
 std::vector<std::wstring> pendingStrings;
 
 // Runs a command with INPUT; Unknown when no command has the name.
@@ -102,12 +103,13 @@ CommandRun run(const std::wstring& typed, CommandInput& input) {
     }
     auto h = hostCommands().find(bare);
     if (h == hostCommands().end()) return CommandRun::Unknown;
+    failure.clear();
     try {
         h->second(input);
     } catch (...) {
         transcriptWrite(L"\n; error: an exception left the command " + bare);
     }
-    return CommandRun::Done;
+    return failure.empty() ? CommandRun::Done : CommandRun::Failed;
 }
 
 }  // namespace
@@ -127,7 +129,18 @@ void registerHostCommand(const std::wstring& name, std::function<void()> fn) {
     registerHostCommandWithInput(name, [fn = std::move(fn)](CommandInput&) { fn(); });
 }
 
+void failCommand(const std::wstring& why) { failure = why; }
+const std::wstring& commandFailure() { return failure; }
+
 bool isCommandRegistered(const std::wstring& name) { return stack().lookup(name) != nullptr; }
+
+bool commandRegistration(const std::wstring& name, std::wstring& group, int& flags) {
+    const CommandEntry* c = stack().lookup(name);
+    if (!c) return false;
+    group = c->group;
+    flags = c->flags;
+    return true;
+}
 
 const std::vector<std::wstring>& sentCommands() { return sent; }
 void clearSentCommands() { sent.clear(); }
@@ -171,11 +184,10 @@ int acedCmd(const resbuf* rbp) {
     for (const CmdToken& t : tokens) shown += L" " + (t.kind == CmdToken::Kind::Enter ? std::wstring(L"\"\"") : t.text);
     sent.push_back(shown);
     CommandInput input(std::move(tokens));
-    if (run(name, input) == CommandRun::Unknown) {
+    const CommandRun ran = run(name, input);
+    if (ran == CommandRun::Unknown)
         transcriptWrite(L"\nUnknown command \"" + upperName(name.c_str()) + L"\".  Press F1 for help.");
-        return RTERROR;
-    }
-    return RTNORM;
+    return ran == CommandRun::Done ? RTNORM : RTERROR;
 }
 
 int acedCommand(int rtype, ...) {

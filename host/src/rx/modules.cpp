@@ -139,9 +139,12 @@ void forgetFunctionsOf(Module* module) {
     if (current) acDocManager->setCurDocument(current);
 }
 
-Invocation invoke(Module* module, int code, const std::vector<LispValue>& args) {
+// ARGS are given up once they are a chain: a long list is not held twice
+// while the function runs.
+Invocation invoke(Module* module, int code, std::vector<LispValue> args) {
     Invocation out;
     resbuf* chain = toArgumentChain(args);
+    args = {};
     dispatch(module, AcRx::kInvkSubrMsg, {nullptr, code, chain, &out});
     acutRelRb(chain);
     return out;
@@ -164,7 +167,10 @@ Module* loadModule(const std::string& path, std::wstring& error) {
             error = L"the application is already loaded: " + acFromUtf8(path);
             return nullptr;
         }
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A bare file name is a file in the current folder, not a library to
+    // look for along the loader's search path.
+    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
         error = L"cannot load " + acFromUtf8(path) + L": " + acFromUtf8(why ? why : "unknown error");
@@ -223,17 +229,17 @@ void failDefun(int definitionsBefore) { defunsBeforeFailure() = definitionsBefor
 bool isModuleUnlocked(const Module* module) { return module->unlocked; }
 bool isModuleMDIAware(const Module* module) { return module->mdiAware; }
 
-bool invokeLispFunction(const std::wstring& name, const std::vector<LispValue>& args, Invocation& out) {
+bool invokeLispFunction(const std::wstring& name, std::vector<LispValue> args, Invocation& out) {
     HostDocument* doc = currentDocument();
     if (!doc) return false;
     auto it = doc->functions.find(upperName(name.c_str()));
     if (it == doc->functions.end()) return false;
-    out = invoke(it->second.module, it->second.code, args);
+    out = invoke(it->second.module, it->second.code, std::move(args));
     return true;
 }
 
-Invocation invokeWithCode(Module* module, int code, const std::vector<LispValue>& args) {
-    return invoke(module, code, args);
+Invocation invokeWithCode(Module* module, int code, std::vector<LispValue> args) {
+    return invoke(module, code, std::move(args));
 }
 
 int definedFunctionCode(const std::wstring& name) {
@@ -271,11 +277,12 @@ int answer(Invocation::Answer kind, const resbuf* chain = nullptr) {
     Invocation* out = answerSlot();
     if (!out) return RTERROR;
     out->answer = kind;
+    ++out->answers;
     out->value = {};
     out->malformed = false;
     if (kind == Invocation::Answer::Value) {
         auto v = cadhost::fromResultChain(chain);
-        if (v) out->value = *v;
+        if (v) out->value = std::move(*v);
         else out->malformed = true;
     }
     return RTNORM;

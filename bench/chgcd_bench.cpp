@@ -1,0 +1,87 @@
+// CHGCD_T2 as a surveyor runs it: 10^5 point entities, each with its label
+// beside it, converted to elevation circles that take their labels' values,
+// through the host and the terrain plug-in.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "base/wformat.h"
+#include "cadhost/commands.h"
+#include "cadhost/input.h"
+#include "cadhost/modules.h"
+#include "cadhost/session.h"
+#include "db/blocktablerecord.h"
+#include "db/circle.h"
+#include "db/database.h"
+#include "db/point.h"
+#include "db/text.h"
+
+namespace {
+
+// Points on a jittered 10 m grid far from the origin, labels 1 m beside them.
+void DrawSurvey(int count) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> jitter(-2.0, 2.0), height(50.0, 150.0);
+    const int side = static_cast<int>(std::sqrt(count)) + 1;
+    for (int i = 0; i < count; ++i) {
+        const double x = 500000.0 + (i % side) * 10.0 + jitter(random);
+        const double y = 3400000.0 + (i / side) * 10.0 + jitter(random);
+        auto* point = new AcDbPoint(AcGePoint3d(x, y, 0.0));
+        space->appendAcDbEntity(point);
+        point->close();
+        auto* label = new AcDbText(AcGePoint3d(x + 1.0, y - 0.5, 0.0), acFormat(L"%.2f", height(random)).c_str(),
+                                   AcDbObjectId::kNull, 1.5);
+        space->appendAcDbEntity(label);
+        label->close();
+    }
+    space->close();
+}
+
+// The circles of model space and how many of them carry a label's elevation.
+double CountCircles() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    int circles = 0;
+    for (; !it->done(); it->step()) {
+        AcDbEntity* e = nullptr;
+        if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
+        if (auto* c = AcDbCircle::cast(e); c && c->center().z > 0) ++circles;
+        e->close();
+    }
+    delete it;
+    space->close();
+    return circles;
+}
+
+void BM_CHGCD(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        cadhost::startSession();
+        std::wstring error;
+        if (!cadhost::loadModule(TERRAVALE_PATH, error)) {
+            state.SkipWithError("the terrain plug-in did not load");
+            return;
+        }
+        DrawSurvey(count);
+        for (const wchar_t* answer : {L"1000", L"0.5", L"1", L"ALL"}) cadhost::pushAnswer(answer);
+        cadhost::pushEnter();
+        state.ResumeTiming();
+        cadhost::runCommand(L"CHGCD_T2");
+        state.PauseTiming();
+        state.counters["circles"] = CountCircles();
+        cadhost::endSession();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CHGCD)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,236 @@
+// Block references with a scale: their transformation, extents, explode and
+// intersections, and the scale in DXF.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "ap/hostdocument.h"
+#include "cadhost/documents.h"
+#include "db/blockreference.h"
+#include "db/circle.h"
+#include "db/line.h"
+#include "drawingsession.h"
+#include "dxf/drawing.h"
+
+using namespace cadhost;
+
+namespace {
+
+bool near(const AcGePoint3d& a, const AcGePoint3d& b) { return a.distanceTo(b) < 1e-9; }
+
+class ScaledBlocks : public DrawingSession {
+protected:
+    // A block "MARK" with origin (1, 0): a circle of radius 1 at (1, 0) and a
+    // line from (1, 0) to (3, 0).
+    AcDbObjectId addMark() {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* record = new AcDbBlockTableRecord;
+        record->setName(L"MARK");
+        record->setOrigin(AcGePoint3d(1, 0, 0));
+        AcDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Acad::eOk);
+        table->close();
+        for (AcDbEntity* e : {static_cast<AcDbEntity*>(new AcDbCircle({1, 0, 0}, AcGeVector3d::kZAxis, 1.0)),
+                              static_cast<AcDbEntity*>(new AcDbLine({1, 0, 0}, {3, 0, 0}))}) {
+            record->appendAcDbEntity(e);
+            e->close();
+        }
+        record->close();
+        return id;
+    }
+};
+
+TEST_F(ScaledBlocks, TheScaleTakesPartInTransformExtentsExplodeAndIntersections) {
+    AcDbBlockReference ref({10, 0, 0}, addMark());
+    EXPECT_EQ(ref.scaleFactors(), AcGeScale3d(1.0));
+    ASSERT_EQ(ref.setScaleFactors(AcGeScale3d(2.0)), Acad::eOk);
+    ref.setRotation(M_PI / 2);
+    // The block's (3, 0) lies 2 from its origin: scaled to 4, turned to +y.
+    EXPECT_TRUE(near(ref.blockTransform() * AcGePoint3d(3, 0, 0), AcGePoint3d(10, 4, 0)));
+
+    AcDbExtents box;
+    ASSERT_EQ(ref.getGeomExtents(box), Acad::eOk);
+    EXPECT_TRUE(near(box.minPoint(), AcGePoint3d(8, -2, 0)));
+    EXPECT_TRUE(near(box.maxPoint(), AcGePoint3d(12, 4, 0)));
+
+    AcDbVoidPtrArray parts;
+    ASSERT_EQ(ref.explode(parts), Acad::eOk);
+    ASSERT_EQ(parts.length(), 2);
+    std::unique_ptr<AcDbEntity> first(static_cast<AcDbEntity*>(parts[0])), second(static_cast<AcDbEntity*>(parts[1]));
+    auto* circle = AcDbCircle::cast(first.get());
+    ASSERT_NE(circle, nullptr);
+    EXPECT_DOUBLE_EQ(circle->radius(), 2.0);
+
+    AcDbLine across({5, 3, 0}, {15, 3, 0});
+    AcGePoint3dArray points;
+    ASSERT_EQ(ref.intersectWith(&across, AcDb::kOnBothOperands, points), Acad::eOk);
+    ASSERT_EQ(points.length(), 1);  // the line only: the circle reaches y = 2
+    EXPECT_TRUE(near(points[0], AcGePoint3d(10, 3, 0)));
+}
+
+TEST_F(ScaledBlocks, AnUnevenScaleGivesTheBoxOfTheBlockAndZeroIsRefused) {
+    AcDbBlockReference ref({0, 0, 0}, addMark());
+    EXPECT_EQ(ref.setScaleFactors(AcGeScale3d(1, 0, 1)), Acad::eInvalidInput);
+    EXPECT_EQ(ref.setScaleFactors(AcGeScale3d(1, NAN, 1)), Acad::eInvalidInput);
+    ASSERT_EQ(ref.setScaleFactors(AcGeScale3d(2, 3, 1)), Acad::eOk);
+    AcDbVoidPtrArray parts;
+    EXPECT_EQ(ref.explode(parts), Acad::eCannotScaleNonUniformly);  // a circle cannot be scaled unevenly
+    AcDbExtents box;
+    ASSERT_EQ(ref.getGeomExtents(box), Acad::eOk);
+    EXPECT_TRUE(near(box.minPoint(), AcGePoint3d(-2, -3, 0)));
+    EXPECT_TRUE(near(box.maxPoint(), AcGePoint3d(4, 3, 0)));
+}
+
+TEST_F(ScaledBlocks, TheScaleIsWrittenAndReadBack) {
+    const AcDbObjectId mark = addMark();
+    auto* ref = new AcDbBlockReference({5, 5, 0}, mark);
+    ref->setScaleFactors(AcGeScale3d(0.5, -0.5, 2.0));
+    add(ref);
+    auto* plain = new AcDbBlockReference({7, 7, 0}, mark);
+    add(plain);
+    HostDocument* doc = currentDocument();
+    const std::string saved = dxf::writeDrawing(*doc->database(), doc->sysvars);
+    dxf::Drawing back;
+    std::string error;
+    ASSERT_TRUE(dxf::readDrawing(saved, back, error)) << error;
+    EXPECT_TRUE(back.kept.empty());
+    std::vector<AcGeScale3d> scales;
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, back.database->currentSpaceId(), AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    for (; !it->done(); it->step()) {
+        AcDbEntity* e = nullptr;
+        it->getEntity(e, AcDb::kForRead);
+        if (auto* r = AcDbBlockReference::cast(e)) scales.push_back(r->scaleFactors());
+        e->close();
+    }
+    delete it;
+    space->close();
+    EXPECT_EQ(scales, (std::vector<AcGeScale3d>{AcGeScale3d(0.5, -0.5, 2.0), AcGeScale3d(1.0)}));
+}
+
+// Three insertions of one block: scaled, with a zero factor, arrayed.
+const char* const kInsertions = R"(  0
+SECTION
+  2
+BLOCKS
+  0
+BLOCK
+  2
+EL
+ 70
+0
+ 10
+0.0
+ 20
+0.0
+ 30
+0.0
+  0
+CIRCLE
+  8
+0
+ 10
+0.0
+ 20
+0.0
+ 30
+0.0
+ 40
+1.0
+  0
+ENDBLK
+  0
+ENDSEC
+  0
+SECTION
+  2
+ENTITIES
+  0
+INSERT
+  8
+0
+  2
+EL
+ 10
+5.0
+ 20
+6.0
+ 30
+7.0
+ 41
+0.5
+ 42
+0.5
+ 43
+0.5
+  0
+INSERT
+  8
+0
+  2
+EL
+ 10
+5.0
+ 20
+6.0
+ 30
+7.0
+ 41
+0.0
+  0
+INSERT
+  8
+0
+  2
+EL
+ 10
+5.0
+ 20
+6.0
+ 30
+7.0
+ 70
+3
+ 71
+2
+ 44
+10.0
+ 45
+10.0
+  0
+ENDSEC
+  0
+EOF
+)";
+
+TEST(ScaledBlocksInDxf, AScaledInsertionIsReadAZeroOrAnArrayIsKept) {
+    cadhost::startSession();
+    dxf::Drawing drawing;
+    std::string error;
+    ASSERT_TRUE(dxf::readDrawing(kInsertions, drawing, error)) << error;
+    EXPECT_EQ(drawing.kept, (std::map<std::string, int>{{"INSERT", 2}}));
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, drawing.database->currentSpaceId(), AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(it->getEntity(e, AcDb::kForRead), Acad::eOk);
+    auto* ref = AcDbBlockReference::cast(e);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->scaleFactors(), AcGeScale3d(0.5));
+    AcDbExtents box;
+    ASSERT_EQ(ref->getGeomExtents(box), Acad::eOk);
+    EXPECT_TRUE(near(box.maxPoint(), AcGePoint3d(5.5, 6.5, 7.0)));
+    e->close();
+    delete it;
+    space->close();
+    drawing.database.reset();
+    cadhost::endSession();
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// CHGCD_T2: its prompts and what it leaves in the drawing.
+#include <gmock/gmock.h>
+
+#include "commands.h"
+#include "converterdrawing.h"
+#include "db/point.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+class ChgcdCommand : public ConverterDrawing {};
+
+TEST_F(ChgcdCommand, PointsTakeTheirLabelsAndLonelyLabelsBecomePoints) {
+    const AcDbObjectId point = add(new AcDbPoint({0, 0, 0}));
+    const AcDbObjectId label = addText(1, 0, L"10.5");
+    addText(40, 0, L"11");
+    answers({L"", L"0.2", L"11", L"", L"ALL", L""});
+    Cmd_CHGCD_T2();
+    const std::wstring t = cadhost::transcript();
+    EXPECT_THAT(t, HasSubstr(L"\n给定比例1:<1000>: "));
+    EXPECT_THAT(t, HasSubstr(L"\n给定高程点半径<0.15>: 0.2"));
+    EXPECT_THAT(t, HasSubstr(L"\n搜索半径系数 <1>: 11\n输入值应介于"));
+    EXPECT_THAT(t, HasSubstr(L"\n选择高程点、高程标签"));
+    const auto all = circles();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].centre, AcGePoint3d(0, 0, 10.5));
+    EXPECT_EQ(all[0].radius, 0.2);
+    EXPECT_EQ(all[0].label, handleOf(label));
+    EXPECT_EQ(all[1].centre, AcGePoint3d(40, 0, 11));
+    AcDbEntity* e = nullptr;
+    EXPECT_EQ(acdbOpenAcDbEntity(e, point, AcDb::kForRead), Acad::eWasErased);
+}
+
+TEST_F(ChgcdCommand, EscapeOrARadiusOfZeroChangesNothing) {
+    add(new AcDbPoint({0, 0, 0}));
+    addText(1, 0, L"10.5");
+    for (auto typed : {std::initializer_list<const wchar_t*>{L"", L"0"}, {L"", L"", L"<esc>"}, {L"<esc>"},
+                       {L"", L"", L"", L"<esc>"}}) {
+        cadhost::clearInput();
+        answers(typed);
+        Cmd_CHGCD_T2();
+        EXPECT_TRUE(circles().empty());
+        EXPECT_EQ(entityCount(), 2);
+    }
+    EXPECT_THAT(cadhost::transcript(), HasSubstr(L"\n输入值应介于 0.0000 到 5.0000 间"));
+}
+
+}  // namespace

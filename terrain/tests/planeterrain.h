@@ -1,0 +1,111 @@
+#pragma once
+// A drawing of spot heights (circles on the layer "T", every 20 units over
+// [-20, 140] x [-20, 120]) on the plane z = 10 + 0.1 x + 0.2 y, so that every
+// label's height is known exactly, with the terrain plug-in loaded and the
+// view on it; and the labels GETZ_T2 wrote into it.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "base/wformat.h"
+#include "cadhost/modules.h"
+#include "cadhost/script.h"
+#include "cadhost/transcript.h"
+#include "cadhost/view.h"
+#include "db/circle.h"
+#include "db/dictionary.h"
+#include "db/group.h"
+#include "db/polyline.h"
+#include "db/text.h"
+#include "drawingsession.h"
+
+inline double Ground(double x, double y) { return 10 + 0.1 * x + 0.2 * y; }
+
+struct Label {
+    std::wstring text;
+    AcGePoint3d at;
+};
+
+class PlaneTerrain : public DrawingSession {
+protected:
+    void SetUp() override {
+        DrawingSession::SetUp();
+        std::wstring error;
+        ASSERT_NE(cadhost::loadModule(TERRAVALE_PATH, error), nullptr);
+        addLayer(L"T");
+        addLayer(L"ZH");
+        for (int i = -1; i <= 7; ++i)
+            for (int j = -1; j <= 6; ++j) {
+                auto* spot = new AcDbCircle({i * 20.0, j * 20.0, Ground(i * 20.0, j * 20.0)}, AcGeVector3d::kZAxis, 0.5);
+                spot->setLayer(L"T");
+                add(spot);
+            }
+        cadhost::showView(60, 50, 180, 180);
+    }
+
+    AcDbObjectId addOn(const ACHAR* layer, AcDbEntity* entity) {
+        entity->setLayer(layer);
+        return add(entity);
+    }
+    static AcDbPolyline* Polyline(std::initializer_list<AcGePoint2d> points, bool closed, double elevation) {
+        auto* polyline = new AcDbPolyline;
+        unsigned int i = 0;
+        for (const AcGePoint2d& p : points) polyline->addVertexAt(i++, p);
+        polyline->setClosed(closed);
+        polyline->setElevation(elevation);
+        return polyline;
+    }
+
+    // Runs the script; the transcript.
+    static std::wstring Run(const std::wstring& script) {
+        cadhost::clearTranscript();
+        cadhost::runScript(script);
+        return cadhost::transcript();
+    }
+
+    // The labels written, in the order of their groups.
+    std::vector<Label> Labels() {
+        std::vector<Label> out;
+        AcDbDictionary* groups = nullptr;
+        EXPECT_EQ(db->getGroupDictionary(groups, AcDb::kForRead), Acad::eOk);
+        AcDbDictionaryIterator* it = groups->newIterator();
+        for (; !it->done(); it->next()) {
+            AcDbGroup* group = nullptr;
+            if (acdbOpenObject(group, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+            AcDbObjectIdArray ids;
+            group->allEntityIds(ids);
+            Label label;
+            for (AcDbObjectId id : ids) {
+                AcDbEntity* e = nullptr;
+                acdbOpenObject(e, id, AcDb::kForRead);
+                if (auto* c = AcDbCircle::cast(e)) label.at = c->center();
+                if (auto* t = AcDbText::cast(e)) label.text = t->textStringConst();
+                e->close();
+            }
+            out.push_back(label);
+            group->close();
+        }
+        delete it;
+        groups->close();
+        return out;
+    }
+
+    // Each label stands on the ground at the point, its text the height
+    // times the factor; their plan positions in order.
+    std::vector<AcGePoint2d> CheckedPositions(double factor) {
+        std::vector<AcGePoint2d> at;
+        for (const Label& label : Labels()) {
+            EXPECT_NEAR(label.at.z, Ground(label.at.x, label.at.y), 1e-9);
+            EXPECT_EQ(label.text, acFormat(L"%.2f", label.at.z * factor));
+            at.emplace_back(label.at.x, label.at.y);
+        }
+        return at;
+    }
+    static bool Same(std::vector<AcGePoint2d> got, std::vector<AcGePoint2d> expected) {
+        if (got.size() != expected.size()) return false;
+        for (size_t i = 0; i < got.size(); ++i)
+            if (!got[i].isEqualTo(expected[i], AcGeTol())) return false;
+        return true;
+    }
+};
