@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (!cadhost::dxf::readDrawing(std::string(reinterpret_cast<const char*>(data), size), drawing, error)) return 0;
     const std::string saved = cadhost::dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    if (saved.empty()) std::abort();  // a drawing read holds finite numbers only
     cadhost::dxf::Drawing again;
     if (!cadhost::dxf::readDrawing(saved, again, error)) std::abort();
     if (cadhost::dxf::writeDrawing(*again.database, again.sysvars) != saved) std::abort();

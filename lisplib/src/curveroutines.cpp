@@ -195,7 +195,17 @@ int PolylineOrientation(const AcDbPolyline* polyline) {
         polyline->getPointAt(i, p);
         points.append(p);
     }
-    const double area = RingDoubleArea(points.begin(), points.end());
+    double area = RingDoubleArea(points.begin(), points.end());
+    // Each arc adds the segment between it and its chord: twice its area is
+    // r^2 (sweep - sin sweep), signed with the sweep.
+    for (int i = 0; i < points.length(); ++i) {
+        double bulge = 0.0;
+        if (polyline->getBulgeAt(static_cast<unsigned int>(i), bulge) != Acad::eOk || bulge == 0.0) continue;
+        const double chord = points[i].distanceTo(points[(i + 1) % points.length()]);
+        const double sweep = 4.0 * std::atan(bulge);
+        const double halfSine = std::sin(sweep / 2);
+        area += chord * chord / (4.0 * halfSine * halfSine) * (sweep - std::sin(sweep));
+    }
     if (std::fabs(area) < AcGeContext::gTol.equalPoint()) return 0;
     return area > 0.0 ? 1 : -1;
 }

@@ -39,8 +39,8 @@ int ShiftedDistsAtPoints(const AcDbCurve* curve, const AcGePoint3dArray& points,
 bool ShiftedDistAtPoint(const AcDbCurve* curve, const AcGePoint3d& point, double& dist);
 bool ShiftedDistAtParam(const AcDbCurve* curve, double param, double& dist);
 
-// 1 when the vertices run counter-clockwise in plan, -1 clockwise, 0 when
-// they enclose no area (bulges are not looked at).
+// 1 when the polyline runs counter-clockwise in plan, -1 clockwise, 0 when
+// it encloses no area (its arcs included).
 int PolylineOrientation(const AcDbPolyline* polyline);
 // 1 on the inner side of a closed polyline (the right side of an open one
 // without area), -1 on the outer side, 0 on the polyline.

@@ -3,12 +3,7 @@
 #include "lispfunctiontable.h"
 
 int Sys_SearchPath(resbuf*) { return LispFunctionNotAvailableYet(L"Sys_SearchPath"); }
-int UI_OptionMigrate(resbuf*) { return LispFunctionNotAvailableYet(L"UI_OptionMigrate"); }
-int UI_FindInvalidElevate(resbuf*) { return LispFunctionNotAvailableYet(L"UI_FindInvalidElevate"); }
-int Cur_TRDWG(resbuf*) { return LispFunctionNotAvailableYet(L"Cur_TRDWG"); }
-int Ent_InsertRasterImage(resbuf*) { return LispFunctionNotAvailableYet(L"Ent_InsertRasterImage"); }
 int simDos_attrib(resbuf*) { return LispFunctionNotAvailableYet(L"simDos_attrib"); }
 int simDos_username(resbuf*) { return LispFunctionNotAvailableYet(L"simDos_username"); }
 int simDos_clipboard(resbuf*) { return LispFunctionNotAvailableYet(L"simDos_clipboard"); }
 int simDos_copy(resbuf*) { return LispFunctionNotAvailableYet(L"simDos_copy"); }
-int simDos_listbox(resbuf*) { return LispFunctionNotAvailableYet(L"simDos_listbox"); }

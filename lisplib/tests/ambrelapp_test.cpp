@@ -74,8 +74,8 @@ TEST_F(LibraryApplication, DispatchCallsOnlyCodesOfTheTable) {
     }
     EXPECT_EQ(sendMessage(module, AcRx::kInvkSubrMsg), AcRx::kRetOK);
     clearTranscript();
-    EXPECT_EQ(invokeWithCode(module, 12, {}).answer, Invocation::Answer::Nil);
-    EXPECT_EQ(transcript(), L"\nCur_TRDWG is not available yet.");
+    EXPECT_EQ(invokeWithCode(module, 12, {}).answer, Invocation::Answer::Nil);  // Cur_TRDWG without arguments
+    EXPECT_EQ(transcript(), L"");
 }
 
 TEST_F(LibraryApplication, UnloadUndefinesEveryName) {

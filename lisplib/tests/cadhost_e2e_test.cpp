@@ -14,6 +14,7 @@
 #include "db/blocktablerecord.h"
 #include "db/database.h"
 #include "db/polyline.h"
+#include "db/extents.h"
 
 using ::testing::HasSubstr;
 
@@ -83,6 +84,96 @@ TEST(CadhostCurves, TheSampleScriptAnswersAndItsNewCurvesAreSaved) {
     EXPECT_EQ(kinds[L"AcDb2dPolyline"], 1);
     EXPECT_EQ(kinds[L"AcDbSpline"], 2);
     EXPECT_NEAR(piecesLength, 40 + 20 * M_PI + 40, 1e-6);
+    cadhost::endSession();
+    std::remove(saved.c_str());
+}
+
+// The sample sheet with a clockwise rectangle across its contours, saved
+// under PATH; the rectangle's handle.
+std::string SheetWithBoundary(const std::string& path, const AcGePoint2d& lo, const AcGePoint2d& hi) {
+    cadhost::startSession();
+    std::wstring error;
+    EXPECT_TRUE(cadhost::openDrawing(std::string(SAMPLE_DIR) + "/site.dxf", error));
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    auto* boundary = new AcDbPolyline;
+    for (const AcGePoint2d& p : {lo, AcGePoint2d(lo.x, hi.y), hi, AcGePoint2d(hi.x, lo.y)})
+        boundary->addVertexAt(boundary->numVerts(), p);
+    boundary->setClosed(true);
+    AcDbBlockTableRecord* space = nullptr;
+    acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
+    AcDbObjectId id;
+    space->appendAcDbEntity(id, boundary);
+    space->close();
+    boundary->close();
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(id.handle()));
+    EXPECT_TRUE(cadhost::saveDrawing(path, error));
+    cadhost::endSession();
+    return handle;
+}
+
+TEST(CadhostTrim, ASheetTrimmedToARectangleHoldsOnlyWhatLiesInsideCutAtTheEdge) {
+    const std::string sheet = ::testing::TempDir() + "trim-sheet.dxf";
+    const std::string script = ::testing::TempDir() + "trim-sheet.scr";
+    const std::string saved = ::testing::TempDir() + "trim-out.dxf";
+    const AcGePoint2d lo(500150, 3400100), hi(500250, 3400200);
+    const std::string handle = SheetWithBoundary(sheet, lo, hi);
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "(setq b (handent \"%s\"))\n(Cur_TRDWG b 1)\n", handle.c_str());
+    std::fclose(f);
+    const HostRun r = runCadhost("--open " + sheet + " --load " + AMBREL_PATH + " --script " + script + " --save " + saved);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("[裁剪中...] 0%"));
+    EXPECT_THAT(r.out, HasSubstr("<Selection set: "));
+    const std::string check = std::string(SYSTEM_PYTHON) + " " + TRIM_CHECK + " " + saved + " 500150 3400100 500250 3400200";
+    const HostRun checked = [&] {
+        HostRun c;
+        FILE* p = popen((check + " 2>&1").c_str(), "r");
+        std::array<char, 4096> buf{};
+        size_t n = 0;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) c.out.append(buf.data(), n);
+        const int status = pclose(p);
+        c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return c;
+    }();
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_THAT(checked.out, HasSubstr("LWPOLYLINE="));
+    for (const std::string& file : {sheet, script, saved}) std::remove(file.c_str());
+}
+
+TEST(CadhostTrim, TheSampleScriptMovesACutOutCopy) {
+    const std::string saved = ::testing::TempDir() + "trim-sample-out.dxf";
+    const HostRun r = runCadhost(std::string("--open ") + SAMPLE_DIR + "/site.dxf --load " + AMBREL_PATH +
+                                 " --script " + SAMPLE_DIR + "/trim.scr --save " + saved);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("(Cur_isClockwise hollow)\n-1\n"));
+    EXPECT_THAT(r.out, HasSubstr("Specify second point or <use first point as displacement>: 500300,3400300\n"));
+    EXPECT_THAT(r.out, HasSubstr("(Cur_TRDWG hollow 8)\nnil\n"));
+    // The copy lies 200 m north of the hollow, clear of the sheet (y below 3400300).
+    cadhost::startSession();
+    std::wstring error;
+    ASSERT_TRUE(cadhost::openDrawing(saved, error));
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    int moved = 0, closedBoundaries = 0;
+    for (; !it->done(); it->step()) {
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(it->getEntity(e, AcDb::kForRead), Acad::eOk);
+        AcDbExtents box;
+        if (e->getGeomExtents(box) == Acad::eOk && box.minPoint().y > 3400300) {
+            ++moved;
+            if (auto* pl = AcDbPolyline::cast(e); pl && pl->isClosed()) ++closedBoundaries;
+        }
+        e->close();
+    }
+    delete it;
+    space->close();
+    EXPECT_GT(moved, 3);
+    EXPECT_GE(closedBoundaries, 1);
     cadhost::endSession();
     std::remove(saved.c_str());
 }

@@ -90,7 +90,7 @@ TEST_F(CurveRoutines, SplitsThatFailAddNothing) {
         points.append(p);
     AcDbSpline loop(1, false, true, false, points, knots, AcGeDoubleArray());
     AcGeDoubleArray params;
-    params.append(1.5);
+    params.append(5.0);  // beyond its end
     AcDbVoidPtrArray pieces;
     EXPECT_NE(SplitCurveAtParams(&loop, params, pieces), Acad::eOk);
     EXPECT_TRUE(pieces.isEmpty());

@@ -93,13 +93,13 @@ extern "C" __attribute__((visibility("default"))) void trifree(void* block) {
     std::free(block);
 }
 
-bool RunTriangle(const char* switches, const triangulateio& in, triangulateio& out) {
+bool RunTriangle(const char* switches, const triangulateio& in, triangulateio& out, triangulateio* voronoi) {
     // The library sets the floating-point control word for its exact
     // arithmetic, unmasking invalid operations, division by zero and overflow
     // for the rest of the process: the caller's environment is put back on
     // both ways out.
     std::fenv_t environment;
-    std::fegetenv(&environment);
+    std::feholdexcept(&environment);  // flags raised before would trap once unmasked (x87 on i386)
     running = true;
     if (setjmp(fatalErrorReturn) != 0) {
         std::fesetenv(&environment);
@@ -107,12 +107,13 @@ bool RunTriangle(const char* switches, const triangulateio& in, triangulateio& o
         for (void* block : runBlocks) std::free(block);
         runBlocks.clear();
         out = triangulateio{};
+        if (voronoi) *voronoi = triangulateio{};
         return false;
     }
     // The library reads the switches and the input record without writing them.
     trianglelib::triangulate(const_cast<char*>(switches),
                              reinterpret_cast<LibraryRecord*>(const_cast<triangulateio*>(&in)),
-                             reinterpret_cast<LibraryRecord*>(&out), nullptr);
+                             reinterpret_cast<LibraryRecord*>(&out), reinterpret_cast<LibraryRecord*>(voronoi));
     std::fesetenv(&environment);
     running = false;
     runBlocks.clear();  // what is left is the output, now the caller's

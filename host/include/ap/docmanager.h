@@ -4,6 +4,7 @@
 
 #include "ap/document.h"
 #include "base/errorstatus.h"
+#include "base/wintypes.h"
 
 class AcApDocManagerReactor : public AcRxObject {
 public:
@@ -35,9 +36,10 @@ public:
     // Queues TEXT to run, as typed, once the current command has ended.
     virtual Acad::ErrorStatus sendStringToExecute(AcApDocument* doc, const ACHAR* text, bool activate = true,
                                                   bool wrapUpInactiveDoc = false, bool echoString = true) = 0;
-    // The platform's resource-handle switching for dialogs; no-ops here.
-    virtual void pushResourceHandle(void*) {}
-    virtual void popResourceHandle() {}
+    // The resource-handle stack: dialogs take their templates from the
+    // resources whose handle was pushed last.
+    virtual void pushResourceHandle(HINSTANCE handle);
+    virtual void popResourceHandle();
 };
 
 // The document manager.

@@ -1,6 +1,7 @@
 #pragma once
 // Entity names: the AutoLISP names of database objects, valid while their
-// database lives. An entity name is (handle, database number).
+// database lives. An entity name is (the object's number in its database,
+// the database's number); it prints as the object's handle.
 #include "base/errorstatus.h"
 #include "db/objectid.h"
 #include "lisp/resbuf.h"

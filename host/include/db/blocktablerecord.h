@@ -38,6 +38,9 @@ public:
     // Model space and paper space.
     bool isLayout() const;
     bool isAnonymous() const;
+    // Whether references to the block may be taken apart (true unless set).
+    bool explodable() const { return explodable_; }
+    Acad::ErrorStatus setExplodable(bool explodable);
 
 private:
     // The entities belong to the record's place in the database: clones and
@@ -50,6 +53,7 @@ private:
     };
     Entities entities_;
     AcGePoint3d origin_;
+    bool explodable_ = true;
 };
 
 class AcDbBlockTable : public AcDbSymbolTableOf<AcDbBlockTableRecord> {

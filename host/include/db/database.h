@@ -65,6 +65,9 @@ public:
     Acad::ErrorStatus getNamedObjectsDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode);
     Acad::ErrorStatus getGroupDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode);
     AcDbObjectId namedObjectsDictionaryId() const;
+    // The file the drawing was read from or saved to; eNotApplicable (and an
+    // empty name) for a drawing of no file.
+    Acad::ErrorStatus getFilename(const ACHAR*& fileName) const;
     AcDbObjectId groupDictionaryId() const;
 
     // The space new entities go to: model space.

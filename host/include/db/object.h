@@ -29,6 +29,8 @@ public:
 
     AcDbObjectId objectId() const;
     AcDbObjectId ownerId() const;
+    // The owner: taken at once in a database, else when the object is added.
+    Acad::ErrorStatus setOwnerId(AcDbObjectId owner);
     AcDbDatabase* database() const;
     AcDbHandle objectHandle() const;
     void getAcDbHandle(AcDbHandle& handle) const { handle = objectHandle(); }
@@ -87,6 +89,7 @@ private:
     // The link to the database record; never copied with the data.
     struct SlotLink {
         cadhost::ObjectSlot* slot = nullptr;
+        AcDbObjectId ownerToBe;  // set before the object is in a database
         SlotLink() = default;
         SlotLink(const SlotLink&) {}
         SlotLink& operator=(const SlotLink&) { return *this; }

@@ -52,7 +52,9 @@ public:
 
     bool operator==(const AcDbObjectId& o) const { return slot_ == o.slot_; }
     bool operator!=(const AcDbObjectId& o) const { return slot_ != o.slot_; }
-    bool operator<(const AcDbObjectId& o) const { return std::less<const void*>()(slot_, o.slot_); }
+    // By database, then in the order the objects entered it (the null id
+    // first): the same order in every run and on every build.
+    bool operator<(const AcDbObjectId& o) const;
 
     // The host's side: the database record behind the id.
     explicit AcDbObjectId(cadhost::ObjectSlot* slot) : slot_(slot) {}

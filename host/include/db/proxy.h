@@ -41,6 +41,8 @@ public:
         : dxfName_(std::move(dxfName)), groups_(std::move(groups)) {}
     const std::string& originalDxfName() const { return dxfName_; }
     const cadhost::DxfGroups& groups() const { return groups_; }
+    // The box the points of its groups cover, so selections find it.
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
 private:
     std::string dxfName_;

@@ -60,7 +60,7 @@ public:
     void getGeomPath(cadhost::CurvePath& path) const override;
 
 protected:
-    // A closed spline is not cut round its start (null).
+    // A closed spline's piece may run on over its start.
     AcDbCurve* pieceBetween(double from, double to) const override;
 
 private:

@@ -10,6 +10,14 @@
 #include "db/entity.h"
 #include "ge/point3d.h"
 
+class AcDbText;
+namespace cadhost {
+// Gives TEXT the placement a drawing file wrote for it, as it is: the host's
+// metric places the text again only when it changes.
+void keepTextPlacement(AcDbText& text, const AcGePoint3d& position, double height, double widthFactor,
+                       double rotation);
+}  // namespace cadhost
+
 class AcDbText : public AcDbEntity {
 public:
     ACDB_DECLARE_MEMBERS(AcDbText)
@@ -60,6 +68,7 @@ public:
     Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
 
 private:
+    friend void cadhost::keepTextPlacement(AcDbText&, const AcGePoint3d&, double, double, double);
     void place();
 
     AcGePoint3d position_;

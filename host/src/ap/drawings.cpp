@@ -171,9 +171,7 @@ bool openDrawing(const std::string& path, std::wstring& error) {
             list += (list.empty() ? L"" : L", ") + acFromUtf8(kind.first) + L" " + std::to_wstring(kind.second);
         transcriptWrite(L"\nKept without understanding: " + list + L".");
     }
-    if (drawing.xdataBeyondLimits > 0)
-        transcriptWrite(L"\nExtended data beyond the platform's limits kept as read on " +
-                        std::to_wstring(drawing.xdataBeyondLimits) + L" objects.");
+    for (const std::string& note : drawing.notes) transcriptWrite(L"\n" + acFromUtf8(note) + L".");
     return true;
 }
 
@@ -184,7 +182,8 @@ bool saveDrawing(const std::string& path, std::wstring& error) {
         return false;
     }
     std::string why;
-    if (!writeFile(path, dxf::writeDrawing(*doc->database(), doc->sysvars), why)) {
+    const std::string bytes = dxf::writeDrawing(*doc->database(), doc->sysvars, &why);
+    if (bytes.empty() || !writeFile(path, bytes, why)) {
         error = acFromUtf8(path + ": " + why);
         return false;
     }

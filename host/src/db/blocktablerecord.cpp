@@ -7,6 +7,7 @@
 ACDB_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbSymbolTableRecord)
 
 CADHOST_SETTER(AcDbBlockTableRecord, setOrigin, const AcGePoint3d&, origin_)
+CADHOST_SETTER(AcDbBlockTableRecord, setExplodable, bool, explodable_)
 
 Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity) {
     AcDbObjectId id;
@@ -23,6 +24,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
         return Acad::eNotOpenForWrite;
     }
     if (Acad::ErrorStatus es = cadhost::injectedAppendFailure()) return es;
+    if (Acad::ErrorStatus es = cadhost::handleLeft(*database())) return es;
     id = cadhost::addObject(*database(), entity, objectId(), true);
     entities_.ids.push_back(id);
     if (isLayout()) {

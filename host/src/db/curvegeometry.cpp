@@ -488,18 +488,61 @@ Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& xform) {
     return Acad::eOk;
 }
 
+namespace {
+
+// The NURBS data of one clamped span of a spline.
+struct SplineSpan {
+    int degree = 0;
+    bool rational = false;
+    AcGePoint3dArray controlPoints;
+    AcGeDoubleArray knots, weights;
+};
+
+SplineSpan spanOf(const AcGeNurbCurve3d& whole, double from, double to) {
+    AcGeNurbCurve3d nurbs = whole;
+    nurbs.hardTrimByParams(from, to);
+    SplineSpan span;
+    bool periodic = false;
+    AcGeKnotVector knots;
+    nurbs.getDefinitionData(span.degree, span.rational, periodic, knots, span.controlPoints, span.weights);
+    for (int i = 0; i < knots.length(); ++i) span.knots.append(knots[i]);
+    return span;
+}
+
+// TAIL appended to HEAD where HEAD ends and TAIL starts (the same point): the
+// joint keeps the degree's multiplicity, so the curve passes through it
+// unchanged; TAIL's knots and weights are carried on from HEAD's.
+void appendSpan(SplineSpan& head, const SplineSpan& tail) {
+    const int p = head.degree;
+    const double shift = head.knots.last() - tail.knots.first();
+    head.knots.setLogicalLength(head.knots.length() - 1);
+    for (int i = p + 1; i < tail.knots.length(); ++i) head.knots.append(tail.knots[i] + shift);
+    const bool rational = head.rational || tail.rational;
+    auto weightAt = [](const SplineSpan& s, int i) { return s.rational ? s.weights[i] : 1.0; };
+    if (rational && !head.rational)
+        for (int i = 0; i < head.controlPoints.length(); ++i) head.weights.append(1.0);
+    const double scale = weightAt(head, head.controlPoints.length() - 1) / weightAt(tail, 0);
+    for (int i = 1; i < tail.controlPoints.length(); ++i) {
+        head.controlPoints.append(tail.controlPoints[i]);
+        if (rational) head.weights.append(weightAt(tail, i) * scale);
+    }
+    head.rational = rational;
+}
+
+}  // namespace
+
 AcDbCurve* AcDbSpline::pieceBetween(double from, double to) const {
     std::unique_ptr<AcGeNurbCurve3d> nurbs = nurbsOf(degree_, rational_, controlPoints_, knots_, weights_);
-    if (!nurbs || to > nurbs->endParam()) return nullptr;
-    nurbs->hardTrimByParams(from, to);
-    int degree = 0;
-    bool rational = false, periodic = false;
-    AcGeKnotVector knots;
-    AcGePoint3dArray controlPoints;
-    AcGeDoubleArray weights, knotValues;
-    nurbs->getDefinitionData(degree, rational, periodic, knots, controlPoints, weights);
-    for (int i = 0; i < knots.length(); ++i) knotValues.append(knots[i]);
-    return new AcDbSpline(degree, rational, false, false, controlPoints, knotValues, weights);
+    if (!nurbs) return nullptr;
+    const double start = nurbs->startParam(), end = nurbs->endParam();
+    if (to > end && !closed_) return nullptr;
+    SplineSpan span = spanOf(*nurbs, from, std::min(to, end));
+    const double rest = to - (end - start);
+    if (to > end && rest > start + 1e-10 * (1.0 + std::fabs(start))) {
+        if (rest > end) return nullptr;
+        appendSpan(span, spanOf(*nurbs, start, rest));
+    }
+    return new AcDbSpline(span.degree, span.rational, false, false, span.controlPoints, span.knots, span.weights);
 }
 
 // ---- entities without a curve ----

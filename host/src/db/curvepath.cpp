@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ge/arcangles.h"
 #include "ge/circarc3d.h"
 #include "ge/linearent3d.h"
 #include "ge/nurbcurve3d.h"
@@ -26,9 +27,7 @@ void addArcExtremes(const AcGeCircArc3d& arc, AcDbExtents& extents) {
     for (unsigned int axis = 0; axis < 3; ++axis) {
         const double extreme = std::atan2(y[axis], x[axis]);
         for (double angle : {extreme, extreme + M_PI}) {
-            double a = angle;
-            while (a < arc.startAng()) a += 2 * M_PI;
-            while (a >= arc.startAng() + 2 * M_PI) a -= 2 * M_PI;
+            const double a = ge::angleFrom(angle, arc.startAng());
             if (a <= arc.endAng()) extents.addPoint(arc.evalPoint(a));
         }
     }

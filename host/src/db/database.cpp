@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include <algorithm>
 #include <map>
 
 #include "ap/hostdocument.h"
@@ -85,9 +86,14 @@ void completeDrawing(AcDbDatabase& db) {
     d.paperSpace = ensureRecord<AcDbBlockTableRecord>(db, d.blockTable, ACDB_PAPER_SPACE);
 }
 
+std::vector<ObjectSlot*> openSlots(const AcDbDatabase& db) {
+    std::vector<ObjectSlot*> open(db.impl().open.begin(), db.impl().open.end());
+    std::sort(open.begin(), open.end(), [](const ObjectSlot* a, const ObjectSlot* b) { return a->name < b->name; });
+    return open;
+}
+
 void closeAll(AcDbDatabase& db) {
-    const std::vector<ObjectSlot*> open(db.impl().open.begin(), db.impl().open.end());
-    for (ObjectSlot* slot : open)
+    for (ObjectSlot* slot : openSlots(db))
         while (slot->isOpen() && slot->object->close() == Acad::eOk) {}
 }
 
@@ -120,10 +126,16 @@ void noteWritten(ObjectSlot& slot) {
     db.changed.push_back(entity);
 }
 
+Acad::ErrorStatus handleLeft(const AcDbDatabase& db) {
+    const DatabaseImpl& d = db.impl();
+    return !d.reading && d.nextHandle >= kHandleLimit - kMarkerHandles ? Acad::eExcessiveItemCount : Acad::eOk;
+}
+
 AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bool leaveOpen) {
     DatabaseImpl& d = db.impl();
     ObjectSlot& slot = d.slots.emplace_back();
     slot.db = &db;
+    slot.name = static_cast<Adesk::LongPtr>(d.slots.size());
     slot.handle = AcDbHandle(d.nextHandle++);
     slot.owner = owner;
     slot.object.reset(obj);
@@ -231,7 +243,8 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj)
     id.setNull();
     if (!obj) return Acad::eNullObjectPointer;
     if (!obj->objectId().isNull()) return Acad::eAlreadyInDb;
-    id = cadhost::addObject(*this, obj, AcDbObjectId(), true);
+    if (Acad::ErrorStatus es = cadhost::handleLeft(*this)) return es;
+    id = cadhost::addObject(*this, obj, obj->link_.ownerToBe, true);
     return Acad::eOk;
 }
 
@@ -251,16 +264,16 @@ Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
     id.setNull();
     AcDbDatabase* db = name ? cadhost::databaseBySerial(name[1]) : nullptr;
     if (!db) return Acad::eInvalidAdsName;
-    auto it = db->impl().byHandle.find(static_cast<Adesk::UInt64>(name[0]));
-    if (it == db->impl().byHandle.end()) return Acad::eInvalidAdsName;
-    id = AcDbObjectId(it->second);
+    std::deque<cadhost::ObjectSlot>& slots = db->impl().slots;
+    if (name[0] < 1 || static_cast<size_t>(name[0]) > slots.size()) return Acad::eInvalidAdsName;
+    id = AcDbObjectId(&slots[static_cast<size_t>(name[0] - 1)]);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id) {
     name[0] = name[1] = 0;
     if (id.isNull()) return Acad::eNullObjectId;
-    name[0] = static_cast<Adesk::LongPtr>(static_cast<Adesk::UInt64>(id.handle()));
+    name[0] = id.slot()->name;
     name[1] = id.database()->impl().serial;
     return Acad::eOk;
 }

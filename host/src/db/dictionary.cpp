@@ -15,6 +15,8 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* obj, AcDbO
     if (obj->database() && obj->database() != database()) return Acad::eWrongDatabase;
     if (Acad::ErrorStatus es = cadhost::injectedDictionaryFailure()) return es;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    if (obj->objectId().isNull())
+        if (Acad::ErrorStatus es = cadhost::handleLeft(*database())) return es;
     std::wstring name = key;
     if (name == L"*") {
         do name = L"*A" + std::to_wstring(++entries_.anonymousCount);

@@ -161,6 +161,7 @@ bool AcDbObjectIterator::seek(AcDbObjectId id) {
 namespace cadhost {
 
 Acad::ErrorStatus addSubentity(AcDbObject& owner, AcDbEntity* sub, AcDbObjectId* id, bool leaveOpen) {
+    if (Acad::ErrorStatus es = handleLeft(*owner.database())) return es;
     AcDbObjectId added = addObject(*owner.database(), sub, owner.objectId(), leaveOpen);
     if (id) *id = added;
     return Acad::eOk;

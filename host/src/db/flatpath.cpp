@@ -41,8 +41,8 @@ void setBox(FlatPiece& piece, const AcGePoint2d& a, const AcGePoint2d& b) {
     piece.max.set(std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
-// The points where two projected pieces meet; collinear straight pieces meet
-// at the ends of their common part.
+}  // namespace
+
 void meetPieces(const AcGeCurve2d& a, const AcGeCurve2d& b, std::vector<AcGePoint2d>& out) {
     const bool aStraight = a.isKindOf(AcGe::kLinearEnt2d), bStraight = b.isKindOf(AcGe::kLinearEnt2d);
     if (aStraight && bStraight) {
@@ -64,17 +64,21 @@ void meetPieces(const AcGeCurve2d& a, const AcGeCurve2d& b, std::vector<AcGePoin
     }
     int count = 0;
     AcGePoint2d p1, p2;
+    // Points computed far from the origin are on the arc within the on-curve
+    // tolerance of their size, not within the kernel's absolute one.
+    const AcGePoint2d far = a.isKindOf(AcGe::kCircArc2d) ? static_cast<const AcGeCircArc2d&>(a).center()
+                                                         : static_cast<const AcGeCircArc2d&>(b).center();
+    AcGeTol tol;
+    tol.setEqualPoint(CurvePath::onCurveTolerance(AcGePoint3d(far.x, far.y, 0.0)));
     if (aStraight)
-        static_cast<const AcGeCircArc2d&>(b).intersectWith(static_cast<const AcGeLinearEnt2d&>(a), count, p1, p2);
+        static_cast<const AcGeCircArc2d&>(b).intersectWith(static_cast<const AcGeLinearEnt2d&>(a), count, p1, p2, tol);
     else if (bStraight)
-        static_cast<const AcGeCircArc2d&>(a).intersectWith(static_cast<const AcGeLinearEnt2d&>(b), count, p1, p2);
+        static_cast<const AcGeCircArc2d&>(a).intersectWith(static_cast<const AcGeLinearEnt2d&>(b), count, p1, p2, tol);
     else
-        static_cast<const AcGeCircArc2d&>(a).intersectWith(static_cast<const AcGeCircArc2d&>(b), count, p1, p2);
+        static_cast<const AcGeCircArc2d&>(a).intersectWith(static_cast<const AcGeCircArc2d&>(b), count, p1, p2, tol);
     if (count > 0) out.push_back(p1);
     if (count > 1) out.push_back(p2);
 }
-
-}  // namespace
 
 FlatPaths::FlatPaths(const AcGePlane& plane)
     : toPlane_(AcGeMatrix3d::worldToPlane(plane)), normal_(plane.normal()) {}
@@ -165,6 +169,7 @@ void FlatPaths::addPiece(const CurvePath::Piece& piece, bool extendBack, bool ex
         flat = FlatPiece();
         flat.source = &piece;
         flat.curve = std::make_unique<AcGeLineSeg2d>(a, b);
+        flat.chord = true;
         flat.geFrom = piece.geParam(params[i]);
         flat.geScale = piece.geParam(params[i + 1]) - flat.geFrom;
         setBox(flat, a, b);
@@ -188,7 +193,12 @@ std::vector<FlatPaths::Hit> FlatPaths::meet(const FlatPaths& other) const {
         for (const Entry& entry : found) {
             points.clear();
             meetPieces(*mine.curve, *other.pieces_[entry.second].curve, points);
-            for (const AcGePoint2d& p : points) hits.push_back({pathOf_[i], mine.entityParam(p), mine.point(p)});
+            const FlatPiece& theirs = other.pieces_[entry.second];
+            for (const AcGePoint2d& p : points) {
+                const double ge = mine.chord && !theirs.chord ? onCurve(mine, *theirs.curve, mine.geParam(p))
+                                                              : mine.geParam(p);
+                hits.push_back({pathOf_[i], mine.source->entityParam(ge), mine.source->curve->evalPoint(ge)});
+            }
         }
     }
     std::sort(hits.begin(), hits.end(),
@@ -206,6 +216,45 @@ std::vector<FlatPaths::Hit> FlatPaths::meet(const FlatPaths& other) const {
         kept.insert(kept.end(), hits.begin() + begin, hits.begin() + last);
     }
     return kept;
+}
+
+double FlatPaths::onCurve(const FlatPiece& chord, const AcGeCurve2d& other, double ge) const {
+    // The signed distance of the curve's projection from OTHER: across a
+    // straight piece, from an arc's circle.
+    auto distance = [&](double t) {
+        const AcGePoint2d p = project(chord.source->curve->evalPoint(t));
+        if (other.isKindOf(AcGe::kLinearEnt2d)) {
+            const auto& line = static_cast<const AcGeLinearEnt2d&>(other);
+            const AcGeVector2d d = line.direction(), r = p - line.pointOnLine();
+            return d.x * r.y - d.y * r.x;
+        }
+        const auto& arc = static_cast<const AcGeCircArc2d&>(other);
+        return p.distanceTo(arc.center()) - arc.radius();
+    };
+    double a = chord.geFrom, b = chord.geFrom + chord.geScale;
+    double fa = distance(a), fb = distance(b);
+    if (fa == 0.0) return a;
+    if (fb == 0.0) return b;
+    if ((fa > 0) == (fb > 0)) return ge;
+    // Regula falsi with the Illinois step: the bracket shrinks from both sides.
+    int side = 0;
+    for (int i = 0; i < 60; ++i) {
+        const double t = (a * fb - b * fa) / (fb - fa);
+        const double ft = distance(t);
+        if (ft == 0.0 || std::fabs(b - a) <= 1e-15 * (1.0 + std::fabs(t))) return t;
+        if ((ft > 0) == (fa > 0)) {
+            a = t;
+            fa = ft;
+            if (side == -1) fb /= 2;
+            side = -1;
+        } else {
+            b = t;
+            fb = ft;
+            if (side == 1) fa /= 2;
+            side = 1;
+        }
+    }
+    return (a * fb - b * fa) / (fb - fa);
 }
 
 bool FlatPaths::closestTo(const AcGePoint3d& pnt, AcGePoint3d& nearest) const {

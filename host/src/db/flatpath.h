@@ -21,6 +21,7 @@ struct FlatPiece {
     double geFrom = 0.0;  // the source's kernel parameter at the 2-D parameter 0
     double geScale = 1.0;  // source kernel units per 2-D unit
     bool bounded = true;
+    bool chord = false;    // a chord of a curve projected as a chain of chords
     AcGePoint2d min, max;  // the box of a bounded piece
 
     double geParam(const AcGePoint2d& pnt) const { return geFrom + curve->paramOf(pnt) * geScale; }
@@ -50,9 +51,15 @@ public:
     // several are (a straight piece seen end-on, pieces behind each other),
     // the one of them nearest PNT in space.
     bool closestTo(const AcGePoint3d& pnt, AcGePoint3d& nearest) const;
+    // The projected pieces of every path, in the order added.
+    const std::vector<FlatPiece>& pieces() const { return pieces_; }
 
 private:
     void addPiece(const CurvePath::Piece& piece, bool extendBack, bool extendOn);
+    // Where the curve of CHORD itself crosses the exact piece OTHER near the
+    // kernel parameter GE, the chord's hit; GE when the crossing is not
+    // bracketed by the chord's ends.
+    double onCurve(const FlatPiece& chord, const AcGeCurve2d& other, double ge) const;
     AcGePoint2d project(const AcGePoint3d& pnt) const;
 
     AcGeMatrix3d toPlane_;
@@ -63,5 +70,9 @@ private:
     std::vector<int> pathOf_;
     std::vector<bool> closed_;  // per path
 };
+
+// Appends to OUT the points where two projected pieces meet; collinear
+// straight pieces meet at the ends of their common part.
+void meetPieces(const AcGeCurve2d& a, const AcGeCurve2d& b, std::vector<AcGePoint2d>& out);
 
 }  // namespace cadhost

@@ -19,9 +19,11 @@ const AcDbObjectId AcDbObjectId::kNull;
 namespace cadhost {
 namespace {
 
+// By record, not by id: the ids' order reads the record, which a closed
+// drawing no longer has.
 struct Faults {
-    std::map<AcDbObjectId, Acad::ErrorStatus> open;
-    std::map<AcDbObjectId, Acad::ErrorStatus> erase;
+    std::map<const ObjectSlot*, Acad::ErrorStatus> open;
+    std::map<const ObjectSlot*, Acad::ErrorStatus> erase;
     Acad::ErrorStatus append = Acad::eOk;
     int appendsBeforeFailure = 0;
     Acad::ErrorStatus dictionary = Acad::eOk;
@@ -59,11 +61,11 @@ void markOpen(ObjectSlot& slot) {
 
 void reportMisuse(const std::wstring& what) { misuse().push_back(what); }
 Acad::ErrorStatus injectedOpenFailure(AcDbObjectId id) {
-    auto it = faults().open.find(id);
+    auto it = faults().open.find(id.slot());
     return it == faults().open.end() ? Acad::eOk : it->second;
 }
 Acad::ErrorStatus injectedEraseFailure(AcDbObjectId id) {
-    auto it = faults().erase.find(id);
+    auto it = faults().erase.find(id.slot());
     return it == faults().erase.end() ? Acad::eOk : it->second;
 }
 Acad::ErrorStatus injectedAppendFailure() {
@@ -77,8 +79,8 @@ Acad::ErrorStatus injectedAppendFailure() {
 }
 Acad::ErrorStatus injectedDictionaryFailure() { return faults().dictionary; }
 
-void failOpen(AcDbObjectId id, Acad::ErrorStatus es) { faults().open[id] = es; }
-void failErase(AcDbObjectId id, Acad::ErrorStatus es) { faults().erase[id] = es; }
+void failOpen(AcDbObjectId id, Acad::ErrorStatus es) { faults().open[id.slot()] = es; }
+void failErase(AcDbObjectId id, Acad::ErrorStatus es) { faults().erase[id.slot()] = es; }
 void failAppend(Acad::ErrorStatus es, int appendsBefore) {
     faults().append = es;
     faults().appendsBeforeFailure = appendsBefore;
@@ -157,6 +159,11 @@ bool AcDbObjectId::isErased() const { return slot_ && slot_->erased; }
 AcDbDatabase* AcDbObjectId::database() const { return slot_ ? slot_->db : nullptr; }
 AcDbHandle AcDbObjectId::handle() const { return slot_ ? slot_->handle : AcDbHandle(); }
 AcRxClass* AcDbObjectId::objectClass() const { return slot_ ? slot_->object->isA() : nullptr; }
+bool AcDbObjectId::operator<(const AcDbObjectId& o) const {
+    if (!slot_ || !o.slot_) return !slot_ && o.slot_;
+    const Adesk::LongPtr db = slot_->db->impl().serial, otherDb = o.slot_->db->impl().serial;
+    return db != otherDb ? db < otherDb : slot_->name < o.slot_->name;
+}
 
 // ---- persistent reactors ----
 // A persistent reactor is kept as its id's record with the lowest bit set, so
@@ -179,6 +186,16 @@ AcDbObject::~AcDbObject() = default;
 
 AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(link_.slot); }
 AcDbObjectId AcDbObject::ownerId() const { return link_.slot ? link_.slot->owner : AcDbObjectId(); }
+
+Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
+    if (!link_.slot) {
+        link_.ownerToBe = owner;
+        return Acad::eOk;
+    }
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    link_.slot->owner = owner;
+    return Acad::eOk;
+}
 AcDbDatabase* AcDbObject::database() const { return link_.slot ? link_.slot->db : nullptr; }
 AcDbHandle AcDbObject::objectHandle() const { return link_.slot ? link_.slot->handle : AcDbHandle(); }
 
@@ -391,7 +408,7 @@ namespace cadhost {
 std::vector<AcDbObjectId> openObjects() {
     std::vector<AcDbObjectId> out;
     for (AcDbDatabase* db : openDatabases())
-        for (ObjectSlot* slot : db->impl().open) out.emplace_back(slot);
+        for (ObjectSlot* slot : openSlots(*db)) out.emplace_back(slot);
     return out;
 }
 }  // namespace cadhost

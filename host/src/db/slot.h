@@ -28,6 +28,10 @@ struct ObjectSlot {
     AcDbVoidPtrArray reactors;
     static constexpr size_t kNoOrder = static_cast<size_t>(-1);
     size_t order = kNoOrder;  // position in the database's entity order
+    // The object's entity name (ads_name) number: its place in the database's
+    // slots, from 1. A handle may need 64 bits, more than a name slot holds on
+    // a 32-bit build; this number never does.
+    Adesk::LongPtr name = 0;
     std::unique_ptr<AcDbObject> object;  // last: destroyed first, while the rest is still valid
 
     bool isOpen() const { return readers > 0 || writer; }
@@ -40,6 +44,13 @@ struct ObjectSlot {
     static void erasedChanged(AcDbObject* obj, bool erased) { obj->erasedChanged(erased); }
 };
 
+// Handles run below this limit: the drawing reader reads none at or past it
+// and the writer writes none (every reader takes handles of 60 bits). The
+// last handles below it are kept for the markers the writer gives out (the
+// ends of blocks and polylines): no new object takes them.
+constexpr Adesk::UInt64 kHandleLimit = Adesk::UInt64(1) << 60;
+constexpr Adesk::UInt64 kMarkerHandles = Adesk::UInt64(1) << 20;
+
 struct DatabaseImpl {
     AcDbDatabase* self = nullptr;
     Adesk::LongPtr serial = 0;
@@ -48,6 +59,9 @@ struct DatabaseImpl {
     std::vector<ObjectSlot*> entityOrder;  // entities of model and paper space, as appended
     std::unordered_set<ObjectSlot*> open;
     Adesk::UInt64 nextHandle = 1;
+    // While a drawing file is read, objects take temporary handles from the
+    // limit up (see the DXF reader).
+    bool reading = false;
 
     AcDbObjectId blockTable, dimStyleTable, layerTable, linetypeTable, textStyleTable, regAppTable, ucsTable,
         viewTable, viewportTable;
@@ -66,7 +80,9 @@ struct DatabaseImpl {
     // section, table records whose data it does not model (by handle), records
     // it could not add (a second "*Active" viewport) and tables it does not
     // know, and the handles of the markers around a block's or a polyline's
-    // entities (BLOCK and ENDBLK, or SEQEND) by their owner's handle.
+    // entities (BLOCK and ENDBLK, or SEQEND) by their owner's handle, and the
+    // application groups (102) of objects the host models, extension
+    // dictionaries included, by handle.
     struct Kept {
         DxfGroups header;
         DxfGroups classes;
@@ -75,12 +91,16 @@ struct DatabaseImpl {
         DxfGroups unknownTables;
         DxfGroups unknownSections;
         std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>> markers;
+        std::unordered_map<Adesk::UInt64, DxfGroups> appGroups;
     } kept;
 };
 
 // Notes that the object of SLOT was open for write and may have changed.
 void noteWritten(ObjectSlot& slot);
 
+// eExcessiveItemCount when DB has no handle left for a new object (below the
+// limit and the handles kept for markers).
+Acad::ErrorStatus handleLeft(const AcDbDatabase& db);
 // Adds OBJ (in no database) to DB, owned by OWNER, under the next handle;
 // open for write when LEAVEOPEN. Sub-objects follow through addedToDatabase.
 AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bool leaveOpen);
@@ -89,6 +109,8 @@ void ensureTables(AcDbDatabase& db);
 // The tables, standard records and dictionaries a drawing needs that DB does
 // not have yet; what it makes stays open for write.
 void completeDrawing(AcDbDatabase& db);
+// The objects of DB that are open, in the order they entered it.
+std::vector<ObjectSlot*> openSlots(const AcDbDatabase& db);
 // Closes every object of DB that is open.
 void closeAll(AcDbDatabase& db);
 // Gives the object of ID the handle H, which no other object of its database has.

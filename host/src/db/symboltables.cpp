@@ -145,6 +145,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
     if (!*name) return Acad::eInvalidInput;
     if (has(name)) return Acad::eDuplicateRecordName;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    if (Acad::ErrorStatus es = cadhost::handleLeft(*database())) return es;
     id = cadhost::addObject(*database(), record, objectId(), true);
     records_.push_back(id);
     byName_[foldCase(name)] = id;

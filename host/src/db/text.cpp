@@ -85,6 +85,14 @@ void AcDbText::place() {
     position_.set(alignment_.x - (along * c - up * s), alignment_.y - (along * s + up * c), alignment_.z);
 }
 
+void cadhost::keepTextPlacement(AcDbText& text, const AcGePoint3d& position, double height, double widthFactor,
+                                double rotation) {
+    text.position_ = position;
+    text.height_ = height;
+    text.widthFactor_ = widthFactor;
+    text.rotation_ = rotation;
+}
+
 ACHAR* AcDbAttribute::tag() const { return acutNewString(tag_.c_str()); }
 CADHOST_SETTER(AcDbAttribute, setTag, const ACHAR*, tag_)
 CADHOST_SETTER(AcDbAttribute, setInvisible, bool, invisible_)

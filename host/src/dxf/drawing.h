@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/database.h"
 #include "ed/sysvartable.h"
@@ -21,9 +22,10 @@ struct Drawing {
     // The kinds of entities, objects and tables kept without being
     // understood, with their counts.
     std::map<std::string, int> kept;
-    // The objects whose extended data the platform would refuse (beyond its
-    // limits, or of an application without a valid name), kept as read.
-    int xdataBeyondLimits = 0;
+    // What the user is told about the file, which was read nevertheless
+    // ("line 12: ..."): bytes that are no text in its code page, entities
+    // kept because their values do not fit together, handles used twice.
+    std::vector<std::string> notes;
 };
 
 // Reads the bytes of a drawing file; false with ERROR naming the line
@@ -31,8 +33,10 @@ struct Drawing {
 bool readDrawing(const std::string& bytes, Drawing& out, std::string& error);
 
 // The drawing as an R2000 ASCII DXF file. Handles for the markers that
-// close blocks and polylines are given out on the first save and kept.
-std::string writeDrawing(AcDbDatabase& db, const SysVarTable& sysvars);
+// close blocks and polylines are given out on the first save and kept. Empty,
+// with ERROR saying where, when the drawing holds a number that is not finite
+// or a handle past the limit: no reader would read the file.
+std::string writeDrawing(AcDbDatabase& db, const SysVarTable& sysvars, std::string* error = nullptr);
 
 // System variables that a drawing's header keeps, with the group code of
 // their value.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/wformat.h"
 
@@ -55,81 +57,104 @@ std::string iconvName(const std::string& codePage) {
     return cp;
 }
 
-bool convertToUtf8(const std::string& bytes, const std::string& from, std::string& out, std::string& error) {
+int lineAt(std::string_view text, size_t offset) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+}
+
+// BYTES in code page FROM as UTF-8; a byte that is no text there becomes
+// U+FFFD, and a note says where the first one stood and how many there were.
+bool convertToUtf8(std::string_view bytes, const std::string& from, const std::string& shownName, std::string& out,
+                   std::vector<std::string>& notes, std::string& error) {
     iconv_t cd = iconv_open("UTF-8", from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-        error = "unknown code page " + from;
-        return false;
+        // A code page this system does not know: the format's default.
+        notes.push_back("code page " + shownName + " is unknown here: the text is read in code page ANSI_1252");
+        cd = iconv_open("UTF-8", "CP1252");
+        if (cd == reinterpret_cast<iconv_t>(-1)) {
+            error = "unknown code page " + shownName;
+            return false;
+        }
     }
-    out.assign(bytes.size() * 2 + 16, '\0');
+    out.assign(bytes.size() + bytes.size() / 2 + 16, '\0');
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = bytes.size();
     char* dst = out.data();
     size_t outLeft = out.size();
-    bool ok = true;
+    size_t bad = 0, firstBad = 0;
     while (inLeft > 0) {
         if (iconv(cd, &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1)) continue;
-        if (errno == E2BIG) {
-            size_t used = static_cast<size_t>(dst - out.data());
+        const size_t used = static_cast<size_t>(dst - out.data());
+        if (errno == E2BIG || outLeft < 3) {
             out.resize(out.size() * 2);
             dst = out.data() + used;
             outLeft = out.size() - used;
             continue;
         }
-        size_t offset = bytes.size() - inLeft;
-        int line = 1;
-        for (size_t i = 0; i < offset; ++i) line += bytes[i] == '\n';
-        error = lineError(line, "text that is not valid in code page " + from);
-        ok = false;
-        break;
+        // No text in this code page (or cut short at the end): one byte
+        // becomes the replacement character.
+        if (bad++ == 0) firstBad = bytes.size() - inLeft;
+        std::memcpy(dst, "\xEF\xBF\xBD", 3);
+        dst += 3;
+        outLeft -= 3;
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     iconv_close(cd);
     out.resize(static_cast<size_t>(dst - out.data()));
-    return ok;
-}
-
-bool isValidUtf8(const std::string& s, size_t& badOffset) {
-    size_t i = 0, n = s.size();
-    while (i < n) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 9;
-        if (extra == 9) {
-            badOffset = i;
-            return false;
-        }
-        for (size_t k = 1; k <= extra; ++k)
-            if (i + k >= n || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-                badOffset = i;
-                return false;
-            }
-        i += extra + 1;
-    }
+    if (bad > 0)
+        notes.push_back(lineError(lineAt(bytes, firstBad), std::to_string(bad) +
+                                                               (bad == 1 ? " byte that is no text in code page " + shownName + " was"
+                                                                         : " bytes that are no text in code page " + shownName + " were") +
+                                                               " read as U+FFFD"));
     return true;
 }
 
+// The versions of the format the reader knows ($ACADVER), R2.5 to 2018.
+bool isKnownVersion(const std::string& v) {
+    for (const char* known : {"AC1002", "AC1003", "AC1004", "AC1006", "AC1009", "AC1012", "AC1014", "AC1015", "AC1018",
+                              "AC1021", "AC1024", "AC1027", "AC1032"})
+        if (v == known) return true;
+    return false;
+}
+
 // $ACADVER and $DWGCODEPAGE, read from the raw bytes before any decoding (both
-// are plain ASCII).
-void findHeaderValues(const std::vector<std::string_view>& lines, std::string& version, std::string& codePage) {
+// are plain ASCII), with the line of $ACADVER's value.
+void findHeaderValues(const std::vector<std::string_view>& lines, std::string& version, int& versionLine,
+                      std::string& codePage) {
     for (size_t i = 0; i + 3 < lines.size(); i += 2) {
         std::string_view value = trim(lines[i + 1]);
         if (trim(lines[i]) == "0" && value == "ENDSEC") break;  // the header is the first section
         if (trim(lines[i]) != "9") continue;
-        if (value == "$ACADVER") version = std::string(trim(lines[i + 3]));
+        if (value == "$ACADVER") {
+            version = std::string(trim(lines[i + 3]));
+            versionLine = static_cast<int>(i) + 4;
+        }
         if (value == "$DWGCODEPAGE") codePage = std::string(trim(lines[i + 3]));
     }
+}
+
+// The bytes up to the end of the EOF record; what follows it is no part of
+// the drawing.
+std::string_view upToEof(const std::string& bytes, const std::vector<std::string_view>& lines) {
+    for (size_t i = 0; i + 1 < lines.size(); i += 2)
+        if (trim(lines[i]) == "0" && trim(lines[i + 1]) == "EOF")
+            return std::string_view(bytes.data(),
+                                    static_cast<size_t>(lines[i + 1].data() - bytes.data()) + lines[i + 1].size());
+    return bytes;
 }
 
 bool checkValue(const Pair& p, std::string& error) {
     switch (valueKindOf(p.code)) {
         case ValueKind::Real: {
-            std::string v(p.value);
-            char* end = nullptr;
-            std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0') {
-                error = lineError(p.line + 1, "group " + std::to_string(p.code) + " needs a number, not \"" + v + "\"");
-                return false;
-            }
-            return true;
+            double v = 0.0;
+            if (parseReal(p.value, v)) return true;
+            // A number too large for a double, infinity or NaN, or no number at all.
+            const bool number = std::isinf(v) || std::isnan(std::strtod(std::string(p.value).c_str(), nullptr));
+            error = lineError(p.line + 1, "group " + std::to_string(p.code) +
+                                              (number ? " needs a finite number, not \"" : " needs a number, not \"") +
+                                              std::string(p.value) + "\"");
+            return false;
         }
         case ValueKind::Integer: {
             long long v = 0;
@@ -151,6 +176,18 @@ bool checkValue(const Pair& p, std::string& error) {
 
 bool isValidGroupCode(int c) { return c >= -5 && c <= 1071; }
 
+bool parseReal(std::string_view s, double& value) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty() || s.front() == '+') return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (r.ptr != s.data() + s.size()) return false;
+    // Too small for a double: strtod gives the nearest (zero or subnormal);
+    // too large: infinity, refused below.
+    if (r.ec == std::errc::result_out_of_range) value = std::strtod(std::string(s).c_str(), nullptr);
+    else if (r.ec != std::errc()) return false;
+    return std::isfinite(value);
+}
+
 ValueKind valueKindOf(int c) {
     if (c == 5 || c == 105 || (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481 || c == 1005)
         return ValueKind::Handle;
@@ -159,7 +196,7 @@ ValueKind valueKindOf(int c) {
         (c >= 1010 && c <= 1059))
         return ValueKind::Real;
     if ((c >= 60 && c <= 99) || (c >= 160 && c <= 179) || (c >= 270 && c <= 299) || (c >= 370 && c <= 389) ||
-        (c >= 400 && c <= 409) || (c >= 420 && c <= 459) || (c >= 1060 && c <= 1071))
+        (c >= 400 && c <= 409) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459) || (c >= 1060 && c <= 1071))
         return ValueKind::Integer;
     return ValueKind::String;
 }
@@ -173,30 +210,31 @@ bool decodeDxf(const std::string& bytes, DecodedFile& out, std::string& error) {
         error = lineError(1, "this is a DWG file; only ASCII DXF is read");
         return false;
     }
-    if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
-        error = lineError(1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(nul), '\n')),
-                          "not a text file: it holds NUL bytes");
-        return false;
-    }
-
+    std::string_view body = bytes;
+    int versionLine = 0;
     {
         auto rawLines = splitLines(bytes);
-        findHeaderValues(rawLines, out.version, out.codePage);
+        findHeaderValues(rawLines, out.version, versionLine, out.codePage);
+        body = upToEof(bytes, rawLines);
     }
-    // Drawings before 2007 store text in their code page; later ones in UTF-8.
-    const bool unicodeFile = out.version >= "AC1021";
-    const std::string from = unicodeFile ? std::string() : iconvName(out.codePage);
-    if (from.empty()) {
-        size_t bad = 0;
-        if (!isValidUtf8(bytes, bad)) {
-            int line = 1;
-            for (size_t i = 0; i < bad; ++i) line += bytes[i] == '\n';
-            error = lineError(line, unicodeFile ? "text that is not valid UTF-8"
-                                                : "text outside ASCII in a drawing without a code page");
-            return false;
-        }
-        out.text = bytes;
-    } else if (!convertToUtf8(bytes, from, out.text, error)) {
+    if (const size_t nul = body.find('\0'); nul != std::string::npos) {
+        error = lineError(lineAt(body, nul), "not a text file: it holds NUL bytes");
+        return false;
+    }
+    // Drawings before 2007 store text in their code page, ANSI_1252 unless
+    // they name one; later ones in UTF-8.
+    const bool known = out.version.empty() || isKnownVersion(out.version);
+    const bool unicodeFile = known && out.version >= "AC1021";
+    const std::string codePage = out.codePage.empty() ? std::string("ANSI_1252") : out.codePage;
+    if (!known)
+        out.notes.push_back(lineError(versionLine, "$ACADVER \"" + out.version +
+                                                       "\" is no version this reader knows: its text is read in code page " +
+                                                       codePage));
+    const std::string from = unicodeFile ? std::string() : iconvName(codePage);
+    if (std::all_of(body.begin(), body.end(), [](char c) { return (c & 0x80) == 0; })) {
+        out.text = std::string(body);
+    } else if (!convertToUtf8(body, from.empty() ? std::string("UTF-8") : from, unicodeFile ? "UTF-8" : codePage,
+                              out.text, out.notes, error)) {
         return false;
     }
 
@@ -219,6 +257,7 @@ bool decodeDxf(const std::string& bytes, DecodedFile& out, std::string& error) {
         }
         Pair p{code, valueKindOf(code) == ValueKind::String ? lines[i + 1] : trim(lines[i + 1]), line};
         if (!p.value.empty() && p.value.back() == '\r') p.value.remove_suffix(1);
+        if (code == 999) continue;  // a comment
         if (!checkValue(p, error)) return false;
         if (code == 0 && trim(p.value).empty()) {
             error = lineError(line + 1, "a record without a type name");

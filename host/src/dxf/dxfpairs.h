@@ -18,16 +18,23 @@ struct DecodedFile {
     std::vector<Pair> pairs;   // views into text
     std::string version;       // $ACADVER, e.g. "AC1015"
     std::string codePage;      // $DWGCODEPAGE, e.g. "ANSI_936"
+    // What the reader tells the user about the file without refusing it
+    // (bytes that are no text in its code page, an unknown version).
+    std::vector<std::string> notes;
 };
 
-// Splits BYTES into pairs: refuses binary DXF, DWG, text that is not valid in
-// the file's code page, malformed group codes, missing values and values that
-// do not fit their group code. On failure ERROR names the line.
+// Splits BYTES into pairs, up to the EOF record and without comments (999):
+// refuses binary DXF, DWG, malformed group codes, missing values and values
+// that do not fit their group code. Text before R2007 is read in the file's
+// code page (ANSI_1252 when it names none); bytes that are no text there
+// become U+FFFD, with a note. On failure ERROR names the line.
 bool decodeDxf(const std::string& bytes, DecodedFile& out, std::string& error);
 
 // The value kind a group code carries in a file.
 enum class ValueKind { String, Real, Integer, Handle, Binary };
 ValueKind valueKindOf(int code);
+// A decimal number as files write it (no hexadecimal, no infinity or NaN).
+bool parseReal(std::string_view text, double& value);
 bool isValidGroupCode(int code);
 
 // Text in files: \U+XXXX escapes stand for characters outside ASCII.

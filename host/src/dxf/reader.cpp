@@ -1,8 +1,11 @@
 // The drawing reader: sections, tables, blocks, entities and objects of an
 // ASCII DXF file into a new database.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <unordered_set>
 
 #include "base/wformat.h"
 #include "db/blockreference.h"
@@ -16,6 +19,7 @@
 #include "db/polyline2d.h"
 #include "db/polyline3d.h"
 #include "db/proxy.h"
+#include "db/rasterimage.h"
 #include "db/spline.h"
 #include "db/symboltables.h"
 #include "db/text.h"
@@ -27,10 +31,10 @@
 namespace cadhost::dxf {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-// Objects get handles from here up while the file is read; those the file
-// gave no handle are numbered after the file's own at the end.
-constexpr Adesk::UInt64 kTemporaryHandles = Adesk::UInt64(1) << 60;
+// Objects get handles from the limit of a drawing's handles up while the
+// file is read; those the file gave no handle (or a handle used before) are
+// numbered after the file's own at the end.
+constexpr Adesk::UInt64 kTemporaryHandles = kHandleLimit;
 
 struct Failure {
     std::string message;
@@ -40,15 +44,14 @@ struct Failure {
     throw Failure{"line " + std::to_string(line) + ": " + why};
 }
 
+// Every real value was checked when the file was split into pairs.
 double realOf(const Pair& p) {
-    std::string_view s = p.value;
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double v = 0.0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) v = std::strtod(std::string(p.value).c_str(), nullptr);
-    if (!std::isfinite(v)) fail(p.line + 1, "group " + std::to_string(p.code) + " needs a finite number");
+    if (!parseReal(p.value, v)) fail(p.line + 1, "group " + std::to_string(p.code) + " needs a finite number");
     return v;
 }
+
+double angleOf(const Pair& p) { return radiansOf(realOf(p)); }
 
 long long integerOf(const Pair& p) {
     std::string_view s = p.value;
@@ -79,6 +82,7 @@ std::wstring textOf(const Pair& p) { return unescapeText(p.value); }
 struct Record {
     const Pair* begin = nullptr;
     const Pair* end = nullptr;
+    const Pair* data = nullptr;  // the end of the pairs before the extended data
     std::string_view type() const { return begin->value; }
     int line() const { return begin->line; }
     const Pair* find(int code) const {
@@ -86,11 +90,13 @@ struct Record {
             if (p->code == code) return p;
         return nullptr;
     }
-    // The pairs before the extended data.
-    const Pair* dataEnd() const {
-        for (const Pair* p = begin + 1; p != end; ++p)
-            if (p->code >= 1000) return p;
-        return end;
+    const Pair* dataEnd() const { return data; }
+    // The record's own handle, in the group its kind uses for it.
+    const Pair* handle() const { return find(handleCodeOf(type())); }
+    // Where the pairs of the extended data start.
+    void close(const Pair* last) {
+        end = last;
+        data = std::find_if(begin + 1, end, [](const Pair& p) { return p.code >= 1000; });
     }
 };
 
@@ -119,21 +125,26 @@ struct EntityHandles {
 
 class Reader {
 public:
-    Reader(const DecodedFile& file, Drawing& out) : out_(out) {
+    Reader(const DecodedFile& file, Drawing& out)
+        : out_(out), beforeR13_(file.version < "AC1012") {
         for (const Pair& p : file.pairs) {
-            if (p.code == 0 && !records_.empty()) records_.back().end = &p;
-            if (p.code == 0) records_.push_back(Record{&p, nullptr});
+            if (p.code == 0 && !records_.empty()) records_.back().close(&p);
+            if (p.code == 0) records_.push_back(Record{&p, nullptr, nullptr});
             if (records_.empty()) fail(p.line, "the file does not start with a group 0");
-            // Every handle the file gave out, kept objects' included ($HANDSEED is not one).
-            if ((p.code == 5 || p.code == 105) && records_.back().type() != "SECTION")
-                maxHandle_ = std::max(maxHandle_, handleOf(p));
         }
-        records_.back().end = file.pairs.data() + file.pairs.size();
-        if (maxHandle_ >= kTemporaryHandles) fail(1, "handles beyond " + std::to_string(kTemporaryHandles) + " are not read");
+        records_.back().close(file.pairs.data() + file.pairs.size());
+        // Every handle the file gave out, kept objects' included ($HANDSEED is not one).
+        for (const Record& r : records_)
+            if (const Pair* h = r.handle(); h && r.type() != "SECTION") {
+                maxHandle_ = std::max(maxHandle_, handleOf(*h));
+                if (maxHandle_ >= kHandleLimit)
+                    fail(h->line + 1, "handle " + std::string(h->value) + " is beyond the handles a drawing can hold");
+            }
         out_.database = std::make_unique<AcDbDatabase>(false);
         db_ = out_.database.get();
         d_ = &db_->impl();
         d_->nextHandle = kTemporaryHandles;
+        d_->reading = true;
         ensureTables(*db_);
     }
 
@@ -191,7 +202,8 @@ private:
             if (values == p) continue;
             if (name == "$ACADVER" || name == "$DWGCODEPAGE") continue;
             if (name == "$HANDSEED") {
-                handseed_ = handleOf(*values);
+                // A seed beyond the handles a drawing holds is no seed.
+                handseed_ = std::min(handleOf(*values), kHandleLimit);
                 continue;
             }
             if (name == "$CLAYER" || name == "$TEXTSTYLE") {
@@ -277,6 +289,7 @@ private:
         }
         AcDbSymbolTableRecord* rec = record.release();
         keepHandle(id, r);
+        keepAppGroups(id, r);
         fillRecord(kind, rec, r);
         DxfGroups extras;
         for (const Pair* p = r.begin + 1; p != r.end; ++p) {
@@ -314,7 +327,7 @@ private:
             } else if (auto* style = AcDbTextStyleTableRecord::cast(rec)) {
                 if (code == 40) style->setTextSize(realOf(*p));
                 else if (code == 41) style->setXScale(realOf(*p));
-                else if (code == 50) style->setObliquingAngle(realOf(*p) * kPi / 180.0);
+                else if (code == 50) style->setObliquingAngle(angleOf(*p));
                 else if (code == 3) style->setFileName(textOf(*p).c_str());
                 else if (code == 4) style->setBigFontFileName(textOf(*p).c_str());
             } else if (auto* linetype = AcDbLinetypeTableRecord::cast(rec)) {
@@ -378,18 +391,23 @@ private:
     // ---- handles ----
 
     void keepHandle(AcDbObjectId id, const Record& r) {
-        const Pair* h = r.find(r.type() == "DIMSTYLE" ? 105 : 5);
-        if (h) keepHandle(id, handleOf(*h), h->line);
+        if (const Pair* h = r.handle()) keepHandle(id, handleOf(*h));
     }
-    void keepHandle(AcDbObjectId id, Adesk::UInt64 handle, int line) {
-        if (handle == 0) return;
-        if (d_->byHandle.count(handle)) fail(line, "handle " + std::string(hex(handle)) + " is used twice");
+    // False when HANDLE is null or taken: the object keeps a new handle.
+    bool keepHandle(AcDbObjectId id, Adesk::UInt64 handle) {
+        if (!isFree(handle)) return false;
         setHandle(id, AcDbHandle(handle));
+        return true;
     }
-    static std::string hex(Adesk::UInt64 v) {
-        char buf[20];
-        auto r = std::to_chars(buf, buf + sizeof buf, v, 16);
-        return std::string(buf, r.ptr);
+    // Whether HANDLE can be given to an object or a marker; a handle used
+    // before is counted.
+    bool isFree(Adesk::UInt64 handle) {
+        if (handle == 0) return false;
+        if (d_->byHandle.count(handle) || !givenHandles_.insert(handle).second) {
+            ++reusedHandles_;
+            return false;
+        }
+        return true;
     }
 
     // ---- blocks and entities ----
@@ -411,9 +429,10 @@ private:
             objectOf<AcDbBlockTableRecord>(record)->setOrigin(origin.point());
             const Pair* begin = block.find(5);
             const Pair* finish = records_[last].find(5);
-            if (begin && finish && handleOf(*begin) && handleOf(*finish) &&
-                static_cast<Adesk::UInt64>(record.handle()) < kTemporaryHandles)
-                d_->kept.markers[static_cast<Adesk::UInt64>(record.handle())] = {handleOf(*begin), handleOf(*finish)};
+            if (begin && finish && static_cast<Adesk::UInt64>(record.handle()) < kTemporaryHandles) {
+                const Adesk::UInt64 b = handleOf(*begin), f = handleOf(*finish);
+                if (isFree(b) && isFree(f)) d_->kept.markers[static_cast<Adesk::UInt64>(record.handle())] = {b, f};
+            }
             readEntities(i + 1, last, record);
             i = last;
         }
@@ -458,14 +477,15 @@ private:
         AcDbObjectId id;
         if (space->appendAcDbEntity(id, owned.get()) != Acad::eOk) fail(r.line(), "the entity cannot be added");
         AcDbEntity* entity = owned.release();
-        keepHandle(id, handles.own, r.line());
+        const bool ownKept = keepHandle(id, handles.own);
+        keepAppGroups(id, r);
         std::vector<AcDbEntity*> subs;
         if (auto* insert = AcDbBlockReference::cast(entity)) subs = entities(insert->attributeIterator());
         else if (auto* poly = AcDb2dPolyline::cast(entity)) subs = entities(poly->vertexIterator());
         else if (auto* poly3 = AcDb3dPolyline::cast(entity)) subs = entities(poly3->vertexIterator());
         for (size_t k = 0; k < subs.size() && k < handles.subs.size(); ++k)
-            keepHandle(subs[k]->objectId(), handles.subs[k], r.line());
-        if (handles.own && handles.seqend) d_->kept.markers[handles.own] = {handles.seqend, 0};
+            keepHandle(subs[k]->objectId(), handles.subs[k]);
+        if (ownKept && handles.seqend && isFree(handles.seqend)) d_->kept.markers[handles.own] = {handles.seqend, 0};
         setXData(entity, r);
         entity->close();
     }
@@ -482,12 +502,17 @@ private:
         resbuf* last = nullptr;
         for (const Pair* p = r.dataEnd(); p != r.end; ++p) {
             const RbValueKind kind = p->code <= 1071 ? acutRbValueKind(p->code) : RbValueKind::None;
-            if (kind == RbValueKind::None || kind == RbValueKind::Int64)
+            const bool loneAxis = isLoneAxis(p->code);
+            if (!loneAxis && (kind == RbValueKind::None || kind == RbValueKind::Int64 || kind == RbValueKind::Name))
                 fail(p->line, "group " + std::to_string(p->code) + " is not extended data");
             resbuf* rb = acutNewRb(p->code);
             if (last) last->rbnext = rb;
             else head.reset(rb);
             last = rb;
+            if (loneAxis) {
+                rb->resval.rreal = realOf(*p);
+                continue;
+            }
             switch (kind) {
                 case RbValueKind::Point: {
                     const int base = p->code;
@@ -518,7 +543,7 @@ private:
         if (head->restype != 1001)
             fail(r.dataEnd()->line, "the extended data does not start with a registered application (group 1001)");
         // Data beyond the platform's limits is kept as the file has it, and counted.
-        if (cadhost::keepXDataAsRead(*obj, head.get()) != Acad::eOk) ++out_.xdataBeyondLimits;
+        if (cadhost::keepXDataAsRead(*obj, head.get()) != Acad::eOk) ++xdataBeyondLimits_;
     }
 
     // Binary data written as hexadecimal digits.
@@ -535,8 +560,9 @@ private:
         return bytes;
     }
 
-    // Common properties of every entity.
+    // Common properties of every entity; without a layer it is on "0".
     void readCommon(AcDbEntity* e, const Record& r) {
+        if (!r.find(8)) e->setLayer(layerNamed(L"0"));
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             switch (p->code) {
                 case 8: e->setLayer(layerNamed(textOf(*p))); break;
@@ -555,25 +581,47 @@ private:
 
     std::unique_ptr<AcDbEntity> readEntity(size_t i, size_t sequenceEnd, EntityHandles& handles) {
         const Record& r = records_[i];
-        if (const Pair* h = r.find(5)) handles.own = handleOf(*h);
-        std::unique_ptr<AcDbEntity> e = understood(i, sequenceEnd, handles);
-        if (e) {
-            readCommon(e.get(), r);
-            return e;
+        const Pair* own = r.handle();
+        if (own) handles.own = handleOf(*own);
+        std::unique_ptr<AcDbEntity> e;
+        try {
+            e = understood(i, sequenceEnd, handles);
+            if (e) readCommon(e.get(), r);
+        } catch (const Failure& f) {
+            // An entity whose values do not fit together is kept as read.
+            out_.notes.push_back(f.message + ": the " + std::string(r.type()) + " is kept without being understood");
+            e.reset();
         }
-        {
-            DxfGroups groups;
-            for (size_t k = i; k < sequenceEnd; ++k)
-                for (const Pair* p = records_[k].begin + (k == i ? 1 : 0); p != records_[k].end; ++p)
-                    if (!(k == i && p->code == 5)) groups.push_back(DxfGroup{p->code, std::string(p->value)});
-            e = std::make_unique<AcDbProxyEntity>(std::string(r.type()), std::move(groups));
-            ++out_.kept[std::string(r.type())];
-            handles.subs.clear();
-            handles.seqend = 0;
-        }
+        if (e) return e;
+        // Kept with every group but its handle and its owner, which follow
+        // the drawing as it is when it is saved.
+        const Pair* owner = ownerOf(r);
+        DxfGroups groups;
+        for (size_t k = i; k < sequenceEnd; ++k)
+            for (const Pair* p = records_[k].begin + (k == i ? 1 : 0); p != records_[k].end; ++p)
+                if (p != own && p != owner) groups.push_back(DxfGroup{p->code, std::string(p->value)});
+        e = std::make_unique<AcDbProxyEntity>(std::string(r.type()), std::move(groups));
+        ++out_.kept[std::string(r.type())];
+        handles.subs.clear();
+        handles.seqend = 0;
         // Its layer still counts for selections.
-        if (const Pair* layer = r.find(8)) e->setLayer(layerNamed(textOf(*layer)));
+        const Pair* layer = r.find(8);
+        e->setLayer(layerNamed(layer ? textOf(*layer) : std::wstring(L"0")));
         return e;
+    }
+
+    // The owner's handle of a record: its first group 330 outside the
+    // application groups (102) and before its first subclass (100).
+    static const Pair* ownerOf(const Record& r) {
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            if (p->code == 100) return nullptr;
+            if (p->code == 102 && !p->value.empty() && p->value[0] == '{') {
+                while (p + 1 != r.dataEnd() && !(p->code == 102 && p->value == "}")) ++p;
+                continue;
+            }
+            if (p->code == 330) return p;
+        }
+        return nullptr;
     }
 
     // The entity of a kind the host models, or null.
@@ -589,7 +637,74 @@ private:
         if (t == "SPLINE") return readSpline(r);
         if (t == "INSERT") return readInsert(i, sequenceEnd, handles);
         if (t == "POLYLINE") return readPolyline(i, sequenceEnd, handles);
+        if (t == "IMAGE") return readImage(r);
         return nullptr;
+    }
+
+    // ---- raster images ----
+
+    // An image's links to its definition and reactor, made once the objects are read.
+    struct ImageLinks {
+        AcDbRasterImage* image;
+        Adesk::UInt64 definition, reactor;
+    };
+
+    // An image whose pixel vectors and size give a usable orientation, or null.
+    std::unique_ptr<AcDbEntity> readImage(const Record& r) {
+        PointReader origin, u, v, pixels;
+        ImageLinks links{nullptr, 0, 0};
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            if (isAxisOf(p->code, 10)) origin.take(*p, 10);
+            else if (isAxisOf(p->code, 11)) u.take(*p, 11);
+            else if (isAxisOf(p->code, 12)) v.take(*p, 12);
+            else if (isAxisOf(p->code, 13)) pixels.take(*p, 13);
+            else if (p->code == 340) links.definition = handleOf(*p);
+            else if (p->code == 360) links.reactor = handleOf(*p);
+        }
+        const AcGeVector3d width = u.vector() * pixels.x[0], height = v.vector() * pixels.x[1];
+        auto image = std::make_unique<AcDbRasterImage>();
+        if (!(pixels.x[0] > 0 && pixels.x[1] > 0) || !std::isfinite(width.length()) ||
+            !std::isfinite(height.length()) || image->setOrientation(origin.point(), width, height) != Acad::eOk)
+            return nullptr;
+        links.image = image.get();
+        imageLinks_.push_back(links);
+        return image;
+    }
+
+    AcDbObject* readImageDef(const Record& r) {
+        auto* def = new AcDbRasterImageDef;
+        PointReader pixels;
+        bool loaded = false;
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            if (p->code == 1) def->setSourceFileName(textOf(*p).c_str());
+            else if (isAxisOf(p->code, 10)) pixels.take(*p, 10);
+            else if (p->code == 280) loaded = integerOf(*p) != 0;
+        }
+        auto count = [](double n) { return n >= 0 && n < 1e9 ? static_cast<int>(n) : 0; };
+        def->setSize(count(pixels.x[0]), count(pixels.x[1]), loaded);
+        return def;
+    }
+
+    // Each image to its definition and reactor, the reactor to its image as
+    // owner and to the definition as its persistent reactor.
+    void linkImages() {
+        auto objectAt = [this](Adesk::UInt64 handle) -> AcDbObject* {
+            auto it = d_->byHandle.find(handle);
+            return it == d_->byHandle.end() ? nullptr : it->second->object.get();
+        };
+        for (const ImageLinks& links : imageLinks_) {
+            auto* def = AcDbRasterImageDef::cast(objectAt(links.definition));
+            auto* reactor = AcDbRasterImageDefReactor::cast(objectAt(links.reactor));
+            AcDbRasterImage* image = nullptr;
+            if (acdbOpenObject(image, links.image->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
+            if (def) image->setImageDefId(def->objectId());
+            if (reactor) {
+                image->setReactorId(reactor->objectId());
+                reactor->setOwnerId(image->objectId());
+                if (def) def->addPersistentReactor(reactor->objectId());
+            }
+            image->close();
+        }
     }
 
     std::unique_ptr<AcDbEntity> readPoint(const Record& r) {
@@ -635,17 +750,25 @@ private:
         return e;
     }
 
+    // An arc's angle. Only its direction counts: one of more than a
+    // thousand turns, where a double no longer holds the sweep, is taken as
+    // less than a turn (as read otherwise, to be written back as it was).
+    static double arcAngleOf(const Pair& p) {
+        const double degrees = realOf(p);
+        return radiansOf(std::abs(degrees) <= 360000.0 ? degrees : std::fmod(degrees, 360.0));
+    }
+
     std::unique_ptr<AcDbEntity> readCircle(const Record& r) {
         PointReader c, normal;
         normal.x[2] = 1.0;
-        double radius = 0.0, thickness = 0.0, start = 0.0, end = 360.0;
+        double radius = 0.0, thickness = 0.0, start = 0.0, end = radiansOf(360.0);
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             if (isAxisOf(p->code, 10)) c.take(*p, 10);
             else if (isAxisOf(p->code, 210)) normal.take(*p, 210);
             else if (p->code == 40) radius = realOf(*p);
             else if (p->code == 39) thickness = realOf(*p);
-            else if (p->code == 50) start = realOf(*p);
-            else if (p->code == 51) end = realOf(*p);
+            else if (p->code == 50) start = arcAngleOf(*p);
+            else if (p->code == 51) end = arcAngleOf(*p);
         }
         if (!(radius > 0.0)) return nullptr;  // kept as read
         if (r.type() == "CIRCLE") {
@@ -653,7 +776,7 @@ private:
             e->setThickness(thickness);
             return e;
         }
-        auto e = std::make_unique<AcDbArc>(c.point(), normalOr(normal.vector()), radius, start * kPi / 180.0, end * kPi / 180.0);
+        auto e = std::make_unique<AcDbArc>(c.point(), normalOr(normal.vector()), radius, start, end);
         e->setThickness(thickness);
         return e;
     }
@@ -664,15 +787,16 @@ private:
         normal.x[2] = 1.0;
         bool hasAlign = false;
         const bool attribute = r.type() == "ATTRIB";
+        double height = 0.0, widthFactor = 1.0, rotation = 0.0;
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             switch (p->code) {
                 case 1: e->setTextString(textOf(*p).c_str()); break;
                 case 7: e->setTextStyle(styleNamed(textOf(*p))); break;
                 case 39: e->setThickness(realOf(*p)); break;
-                case 40: e->setHeight(realOf(*p)); break;
-                case 41: e->setWidthFactor(realOf(*p)); break;
-                case 50: e->setRotation(realOf(*p) * kPi / 180.0); break;
-                case 51: e->setOblique(realOf(*p) * kPi / 180.0); break;
+                case 40: e->setHeight(height = realOf(*p)); break;
+                case 41: e->setWidthFactor(widthFactor = realOf(*p)); break;
+                case 50: e->setRotation(rotation = angleOf(*p)); break;
+                case 51: e->setOblique(angleOf(*p)); break;
                 case 72: e->setHorizontalMode(static_cast<AcDb::TextHorzMode>(intOf(*p, 0, 5))); break;
                 case 73:
                     if (!attribute) e->setVerticalMode(static_cast<AcDb::TextVertMode>(intOf(*p, 0, 3)));
@@ -690,6 +814,8 @@ private:
         e->setNormal(normalOr(normal.vector()));
         e->setPosition(pos.point());
         e->setAlignmentPoint(hasAlign ? align.point() : pos.point());
+        // Placed as the file wrote it, not by the host's metric.
+        keepTextPlacement(*e, pos.point(), height, widthFactor, rotation);
         return e;
     }
 
@@ -744,7 +870,7 @@ private:
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             switch (p->code) {
                 case 70: flags = intOf(*p, -32768, 65535); break;
-                case 71: degree = intOf(*p, 1, 25); break;
+                case 71: degree = intOf(*p, -32768, 32767); break;
                 case 40: knots.append(realOf(*p)); break;
                 case 41: weights.append(realOf(*p)); break;
                 case 42: knotTol = realOf(*p); break;
@@ -767,6 +893,7 @@ private:
                     break;
             }
         }
+        if (degree < 1 || degree > 25) fail(r.line(), "degree " + std::to_string(degree) + " is no spline degree (1 to 25)");
         auto e = std::make_unique<AcDbSpline>();
         const bool rational = flags & 4;
         if (!controls.isEmpty() &&
@@ -790,7 +917,7 @@ private:
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             switch (p->code) {
                 case 2: name = p; break;
-                case 50: rotation = realOf(*p) * kPi / 180.0; break;
+                case 50: rotation = angleOf(*p); break;
                 case 41: scale.sx = realOf(*p); break;
                 case 42: scale.sy = realOf(*p); break;
                 case 43: scale.sz = realOf(*p); break;
@@ -876,7 +1003,7 @@ private:
                     case 40: sw = realOf(*p); break;
                     case 41: ew = realOf(*p); break;
                     case 42: bulge = realOf(*p); break;
-                    case 50: tangent = realOf(*p) * kPi / 180.0; hasTangent = true; break;
+                    case 50: tangent = angleOf(*p); hasTangent = true; break;
                     case 70: vflags = intOf(*p, -32768, 65535); break;
                     default:
                         if (isAxisOf(p->code, 10)) pos.take(*p, 10);
@@ -918,6 +1045,7 @@ private:
     void readObjects(size_t first, size_t end) {
         std::vector<Entries> dictionaries;
         std::vector<Members> groups;
+        std::vector<std::pair<AcDbObjectId, const Pair*>> owners;
         for (size_t i = first; i < end; ++i) {
             const Record& r = records_[i];
             // Symbol-table records and the records that shape the file are no
@@ -928,6 +1056,10 @@ private:
             AcDbObject* obj = nullptr;
             if (r.type() == "DICTIONARY") {
                 obj = new AcDbDictionary;
+            } else if (r.type() == "IMAGEDEF") {
+                obj = readImageDef(r);
+            } else if (r.type() == "IMAGEDEF_REACTOR") {
+                obj = new AcDbRasterImageDefReactor;
             } else if (r.type() == "GROUP") {
                 const Pair* description = r.find(300);
                 const Pair* selectable = r.find(71);
@@ -935,8 +1067,9 @@ private:
                                     !selectable || integerOf(*selectable) != 0);
             } else {
                 DxfGroups kept;
+                const Pair* own = r.handle();
                 for (const Pair* p = r.begin + 1; p != r.end; ++p)
-                    if (p->code != 5) kept.push_back(DxfGroup{p->code, std::string(p->value)});
+                    if (p != own) kept.push_back(DxfGroup{p->code, std::string(p->value)});
                 obj = new AcDbProxyObject(std::string(r.type()), std::move(kept));
                 ++out_.kept[std::string(r.type())];
             }
@@ -944,6 +1077,8 @@ private:
             db_->addAcDbObject(id, obj);
             keepHandle(id, r);
             if (!AcDbProxyObject::cast(obj)) {
+                keepAppGroups(id, r);
+                if (const Pair* owner = ownerOf(r)) owners.emplace_back(id, owner);
                 DxfGroups extras;
                 for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
                     if (p->code == 102 && !p->value.empty() && p->value[0] == '{') {
@@ -971,6 +1106,7 @@ private:
                 groups.push_back(std::move(members));
             }
         }
+        if (beforeR13_) dropWhatPointsNowhere();
         for (const Entries& dict : dictionaries) {
             auto* dictionary = objectOf<AcDbDictionary>(dict.dictionary);
             for (const auto& entry : dict.entries) {
@@ -984,6 +1120,13 @@ private:
                     d_->groups = id;
             }
         }
+        // An object no dictionary holds (an extension dictionary) is owned
+        // by the object the file names.
+        for (const auto& owner : owners) {
+            const AcDbObjectId by = byHandle(*owner.second);
+            if (owner.first.slot()->owner.isNull() && !by.isNull() && by != owner.first)
+                owner.first.slot()->owner = by;
+        }
         for (const Members& group : groups)
             for (const Pair* member : group.members) {
                 AcDbObjectId id = byHandle(*member);
@@ -991,9 +1134,59 @@ private:
             }
     }
 
+    // The application groups (102) of a record the host models but for its
+    // reactors, which follow the drawing: an extension dictionary and the
+    // groups of other applications.
+    void keepAppGroups(AcDbObjectId id, const Record& r) {
+        DxfGroups groups;
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            if (p->code != 102 || p->value.empty() || p->value[0] != '{') continue;
+            const Pair* close =
+                std::find_if(p, r.dataEnd(), [](const Pair& g) { return g.code == 102 && g.value == "}"; });
+            if (close == r.dataEnd()) break;  // not closed: no application group
+            if (p->value != "{ACAD_REACTORS")
+                for (const Pair* g = p; g <= close; ++g) groups.push_back(DxfGroup{g->code, std::string(g->value)});
+            p = close;
+        }
+        if (!groups.empty()) d_->kept.appGroups[static_cast<Adesk::UInt64>(id.handle())] = std::move(groups);
+    }
+
+    // Objects in a drawing before R13, which has none, that programs wrote
+    // anyway: kept objects that point at records the file gave no handle
+    // (block records, layouts) are left out, and then what pointed at them.
+    void dropWhatPointsNowhere() {
+        std::vector<ObjectSlot*> kept;
+        for (ObjectSlot& slot : d_->slots)
+            if (AcDbProxyObject::cast(slot.object.get())) kept.push_back(&slot);
+        for (bool again = true; again;) {
+            again = false;
+            for (ObjectSlot*& slot : kept) {
+                auto* proxy = slot ? AcDbProxyObject::cast(slot->object.get()) : nullptr;
+                if (!proxy || !pointsNowhere(proxy->groups())) continue;
+                slot->erased = true;
+                ++dropped_[proxy->originalDxfName()];
+                slot = nullptr;
+                again = true;
+            }
+        }
+    }
+    bool pointsNowhere(const DxfGroups& groups) const {
+        return std::any_of(groups.begin(), groups.end(), [this](const DxfGroup& g) { return isDangling(g); });
+    }
+    // A reference to a handle no object of the drawing has.
+    bool isDangling(const DxfGroup& g) const {
+        if (g.code == 5 || g.code == 105 || valueKindOf(g.code) != ValueKind::Handle) return false;
+        Adesk::UInt64 h = 0;
+        auto r = std::from_chars(g.value.data(), g.value.data() + g.value.size(), h, 16);
+        if (r.ec != std::errc() || r.ptr != g.value.data() + g.value.size() || h == 0) return false;
+        auto it = d_->byHandle.find(h);
+        return it == d_->byHandle.end() || it->second->erased;
+    }
+
+    // The object of a handle, unless none has it or it was left out.
     AcDbObjectId byHandle(const Pair& p) const {
         auto it = d_->byHandle.find(handleOf(p));
-        return it == d_->byHandle.end() ? AcDbObjectId() : AcDbObjectId(it->second);
+        return it == d_->byHandle.end() || it->second->erased ? AcDbObjectId() : AcDbObjectId(it->second);
     }
 
     // ---- the end ----
@@ -1017,21 +1210,85 @@ private:
             center->point[2] = 0.0;
             out_.sysvars.find(L"VIEWSIZE")->real = view_->height();
         }
-        // Objects the file gave no handle are numbered after every handle it used.
+        if (beforeR13_)
+            for (auto* kept : {&d_->kept.records, &d_->kept.appGroups})
+                for (auto& record : *kept) {
+                    DxfGroups& groups = record.second;
+                    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                                [this](const DxfGroup& g) { return isDangling(g); }),
+                                 groups.end());
+                }
+        // Objects the file gave no handle, or a handle used before, are
+        // numbered after every handle it used.
+        const auto needed = static_cast<Adesk::UInt64>(std::count_if(
+            d_->slots.begin(), d_->slots.end(),
+            [](const ObjectSlot& slot) { return static_cast<Adesk::UInt64>(slot.handle) >= kTemporaryHandles; }));
         Adesk::UInt64 next = std::max(handseed_, maxHandle_ + 1);
-        for (ObjectSlot& slot : d_->slots)
-            if (static_cast<Adesk::UInt64>(slot.handle) >= kTemporaryHandles)
-                setHandle(AcDbObjectId(&slot), AcDbHandle(next++));
+        if (next + needed > kHandleLimit) next = maxHandle_ + 1;  // a seed that leaves no room is passed over
+        for (ObjectSlot& slot : d_->slots) {
+            const auto old = static_cast<Adesk::UInt64>(slot.handle);
+            if (old < kTemporaryHandles) continue;
+            if (next >= kHandleLimit) fail(1, "the drawing needs more handles than a drawing can hold");
+            setHandle(AcDbObjectId(&slot), AcDbHandle(next));
+            for (auto* kept : {&d_->kept.records, &d_->kept.appGroups})
+                if (auto entry = kept->extract(old)) {
+                    entry.key() = next;
+                    kept->insert(std::move(entry));
+                }
+            ++next;
+        }
+        // The writer gives out the markers the file did not have (block ends,
+        // SEQEND): they too must stay below the limit.
+        if (next + markersToGive() > kHandleLimit) fail(1, "the drawing needs more handles than a drawing can hold");
         d_->nextHandle = next;
+        linkImages();
+        d_->reading = false;
         closeAll(*db_);
+        if (reusedHandles_ > 0)
+            out_.notes.push_back(std::to_string(reusedHandles_) +
+                                 (reusedHandles_ == 1 ? " object had a handle used before: it was given a new one"
+                                                      : " objects had a handle used before: they were given new ones"));
+        if (xdataBeyondLimits_ > 0)
+            out_.notes.push_back("Extended data beyond the platform's limits kept as read on " +
+                                 std::to_string(xdataBeyondLimits_) + (xdataBeyondLimits_ == 1 ? " object" : " objects"));
+        for (const auto& kind : dropped_)
+            out_.notes.push_back("The drawing is older than R13, which has no objects: " + std::to_string(kind.second) + " " +
+                                 kind.first + (kind.second == 1 ? " that pointed at nothing was" : " that pointed at nothing were") +
+                                 " left out");
+    }
+
+    // How many BLOCK, ENDBLK and SEQEND markers the first save gives handles.
+    Adesk::UInt64 markersToGive() const {
+        Adesk::UInt64 n = 0;
+        for (const ObjectSlot& slot : d_->slots) {
+            const AcDbObject* obj = slot.object.get();
+            if (slot.erased || d_->kept.markers.count(static_cast<Adesk::UInt64>(slot.handle))) continue;
+            const auto* insert = AcDbBlockReference::cast(obj);
+            if (AcDbBlockTableRecord::cast(obj)) n += 2;
+            else if (AcDb2dPolyline::cast(obj) || AcDb3dPolyline::cast(obj)) n += 1;
+            else if (insert && hasAttributes(*insert)) n += 1;
+        }
+        return n;
+    }
+    static bool hasAttributes(const AcDbBlockReference& insert) {
+        std::unique_ptr<AcDbObjectIterator> it(insert.attributeIterator());
+        it->start();
+        return !it->done();
     }
 
     Drawing& out_;
+    std::vector<ImageLinks> imageLinks_;
     std::vector<Record> records_;
     size_t at_ = 0;
     AcDbDatabase* db_ = nullptr;
     DatabaseImpl* d_ = nullptr;
     Adesk::UInt64 maxHandle_ = 0;
+    const bool beforeR13_;
+    std::unordered_set<Adesk::UInt64> givenHandles_;
+    int reusedHandles_ = 0;
+    // Objects whose extended data the platform would refuse, kept as read.
+    int xdataBeyondLimits_ = 0;
+    std::map<std::string, int> dropped_;
     Adesk::UInt64 handseed_ = 0;
     std::wstring clayer_, textstyle_;
     AcDbViewportTableRecord* view_ = nullptr;
@@ -1043,6 +1300,7 @@ bool readDrawing(const std::string& bytes, Drawing& out, std::string& error) {
     DecodedFile file;
     if (!decodeDxf(bytes, file, error)) return false;
     Drawing drawing;
+    drawing.notes = std::move(file.notes);
     try {
         Reader reader(file, drawing);
         reader.read();

@@ -1,14 +1,61 @@
 #include "dxf/records.h"
 
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 
 #include "dxf/drawing.h"
+#include "dxf/dxfpairs.h"
 
 namespace cadhost::dxf {
 
+int handleCodeOf(std::string_view kind) { return kind == "DIMSTYLE" ? 105 : 5; }
+
+namespace {
+// One factor each way, so that no finite angle overflows on the way.
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+}  // namespace
+
+double radiansOf(double degrees) { return degrees * kRadiansPerDegree; }
+
+namespace {
+// The shortest decimal text of degrees that reads back as RADIANS, or empty.
+std::string shortestDegrees(double radians) {
+    const double degrees = radians * kDegreesPerRadian;
+    char buf[40];
+    for (int digits = 1; digits <= 17; ++digits) {
+        // DEGREES to so many digits, written as briefly as it reads back.
+        auto r = std::to_chars(buf, buf + sizeof buf, degrees, std::chars_format::general, digits);
+        double rounded = 0.0;
+        if (!parseReal(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), rounded) ||
+            radiansOf(rounded) != radians)
+            continue;
+        r = std::to_chars(buf, buf + sizeof buf, rounded);
+        return std::string(buf, r.ptr);
+    }
+    return {};
+}
+}  // namespace
+
+std::string degreesText(double radians) {
+    std::string text = shortestDegrees(radians);
+    if (text.empty()) {
+        // No decimal degrees read back as exactly these radians: the nearest
+        // that do, so that a second save writes the same.
+        char buf[40];
+        auto r = std::to_chars(buf, buf + sizeof buf, radians * kDegreesPerRadian);
+        double back = 0.0;
+        parseReal(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), back);
+        text = shortestDegrees(radiansOf(back));
+        if (text.empty()) text.assign(buf, r.ptr);
+    }
+    if (text.find_first_of(".en") == std::string::npos) text += ".0";
+    return text;
+}
+
 bool isModelled(std::string_view kind, int code) {
-    if (code == 0 || code == 5 || code == 105 || code == 330 || code == 100 || code == 102) return true;
+    if (code == 0 || code == handleCodeOf(kind) || code == 330 || code == 100 || code == 102) return true;
     auto in = [code](std::initializer_list<int> codes) {
         return std::find(codes.begin(), codes.end(), code) != codes.end();
     };
@@ -20,6 +67,8 @@ bool isModelled(std::string_view kind, int code) {
     if (kind == "UCS") return in({2, 10, 20, 30, 11, 21, 31, 12, 22, 32});
     if (kind == "DICTIONARY") return in({3, 350, 360});
     if (kind == "GROUP") return in({300, 70, 71, 340});
+    if (kind == "IMAGEDEF") return in({1, 10, 20, 30, 11, 21, 31, 90, 280, 281});
+    if (kind == "IMAGEDEF_REACTOR") return code == 90;
     return code == 2;  // APPID, DIMSTYLE, BLOCK_RECORD: the name
 }
 

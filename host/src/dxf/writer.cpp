@@ -15,6 +15,7 @@
 #include "db/polyline2d.h"
 #include "db/polyline3d.h"
 #include "db/proxy.h"
+#include "db/rasterimage.h"
 #include "db/slot.h"
 #include "db/spline.h"
 #include "db/symboltables.h"
@@ -25,8 +26,6 @@
 
 namespace cadhost::dxf {
 namespace {
-
-constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
 std::wstring nameOf(AcDbObjectId id) {
     auto* record = objectOf<AcDbSymbolTableRecord>(id);
@@ -41,7 +40,9 @@ public:
         out_.reserve(1 << 20);
     }
 
-    std::string write() {
+    // The file, or empty with ERROR when the drawing holds a number that is
+    // not finite or a handle past the limit, which no reader reads.
+    std::string write(std::string* error) {
         // The body first: it may give out handles for block and polyline ends.
         std::string body;
         std::swap(out_, body);
@@ -60,6 +61,10 @@ public:
         std::swap(out_, body);
         header();
         out_ += body;
+        if (!unreadable_.empty()) {
+            if (error) *error = "the drawing holds " + unreadable_ + ", which no reader reads";
+            return {};
+        }
         return std::move(out_);
     }
 
@@ -87,6 +92,8 @@ private:
         text(c, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
     }
     void real(int c, double v) {
+        if (!std::isfinite(v) && unreadable_.empty())
+            unreadable_ = "a number that is not finite (group " + std::to_string(c) + " of " + where_ + ")";
         char buf[32];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
         std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
@@ -95,7 +102,13 @@ private:
         if (s.find_first_of(".en") == std::string_view::npos) out_ += ".0";
         out_ += '\n';
     }
+    // An angle in radians, written in degrees as it was read.
+    void angle(int c, double radians) {
+        if (!std::isfinite(radians)) return real(c, radians);
+        text(c, degreesText(radians));
+    }
     void handle(int c, Adesk::UInt64 h) {
+        if (h >= kHandleLimit && unreadable_.empty()) unreadable_ = "more handles than a drawing can hold";
         char buf[20];
         auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
         for (char* p = buf; p != r.ptr; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
@@ -144,7 +157,8 @@ private:
         text(7, nameOf(db_.textstyle()));
         for (const SavedSysVar& v : savedSysVars()) {
             const SysVarValue* value = sysvars_.find(v.name);
-            text(9, "$" + acToUtf8(v.name));
+            where_ = "$" + acToUtf8(v.name);
+            text(9, where_);
             if (value->type == RTREAL) real(v.code, value->real);
             else integer(v.code, value->integer);
         }
@@ -204,8 +218,10 @@ private:
             {"VIEW", "AcDbViewTableRecord"},      {"UCS", "AcDbUCSTableRecord"},
             {"APPID", "AcDbRegAppTableRecord"},   {"DIMSTYLE", "AcDbDimStyleTableRecord"},
             {"BLOCK_RECORD", "AcDbBlockTableRecord"}};
+        where_ = kind + " " + hex(id);
         text(0, kind);
-        handle(kind == "DIMSTYLE" ? 105 : 5, id);
+        handle(handleCodeOf(kind), id);
+        appGroups(id);
         handle(330, tableId);
         text(100, "AcDbSymbolTableRecord");
         text(100, subclass.at(kind));
@@ -226,7 +242,7 @@ private:
             integer(70, 0);
             real(40, style->textSize());
             real(41, style->xScale());
-            real(50, style->obliquingAngle() * kDegrees);
+            angle(50, style->obliquingAngle());
             text(3, font);
             text(4, bigFont);
             if (!hasKept) {
@@ -343,8 +359,10 @@ private:
 
     // The groups every entity starts with.
     void common(const char* kind, const AcDbEntity* e, bool paper) {
+        where_ = std::string(kind) + " " + hex(e->objectId());
         text(0, kind);
         handle(5, e->objectId());
+        appGroups(e->objectId());
         reactors(e);
         handle(330, e->ownerId());
         text(100, "AcDbEntity");
@@ -355,6 +373,11 @@ private:
         if (e->lineWeight() != AcDb::kLnWtByLayer) integer(370, e->lineWeight());
         if (e->linetypeScale() != 1.0) real(48, e->linetypeScale());
         if (e->visibility() == AcDb::kInvisible) integer(60, 1);
+    }
+
+    void appGroups(AcDbObjectId id) {
+        auto kept = d_.kept.appGroups.find(static_cast<Adesk::UInt64>(id.handle()));
+        if (kept != d_.kept.appGroups.end()) raw(kept->second);
     }
 
     void reactors(const AcDbObject* obj) {
@@ -392,7 +415,10 @@ private:
                     text(rb->restype, hex);
                     break;
                 }
-                default: text(rb->restype, rb->resval.rstring ? rb->resval.rstring : L""); break;
+                default:
+                    if (isLoneAxis(rb->restype)) real(rb->restype, rb->resval.rreal);
+                    else text(rb->restype, rb->resval.rstring ? rb->resval.rstring : L"");
+                    break;
             }
         }
         acutRelRb(chain);
@@ -411,13 +437,24 @@ private:
 
     void entity(const AcDbEntity* e, bool paper) {
         if (auto* proxy = AcDbProxyEntity::cast(e)) {
-            // As read, but for the space it lives in, which follows the
-            // drawing as it is now (a kept 67 would move it on the next read).
+            // As read, but for its owner and the space it lives in, which
+            // follow the drawing as it is now (a kept 67 would move it on the
+            // next read): they come after its application groups (102).
             keptText(0, proxy->originalDxfName());
-            handle(5, e->objectId());
+            handle(handleCodeOf(proxy->originalDxfName()), e->objectId());
+            const DxfGroups& groups = proxy->groups();
+            size_t k = 0;
+            while (k < groups.size() && groups[k].code == 102 && groups[k].value.rfind('{', 0) == 0) {
+                auto close = std::find_if(groups.begin() + static_cast<long>(k), groups.end(),
+                                          [](const DxfGroup& g) { return g.code == 102 && g.value == "}"; });
+                if (close == groups.end()) break;  // not closed: no application group
+                for (const size_t end = static_cast<size_t>(close - groups.begin()); k <= end; ++k)
+                    keptText(groups[k].code, groups[k].value);
+            }
+            handle(330, e->ownerId());
             if (paper) integer(67, 1);
-            for (const DxfGroup& g : proxy->groups())
-                if (g.code != 67) keptText(g.code, g.value);
+            for (; k < groups.size(); ++k)
+                if (groups[k].code != 67) keptText(groups[k].code, groups[k].value);
             return;
         }
         if (auto* point = AcDbPoint::cast(e)) {
@@ -453,8 +490,8 @@ private:
             real(40, arc->radius());
             normal(arc->normal());
             text(100, "AcDbArc");
-            real(50, arc->startAngle() * kDegrees);
-            real(51, arc->endAngle() * kDegrees);
+            angle(50, arc->startAngle());
+            angle(51, arc->endAngle());
         } else if (auto* attribute = AcDbAttribute::cast(e)) {
             common("ATTRIB", e, paper);
             textBody(attribute);
@@ -480,6 +517,8 @@ private:
             return;
         } else if (auto* spline = AcDbSpline::cast(e)) {
             this->spline(spline, paper);
+        } else if (auto* image = AcDbRasterImage::cast(e)) {
+            rasterImage(image, paper);
         } else {
             return;  // a kind the writer does not know (dimensions): not written
         }
@@ -492,9 +531,9 @@ private:
         point(10, t->position());
         real(40, t->height());
         text(1, t->textStringConst());
-        if (t->rotation() != 0.0) real(50, t->rotation() * kDegrees);
+        if (t->rotation() != 0.0) angle(50, t->rotation());
         if (t->widthFactor() != 1.0) real(41, t->widthFactor());
-        if (t->oblique() != 0.0) real(51, t->oblique() * kDegrees);
+        if (t->oblique() != 0.0) angle(51, t->oblique());
         text(7, nameOf(t->textStyle().isNull() ? db_.textstyle() : t->textStyle()));
         if (t->horizontalMode() != AcDb::kTextLeft) integer(72, t->horizontalMode());
         if (!t->isDefaultAlignment()) point(11, t->alignmentPoint());
@@ -515,7 +554,7 @@ private:
         if (scale.sx != 1.0) real(41, scale.sx);
         if (scale.sy != 1.0) real(42, scale.sy);
         if (scale.sz != 1.0) real(43, scale.sz);
-        if (insert->rotation() != 0.0) real(50, insert->rotation() * kDegrees);
+        if (insert->rotation() != 0.0) angle(50, insert->rotation());
         normal(insert->normal());
         xdata(insert);
         for (AcDbEntity* attribute : attributes) entity(attribute, paper);
@@ -571,12 +610,13 @@ private:
             text(100, "AcDbVertex");
             text(100, "AcDb2dVertex");
             point(10, v->position());
-            if (v->startWidth() != 0.0) real(40, v->startWidth());
-            if (v->endWidth() != 0.0) real(41, v->endWidth());
+            // Widths other than the polyline's default, zero included.
+            if (v->startWidth() != pl->defaultStartWidth()) real(40, v->startWidth());
+            if (v->endWidth() != pl->defaultEndWidth()) real(41, v->endWidth());
             if (v->bulge() != 0.0) real(42, v->bulge());
             static const int vertexFlags[] = {0, 16, 8, 1};
             integer(70, vertexFlags[v->vertexType()] | (v->isTangentUsed() ? 2 : 0));
-            if (v->isTangentUsed()) real(50, v->tangent() * kDegrees);
+            if (v->isTangentUsed()) angle(50, v->tangent());
             xdata(v);
         }
         delete it;
@@ -642,6 +682,68 @@ private:
         for (const AcGePoint3d& p : fits) point(11, p);
     }
 
+    // ---- raster images ----
+
+    // The pixel size of an image's definition; 1 x 1 when it is unknown.
+    static AcGeVector2d pixelSize(AcDbObjectId defId) {
+        const AcDbRasterImageDef* def =
+            defId.isNull() || !defId.slot() ? nullptr : AcDbRasterImageDef::cast(defId.slot()->object.get());
+        const AcGeVector2d size = def ? def->size() : AcGeVector2d(0, 0);
+        return {size.x > 0 ? size.x : 1.0, size.y > 0 ? size.y : 1.0};
+    }
+
+    void rasterImage(const AcDbRasterImage* image, bool paper) {
+        AcGePoint3d origin;
+        AcGeVector3d u, v;
+        image->getOrientation(origin, u, v);
+        const AcGeVector2d size = pixelSize(image->imageDefId());
+        common("IMAGE", image, paper);
+        text(100, "AcDbRasterImage");
+        integer(90, 0);
+        point(10, origin);
+        vector(11, u / size.x);  // one pixel along the width
+        vector(12, v / size.y);  // and along the height
+        point(13, AcGePoint3d(size.x, size.y, 0));
+        handle(340, image->imageDefId());
+        integer(70, 3);  // shown, also when not aligned with the screen
+        integer(280, 0);
+        integer(281, 50);
+        integer(282, 50);
+        integer(283, 0);
+        handle(360, image->reactorId());
+        integer(71, 1);  // the clip boundary is the whole image
+        integer(91, 2);
+        point(14, AcGePoint3d(-0.5, -0.5, 0));
+        point(14, AcGePoint3d(size.x - 0.5, size.y - 0.5, 0));
+    }
+
+    void rasterImageDef(const AcDbRasterImageDef* def) {
+        text(0, "IMAGEDEF");
+        handle(5, def->objectId());
+        reactors(def);
+        handle(330, def->ownerId());
+        text(100, "AcDbRasterImageDef");
+        integer(90, 0);
+        text(1, def->sourceFileName());
+        point(10, AcGePoint3d(def->size().x, def->size().y, 0));
+        point(11, AcGePoint3d(1, 1, 0));
+        integer(280, def->isLoaded() ? 1 : 0);
+        integer(281, 0);
+        keptGroups(def);
+        xdata(def);
+    }
+
+    void rasterImageReactor(const AcDbRasterImageDefReactor* reactor) {
+        text(0, "IMAGEDEF_REACTOR");
+        handle(5, reactor->objectId());
+        handle(330, reactor->ownerId());
+        text(100, "AcDbRasterImageDefReactor");
+        integer(90, 2);
+        handle(330, reactor->ownerId());
+        keptGroups(reactor);
+        xdata(reactor);
+    }
+
     // ---- objects ----
 
     void objects() {
@@ -651,11 +753,12 @@ private:
             AcDbObject* obj = slot.object.get();
             if (auto* proxy = AcDbProxyObject::cast(obj)) {
                 keptText(0, proxy->originalDxfName());
-                handle(5, obj->objectId());
+                handle(handleCodeOf(proxy->originalDxfName()), obj->objectId());
                 raw(proxy->groups());
             } else if (auto* dict = AcDbDictionary::cast(obj)) {
                 text(0, "DICTIONARY");
                 handle(5, obj->objectId());
+                appGroups(obj->objectId());
                 reactors(obj);
                 handle(330, obj->ownerId());
                 text(100, "AcDbDictionary");
@@ -667,9 +770,14 @@ private:
                 }
                 delete it;
                 xdata(obj);
+            } else if (auto* def = AcDbRasterImageDef::cast(obj)) {
+                rasterImageDef(def);
+            } else if (auto* reactor = AcDbRasterImageDefReactor::cast(obj)) {
+                rasterImageReactor(reactor);
             } else if (auto* group = AcDbGroup::cast(obj)) {
                 text(0, "GROUP");
                 handle(5, obj->objectId());
+                appGroups(obj->objectId());
                 reactors(obj);
                 handle(330, obj->ownerId());
                 text(100, "AcDbGroup");
@@ -692,13 +800,23 @@ private:
     }
 
     AcDbDatabase& db_;
+    static std::string hex(AcDbObjectId id) {
+        char buf[20];
+        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<Adesk::UInt64>(id.handle()), 16);
+        return std::string(buf, r.ptr);
+    }
+
     DatabaseImpl& d_;
     const SysVarTable& sysvars_;
     std::string out_;
+    std::string where_;      // the header variable or entity being written
+    std::string unreadable_;  // the first value no reader would read
 };
 
 }  // namespace
 
-std::string writeDrawing(AcDbDatabase& db, const SysVarTable& sysvars) { return Writer(db, sysvars).write(); }
+std::string writeDrawing(AcDbDatabase& db, const SysVarTable& sysvars, std::string* error) {
+    return Writer(db, sysvars).write(error);
+}
 
 }  // namespace cadhost::dxf

@@ -234,6 +234,7 @@ void registerEditingCommands() {
     registerHostCommandWithInput(L"ZOOM", zoom);
     registerHostCommandWithInput(L"ERASE", erase);
     registerHostCommandWithInput(L"MOVE", move);
+    registerBoundaryCommand();
     registerLispBuiltin(L"ssget", lispSsget);
 }
 

@@ -12,6 +12,7 @@
 #include "db/polyline2d.h"
 #include "db/polyline3d.h"
 #include "db/spline.h"
+#include "db/rasterimage.h"
 #include "db/symboltables.h"
 #include "db/text.h"
 #include "ed/wcmatch.h"
@@ -33,6 +34,7 @@ std::wstring dxfName(const AcDbEntity* e) {
     if (AcDbSpline::cast(e)) return L"SPLINE";
     if (AcDbBlockReference::cast(e)) return L"INSERT";
     if (AcDbDimension::cast(e)) return L"DIMENSION";
+    if (AcDbRasterImage::cast(e)) return L"IMAGE";
     return {};
 }
 
@@ -72,17 +74,17 @@ int splineShapeFlags(const AcDbSpline* s) {
     return normal.length() <= eps * (dir.length() + 1) ? 8 | 16 : 8;
 }
 
-long flagsOf(const AcDbEntity* e, bool& has) {
+Adesk::Int32 flagsOf(const AcDbEntity* e, bool& has) {
     has = true;
     if (auto* p = AcDbPolyline::cast(e)) return p->isClosed() ? 1 : 0;
     if (auto* p = AcDb2dPolyline::cast(e)) {
-        long f = p->isClosed() ? 1 : 0;
+        Adesk::Int32 f = p->isClosed() ? 1 : 0;
         if (p->polyType() == AcDb::k2dFitCurvePoly) f |= 2;
         if (p->polyType() == AcDb::k2dQuadSplinePoly || p->polyType() == AcDb::k2dCubicSplinePoly) f |= 4;
         return f;
     }
     if (auto* p = AcDb3dPolyline::cast(e)) {
-        long f = 8 | (p->isClosed() ? 1 : 0);
+        Adesk::Int32 f = 8 | (p->isClosed() ? 1 : 0);
         if (p->polyType() != AcDb::k3dSimplePoly) f |= 4;
         return f;
     }
@@ -175,7 +177,10 @@ bool compareNumbers(double a, double b, const std::wstring& rel) {
     if (rel == L"<=") return a <= b;
     if (rel == L">") return a > b;
     if (rel == L">=") return a >= b;
-    const long ia = std::lround(a), ib = std::lround(b);
+    // Bit tests take whole numbers; one too large to be held exactly matches nothing.
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    if (!(std::fabs(a) < kExact && std::fabs(b) < kExact)) return false;
+    const Adesk::Int64 ia = std::llround(a), ib = std::llround(b);
     if (rel == L"&") return (ia & ib) != 0;
     if (rel == L"&=") return (ia & ib) == ib;
     return false;

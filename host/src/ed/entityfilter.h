@@ -18,7 +18,7 @@ struct GroupValue {
     enum class Kind { Text, Real, Integer } kind = Kind::Integer;
     std::wstring text;
     double real = 0;
-    long integer = 0;
+    Adesk::Int32 integer = 0;
 };
 // The value of group CODE of the entity; false when it has no such group.
 bool groupValue(const AcDbEntity* entity, int code, GroupValue& value);

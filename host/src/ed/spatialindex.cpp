@@ -64,4 +64,11 @@ std::vector<AcDbObjectId> SpatialIndex::query(AcDbDatabase& db, const PlanBox& b
     return out;
 }
 
+bool SpatialIndex::bounds(AcDbDatabase& db, PlanBox& box) {
+    sync(db);
+    if (tree_.empty()) return false;
+    box = tree_.bounds();
+    return true;
+}
+
 }  // namespace cadhost

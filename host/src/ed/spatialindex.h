@@ -25,6 +25,8 @@ public:
     // The entities (of model and paper space, erased ones excluded) whose
     // boxes meet BOX, in drawing order.
     std::vector<AcDbObjectId> query(AcDbDatabase& db, const PlanBox& box);
+    // The box around every indexed entity; false when there is none.
+    bool bounds(AcDbDatabase& db, PlanBox& box);
 
 private:
     void sync(AcDbDatabase& db);

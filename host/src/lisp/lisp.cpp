@@ -9,7 +9,10 @@
 
 #include "ap/hostdocument.h"
 #include "base/wformat.h"
+#include "ui/dialogrecords.h"
+#include "cadhost/dialogs.h"
 #include "cadhost/modules.h"
+#include "db/adsname.h"
 
 namespace cadhost {
 namespace {
@@ -361,7 +364,11 @@ std::wstring printLisp(const LispValue& v) {
         case K::Real: return printReal(v.real);
         case K::String: return printString(v.text);
         case K::Symbol: return v.text;
-        case K::Ename: return acFormat(L"<Entity name: %lx>", static_cast<unsigned long>(v.name[0]));
+        case K::Ename: {
+            AcDbObjectId id;
+            const unsigned long long handle = acdbGetObjectId(id, v.name) == Acad::eOk ? Adesk::UInt64(id.handle()) : 0;
+            return acFormat(L"<Entity name: %llx>", handle);
+        }
         case K::PickSet: return acFormat(L"<Selection set: %lx>", static_cast<unsigned long>(v.name[0]));
         case K::List: {
             std::wstring s = L"(";
@@ -379,6 +386,9 @@ std::wstring printLisp(const LispValue& v) {
 
 LispEvalResult evalLisp(LispValue form) {
     LispEvalResult r;
+    const int resourceHandles = resourceHandleDepth();
+    std::wstring dialogError;
+    takeDialogError(dialogError);  // one left by a dialog run outside any evaluation
     try {
         r.value = eval(std::move(form), r.isVoid);
         r.ok = true;
@@ -386,6 +396,16 @@ LispEvalResult evalLisp(LispValue form) {
         r.error = e.message;
     } catch (const std::exception& e) {
         r.error = acFromUtf8(e.what());
+    }
+    // A dialog driven by an unusable action, or a function that left a
+    // resource handle pushed, fails the evaluation.
+    if (takeDialogError(dialogError)) {
+        r.ok = false;
+        r.error = dialogError;
+    }
+    if (popResourceHandlesAbove(resourceHandles) > 0 && r.ok) {
+        r.ok = false;
+        r.error = L"a resource handle was pushed and not popped";
     }
     return r;
 }

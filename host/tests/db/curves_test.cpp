@@ -90,6 +90,13 @@ std::vector<CurveCase> curveCases() {
          [] { return new AcDb3dPolyline(AcDb::k3dSimplePoly, AcGePoint3dArray{{0, 0, 0}, {0, 0, 3}, {4, 0, 3}}); },
          0, 2, {0, 0, 0}, {4, 0, 3}, 7, 1.5, {2, 0, 3}},
         {"clamped cubic spline", [] { return bezier(); }, 0, 1, {0, 0, 0}, {4, 0, 0}, -1, 0.5, {2, 1.5, 0}},
+        {"closed quadratic spline",
+         [] {
+             return new AcDbSpline(2, false, true, false,
+                                   AcGePoint3dArray{{0, 0, 0}, {4, 2, 0}, {4, 6, 0}, {0, 8, 0}, {0, 0, 0}},
+                                   AcGeDoubleArray{0, 0, 0, 1, 2, 3, 3, 3}, AcGeDoubleArray());
+         },
+         0, 3, {0, 0, 0}, {0, 0, 0}, -1, 1.5, {3.5, 5.75, 0}},
     };
 }
 
@@ -498,4 +505,21 @@ TEST_F(CurveGeometry, BlockReferencesTakePartThroughTheirEntities) {
     points.removeAll();
     ASSERT_EQ(ref.boundingBoxIntersectWith(&across, AcDb::kExtendArg, AcGePlane::kXYPlane, points), Acad::eOk);
     EXPECT_EQ(points.length(), 1);
+}
+
+TEST_F(CurveGeometry, SplinesMeetStraightPiecesAndArcsExactlyFarFromTheOrigin) {
+    // A cubic arch half a million units out, met by a vertical line and a circle.
+    AcDbSpline arch(3, false, false, false,
+                    AcGePoint3dArray{{500000, 3400000, 7}, {500200, 3400900, 7}, {500300, 3399100, 7}, {500500, 3400000, 7}},
+                    AcGeDoubleArray{0, 0, 0, 0, 1, 1, 1, 1}, AcGeDoubleArray());
+    AcDbLine across({500250, 3399000, 7}, {500250, 3401000, 7});
+    AcDbCircle round({500100, 3400200, 7}, AcGeVector3d::kZAxis, 150);
+    AcGePoint3dArray hits;
+    ASSERT_EQ(arch.intersectWith(&across, AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits), Acad::eOk);
+    ASSERT_EQ(hits.length(), 1);
+    EXPECT_NEAR(hits[0].x, 500250, 1e-9);
+    hits.setLogicalLength(0);
+    ASSERT_EQ(arch.intersectWith(&round, AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits), Acad::eOk);
+    ASSERT_EQ(hits.length(), 2);  // in and out again
+    for (const AcGePoint3d& h : hits) EXPECT_NEAR(h.distanceTo({500100, 3400200, 7}), 150, 1e-9);
 }

@@ -1,4 +1,6 @@
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "drawingsession.h"
 #include "db/circle.h"
@@ -206,6 +208,21 @@ TEST_F(Handles, ObjectsAreFoundByHandleAndEntityName) {
     EXPECT_EQ(found, id);
     ads_name bogus = {name[0] + 1000, name[1]};
     EXPECT_EQ(acdbGetObjectId(found, bogus), Acad::eInvalidAdsName);
+}
+
+// Ids sort the same way in every run and build: the null id, then the
+// objects in the order they entered the drawing; open objects are listed so.
+TEST_F(Handles, IdsSortInTheOrderObjectsEnteredTheDrawing) {
+    const AcDbObjectId a = add(new AcDbLine), b = add(new AcDbCircle), c = add(new AcDbLine);
+    const std::set<AcDbObjectId> sorted = {c, AcDbObjectId(), a, b};
+    EXPECT_EQ(std::vector<AcDbObjectId>(sorted.begin(), sorted.end()), (std::vector<AcDbObjectId>{AcDbObjectId(), a, b, c}));
+
+    AcDbEntity *ec = nullptr, *ea = nullptr;
+    ASSERT_EQ(acdbOpenObject(ec, c, AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(acdbOpenObject(ea, a, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(cadhost::openObjects(), (std::vector<AcDbObjectId>{a, c}));
+    ec->close();
+    ea->close();
 }
 
 using Groups = DrawingSession;

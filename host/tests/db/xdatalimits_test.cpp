@@ -123,6 +123,8 @@ std::string DrawingWithExtendedData() {
            line("2D", "1001\nBAD<NAME\n1070\n1\n1001\nAPP\n1070\n2\n") + "0\nENDSEC\n0\nEOF\n";
 }
 
+const std::string kBeyondLimits = "Extended data beyond the platform's limits kept as read on 3 objects";
+
 AcDbObject* objectWithHandle(AcDbDatabase& db, Adesk::UInt64 handle) {
     AcDbObjectId id;
     if (db.getAcDbObjectId(id, false, AcDbHandle(handle)) != Acad::eOk) return nullptr;
@@ -133,7 +135,7 @@ TEST_F(XDataLimits, DrawingsBeyondTheLimitsAreReadWithTheirDataAsItWas) {
     dxf::Drawing first;
     std::string error;
     ASSERT_TRUE(dxf::readDrawing(DrawingWithExtendedData(), first, error)) << error;
-    EXPECT_EQ(first.xdataBeyondLimits, 3);
+    EXPECT_THAT(first.notes, ::testing::Contains(kBeyondLimits));
     AcDbObject* within = objectWithHandle(*first.database, 0x2A);
     ASSERT_NE(within, nullptr);
     EXPECT_EQ(printed(*within), L"1001:APP 1000:" + std::wstring(255, L'w') + L" 1070:3 1040:2.500000 ");
@@ -150,7 +152,7 @@ TEST_F(XDataLimits, DrawingsBeyondTheLimitsAreReadWithTheirDataAsItWas) {
     EXPECT_THAT(saved, ::testing::HasSubstr("1000\n" + std::string(300, 'l') + "\n"));
     dxf::Drawing second;
     ASSERT_TRUE(dxf::readDrawing(saved, second, error)) << error;
-    EXPECT_EQ(second.xdataBeyondLimits, 3);
+    EXPECT_THAT(second.notes, ::testing::Contains(kBeyondLimits));
     for (Adesk::UInt64 h : {0x2A, 0x2B, 0x2C, 0x2D})
         EXPECT_EQ(printed(*objectWithHandle(*second.database, h)), printed(*objectWithHandle(*first.database, h)));
 }

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
 
 #include "drawingsession.h"
 #include "ap/hostdocument.h"
@@ -612,7 +614,7 @@ TEST(DxfForeign, WhatTheHostDoesNotBuildIsKeptAndWrittenBackInMeaning) {
     dxf::Drawing first;
     std::string error;
     ASSERT_TRUE(dxf::readDrawing(kForeign, first, error)) << error;
-    EXPECT_EQ(first.kept, (std::map<std::string, int>{{"DIMENSION", 1}, {"IMAGE", 1}, {"IMAGEDEF", 1}}));
+    EXPECT_EQ(first.kept, (std::map<std::string, int>{{"DIMENSION", 1}, {"IMAGE", 1}}));
 
     const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
     dxf::Drawing second;
@@ -630,7 +632,7 @@ TEST(DxfForeign, WhatTheHostDoesNotBuildIsKeptAndWrittenBackInMeaning) {
     ASSERT_EQ(named->getAt(L"ACAD_IMAGE_DICT", images), Acad::eOk);
     ASSERT_EQ(objectOf<AcDbDictionary>(images)->getAt(L"SITE", definition), Acad::eOk);
     EXPECT_EQ(static_cast<Adesk::UInt64>(definition.handle()), 0x2Eu);
-    EXPECT_THAT(saved, HasSubstr("AcDbRasterImageDef\n  1\nsite.png\n"));
+    EXPECT_THAT(saved, HasSubstr("AcDbRasterImageDef\n 90\n0\n  1\nsite.png\n"));
     // The dashes of the linetype, the dictionary's flags and the header
     // variable come back as they were.
     EXPECT_THAT(saved, HasSubstr(" 49\n0.5\n 74\n0\n 49\n-0.25\n 74\n0\n"));
@@ -686,13 +688,16 @@ TEST(DxfMalformed, StructureErrorsNameTheirLine) {
     const std::string head = "0\nSECTION\n2\nENTITIES\n";
     const Case cases[] = {
         {"no ENDSEC", head + "0\nLINE\n8\n0\n0\nEOF\n", "line 9: section ENTITIES has no ENDSEC"},
-        {"handle twice", head + "0\nLINE\n5\n2A\n0\nPOINT\n5\n2a\n0\nENDSEC\n0\nEOF\n", "line 9: handle 2a is used twice"},
         {"not a handle", head + "0\nLINE\n5\nXYZ\n0\nENDSEC\n0\nEOF\n", "line 8: \"XYZ\" is not a handle"},
         {"polyline without SEQEND", head + "0\nPOLYLINE\n70\n8\n0\nVERTEX\n0\nENDSEC\n0\nEOF\n",
          "line 5: the POLYLINE has no SEQEND"},
         {"extended data without application", head + "0\nLINE\n1000\nx\n0\nENDSEC\n0\nEOF\n",
          "line 7: the extended data does not start with a registered application"},
         {"infinite coordinate", head + "0\nLINE\n10\ninf\n0\nENDSEC\n0\nEOF\n", "line 8: group 10 needs a finite number"},
+        {"entity name in extended data", head + "0\nLINE\n1001\nACAD\n-1\nA\n0\nENDSEC\n0\nEOF\n",
+         "line 9: group -1 is not extended data"},
+        {"handle past the limit", head + "0\nLINE\n5\n1000000000000000\n0\nENDSEC\n0\nEOF\n",
+         "line 8: handle 1000000000000000 is beyond the handles a drawing can hold"},
         {"no section", "0\nLINE\n0\nEOF\n", "line 1: a SECTION was expected, not LINE"},
         {"a block among entities", head + "0\nBLOCK\n67\n1\n0\nENDSEC\n0\nEOF\n", "line 5: a BLOCK record among entities"},
         {"a stray vertex", head + "0\nVERTEX\n0\nENDSEC\n0\nEOF\n", "line 5: a VERTEX record among entities"},
@@ -708,3 +713,129 @@ TEST(DxfMalformed, StructureErrorsNameTheirLine) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kEntities = "0\nSECTION\n2\nENTITIES\n";
+const std::string kEnd = "0\nENDSEC\n0\nEOF\n";
+
+dxf::Drawing readOrFail(const std::string& file) {
+    dxf::Drawing drawing;
+    std::string error;
+    EXPECT_TRUE(dxf::readDrawing(file, drawing, error)) << error;
+    return drawing;
+}
+
+}  // namespace
+
+TEST(DxfHandles, NewObjectsStopBeforeTheLimitAndWhatIsSavedReadsBack) {
+    // A drawing whose handles come close to the last one the format reads.
+    const Adesk::UInt64 last = kHandleLimit - kMarkerHandles - 40;
+    char handle[20];
+    std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(last));
+    dxf::Drawing drawing = readOrFail(kEntities + "0\nLINE\n5\n" + handle + "\n8\n0\n" + kEnd);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, drawing.database->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    Acad::ErrorStatus es = Acad::eOk;
+    int added = 0;
+    while (added < 100) {
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+        AcDbObjectId id;
+        es = space->appendAcDbEntity(id, line);
+        if (es != Acad::eOk) {
+            delete line;
+            break;
+        }
+        line->close();
+        ++added;
+    }
+    space->close();
+    EXPECT_EQ(es, Acad::eExcessiveItemCount);
+    EXPECT_GT(added, 0);
+    std::string error;
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars, &error);
+    ASSERT_FALSE(saved.empty()) << error;
+    dxf::Drawing back = readOrFail(saved);
+    EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+}
+
+TEST(DxfHandles, ASecondObjectOfAHandleGetsANewOneAndTheReadSaysHowMany) {
+    const std::string line = "0\nLINE\n5\n2A\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    dxf::Drawing drawing = readOrFail(kEntities + line + line + "0\nCIRCLE\n5\n2a\n8\n0\n40\n1\n" + kEnd);
+    EXPECT_THAT(drawing.notes, ::testing::ElementsAre("2 objects had a handle used before: they were given new ones"));
+    ASSERT_NE(AcDbLine::cast(entityAt(*drawing.database, 0x2A)), nullptr);
+    std::vector<std::pair<std::string, Adesk::UInt64>> entities;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    objectOf<AcDbBlockTableRecord>(drawing.database->modelSpaceId())->newIterator(it);
+    for (; !it->done(); it->step()) {
+        AcDbEntity* e = nullptr;
+        it->getEntity(e, AcDb::kForRead);
+        entities.emplace_back(AcDbCircle::cast(e) ? "CIRCLE" : "LINE", static_cast<Adesk::UInt64>(e->objectHandle()));
+        e->close();
+    }
+    delete it;
+    ASSERT_EQ(entities.size(), 3u);
+    EXPECT_EQ(entities[0], std::make_pair(std::string("LINE"), Adesk::UInt64(0x2A)));
+    EXPECT_EQ(entities[1].first, "LINE");
+    EXPECT_EQ(entities[2].first, "CIRCLE");
+    EXPECT_GT(entities[1].second, 0x2Au);
+    EXPECT_GT(entities[2].second, 0x2Au);
+    EXPECT_NE(entities[1].second, entities[2].second);
+}
+
+TEST(DxfText, ATextKeepsThePlacementItWasReadWithUntilItChanges) {
+    // An aligned text whose height is not the host's metric's, and a centred
+    // text whose position is not where the metric would put it.
+    dxf::Drawing drawing = readOrFail(kEntities +
+                                      "0\nTEXT\n5\n20\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\nALIGNED\n72\n3\n11\n10\n21\n0\n"
+                                      "0\nTEXT\n5\n21\n8\n0\n10\n1\n20\n10\n40\n2\n1\nCENTRED\n72\n1\n11\n3\n21\n10\n" +
+                                      kEnd);
+    auto* aligned = AcDbText::cast(entityAt(*drawing.database, 0x20));
+    auto* centred = AcDbText::cast(entityAt(*drawing.database, 0x21));
+    ASSERT_TRUE(aligned && centred);
+    EXPECT_EQ(aligned->height(), 2.5);
+    EXPECT_EQ(centred->position(), AcGePoint3d(1, 10, 0));
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(saved, HasSubstr(" 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n2.5\n  1\nALIGNED\n"));
+    EXPECT_THAT(saved, HasSubstr(" 10\n1.0\n 20\n10.0\n 30\n0.0\n 40\n2.0\n  1\nCENTRED\n"));
+    // A change places the text by the metric again.
+    ASSERT_EQ(acdbOpenObject(aligned, aligned->objectId(), AcDb::kForWrite), Acad::eOk);
+    aligned->setTextString(L"ALIGNED TEXT");
+    aligned->close();
+    EXPECT_TRUE(near(aligned->height(), 10.0 / (0.6 * 12)));
+}
+
+TEST(DxfAngles, AnglesAreWrittenAsTheyWereReadAndASecondSaveIsTheSame) {
+    dxf::Drawing drawing = readOrFail(kEntities + "0\nARC\n8\n0\n40\n5\n50\n30\n51\n100.3\n" +
+                                      "0\nARC\n8\n0\n40\n3\n50\n359.99\n51\n0.01\n" +
+                                      "0\nTEXT\n8\n0\n40\n1\n1\nt\n50\n33.3\n51\n-12.7\n" +
+                                      "0\nARC\n8\n0\n40\n1\n50\n-1e300\n51\n1e17\n" + kEnd);
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    for (const char* written : {" 50\n30.0\n 51\n100.3\n", " 50\n359.99\n 51\n0.01\n", " 50\n33.3\n", " 51\n-12.7\n"})
+        EXPECT_THAT(saved, HasSubstr(written));
+    dxf::Drawing back = readOrFail(saved);
+    EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+}
+
+TEST(DxfReading, ALongLightweightPolylineIsReadWhole) {
+    std::string file = kEntities + "0\nLWPOLYLINE\n5\n20\n8\n0\n90\n40000\n70\n0\n";
+    for (int i = 0; i < 40000; ++i) file += "10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 7) + "\n";
+    dxf::Drawing drawing = readOrFail(file + kEnd);
+    auto* pl = AcDbPolyline::cast(entityAt(*drawing.database, 0x20));
+    ASSERT_NE(pl, nullptr);
+    EXPECT_EQ(pl->numVerts(), 40000u);
+    AcGePoint2d p;
+    pl->getPointAt(39999, p);
+    EXPECT_EQ(p, AcGePoint2d(39999, 39999 % 7));
+}
+
+TEST(DxfWriting, ANumberThatIsNotFiniteIsNeverWritten) {
+    dxf::Drawing drawing = readOrFail(kEntities + "0\nLINE\n5\n20\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n" + kEnd);
+    auto* line = AcDbLine::cast(entityAt(*drawing.database, 0x20));
+    ASSERT_EQ(acdbOpenObject(line, line->objectId(), AcDb::kForWrite), Acad::eOk);
+    line->setEndPoint(AcGePoint3d(1, std::numeric_limits<double>::infinity(), 0));
+    line->close();
+    std::string error;
+    EXPECT_EQ(dxf::writeDrawing(*drawing.database, drawing.sysvars, &error), "");
+    EXPECT_EQ(error, "the drawing holds a number that is not finite (group 21 of LINE 20), which no reader reads");
+}

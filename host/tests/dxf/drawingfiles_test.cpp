@@ -13,10 +13,13 @@
 #include "cadhost/commands.h"
 #include "cadhost/documents.h"
 #include "cadhost/drawings.h"
+#include "cadhost/lisp.h"
 #include "cadhost/transcript.h"
 #include "cadhost/view.h"
 #include "ap/docmanager.h"
+#include "db/adsname.h"
 #include "db/database.h"
+#include "ed/selset.h"
 #include "hostsession.h"
 
 namespace fs = std::filesystem;
@@ -119,6 +122,48 @@ TEST_F(Files, ADrawingOpensAtItsSavedViewOrElseAtItsExtents) {
     EXPECT_DOUBLE_EQ(cadhost::currentView().centerX, 20.0);
     EXPECT_DOUBLE_EQ(cadhost::currentView().centerY, 15.0);
     EXPECT_GE(cadhost::currentView().width, 20.0);
+}
+
+// Handles from 2^31 on do not fit the 32-bit build's name slots: names are
+// numbers of their own and still lead to their entities and handles.
+TEST_F(Files, EntitiesWhoseHandlesPass32BitsKeepTheirNames) {
+    const std::string line = "8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+    write("big.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n80000000\n" + line + "0\nLINE\n5\n100000002\n" + line +
+                         "0\nENDSEC\n0\nEOF\n");
+    std::wstring error;
+    ASSERT_TRUE(cadhost::openDrawing(path("big.dxf"), error));
+    const std::vector<Adesk::UInt64> handles = {0x80000000ULL, 0x100000002ULL};
+
+    std::vector<Adesk::UInt64> walked;
+    ads_name name = {0, 0};
+    for (int i = 0; i < 3 && acdbEntNext(i == 0 ? nullptr : name, name) == RTNORM; ++i) {
+        AcDbObjectId id;
+        ASSERT_EQ(acdbGetObjectId(id, name), Acad::eOk);
+        walked.push_back(id.handle());
+    }
+    EXPECT_EQ(walked, handles);
+
+    std::vector<Adesk::UInt64> selected;
+    ads_name ss;
+    ASSERT_EQ(acedSSGet(L"X", nullptr, nullptr, nullptr, ss), RTNORM);
+    Adesk::Int32 n = 0;
+    acedSSLength(ss, &n);
+    for (Adesk::Int32 i = 0; i < n; ++i) {
+        AcDbObjectId id;
+        ASSERT_EQ(acedSSName(ss, i, name), RTNORM);
+        ASSERT_EQ(acdbGetObjectId(id, name), Acad::eOk);
+        selected.push_back(id.handle());
+    }
+    acedSSFree(ss);
+    EXPECT_EQ(selected, handles);
+
+    const auto print = [](const wchar_t* form) { return cadhost::printLisp(cadhost::evalLispText(form).value); };
+    EXPECT_EQ(print(L"(entlast)"), L"<Entity name: 100000002>");
+    EXPECT_EQ(print(L"(handent \"80000000\")"), L"<Entity name: 80000000>");
+    EXPECT_EQ(print(L"(handent \"2\")"), L"nil");
+
+    ASSERT_TRUE(cadhost::saveDrawing(path("saved.dxf"), error));
+    EXPECT_THAT(read("saved.dxf"), HasSubstr("LINE\n  5\n100000002\n"));
 }
 
 }  // namespace

@@ -37,6 +37,49 @@ TEST(DxfDecoding, TextIsReadFromTheFileCodePageOrUtf8) {
     }
 }
 
+TEST(DxfDecoding, TextThatIsNoTextInItsCodePageIsReadAsReplacementCharactersWithANote) {
+    struct Case {
+        std::string file;
+        std::wstring text;
+        std::string note;
+    };
+    const Case cases[] = {
+        // A file of 2007 or later holds UTF-8.
+        {header("AC1024", "ANSI_936") + "0\nTEXT\n1\n\xB5\xC8x\n0\nEOF\n", L"\uFFFD\uFFFDx",
+         "line 18: 2 bytes that are no text in code page UTF-8 were read as U+FFFD"},
+        {header("AC1015", "ANSI_936") + "0\nTEXT\n1\n\xB8\xDF\xFF\n0\nEOF\n", L"\u9AD8\uFFFD",
+         "line 18: 1 byte that is no text in code page ANSI_936 was read as U+FFFD"},
+        // Before 2007 without a code page: ANSI_1252, where 0x81 is no character.
+        {"0\nTEXT\n1\nH\xF6he \x81\n0\nEOF\n", L"H\u00F6he \uFFFD",
+         "line 4: 1 byte that is no text in code page ANSI_1252 was read as U+FFFD"},
+        // A code page this system does not know: the format's default, with a note.
+        {header("AC1015", "ANSI_9999") + "0\nTEXT\n1\ncaf\xE9\n0\nEOF\n", L"caf\u00E9",
+         "code page ANSI_9999 is unknown here: the text is read in code page ANSI_1252"},
+        // A version the reader does not know: read in its code page, with a note.
+        {header("AC2000", "ANSI_1252") + "0\nTEXT\n1\ncaf\xE9\n0\nEOF\n", L"caf\u00E9",
+         "line 8: $ACADVER \"AC2000\" is no version this reader knows: its text is read in code page ANSI_1252"},
+    };
+    for (const Case& c : cases) {
+        DecodedFile f;
+        std::string error;
+        ASSERT_TRUE(decodeDxf(c.file, f, error)) << error;
+        EXPECT_EQ(unescapeText(f.pairs[f.pairs.size() - 2].value), c.text);
+        EXPECT_THAT(f.notes, ::testing::ElementsAre(c.note));
+    }
+}
+
+TEST(DxfDecoding, CommentsAndWhatFollowsTheEndAreNoPartOfTheFile) {
+    DecodedFile f;
+    std::string error;
+    const std::string file = "999\nmade by a library\n0\nSECTION\n999\nnote\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n" +
+                             std::string("\x1A\0garbage\n\xFF\n", 12);
+    ASSERT_TRUE(decodeDxf(file, f, error)) << error;
+    std::vector<int> codes;
+    for (const Pair& p : f.pairs) codes.push_back(p.code);
+    EXPECT_THAT(codes, ::testing::ElementsAre(0, 2, 0, 0));
+    EXPECT_TRUE(f.notes.empty());
+}
+
 TEST(DxfDecoding, EscapedTextRoundTrips) {
     for (const std::wstring& text : {std::wstring(L"高程 12.50"), std::wstring(L"a\\b"), std::wstring(L"x\U0001F600"),
                                      std::wstring(L"line\nbreak")}) {
@@ -62,7 +105,13 @@ TEST(DxfDecoding, MalformedFilesAreRefusedWithTheirLine) {
         {"0\nSECTION\n2\nENTITIES\n0\n \n5\n25\n0\nENDSEC\n0\nEOF\n", "line 6: a record without a type name"},
         {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "binary DXF"},
         {"AC1015\x01\x02\x03", "DWG"},
-        {header("AC1024", "ANSI_936") + "0\nTEXT\n1\n\xB5\xC8\n0\nEOF\n", "not valid UTF-8"},
+        // Hexadecimal, infinity, NaN and numbers too large for a double are no numbers of a file.
+        {"0\nLINE\n10\n0x10\n0\nEOF\n", "line 4: group 10 needs a number, not \"0x10\""},
+        {"0\nLINE\n10\n-inf\n0\nEOF\n", "line 4: group 10 needs a finite number, not \"-inf\""},
+        {"0\nLINE\n40\nnan\n0\nEOF\n", "line 4: group 40 needs a finite number, not \"nan\""},
+        {"0\nLINE\n1040\n1e400\n0\nEOF\n", "line 4: group 1040 needs a finite number, not \"1e400\""},
+        {"0\nLINE\n10\n++1\n0\nEOF\n", "line 4: group 10 needs a number"},
+        {"0\nLINE\n62\n0x10\n0\nEOF\n", "line 4: group 62 needs an integer"},
     };
     for (const Case& c : cases) {
         DecodedFile f;

@@ -1,0 +1,86 @@
+// BOUNDARY around a point in a drawing of 20,000 lines, and ConvergeSubarea
+// dividing a boundary among 1,000 seeds (one BOUNDARY trace per seed).
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "base/wformat.h"
+#include "cadhost/lisp.h"
+#include "cadhost/modules.h"
+#include "cadhost/session.h"
+#include "cadhost/view.h"
+#include "db/adsname.h"
+#include "db/blocktablerecord.h"
+#include "db/database.h"
+#include "db/line.h"
+#include "db/polyline.h"
+#include "ed/command.h"
+
+namespace {
+
+constexpr double kX = 500000, kY = 3400000;
+
+void Append(AcDbBlockTableRecord* space, AcDbEntity* e) {
+    space->appendAcDbEntity(e);
+    e->close();
+}
+
+// A block plan far from the origin: 100 x 100 cells of 10 m, every cell side
+// a line of its own (20,200 lines), the whole plan in view.
+void BM_BoundaryIn20000Lines(benchmark::State& state) {
+    cadhost::startSession();
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
+    for (int i = 0; i <= 100; ++i)
+        for (int j = 0; j < 100; ++j) {
+            Append(space, new AcDbLine({kX + 10 * j, kY + 10 * i, 0}, {kX + 10 * (j + 1), kY + 10 * i, 0}));
+            Append(space, new AcDbLine({kX + 10 * i, kY + 10 * j, 0}, {kX + 10 * i, kY + 10 * (j + 1), 0}));
+        }
+    space->close();
+    cadhost::showView(kX + 500, kY + 500, 1000, 1000);
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> cell(0, 99);
+    for (auto _ : state) {
+        const ads_point p = {kX + 10 * cell(rng) + 5, kY + 10 * cell(rng) + 5, 0};
+        acedCommand(RTSTR, L"BOUNDARY", RTPOINT, p, RTSTR, L"", RTNONE);
+    }
+    cadhost::endSession();
+}
+BENCHMARK(BM_BoundaryIn20000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_ConvergeSubarea1000Seeds(benchmark::State& state) {
+    cadhost::startSession();
+    std::wstring error;
+    cadhost::loadModule(TERRAVALE_PATH, error);
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
+    auto* boundary = new AcDbPolyline;
+    const AcGePoint2d corners[4] = {{kX, kY}, {kX + 1000, kY}, {kX + 1000, kY + 1000}, {kX, kY + 1000}};
+    for (unsigned i = 0; i < 4; ++i) boundary->addVertexAt(i, corners[i]);
+    boundary->setClosed(true);
+    Append(space, boundary);
+    space->close();
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> at(1, 999);
+    std::wstring seeds;
+    for (int k = 0; k < 1000; ++k) seeds += acFormat(L"(%.3f %.3f) ", kX + at(rng), kY + at(rng));
+    ads_name name;
+    acdbGetAdsName(name, boundary->objectId());
+    cadhost::LispValue b;
+    b.kind = cadhost::LispValue::Kind::Ename;
+    b.name[0] = name[0];
+    b.name[1] = name[1];
+    cadhost::setLispVariable(L"B", b);
+    const std::wstring form = L"(ConvergeSubarea b '((" + seeds + L")))";
+    for (auto _ : state) {
+        const cadhost::LispEvalResult r = cadhost::evalLispText(form);
+        if (!r.ok || r.value.isNil()) state.SkipWithError("no subareas");
+    }
+    cadhost::endSession();
+}
+BENCHMARK(BM_ConvergeSubarea1000Seeds)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Entities kept without understanding cover the box their groups' points
+// give, so windows and crossings find them.
+#include <gmock/gmock.h>
+
+#include "cadhost/view.h"
+#include "db/adsname.h"
+#include "db/proxy.h"
+#include "drawingsession.h"
+#include "ed/selset.h"
+
+namespace {
+
+struct ProxyCase {
+    const char* kind;
+    cadhost::DxfGroups groups;
+    AcGePoint3d min, max;
+};
+
+std::vector<ProxyCase> proxyCases() {
+    return {
+        // Its 11 is the direction of its first line, no point.
+        {"MTEXT", {{10, "3"}, {20, "4"}, {30, "0"}, {40, "2.5"}, {11, "1"}, {21, "0"}, {31, "0"}, {1, "note"}},
+         {3, 4, 0}, {3, 4, 0}},
+        // The first point of a hatch is its elevation; the boundary's points follow.
+        {"HATCH",
+         {{10, "0"}, {20, "0"}, {30, "7"}, {91, "1"}, {10, "2"}, {20, "3"}, {10, "6"}, {20, "3"}, {11, "6"}, {21, "9"}},
+         {2, 3, 0},
+         {6, 9, 0}},
+        {"SOLID", {{10, "1"}, {20, "1"}, {11, "5"}, {21, "1"}, {12, "1"}, {22, "4"}, {13, "5"}, {23, "4"}},
+         {1, 1, 0}, {5, 4, 0}},
+        // A circle of radius 2 as an ellipse: centre and major axis (a vector).
+        {"ELLIPSE", {{10, "10"}, {20, "10"}, {30, "0"}, {11, "0"}, {21, "2"}, {31, "0"}, {40, "1"}}, {8, 8, 0},
+         {12, 12, 0}},
+        // Defining points; 12 is where the block goes and takes no part.
+        {"DIMENSION",
+         {{10, "5"}, {20, "2"}, {30, "0"}, {11, "3"}, {21, "2"}, {31, "0"}, {12, "0"}, {22, "0"}, {32, "0"}, {13, "1"},
+          {23, "0"}, {33, "0"}, {14, "5"}, {24, "0"}, {34, "0"}},
+         {1, 0, 0}, {5, 2, 0}},
+        // Corner, pixel vectors and size in pixels.
+        {"IMAGE",
+         {{10, "20"}, {20, "30"}, {30, "0"}, {11, "0.5"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "0.25"}, {32, "0"},
+          {13, "40"}, {23, "20"}},
+         {20, 30, 0}, {40, 35, 0}},
+    };
+}
+
+class ProxyExtents : public DrawingSession, public ::testing::WithParamInterface<ProxyCase> {};
+
+TEST_P(ProxyExtents, CoverTheirPointsAndAreSelected) {
+    const ProxyCase& c = GetParam();
+    AcDbProxyEntity probe(c.kind, c.groups);
+    AcDbExtents box;
+    ASSERT_EQ(probe.getGeomExtents(box), Acad::eOk);
+    EXPECT_TRUE(box.minPoint().isEqualTo(c.min)) << box.minPoint().x << "," << box.minPoint().y;
+    EXPECT_TRUE(box.maxPoint().isEqualTo(c.max)) << box.maxPoint().x << "," << box.maxPoint().y;
+
+    const AcDbObjectId id = add(new AcDbProxyEntity(c.kind, c.groups));
+    cadhost::showView(20, 20, 60, 60);
+    for (const ACHAR* mode : {L"_W", L"_C"}) {
+        const ads_point a = {c.min.x - 0.5, c.min.y - 0.5, 0}, b = {c.max.x + 0.5, c.max.y + 0.5, 0};
+        ads_name ss = {0, 0};
+        ASSERT_EQ(acedSSGet(mode, a, b, nullptr, ss), RTNORM) << mode;
+        Adesk::Int32 n = 0;
+        acedSSLength(ss, &n);
+        ads_name e = {0, 0};
+        acedSSName(ss, 0, e);
+        AcDbObjectId found;
+        acdbGetObjectId(found, e);
+        EXPECT_EQ(n, 1);
+        EXPECT_EQ(found, id);
+        acedSSFree(ss);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProxyExtents, ::testing::ValuesIn(proxyCases()),
+                         [](const auto& testInfo) { return std::string(testInfo.param.kind); });
+
+TEST(ProxyExtentsOfBadGroups, NoOutlinePointsGiveNoExtents) {
+    AcDbProxyEntity broken("IMAGE", {{10, "x"}, {20, "1"}});
+    AcDbExtents box;
+    EXPECT_EQ(broken.getGeomExtents(box), Acad::eInvalidExtents);
+    AcDbProxyEntity none("MTEXT", {{1, "text"}});
+    EXPECT_EQ(none.getGeomExtents(box), Acad::eInvalidExtents);
+    // A kind whose shape is not in its groups' points has none.
+    AcDbProxyEntity solid("3DSOLID", {{10, "1"}, {20, "1"}, {30, "1"}});
+    EXPECT_EQ(solid.getGeomExtents(box), Acad::eInvalidExtents);
+}
+
+}  // namespace

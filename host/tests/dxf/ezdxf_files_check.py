@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""Drawings as other programs and DXF libraries write them, through cadhost.
+
+usage: ezdxf_files_check.py CADHOST FILES WORKDIR
+
+Each file of the table below (one per kind of file that was once refused or
+saved damaged) is opened and saved by cadhost; the transcript says what the
+table expects; ezdxf, an independent reader, reads the saved file with no
+audit errors and finds in it what the original holds; a second save of the
+saved file is byte-identical to the first.
+"""
+import math
+import os
+import subprocess
+import sys
+
+import ezdxf
+from ezdxf import recover
+
+ATTRIBS = ("insert", "align_point", "start", "end", "center", "radius", "start_angle", "end_angle", "height",
+           "width", "rotation", "oblique", "text", "halign", "valign", "default_start_width", "default_end_width")
+
+
+def load(path):
+    doc, auditor = recover.readfile(path)
+    audit = doc.audit()
+    errors = [e.message for e in auditor.errors + audit.errors]
+    if errors:
+        raise AssertionError(f"ezdxf audit errors: {errors}")
+    return doc
+
+
+def summary(doc):
+    """Every entity of model space and of the blocks, with what ezdxf reads of it."""
+    def entity(e):
+        values = {a: e.dxf.get(a, e.dxf.get_default(a)) for a in ATTRIBS if e.dxf.is_supported(a)}
+        if e.dxftype() == "POLYLINE":
+            pl = e.dxf
+            values["vertices"] = [(tuple(v.dxf.location), v.dxf.get("start_width", pl.default_start_width),
+                                   v.dxf.get("end_width", pl.default_end_width), v.dxf.get("tangent"))
+                                  for v in e.vertices]
+        return (e.dxftype(), e.dxf.layer, values)
+    # (ezdxf makes blocks of its own for the arrows of dimension styles: "_ARCHTICK"...)
+    blocks = {b.name: [entity(e) for e in b] for b in doc.blocks if not b.name.startswith(("*", "_"))}
+    return [entity(e) for e in doc.modelspace()], blocks
+
+
+def check_lone_axes(doc):
+    """ezdxf leaves out a y or z group without its x group: they are looked for in the file."""
+    line = next(r for r in records(doc.filename) if r[0] == (0, "LINE"))
+    start = line.index((1001, "SURVEY"))
+    expected = [(1001, "SURVEY"), (1000, "station"), (1020, "5.5"), (1031, "2.25"), (1010, "1.0"), (1020, "2.0"),
+                (1030, "3.0"), (1040, "7.0")]
+    assert line[start:] == expected, line[start:]
+
+
+def only(doc, kind):
+    found = [e for e in doc.modelspace() if e.dxftype() == kind]
+    assert len(found) == 1, f"{len(found)} {kind}"
+    return found[0]
+
+
+def check_sortents(doc):
+    table = doc.entitydb["30"]
+    assert table.dxftype() == "SORTENTSTABLE", table.dxftype()
+    assert dict(table.table) == {"20": "21", "21": "20"}, dict(table.table)
+
+
+def check_dimstyles(doc):
+    arch = doc.dimstyles.get("ARCH")
+    assert arch.dxf.handle == "28", arch.dxf.handle
+    assert doc.dimstyles.get("STANDARD").dxf.handle == "27"
+
+
+def records(path):
+    """The records of a file as lists of (code, value), read as text (ezdxf mends owners as it reads)."""
+    with open(path, encoding="ascii") as f:
+        lines = [line.strip() for line in f]
+    found = []
+    for code, value in zip(lines[0::2], lines[1::2]):
+        if code == "0":
+            found.append([])
+        found[-1].append((int(code), value))
+    return found
+
+
+def check_kept_owner(doc):
+    kept = records(doc.filename)
+    block_record = next(r for r in kept if r[0] == (0, "BLOCK_RECORD") and (2, "MARK") in r)
+    solid = next(r for r in kept if r[0] == (0, "SOLID"))
+    owner = next(v for c, v in solid if c == 330)
+    assert owner == dict(block_record)[5], (owner, block_record)
+
+
+def check_no_layouts_pointing_nowhere(doc):
+    for layout in doc.objects.query("LAYOUT"):
+        assert layout.dxf.block_record_handle in doc.entitydb, layout.dxf.block_record_handle
+
+
+def check_handles(doc):
+    handles = [e.dxf.handle for e in doc.modelspace()]
+    assert len(set(handles)) == 3 and "2A" in handles, handles
+
+
+# file, what the transcript says, whether ezdxf's view of the original and the
+# saved file must agree, a check of the saved file
+FILES = [
+    ("comment-999.dxf", None, True, lambda d: only(d, "LINE").dxf.layer == "A" or fail("layer")),
+    ("sortentstable.dxf", "Kept without understanding: SORTENTSTABLE 1.", True, check_sortents),
+    ("dimstyle-arrow-block.dxf", None, True, check_dimstyles),
+    ("r12-8bit-text.dxf", None, True,
+     lambda d: (only(d, "TEXT").dxf.text, only(d, "TEXT").dxf.layer) == ("Höhe 12.5 m ± 0.1", "Straße") or fail("text")),
+    ("colour-book-names.dxf", "Kept without understanding: SOLID 1.", True,
+     lambda d: only(d, "SOLID").dxf.color_name == "RAL$RAL 6018" or fail("colour name")),
+    ("xdata-lone-y-z.dxf", None, True, check_lone_axes),
+    ("bytes-after-eof.dxf", None, True, lambda d: only(d, "LINE")),
+    ("entity-without-layer.dxf", None, False,
+     lambda d: [e.dxf.layer for e in d.modelspace()] == ["0", "0"] or fail("layers")),
+    ("kept-entity-in-renumbered-block.dxf", None, True, check_kept_owner),
+    ("r12-with-r2000-objects.dxf", "R13, which has no objects: 2 LAYOUT that pointed at nothing were left out.", True,
+     check_no_layouts_pointing_nowhere),
+    ("polyline-zero-widths.dxf", None, True, lambda d: only(d, "POLYLINE")),
+    ("text-geometry-as-read.dxf", None, True, lambda d: len(d.modelspace()) == 4 or fail("texts")),
+    ("angles-in-degrees.dxf", None, True, lambda d: len(d.modelspace()) == 4 or fail("entities")),
+    # (ezdxf keeps one object of a handle: it cannot read the original whole)
+    ("duplicate-handles.dxf", "2 objects had a handle used before: they were given new ones.", False, check_handles),
+    ("spline-degree-out-of-range.dxf", "line 35: degree 30 is no spline degree (1 to 25)", True,
+     lambda d: len(d.modelspace()) == 3 or fail("entities")),
+    ("huge-angles.dxf", None, False, lambda d: len(d.modelspace()) == 4 or fail("entities")),
+    ("unknown-version.dxf", '$ACADVER "AC2000" is no version this reader knows', False,
+     lambda d: only(d, "TEXT").dxf.text == "café" or fail("text")),
+    ("code-page-misfit.dxf", "line 32: 2 bytes that are no text in code page ANSI_936 were read as U+FFFD", False,
+     lambda d: only(d, "TEXT").dxf.text == "高程 \ufffd\ufffd end" or fail(only(d, "TEXT").dxf.text)),
+]
+
+
+def fail(what):
+    raise AssertionError(f"unexpected {what}")
+
+
+def cadhost(binary, source, target):
+    run = subprocess.run([binary, "--open", source, "--save", target], capture_output=True, text=True, timeout=20)
+    if run.returncode != 0:
+        raise AssertionError(f"cadhost exits {run.returncode}: {run.stderr.strip()}")
+    return run.stdout
+
+
+def same(a, b):
+    if isinstance(a, float) and isinstance(b, float):
+        return a == b or (math.isnan(a) and math.isnan(b))
+    if isinstance(a, (list, tuple)) and isinstance(b, (list, tuple)):
+        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
+    if isinstance(a, dict) and isinstance(b, dict):
+        return a.keys() == b.keys() and all(same(a[k], b[k]) for k in a)
+    return a == b
+
+
+def main():
+    binary, files, work = sys.argv[1:4]
+    failures = []
+    for name, message, compare, check in FILES:
+        try:
+            source = os.path.join(files, name)
+            first, second = os.path.join(work, "first-" + name), os.path.join(work, "second-" + name)
+            transcript = cadhost(binary, source, first)
+            if message and message not in transcript:
+                raise AssertionError(f"the transcript lacks {message!r}: {transcript!r}")
+            cadhost(binary, first, second)
+            with open(first, "rb") as a, open(second, "rb") as b:
+                if a.read() != b.read():
+                    raise AssertionError("a second save differs from the first")
+            saved = load(first)
+            if compare:
+                original, again = summary(recover.readfile(source)[0]), summary(saved)
+                if not same(original, again):
+                    raise AssertionError(f"the saved drawing differs:\n  {original}\n  {again}")
+            check(saved)
+        except Exception as e:  # every file is tried; all failures are listed
+            failures.append(f"{name}: {type(e).__name__}: {e}")
+    if failures:
+        sys.exit("\n".join(failures))
+    print(f"ezdxf {ezdxf.__version__}: {len(FILES)} drawings saved, read back and saved again unchanged")
+
+
+if __name__ == "__main__":
+    main()

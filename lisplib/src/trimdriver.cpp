@@ -1,0 +1,197 @@
+#include "trimdriver.h"
+
+#include <map>
+#include <set>
+
+#include "curvefunctionsupport.h"
+#include "db/adsname.h"
+#include "db/database.h"
+#include "db/dictionary.h"
+#include "db/group.h"
+#include "dbroutines.h"
+#include "ed/selset.h"
+#include "ed/statusbar.h"
+#include "selectsetpacker.h"
+#include "trimhandlers.h"
+#include "viewroutines.h"
+
+namespace {
+
+// Adds ENTITY (in no database) to the current space and closes it; deleted
+// when that fails. The status.
+int AddNewEntity(AcDbEntity* entity, AcDbObjectId& id) {
+    const int es = AddToCurrentSpace(entity, acdbHostApplicationServices()->workingDatabase());
+    if (es != Acad::eOk) {
+        delete entity;
+        return es;
+    }
+    id = entity->objectId();
+    entity->close();
+    return 0;
+}
+
+// The ids the flags erase, in order.
+AcDbObjectIdArray EraseList(const TrimmedResult& result, AcDbObjectId boundaryId, int flags) {
+    AcDbObjectIdArray ids;
+    if (flags & kEraseInside) ids.append(result.insideIds);
+    if (flags & kEraseCrossing) ids.append(result.crossingIds);
+    if (flags & kEraseOutside) ids.append(result.outsideIds);
+    if (flags & kEraseBoundary) ids.append(boundaryId);
+    return ids;
+}
+
+// Whether every entity can be opened for write (each closed again at once);
+// the first failure's status.
+int CheckErasable(const AcDbObjectIdArray& ids) {
+    for (AcDbObjectId id : ids) {
+        AcDbEntity* entity = nullptr;
+        if (Acad::ErrorStatus es = acdbOpenAcDbEntity(entity, id, AcDb::kForWrite)) return es;
+        entity->close();
+    }
+    return 0;
+}
+
+int EraseAll(const AcDbObjectIdArray& ids) {
+    int first = 0;
+    for (AcDbObjectId id : ids) {
+        AcDbEntity* entity = nullptr;
+        Acad::ErrorStatus es = acdbOpenAcDbEntity(entity, id, AcDb::kForWrite);
+        if (es == Acad::eOk) {
+            es = entity->erase();
+            entity->close();
+        }
+        if (es != Acad::eOk && first == 0) first = es;
+    }
+    return first;
+}
+
+// Sorts the entities of IDS into RESULT, the meter showing how far it got.
+int SortEntities(const AcDbObjectIdArray& ids, const TrimBoundary& boundary, int flags, TrimmedResult& result) {
+    EntityTrimHandler root(boundary, flags);
+    acedSetStatusBarProgressMeter(L"裁剪中...", 0, ids.length());
+    int es = 0;
+    for (int i = 0; i < ids.length() && es == 0; ++i) {
+        AcDbEntity* entity = nullptr;
+        es = acdbOpenAcDbEntity(entity, ids[i], AcDb::kForRead);
+        if (es == Acad::eOk) {
+            es = root.Handle(entity, result);
+            entity->close();
+        }
+        acedSetStatusBarProgressMeterPos(i + 1);
+    }
+    acedRestoreStatusBar();
+    return es;
+}
+
+// A new anonymous group of the copies of GROUP's members, when every member
+// was copied.
+int CopyGroup(const AcDbObjectIdArray& members, const std::map<AcDbObjectId, AcDbObjectId>& copyOf) {
+    auto* group = new AcDbGroup;
+    for (AcDbObjectId member : members) {
+        const auto found = copyOf.find(member);
+        if (found == copyOf.end()) {
+            delete group;
+            return 0;
+        }
+        if (Acad::ErrorStatus es = group->append(found->second)) {
+            delete group;
+            return es;
+        }
+    }
+    AcDbDictionary* groups = nullptr;
+    Acad::ErrorStatus es = acdbHostApplicationServices()->workingDatabase()->getGroupDictionary(groups, AcDb::kForWrite);
+    if (es == Acad::eOk) {
+        AcDbObjectId id;
+        es = groups->setAt(L"*", group, id);
+        groups->close();
+    }
+    if (es == Acad::eOk) group->close();
+    else delete group;
+    return es;
+}
+
+}  // namespace
+
+int AppendPiecesToCurrentSpace(AcDbVoidPtrArray& pieces, AcDbObjectIdArray& ids) {
+    int es = 0;
+    int added = 0;
+    for (; added < pieces.length() && es == 0; ++added) {
+        AcDbObjectId id;
+        es = AddNewEntity(static_cast<AcDbEntity*>(pieces[added]), id);
+        pieces[added] = nullptr;
+        if (es == 0) ids.append(id);
+    }
+    if (added > 0) pieces.removeSubArray(0, added - 1);
+    return es;
+}
+
+int CopyEntitiesKeepingGroups(const AcDbObjectIdArray& sources, AcDbObjectIdArray& copies) {
+    AcDbVoidPtrArray entities;
+    CollectEntitiesOfClass(sources, AcDbEntity::desc(), entities);
+    std::map<AcDbObjectId, AcDbObjectId> copyOf;
+    int es = 0;
+    for (void* p : entities) {
+        const auto* source = static_cast<AcDbEntity*>(p);
+        AcDbObjectId id;
+        es = AddNewEntity(static_cast<AcDbEntity*>(source->clone()), id);
+        if (es != 0) break;
+        copyOf[source->objectId()] = id;
+        copies.append(id);
+    }
+    std::set<AcDbObjectId> groupsDone;
+    for (void* p : entities) {
+        if (es != 0) break;
+        AcArray<AcDbGroup*> groups;
+        GetEntityGroups(static_cast<AcDbEntity*>(p), groups);
+        for (AcDbGroup* group : groups) {
+            if (es == 0 && groupsDone.insert(group->objectId()).second) {
+                AcDbObjectIdArray members;
+                group->allEntityIds(members);
+                es = CopyGroup(members, copyOf);
+            }
+            group->close();
+        }
+    }
+    for (void* p : entities) static_cast<AcDbEntity*>(p)->close();
+    return es;
+}
+
+int TrimByBoundary(const AcDbPolyline* boundary, int flags, AcDbObjectIdArray& out) {
+    const TrimBoundary ring(boundary);
+    AcDbExtents box;
+    if (!ring.IsValid() || boundary->getGeomExtents(box) != Acad::eOk) return Acad::eInvalidInput;
+    if (!IsExtentsInView(box)) ZoomExtents(box, 0.95);
+    SelectSetPacker selection;
+    if (selection.SelectCrossing(box.minPoint(), box.maxPoint(), nullptr) != SelectOk) return Acad::eInvalidInput;
+    ads_name boundaryName = {0, 0};
+    if (acdbGetAdsName(boundaryName, boundary->objectId()) == Acad::eOk) acedSSDel(boundaryName, selection.set);
+    AcDbObjectIdArray ids;
+    selection.GetObjectIds(ids);
+    selection.Clear();
+
+    TrimmedResult result;
+    if (!ids.isEmpty()) {
+        if (int es = SortEntities(ids, ring, flags, result)) return es;
+    }
+    const AcDbObjectIdArray erase = EraseList(result, boundary->objectId(), flags);
+    if (int es = CheckErasable(erase)) return es;
+
+    if (flags & kCopyInside) {
+        if (int es = CopyEntitiesKeepingGroups(result.insideIds, out)) return es;
+    } else {
+        out.append(result.insideIds);
+    }
+    if (flags & kAppendInsidePieces) {
+        if (int es = AppendPiecesToCurrentSpace(result.insidePieces, out)) return es;
+    }
+    if (flags & kAppendOutsidePieces) {
+        AcDbObjectIdArray ignored;
+        if (int es = AppendPiecesToCurrentSpace(result.outsidePieces, ignored)) return es;
+    }
+    if (flags & kCopyBoundary) {
+        AcDbObjectId id;
+        if (int es = AddNewEntity(static_cast<AcDbEntity*>(boundary->clone()), id)) return es;
+        out.append(id);
+    }
+    return EraseAll(erase);
+}

@@ -1,0 +1,414 @@
+// Cur_TRDWG over a drawing with an entity of every kind the trim meets, in
+// every mode: nothing lost, nothing twice, every curve on one side.
+#include "cadhost/commands.h"
+#include "cadhost/view.h"
+#include "curvefixture.h"
+#include "db/blockreference.h"
+#include "db/dimension.h"
+#include "db/group.h"
+#include "db/dictionary.h"
+#include "db/proxy.h"
+#include "db/text.h"
+#include "ed/selset.h"
+
+namespace {
+
+// The boundary: the clockwise rectangle x 2..20, y -5..45.
+constexpr double kLeft = 2, kRight = 20, kBottom = -5, kTop = 45;
+
+int Side(const AcGePoint3d& p) {
+    const double margin = 1e-7;
+    if (p.x > kLeft + margin && p.x < kRight - margin && p.y > kBottom + margin && p.y < kTop - margin) return 1;
+    if (p.x < kLeft - margin || p.x > kRight + margin || p.y < kBottom - margin || p.y > kTop + margin) return -1;
+    return 0;
+}
+
+double Length(const AcDbCurve* curve) {
+    double end = 0.0, length = 0.0;
+    curve->getEndParam(end);
+    curve->getDistAtParam(end, length);
+    return length;
+}
+
+AcGePoint3d Middle(const AcDbCurve* curve) {
+    double start = 0.0, end = 0.0;
+    curve->getStartParam(start);
+    curve->getEndParam(end);
+    AcGePoint3d p;
+    curve->getPointAtParam((start + end) / 2, p);
+    return p;
+}
+
+// What the current space holds, apart from the boundary and its copies.
+struct Census {
+    int curvesInside = 0, curvesOutside = 0, others = 0;
+    double lengthInside = 0.0, lengthOutside = 0.0;
+    bool allOnOneSide = true;
+};
+
+}  // namespace
+
+class TrimDrawing : public CurveFunctions {
+protected:
+    void SetUp() override {
+        CurveFunctions::SetUp();
+        AcGeDoubleArray knots;
+        for (double k : {0.0, 0.0, 0.0, 1.0, 2.0, 3.0, 3.0, 3.0}) knots.append(k);
+        // A closed spline across the left side.
+        add(new AcDbSpline(2, false, true, false,
+                           Points3d({{0, 50 - 60, 0}, {4, 52 - 60, 0}, {4, 56 - 60, 0}, {0, 58 - 60, 0}, {0, 50 - 60, 0}}),
+                           knots, AcGeDoubleArray()));
+        // A text across the right side and one inside.
+        add(new AcDbText({19, 5, 0}, L"ACROSS", AcDbObjectId::kNull, 1.0));
+        add(new AcDbText({10, 10, 0}, L"IN", AcDbObjectId::kNull, 1.0));
+        // A block of two lines, referenced turned a quarter: one line crosses the top.
+        AcDbBlockTable* table = nullptr;
+        db->getBlockTable(table, AcDb::kForWrite);
+        auto* block = new AcDbBlockTableRecord;
+        block->setName(L"PAIR");
+        AcDbObjectId blockId;
+        table->add(blockId, block);
+        for (AcDbEntity* part : {new AcDbLine({0, 0, 0}, {0, -4, 0}), new AcDbLine({1, 0, 0}, {1, -10, 0})}) {
+            block->appendAcDbEntity(part);
+            part->close();
+        }
+        block->close();
+        table->close();
+        auto* reference = new AcDbBlockReference({10, 40, 0}, blockId);
+        reference->setRotation(M_PI / 2);  // (0,-4) goes to (4,0): the lines run along +x from x 10
+        reference->setScaleFactors(AcGeScale3d(1.5, 1.5, 1.0));
+        add(reference);
+        // A group of two lines, both inside.
+        AcDbObjectIdArray members;
+        members.append(add(new AcDbLine({5, 30, 0}, {6, 30, 0})));
+        members.append(add(new AcDbLine({5, 31, 0}, {6, 31, 0})));
+        auto* group = new AcDbGroup(L"pair");
+        for (AcDbObjectId id : members) group->append(id);
+        AcDbDictionary* groups = nullptr;
+        db->getGroupDictionary(groups, AcDb::kForWrite);
+        AcDbObjectId groupId;
+        groups->setAt(L"*", group, groupId);
+        groups->close();
+        group->close();
+        // A cubic spline-fit 2-D polyline across the left side: its control
+        // vertices first and last, its generated vertices between.
+        auto* fit = new AcDb2dPolyline(AcDb::k2dCubicSplinePoly,
+                                       Points3d({{0, -3, 0}, {0, -2, 0}, {3, -1, 0}, {6, -2, 0}, {8, -3, 0}}));
+        {
+            std::unique_ptr<AcDbObjectIterator> it(fit->vertexIterator());
+            int i = 0;
+            for (it->start(); !it->done(); it->step(), ++i)
+                AcDb2dVertex::cast(it->entity())
+                    ->setVertexType(i == 0 || i == 4 ? AcDb::k2dSplineCtlVertex : AcDb::k2dSplineFitVertex);
+        }
+        add(fit);
+        // A solid kept without understanding, across the right side.
+        add(new AcDbProxyEntity("SOLID", {{10, "19"}, {20, "30"}, {11, "22"}, {21, "30"}, {12, "19"}, {22, "32"},
+                                          {13, "22"}, {23, "32"}}));
+        // A dimension drawn with a line across the right side.
+        {
+            AcDbBlockTable* blocks = nullptr;
+            db->getBlockTable(blocks, AcDb::kForWrite);
+            auto* drawn = new AcDbBlockTableRecord;
+            drawn->setName(L"*D1");
+            AcDbObjectId drawnId;
+            blocks->add(drawnId, drawn);
+            auto* dimLine = new AcDbLine({15, 35, 0}, {25, 35, 0});
+            drawn->appendAcDbEntity(dimLine);
+            dimLine->close();
+            drawn->close();
+            blocks->close();
+            auto* dimension = new AcDbAlignedDimension({15, 34, 0}, {25, 34, 0}, {20, 35, 0});
+            dimension->setDimBlockId(drawnId);
+            add(dimension);
+        }
+        // A closed polyline across the left side and a closed one of two arcs across the top.
+        auto* box = new AcDbPolyline;
+        for (const AcGePoint2d& p : {AcGePoint2d(0, 5), AcGePoint2d(4, 5), AcGePoint2d(4, 9), AcGePoint2d(0, 9)})
+            box->addVertexAt(box->numVerts(), p);
+        box->setClosed(true);
+        add(box);
+        auto* ring = new AcDbPolyline;
+        ring->addVertexAt(0, {12, 44}, 1.0);
+        ring->addVertexAt(1, {16, 44}, 1.0);
+        ring->setClosed(true);
+        add(ring);
+        // A line that ends on the boundary from inside.
+        add(new AcDbLine({10, 20, 0}, {kRight, 20, 0}));
+        auto* boundary = new AcDbPolyline;
+        for (const AcGePoint2d& p : {AcGePoint2d(kLeft, kBottom), AcGePoint2d(kLeft, kTop), AcGePoint2d(kRight, kTop),
+                                     AcGePoint2d(kRight, kBottom)})
+            boundary->addVertexAt(boundary->numVerts(), p);
+        boundary->setClosed(true);
+        boundaryId = add(boundary);
+        name(L"BND", boundaryId);
+        before = census({boundaryId});
+        cadhost::clearSentCommands();
+    }
+
+    // Curves of the current space by side, the block's lines included as
+    // the reference shows them; entities in SKIP left out.
+    Census census(const std::vector<AcDbObjectId>& skip = {}) {
+        Census c;
+        AcDbBlockTableRecord* space = nullptr;
+        acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead);
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getEntityId(id);
+            if (std::find(skip.begin(), skip.end(), id) != skip.end()) continue;
+            AcDbEntity* e = nullptr;
+            if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+            AcDbVoidPtrArray parts;
+            if (e->isKindOf(AcDbBlockReference::desc()) || e->isKindOf(AcDbDimension::desc())) e->explode(parts);
+            else parts.append(e->clone());
+            e->close();
+            for (void* p : parts) {
+                auto* part = static_cast<AcDbEntity*>(p);
+                if (auto* curve = AcDbCurve::cast(part)) {
+                    AcGePoint3dArray hits;
+                    curve->intersectWith(boundaryOnly(), AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits);
+                    int crossings = 0;
+                    for (const AcGePoint3d& h : hits) {
+                        AcGePoint3d s, t;
+                        curve->getStartPoint(s);
+                        curve->getEndPoint(t);
+                        if (h.distanceTo(s) > 1e-6 && h.distanceTo(t) > 1e-6) ++crossings;
+                    }
+                    if (crossings) {
+                        c.allOnOneSide = false;
+                    }
+                    if (Side(Middle(curve)) > 0) {
+                        ++c.curvesInside;
+                        c.lengthInside += Length(curve);
+                    } else {
+                        ++c.curvesOutside;
+                        c.lengthOutside += Length(curve);
+                    }
+                } else {
+                    ++c.others;
+                }
+                delete part;
+            }
+        }
+        delete it;
+        space->close();
+        return c;
+    }
+
+    const AcDbEntity* boundaryOnly() {
+        if (!boundaryCopy) {
+            AcDbPolyline* b = nullptr;
+            acdbOpenObject(b, boundaryId, AcDb::kForRead);
+            boundaryCopy.reset(static_cast<AcDbPolyline*>(b->clone()));
+            b->close();
+        }
+        return boundaryCopy.get();
+    }
+
+    static std::vector<AcDbObjectId> setIds(const cadhost::LispValue& answer) {
+        std::vector<AcDbObjectId> out;
+        EXPECT_EQ(answer.kind, cadhost::LispValue::Kind::PickSet);
+        const ads_name set = {answer.name[0], answer.name[1]};
+        Adesk::Int32 n = 0;
+        acedSSLength(set, &n);
+        for (Adesk::Int32 i = 0; i < n; ++i) {
+            ads_name e = {0, 0};
+            acedSSName(set, i, e);
+            AcDbObjectId id;
+            acdbGetObjectId(id, e);
+            out.push_back(id);
+        }
+        return out;
+    }
+
+    AcDbObjectId boundaryId;
+    std::unique_ptr<AcDbPolyline> boundaryCopy;
+    Census before;
+};
+
+namespace {
+
+struct ModeCase {
+    short mode;
+    bool inPlace;
+    const wchar_t* command;  // the start of the command sent, or null
+    int boundaries;          // boundary and copies in the answer
+};
+
+class TrimModes : public TrimDrawing, public ::testing::WithParamInterface<ModeCase> {};
+
+// The answered entities of the drawing, boundaries left out.
+std::vector<AcDbObjectId> Without(std::vector<AcDbObjectId> ids, const std::vector<AcDbObjectId>& boundaries) {
+    ids.erase(std::remove_if(ids.begin(), ids.end(),
+                             [&](AcDbObjectId id) {
+                                 return std::find(boundaries.begin(), boundaries.end(), id) != boundaries.end();
+                             }),
+              ids.end());
+    return ids;
+}
+
+}  // namespace
+
+TEST_P(TrimModes, NothingIsLostOrDuplicatedAndEveryCurveLiesOnOneSide) {
+    const ModeCase& c = GetParam();
+    const cadhost::LispValue answer = eval(L"(Cur_TRDWG BND " + std::to_wstring(c.mode) + L")");
+    const std::vector<AcDbObjectId> answered = setIds(answer);
+    // The boundary and its copies: polylines along the boundary.
+    std::vector<AcDbObjectId> boundaries;
+    for (AcDbObjectId id : answered) {
+        AcDbPolyline* p = nullptr;
+        if (acdbOpenObject(p, id, AcDb::kForRead) != Acad::eOk) continue;
+        if (p->isClosed() && p->numVerts() == 4) boundaries.push_back(id);
+        p->close();
+    }
+    EXPECT_EQ(static_cast<int>(boundaries.size()), c.boundaries);
+    boundaries.push_back(boundaryId);
+    const auto& sent = cadhost::sentCommands();
+    if (c.command) {
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].rfind(c.command, 0), 0u) << std::string(sent[0].begin(), sent[0].end());
+    } else {
+        EXPECT_TRUE(sent.empty());
+    }
+    std::vector<AcDbObjectId> notAnswered;
+    {
+        AcDbBlockTableRecord* space = nullptr;
+        acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead);
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getEntityId(id);
+            if (std::find(answered.begin(), answered.end(), id) == answered.end()) notAnswered.push_back(id);
+        }
+        delete it;
+        space->close();
+    }
+    std::vector<AcDbObjectId> skipAnswered = notAnswered;
+    skipAnswered.insert(skipAnswered.end(), boundaries.begin(), boundaries.end());
+    const Census in = census(skipAnswered);  // the answered entities alone
+    EXPECT_TRUE(in.allOnOneSide);
+    EXPECT_EQ(in.curvesOutside, 0);
+    const double total = before.lengthInside + before.lengthOutside;
+    const Census after = census(boundaries);
+    EXPECT_TRUE(!c.inPlace || after.allOnOneSide);
+    if (c.mode == 1) {
+        EXPECT_EQ(after.curvesOutside, 0);  // only the answer and the boundary are left
+        EXPECT_EQ(after.others, in.others);
+    } else if (c.mode == 5) {
+        EXPECT_EQ(after.curvesInside, 0);  // the answer was erased
+    } else if (c.inPlace) {
+        // Crossing curves became pieces: the length stays, each piece on its side.
+        EXPECT_NEAR(after.lengthInside + after.lengthOutside, total, 1e-6);
+        EXPECT_NEAR(after.lengthInside, in.lengthInside, 1e-6);
+        EXPECT_EQ(after.curvesInside, in.curvesInside);
+        EXPECT_EQ(after.others, before.others);  // texts kept whole, once
+    } else {
+        // The originals stay; the answer is a cut-out copy of what lies inside.
+        EXPECT_NEAR(after.lengthInside + after.lengthOutside, total + in.lengthInside, 1e-6);
+        const Census trimmed = census(boundaries);
+        const std::vector<AcDbObjectId> again = Without(setIds(eval(L"(Cur_TRDWG BND 4)")), boundaries);
+        std::vector<AcDbObjectId> skip;
+        const Census inPlace = census(boundaries);
+        EXPECT_NEAR(inPlace.lengthInside, 2 * in.lengthInside, 1e-6) << trimmed.lengthInside << " " << again.size()
+                                                                      << " " << skip.size();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, TrimModes,
+                         ::testing::Values(ModeCase{1, true, L"ERASE ALL REMOVE", 1}, ModeCase{2, true, L"MOVE", 1},
+                                           ModeCase{3, false, L"MOVE", 1}, ModeCase{4, true, nullptr, 0},
+                                           ModeCase{5, true, L"ERASE", 0}, ModeCase{6, false, nullptr, 0},
+                                           ModeCase{7, false, nullptr, 1}),
+                         [](const auto& testInfo) { return "Mode" + std::to_string(testInfo.param.mode); });
+
+namespace {
+
+class TrimFaults : public TrimDrawing {
+protected:
+    int groupCount() {
+        AcDbDictionary* groups = nullptr;
+        db->getGroupDictionary(groups, AcDb::kForRead);
+        const int n = static_cast<int>(groups->numEntries());
+        groups->close();
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(TrimFaults, ACrossingEntityThatCannotBeErasedLeavesTheDrawingAsItWas) {
+    addLayer(L"LOCKED", true);
+    auto* line = new AcDbLine({0, 1, 0}, {5, 1, 0});
+    line->setLayer(L"LOCKED");
+    add(line);
+    const int count = entityCount();
+    EXPECT_EQ(eval(L"(Cur_TRDWG BND 4)").kind, cadhost::LispValue::Kind::Nil);
+    EXPECT_EQ(entityCount(), count);
+    EXPECT_TRUE(cadhost::sentCommands().empty());
+}
+
+TEST_F(TrimFaults, AGroupWithSeveralMembersInsideIsCopiedOnce) {
+    const int groups = groupCount();
+    setIds(eval(L"(Cur_TRDWG BND 6)"));
+    EXPECT_EQ(groupCount(), groups + 1);
+}
+
+TEST_F(TrimFaults, AFailedCopyAnswersNil) {
+    cadhost::failAppend(Acad::eOutOfMemory, 2);
+    EXPECT_EQ(eval(L"(Cur_TRDWG BND 6)").kind, cadhost::LispValue::Kind::Nil);
+    cadhost::clearDatabaseFaults();
+}
+
+TEST_F(TrimFaults, WrongBoundariesAndModesAnswerNilAndChangeNothing) {
+    const int count = entityCount();
+    auto* counter = new AcDbPolyline;
+    for (const AcGePoint2d& p : {AcGePoint2d(kLeft, kBottom), AcGePoint2d(kRight, kBottom), AcGePoint2d(kRight, kTop),
+                                 AcGePoint2d(kLeft, kTop)})
+        counter->addVertexAt(counter->numVerts(), p);
+    counter->setClosed(true);
+    name(L"CCW", add(counter));
+    for (const wchar_t* form : {L"(Cur_TRDWG CCW 4)", L"(Cur_TRDWG LN 4)", L"(Cur_TRDWG BND 8)", L"(Cur_TRDWG BND 0)"})
+        EXPECT_EQ(eval(form).kind, cadhost::LispValue::Kind::Nil) << std::string(form, form + std::wcslen(form));
+    EXPECT_EQ(entityCount(), count + 1);
+}
+
+TEST_F(TrimFaults, ACircleDrawnAsTwoArcsIsABoundary) {
+    // Clockwise round (10, 0) with radius 3: the arc entity's circle
+    // (radius 2) lies inside, the line from (0,0) crosses it.
+    auto* circle = new AcDbPolyline;
+    circle->addVertexAt(0, {7, 0}, -1.0);
+    circle->addVertexAt(1, {13, 0}, -1.0);
+    circle->setClosed(true);
+    name(L"ROUND", add(circle));
+    EXPECT_EQ(Real(eval(L"(Cur_isClockwise ROUND)")), -1);
+    const std::vector<AcDbObjectId> answered = setIds(eval(L"(Cur_TRDWG ROUND 4)"));
+    EXPECT_NE(std::find(answered.begin(), answered.end(), ids[1]), answered.end());  // the arc
+}
+
+using TrimView = TrimDrawing;
+
+TEST_F(TrimView, ABoundaryOutOfViewIsZoomedToAndStaysInView) {
+    cadhost::showView(1000, 1000, 10, 10);
+    setIds(eval(L"(Cur_TRDWG BND 4)"));
+    // The boundary's box (2..20 by -5..45) shown with its sides divided by 0.95.
+    const cadhost::ViewChange view = cadhost::currentView();
+    EXPECT_NEAR(view.centerX, 11, 1e-9);
+    EXPECT_NEAR(view.centerY, 20, 1e-9);
+    EXPECT_GE(view.height, 50 / 0.95 - 1e-9);
+}
+
+TEST_F(TrimView, ABoundaryWithNothingElseInItsWindowAnswersAnEmptySetOrItself) {
+    auto* lonely = new AcDbPolyline;
+    for (const AcGePoint2d& p : {AcGePoint2d(100, 100), AcGePoint2d(100, 110), AcGePoint2d(110, 110),
+                                 AcGePoint2d(110, 100)})
+        lonely->addVertexAt(lonely->numVerts(), p);
+    lonely->setClosed(true);
+    const AcDbObjectId lonelyId = add(lonely);
+    name(L"LONELY", lonelyId);
+    EXPECT_TRUE(setIds(eval(L"(Cur_TRDWG LONELY 4)")).empty());
+    EXPECT_EQ(setIds(eval(L"(Cur_TRDWG LONELY 1)")), std::vector<AcDbObjectId>{lonelyId});
+    EXPECT_EQ(entityCount(), 1);  // ERASE ALL REMOVE: only the boundary is left
+}

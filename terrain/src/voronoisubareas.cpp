@@ -1,0 +1,317 @@
+// (ConvergeSubarea boundary groups): the boundary divided into the Voronoi
+// cells of the seeds, each traced with BOUNDARY; every seed paired with the
+// handle of its subarea polyline, group by group.
+#include "voronoisubareas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+
+#include "boundarytrace.h"
+#include "commands.h"
+#include "db/adsname.h"
+#include "db/database.h"
+#include "db/line.h"
+#include "dbroutines.h"
+#include "ed/selset.h"
+#include "ge/plane.h"
+#include "guarded.h"
+#include "lisp/lispapi.h"
+#include "lispargs.h"
+#include "selectsetpacker.h"
+#include "triangulate.h"
+#include "viewroutines.h"
+
+namespace {
+
+AcGePoint2d Plan(const AcGePoint3d& p) { return {p.x, p.y}; }
+
+template <class T>
+T* Allocate(size_t count) {
+    return static_cast<T*>(std::malloc(std::max<size_t>(count, 1) * sizeof(T)));
+}
+
+// Seeds on one line: the bisectors between consecutive distinct seeds along
+// it, each as two opposite infinite edges from the pair's midpoint.
+void BisectorsAlong(const AcGePoint3dArray& seeds, const AcGePoint2d& from, const AcGeVector2d& axis,
+                    triangulateio& voronoi) {
+    std::vector<double> along;
+    for (const AcGePoint3d& s : seeds) along.push_back((Plan(s) - from).dotProduct(axis));
+    std::sort(along.begin(), along.end());
+    const double length = along.back() - along.front();
+    along.erase(std::unique(along.begin(), along.end(),
+                            [&](double a, double b) { return b - a <= 1e-12 * length + 1e-10; }),
+                along.end());
+    const int pairs = static_cast<int>(along.size()) - 1;
+    if (pairs < 1) return;
+    voronoi.pointlist = Allocate<double>(2 * static_cast<size_t>(pairs));
+    voronoi.edgelist = Allocate<int>(4 * static_cast<size_t>(pairs));
+    voronoi.normlist = Allocate<double>(4 * static_cast<size_t>(pairs));
+    if (!voronoi.pointlist || !voronoi.edgelist || !voronoi.normlist) {
+        FreeTriangulateIo(voronoi);
+        return;
+    }
+    const AcGeVector2d across(-axis.y, axis.x);
+    for (int i = 0; i < pairs; ++i) {
+        const AcGePoint2d mid = from + axis * ((along[i] + along[i + 1]) / 2);
+        voronoi.pointlist[2 * i] = mid.x;
+        voronoi.pointlist[2 * i + 1] = mid.y;
+        for (int side = 0; side < 2; ++side) {
+            const int e = 2 * i + side;
+            voronoi.edgelist[2 * e] = i;
+            voronoi.edgelist[2 * e + 1] = -1;
+            voronoi.normlist[2 * e] = side ? -across.x : across.x;
+            voronoi.normlist[2 * e + 1] = side ? -across.y : across.y;
+        }
+    }
+    voronoi.numberofpoints = pairs;
+    voronoi.numberofedges = 2 * pairs;
+}
+
+}  // namespace
+
+void ComputeVoronoiDiagram(const AcGePoint3dArray& seeds, triangulateio& voronoi) {
+    const int n = seeds.length();
+    if (n < 2) return;
+    // The farthest pair (near enough: the seed farthest from the first, then
+    // the one farthest from that) sets the line the others are judged by.
+    auto farthestFrom = [&](const AcGePoint3d& p) {
+        int best = 0;
+        for (int k = 1; k < n; ++k)
+            if (Plan(seeds[k]).distanceTo(Plan(p)) > Plan(seeds[best]).distanceTo(Plan(p))) best = k;
+        return best;
+    };
+    const int a = farthestFrom(seeds[0]);
+    const int b = farthestFrom(seeds[a]);
+    const AcGeVector2d span = Plan(seeds[b]) - Plan(seeds[a]);
+    const double length = span.length();
+    if (!(length > 0) || !std::isfinite(length)) return;  // one seed, many times
+    const AcGeVector2d axis = span / length;
+    bool onOneLine = true;
+    for (int k = 0; k < n && onOneLine; ++k)
+        onOneLine = std::fabs(axis.x * (seeds[k].y - seeds[a].y) - axis.y * (seeds[k].x - seeds[a].x)) <=
+                    1e-9 * length;
+    if (onOneLine) {
+        BisectorsAlong(seeds, Plan(seeds[a]), axis, voronoi);
+        return;
+    }
+    // Without Triangle's quality switch: it would insert vertices of its own,
+    // and the cells around them would cut into the seeds' cells.
+    triangulateio in{}, out{};
+    in.pointlist = Allocate<double>(2 * static_cast<size_t>(n));
+    if (!in.pointlist) return;
+    in.numberofpoints = n;
+    for (int k = 0; k < n; ++k) {
+        in.pointlist[2 * k] = seeds[k].x;
+        in.pointlist[2 * k + 1] = seeds[k].y;
+    }
+    RunTriangle("nzQv", in, out, &voronoi);
+    FreeTriangulateIo(in);
+    FreeTriangulateIo(out);
+}
+
+void VoronoiEdgesToEntities(const triangulateio& voronoi, std::vector<AcDbEntity*>& edges) {
+    if (!voronoi.edgelist || !voronoi.pointlist) return;
+    auto vertex = [&](int v) { return AcGePoint3d(voronoi.pointlist[2 * v], voronoi.pointlist[2 * v + 1], 0); };
+    auto far = [](const AcGePoint3d& p) { return std::fabs(p.x) > kFarVoronoiVertex || std::fabs(p.y) > kFarVoronoiVertex; };
+    auto ray = [](const AcGePoint3d& base, const AcGeVector3d& dir) {
+        auto* r = new AcDbRay;
+        r->setBasePoint(base);
+        r->setUnitDir(dir);
+        return r;
+    };
+    for (int e = 0; e < voronoi.numberofedges; ++e) {
+        const int v1 = voronoi.edgelist[2 * e], v2 = voronoi.edgelist[2 * e + 1];
+        if (v1 < 0 || v1 >= voronoi.numberofpoints || v2 < -1 || v2 >= voronoi.numberofpoints) continue;
+        const AcGePoint3d p1 = vertex(v1);
+        if (v2 == -1) {
+            if (!voronoi.normlist) continue;
+            const AcGeVector3d dir(voronoi.normlist[2 * e], voronoi.normlist[2 * e + 1], 0);
+            if (!dir.isZeroLength()) edges.push_back(ray(p1, dir));
+            continue;
+        }
+        const AcGePoint3d p2 = vertex(v2);
+        if (far(p1) && far(p2)) continue;
+        if (far(p1)) edges.push_back(ray(p2, (p1 - p2).normal()));
+        else if (far(p2)) edges.push_back(ray(p1, (p2 - p1).normal()));
+        else if (!p1.isEqualTo(p2)) edges.push_back(new AcDbLine(p1, p2));
+    }
+}
+
+void ClipVoronoiEdges(const AcDbEntity* boundary, std::vector<AcDbEntity*>& edges) {
+    std::vector<AcDbEntity*> clipped;
+    for (AcDbEntity* edge : edges) {
+        const auto* ray = AcDbRay::cast(edge);
+        if (!ray) {
+            clipped.push_back(static_cast<AcDbEntity*>(edge->clone()));
+            continue;
+        }
+        AcGePoint3dArray hits;
+        boundary->boundingBoxIntersectWith(ray, AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits, 0, 0);
+        // Along the ray, whatever order the hits came in.
+        const AcGePoint3d base = ray->basePoint();
+        std::sort(hits.begin(), hits.end(),
+                  [&](const AcGePoint3d& p, const AcGePoint3d& q) { return base.distanceTo(p) < base.distanceTo(q); });
+        if (hits.length() == 1) {
+            clipped.push_back(new AcDbLine(base, hits[0]));
+        } else if (hits.length() == 2) {
+            clipped.push_back(new AcDbLine(base, hits[0]));
+            clipped.push_back(new AcDbLine(hits[0], hits[1]));
+        }
+    }
+    for (AcDbEntity* edge : edges) delete edge;
+    edges.swap(clipped);
+}
+
+int AppendVoronoiEdges(std::vector<AcDbEntity*>& edges, AcDbObjectIdArray& ids) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    for (AcDbEntity*& edge : edges) {
+        const int status = AddToCurrentSpace(edge, db);
+        if (status != Acad::eOk) {
+            delete edge;
+            edge = nullptr;
+            return status;
+        }
+        ids.append(edge->objectId());
+        edge->close();
+        edge = nullptr;
+    }
+    return Acad::eOk;
+}
+
+void TraceSubareas(AcDbObjectId boundary, const AcDbObjectIdArray& edgeIds, const AcGePoint3dArray& seeds,
+                   AcDbObjectIdArray& subareas) {
+    subareas.setLogicalLength(0);
+    for (int k = 0; k < seeds.length(); ++k) subareas.append(AcDbObjectId());
+    SelectSetPacker boundarySet;
+    if (boundarySet.Clear() != SelectOk) return;
+    auto addToSet = [&](AcDbObjectId id) {
+        ads_name name;
+        if (acdbGetAdsName(name, id) == Acad::eOk) acedSSAdd(name, boundarySet.set, boundarySet.set);
+    };
+    for (AcDbObjectId id : edgeIds) addToSet(id);
+    addToSet(boundary);
+
+    double area = 0;
+    AcDbCurve* curve = nullptr;
+    if (acdbOpenObject(curve, boundary, AcDb::kForRead) == Acad::eOk) {
+        if (curve->getArea(area) != Acad::eOk) area = 0;
+        curve->close();
+    }
+    const double half = 0.5 * std::sqrt(std::fabs(area) / seeds.length());
+    for (int k = 0; k < seeds.length(); ++k) {
+        const AcGePoint3d& s = seeds[k];
+        const AcGePoint3d lo(s.x - half, s.y - half, 0), hi(s.x + half, s.y + half, 0);
+        AcDbObjectIdArray made;
+        ZoomWindow(lo, hi, 0.6);
+        if (!TraceBoundary(Plan(s), made, boundarySet.set)) {
+            ZoomWindow(lo, hi, 2.5);
+            TraceBoundary(Plan(s), made, boundarySet.set);
+        }
+        if (!made.isEmpty()) subareas[k] = made[0];
+    }
+}
+
+bool BuildVoronoiSubareas(AcDbObjectId boundary, const AcGePoint3dArray& seeds, AcDbObjectIdArray& subareas) {
+    triangulateio voronoi{};
+    ComputeVoronoiDiagram(seeds, voronoi);
+    std::vector<AcDbEntity*> edges;
+    VoronoiEdgesToEntities(voronoi, edges);
+    FreeTriangulateIo(voronoi);
+    if (edges.empty()) return false;
+
+    AcDbEntity* outline = nullptr;
+    int status = acdbOpenObject(outline, boundary, AcDb::kForRead);
+    AcDbObjectIdArray ids;
+    if (status == Acad::eOk) {
+        ClipVoronoiEdges(outline, edges);
+        outline->close();
+        status = AppendVoronoiEdges(edges, ids);
+    }
+    for (AcDbEntity* edge : edges) delete edge;  // those not appended
+    if (status == Acad::eOk) TraceSubareas(boundary, ids, seeds, subareas);
+    for (AcDbObjectId& id : ids) EraseEntity(id);
+    return status == Acad::eOk;
+}
+
+namespace {
+
+// Reads (boundary groups): the boundary polyline, the seeds of all groups
+// as (x, y, 0) and each group's last seed index.
+bool ReadArguments(const resbuf* args, AcDbObjectId& boundary, AcGePoint3dArray& seeds, std::vector<int>& ends) {
+    if (!args || !RbToObjectId(args, boundary)) return false;
+    AcDbPolyline* pline = nullptr;
+    if (acdbOpenObject(pline, boundary, AcDb::kForRead) != Acad::eOk) return false;
+    pline->close();
+    const resbuf* rb = args->rbnext;
+    if (!rb || rb->restype != RTLB) return false;
+    for (rb = rb->rbnext; rb && rb->restype != RTLE;) {
+        AcGePoint2dArray points;
+        const resbuf* next = nullptr;
+        if (rb->restype != RTLB || !RbListToPoint2dArray(rb, points, next)) return false;
+        for (const AcGePoint2d& p : points) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;  // no number for Triangle
+            seeds.append(AcGePoint3d(p.x, p.y, 0));
+        }
+        ends.push_back(seeds.length() - 1);
+        rb = next;
+    }
+    return rb && !rb->rbnext;  // the groups' closing, and nothing after it
+}
+
+}  // namespace
+
+int ConvergeSubarea(resbuf* args) {
+    return Guarded(acedRetNil(), [&] {
+        AcDbObjectId boundary;
+        AcGePoint3dArray seeds;
+        std::vector<int> ends;
+        if (!ReadArguments(args, boundary, seeds, ends) || seeds.length() < 2) return acedRetNil();
+        AcDbObjectIdArray subareas;
+        if (!BuildVoronoiSubareas(boundary, seeds, subareas)) return acedRetNil();
+
+        // ((((x y 0) . "handle") ...) ...): one list per group, a pair per
+        // seed; a seed without a subarea has nil for its handle.
+        resbuf* head = nullptr;
+        resbuf** tail = &head;
+        bool complete = true;
+        resbuf spare{};  // stands in for a buffer that could not be made
+        auto add = [&](int type) -> resbuf& {
+            resbuf* rb = complete ? acutNewRb(type) : nullptr;
+            if (!rb) {
+                complete = false;
+                return spare;
+            }
+            *tail = rb;
+            tail = &rb->rbnext;
+            return *rb;
+        };
+        add(RTLB);
+        int seed = 0;
+        for (int end : ends) {
+            add(RTLB);
+            for (; seed <= end; ++seed) {
+                add(RTLB);
+                resbuf& point = add(RT3DPOINT);
+                point.resval.rpoint[0] = seeds[seed].x;
+                point.resval.rpoint[1] = seeds[seed].y;
+                point.resval.rpoint[2] = 0;
+                add(RTDOTE);
+                ACHAR handle[256] = {};
+                const AcDbObjectId id = subareas[seed];
+                if (!id.isNull() && id.handle().getIntoAsciiBuffer(handle, 256)) {
+                    resbuf& text = add(RTSTR);
+                    if (complete) text.resval.rstring = acutNewString(handle);
+                } else {
+                    add(RTNIL);
+                }
+                add(RTLE);
+            }
+            add(RTLE);
+        }
+        add(RTLE);
+        RbListGuardian result(head);
+        return complete ? acedRetList(result.head) : acedRetNil();
+    });
+}

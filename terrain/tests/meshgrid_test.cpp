@@ -1,0 +1,144 @@
+// Geo_Meshing2: a grid over a closed boundary, its lines drawn and its cell
+// pieces answered with their elevations on the terrain model.
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "base/wformat.h"
+#include "cadhost/lisp.h"
+#include "cadhost/modules.h"
+#include "db/adsname.h"
+#include "db/circle.h"
+#include "db/line.h"
+#include "db/polyline.h"
+#include "drawingsession.h"
+#include "ed/selset.h"
+
+using namespace cadhost;
+
+namespace {
+
+class MeshGrid : public DrawingSession {
+protected:
+    void SetUp() override {
+        DrawingSession::SetUp();
+        std::wstring error;
+        ASSERT_NE(loadModule(TERRAVALE_PATH, error), nullptr);
+    }
+    AcDbObjectId outline(std::vector<AcGePoint2d> points, bool closed = true, double bulge = 0) {
+        auto* p = new AcDbPolyline;
+        for (unsigned i = 0; i < points.size(); ++i) p->addVertexAt(i, points[i], i == 0 ? bulge : 0.0);
+        p->setClosed(closed);
+        return add(p);
+    }
+    AcDbObjectId square() { return outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}); }
+    // Spot heights on the plane z = x + 2y + 100 around the square.
+    void terrain() {
+        for (const AcGePoint2d& p : {AcGePoint2d(-12, -12), AcGePoint2d(22, -12), AcGePoint2d(22, 22), AcGePoint2d(-12, 22)})
+            add(new AcDbCircle({p.x, p.y, p.x + 2 * p.y + 100}, AcGeVector3d::kZAxis, 0.5));
+    }
+    LispValue call(AcDbObjectId boundary, const std::wstring& rest) {
+        LispValue b;
+        b.kind = LispValue::Kind::Ename;
+        ads_name n;
+        acdbGetAdsName(n, boundary);
+        b.name[0] = n[0];
+        b.name[1] = n[1];
+        setLispVariable(L"B", b);
+        const LispEvalResult r = evalLispText(L"(Geo_Meshing2 b " + rest + L")");
+        EXPECT_TRUE(r.ok) << acToUtf8(r.error);
+        return r.value;
+    }
+    std::vector<AcDbLine> linesOf(const LispValue& set) {
+        std::vector<AcDbLine> out;
+        ads_name ss = {set.name[0], set.name[1]};
+        Adesk::Int32 n = 0;
+        acedSSLength(ss, &n);
+        for (Adesk::Int32 i = 0; i < n; ++i) {
+            ads_name e;
+            AcDbObjectId id;
+            AcDbLine* line = nullptr;
+            acedSSName(ss, i, e);
+            acdbGetObjectId(id, e);
+            if (acdbOpenObject(line, id, AcDb::kForRead) == Acad::eOk) {
+                out.emplace_back(line->startPoint(), line->endPoint());
+                line->close();
+            }
+        }
+        acedSSFree(ss);
+        return out;
+    }
+};
+
+TEST_F(MeshGrid, CellsInsideTheBoundaryWithTheirElevations) {
+    terrain();
+    const LispValue answer = call(square(), L"\"\" 0.0 0.0 2.5");
+    ASSERT_EQ(answer.kind, LispValue::Kind::List);
+    ASSERT_EQ(answer.items.size(), 2u);
+    ASSERT_EQ(answer.items[0].kind, LispValue::Kind::PickSet);
+    // The grid lines inside: three each way (the ones on the boundary are not drawn).
+    const std::vector<AcDbLine> lines = linesOf(answer.items[0]);
+    EXPECT_EQ(lines.size(), 6u);
+    for (const AcDbLine& l : lines) EXPECT_NEAR(l.startPoint().distanceTo(l.endPoint()), 10, 1e-9);
+    const std::vector<LispValue>& cells = answer.items[1].items;
+    ASSERT_EQ(cells.size(), 16u);
+    for (const LispValue& cell : cells) {
+        ASSERT_EQ(cell.items.size(), 5u);  // the centre and four corners, all on the model
+        for (const LispValue& p : cell.items) {
+            const double x = p.items[0].real, y = p.items[1].real, z = p.items[2].real;
+            EXPECT_NEAR(z, x + 2 * y + 100, 1e-6);
+        }
+    }
+    EXPECT_NEAR(cells[0].items[0].items[0].real, 1.25, 1e-9);  // the first cell's centre
+    EXPECT_NEAR(cells[0].items[0].items[1].real, 1.25, 1e-9);
+}
+
+TEST_F(MeshGrid, WithoutTerrainCentresAtZeroAndNoCorners) {
+    const LispValue answer = call(outline({{0, 0}, {10, 0}, {0, 10}}), L"\"*\" 0.0 0.3 5.0");
+    ASSERT_EQ(answer.kind, LispValue::Kind::List);
+    linesOf(answer.items[0]);
+    ASSERT_FALSE(answer.items[1].items.empty());
+    for (const LispValue& cell : answer.items[1].items) {
+        ASSERT_EQ(cell.items.size(), 1u);
+        EXPECT_EQ(cell.items[0].items[2].real, 0);
+    }
+}
+
+TEST_F(MeshGrid, AGridNodeOnTheBasePoint) {
+    const LispValue answer = call(square(), L"\"\" 0.0 0.0 2.5 '(1.0 1.0 0.0)");
+    ASSERT_EQ(answer.kind, LispValue::Kind::List);
+    bool throughBase = false;
+    for (const AcDbLine& l : linesOf(answer.items[0]))
+        throughBase = throughBase || (std::fabs(l.startPoint().x - 1) < 1e-9 && std::fabs(l.endPoint().x - 1) < 1e-9);
+    EXPECT_TRUE(throughBase);
+}
+
+TEST_F(MeshGrid, RefusedRequests) {
+    const AcDbObjectId box = square();
+    const AcDbObjectId open = outline({{0, 0}, {10, 0}, {10, 10}}, false);
+    const AcDbObjectId arc = outline({{0, 0}, {10, 0}, {10, 10}}, true, 0.5);
+    const AcDbObjectId bowTie = outline({{0, 0}, {10, 10}, {10, 0}, {0, 10}});
+    const struct {
+        AcDbObjectId boundary;
+        const wchar_t* rest;
+    } cases[] = {
+        {box, L"\"\" 0.0 1.5707963267948966 2.5"},  // a right angle
+        {box, L"\"\" 0.0 -0.1 2.5"},
+        {box, L"\"\" 0.0 0.0 0.0"},
+        {box, L"\"\" 0.0 0.0 -1.0"},
+        {box, L"\"\" 0 0.0 2.5"},                  // an integer
+        {box, L"\"\" 0.0 0.0 2.5 '(20.0 5.0 0.0)"},  // a base outside
+        {box, L"\"\" 0.0 0.0 0.0001"},              // ten thousand million cells
+        {open, L"\"\" 0.0 0.0 2.5"},
+        {arc, L"\"\" 0.0 0.0 2.5"},
+        {bowTie, L"\"\" 0.0 0.0 2.5"},
+    };
+    ads_name before, after;
+    acdbEntLast(before);
+    for (const auto& c : cases) EXPECT_TRUE(call(c.boundary, c.rest).isNil()) << acToUtf8(c.rest);
+    acdbEntLast(after);
+    EXPECT_EQ(before[0], after[0]);  // nothing drawn
+    EXPECT_FALSE(call(box, L"\"\" 0.0 0.0 2.5 '(10.0 5.0 0.0)").isNil());  // a base on the boundary
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// ConvergeSubarea: a boundary divided into the Voronoi cells of seed points,
+// each traced with BOUNDARY, and the seeds paired with their subareas.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <vector>
+
+#include "base/wformat.h"
+#include "cadhost/lisp.h"
+#include "cadhost/modules.h"
+#include "db/circle.h"
+#include "db/line.h"
+#include "db/polyline.h"
+#include "db/adsname.h"
+#include "drawingsession.h"
+#include "voronoisubareas.h"
+
+using namespace cadhost;
+
+namespace {
+
+class VoronoiSubareas : public DrawingSession {
+protected:
+    void SetUp() override {
+        DrawingSession::SetUp();
+        std::wstring error;
+        ASSERT_NE(loadModule(TERRAVALE_PATH, error), nullptr);
+    }
+    AcDbObjectId rectangle(double x0, double y0, double w, double h) {
+        auto* p = new AcDbPolyline;
+        const AcGePoint2d corners[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
+        for (unsigned i = 0; i < 4; ++i) p->addVertexAt(i, corners[i]);
+        p->setClosed(true);
+        return add(p);
+    }
+    void name(const wchar_t* variable, AcDbObjectId id) {
+        LispValue v;
+        v.kind = LispValue::Kind::Ename;
+        ads_name n;
+        acdbGetAdsName(n, id);
+        v.name[0] = n[0];
+        v.name[1] = n[1];
+        setLispVariable(variable, v);
+    }
+    LispValue call(AcDbObjectId boundary, const std::wstring& groups) {
+        name(L"B", boundary);
+        const LispEvalResult r = evalLispText(L"(ConvergeSubarea b " + groups + L")");
+        EXPECT_TRUE(r.ok) << acToUtf8(r.error);
+        return r.value;
+    }
+    struct Pair {
+        AcGePoint3d seed;
+        double area = -1;  // of its subarea; -1 for none
+        bool holdsSeed = false;
+    };
+    // The answer's pairs, group by group.
+    std::vector<std::vector<Pair>> pairs(const LispValue& answer) {
+        std::vector<std::vector<Pair>> out;
+        EXPECT_EQ(answer.kind, LispValue::Kind::List);
+        for (const LispValue& group : answer.items) {
+            out.emplace_back();
+            for (const LispValue& pair : group.items) {
+                Pair p;
+                const LispValue& seed = pair.items.at(0);
+                p.seed.set(seed.items.at(0).real, seed.items.at(1).real, seed.items.at(2).real);
+                if (pair.dottedTail && pair.dottedTail->kind == LispValue::Kind::String) {
+                    AcDbObjectId id;
+                    EXPECT_EQ(db->getAcDbObjectId(id, false, AcDbHandle(pair.dottedTail->text.c_str())), Acad::eOk);
+                    AcDbPolyline* pline = nullptr;
+                    if (acdbOpenObject(pline, id, AcDb::kForRead) == Acad::eOk) {
+                        pline->getArea(p.area);
+                        p.holdsSeed = contains(*pline, p.seed);
+                        pline->close();
+                    }
+                }
+                out.back().push_back(p);
+            }
+        }
+        return out;
+    }
+    static bool contains(const AcDbPolyline& pline, const AcGePoint3d& q) {
+        bool in = false;
+        const unsigned n = pline.numVerts();
+        for (unsigned i = 0, j = n - 1; i < n; j = i++) {
+            AcGePoint2d a, b;
+            pline.getPointAt(i, a);
+            pline.getPointAt(j, b);
+            if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) in = !in;
+        }
+        return in;
+    }
+    // Entities of the drawing that are not erased, by kind.
+    int count(AcRxClass* kind) {
+        int n = 0;
+        ads_name e;
+        for (int rc = acdbEntNext(nullptr, e); rc == RTNORM; rc = acdbEntNext(e, e)) {
+            AcDbObjectId id;
+            AcDbEntity* entity = nullptr;
+            if (acdbGetObjectId(id, e) != Acad::eOk || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            if (entity->isKindOf(kind)) ++n;
+            entity->close();
+        }
+        return n;
+    }
+};
+
+TEST_F(VoronoiSubareas, TwoSeedsDivideTheBoundaryByTheirBisector) {
+    const AcDbObjectId b = rectangle(0, 0, 10, 10);
+    const auto answer = pairs(call(b, L"'(((2.0 5.0) (8.0 5.0)))"));
+    ASSERT_EQ(answer.size(), 1u);
+    ASSERT_EQ(answer[0].size(), 2u);
+    for (const Pair& p : answer[0]) {
+        EXPECT_NEAR(p.area, 50, 1e-9);
+        EXPECT_TRUE(p.holdsSeed);
+        EXPECT_EQ(p.seed.z, 0);
+    }
+    EXPECT_EQ(count(AcDbPolyline::desc()), 3);  // the boundary and two subareas
+    EXPECT_EQ(count(AcDbLine::desc()) + count(AcDbRay::desc()), 0);  // no temporary edge left
+}
+
+TEST_F(VoronoiSubareas, SeedsOnOneLineInAnyOrderWithRepeats) {
+    const AcDbObjectId b = rectangle(0, 0, 12, 10);
+    const auto answer = pairs(call(b, L"'(((9.0 5.0) (1.0 5.0)) ((5.0 5.0) (1.0 5.0)))"));
+    ASSERT_EQ(answer.size(), 2u);
+    EXPECT_NEAR(answer[0][0].area, 50, 1e-9);  // x from 7 to 12
+    EXPECT_NEAR(answer[0][1].area, 30, 1e-9);  // x from 0 to 3
+    EXPECT_NEAR(answer[1][0].area, 40, 1e-9);
+    EXPECT_NEAR(answer[1][1].area, 30, 1e-9);  // the repeated seed: the same cell
+}
+
+TEST_F(VoronoiSubareas, SeedsOnASlantedLineFarFromTheOrigin) {
+    const double x0 = 3500000.1, y0 = 4200000.7;
+    const AcDbObjectId b = rectangle(x0, y0, 100, 100);
+    std::wstring groups = L"'((";
+    for (int k = 1; k <= 3; ++k)
+        groups += acFormat(L"(%.10f %.10f) ", x0 + 20 * k + 0.1 * k, y0 + 20 * k / 3.0 + 0.3);
+    const auto answer = pairs(call(b, groups + L"))"));
+    ASSERT_EQ(answer.size(), 1u);
+    double total = 0;
+    for (const Pair& p : answer[0]) {
+        EXPECT_TRUE(p.holdsSeed);
+        total += p.area;
+    }
+    EXPECT_NEAR(total, 100 * 100, 1e-4);
+}
+
+TEST_F(VoronoiSubareas, ScatteredSeedsThroughTriangle) {
+    const AcDbObjectId b = rectangle(0, 0, 10, 10);
+    const auto answer = pairs(call(b, L"'(((2.0 2.0) (8.0 3.0) (7.0 8.0)) ((3.0 7.0) (5.0 5.0)))"));
+    double total = 0;
+    int seeds = 0;
+    for (const auto& group : answer)
+        for (const Pair& p : group) {
+            EXPECT_TRUE(p.holdsSeed) << p.seed.x << "," << p.seed.y;
+            total += p.area;
+            ++seeds;
+        }
+    EXPECT_EQ(seeds, 5);
+    EXPECT_NEAR(total, 100, 1e-9);
+}
+
+TEST_F(VoronoiSubareas, ASeedWithoutSubareaKeepsTheOthersInPlace) {
+    const AcDbObjectId b = rectangle(0, 0, 10, 10);
+    const auto answer = pairs(call(b, L"'(((20.0 5.0) (2.0 5.0) (8.0 5.0)))"));
+    ASSERT_EQ(answer[0].size(), 3u);
+    EXPECT_EQ(answer[0][0].area, -1);  // outside the boundary: nil
+    EXPECT_TRUE(answer[0][1].holdsSeed);
+    EXPECT_TRUE(answer[0][2].holdsSeed);
+    EXPECT_NEAR(answer[0][1].area, 50, 1e-9);
+}
+
+TEST_F(VoronoiSubareas, RefusedArguments) {
+    const AcDbObjectId b = rectangle(0, 0, 10, 10);
+    const AcDbObjectId circle = add(new AcDbCircle({5, 5, 0}, AcGeVector3d::kZAxis, 4));
+    EXPECT_TRUE(call(b, L"'(((2.0 5.0)))").isNil());                       // one seed
+    EXPECT_TRUE(call(b, L"'((2.0 5.0) (8.0 5.0))").isNil());               // points, not groups
+    EXPECT_TRUE(call(b, L"'(((2.0 5.0)) nil ((8.0 5.0)))").isNil());       // a nil group
+    EXPECT_TRUE(call(b, L"'(((2.0 5.0) (8.0 5.0))) 1").isNil());           // one argument too many
+    EXPECT_TRUE(call(circle, L"'(((2.0 5.0) (8.0 5.0)))").isNil());        // not a lightweight polyline
+    EXPECT_EQ(count(AcDbPolyline::desc()), 1);
+}
+
+TEST(VoronoiEdgesToEntitiesOf, FarVerticesAreNeverLineEnds) {
+    double points[] = {1, 2, 3e10, 5, 7, 8};
+    int ends[] = {0, 1, 2, 0, 1, -1};
+    double norms[] = {0, 0, 0, 0, 0, 1};
+    triangulateio voronoi{};
+    voronoi.pointlist = points;
+    voronoi.numberofpoints = 3;
+    voronoi.edgelist = ends;
+    voronoi.normlist = norms;
+    voronoi.numberofedges = 3;
+    std::vector<AcDbEntity*> edges;
+    VoronoiEdgesToEntities(voronoi, edges);
+    ASSERT_EQ(edges.size(), 3u);
+    const auto* towardsFar = AcDbRay::cast(edges[0]);  // from (1, 2) towards (3e10, 5)
+    ASSERT_NE(towardsFar, nullptr);
+    EXPECT_TRUE(towardsFar->basePoint().isEqualTo({1, 2, 0}));
+    EXPECT_GT(towardsFar->unitDir().x, 0.99);
+    const auto* line = AcDbLine::cast(edges[1]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->startPoint().isEqualTo({7, 8, 0}));
+    const auto* infinite = AcDbRay::cast(edges[2]);
+    ASSERT_NE(infinite, nullptr);
+    EXPECT_TRUE(infinite->unitDir().isEqualTo({0, 1, 0}));
+    for (AcDbEntity* e : edges) delete e;
+}
+
+TEST(ClipVoronoiEdgesOf, ARayOrderedAlongItself) {
+    AcDbPolyline box;
+    const AcGePoint2d corners[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (unsigned i = 0; i < 4; ++i) box.addVertexAt(i, corners[i]);
+    box.setClosed(true);
+    for (double dx : {1.0, -1.0}) {
+        auto* ray = new AcDbRay;
+        ray->setBasePoint({5 - 10 * dx, 5, 0});
+        ray->setUnitDir({dx, 0, 0});
+        std::vector<AcDbEntity*> edges = {ray};
+        ClipVoronoiEdges(&box, edges);
+        ASSERT_EQ(edges.size(), 2u);
+        auto* first = AcDbLine::cast(edges[0]);
+        auto* second = AcDbLine::cast(edges[1]);
+        ASSERT_TRUE(first && second);
+        EXPECT_TRUE(first->endPoint().isEqualTo({5 - 5 * dx, 5, 0}));
+        EXPECT_TRUE(second->endPoint().isEqualTo({5 + 5 * dx, 5, 0}));
+        for (AcDbEntity* e : edges) delete e;
+    }
+}
+
+}  // namespace
