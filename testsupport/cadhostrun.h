@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 struct HostRun {
@@ -46,4 +47,10 @@ inline HostRun runCadhost(const std::string& args, const std::string& script) {
     const std::string path = tempPath("script.scr");
     std::ofstream(path) << script;
     return runCadhost(args + " --script " + path);
+}
+
+// The bytes of a file.
+inline std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

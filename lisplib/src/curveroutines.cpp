@@ -363,16 +363,3 @@ int CopyXData(const AcDbObject* from, AcDbObject* to) {
         return status;
     });
 }
-
-int SetAppXData(AcDbObject* entity, const ACHAR* application, resbuf* chain) {
-    return Guarded<int>(Acad::eOutOfMemory, [&] {
-        if (!entity || !entity->isWriteEnabled()) return static_cast<int>(Acad::eNotOpenForWrite);
-        resbuf* head = acutNewRb(1001);
-        head->resval.rstring = acutNewString(application);
-        head->rbnext = chain;
-        const int status = SetXDataWithRegApp(entity, head);
-        head->rbnext = nullptr;
-        acutRelRb(head);
-        return status;
-    });
-}

@@ -80,5 +80,3 @@ int ReverseLwPolyline(AcDbPolyline* polyline);
 // Writes all of FROM's extended data onto TO (open for write), registering
 // applications as needed; 0 when FROM has none.
 int CopyXData(const AcDbObject* from, AcDbObject* to);
-// Writes CHAIN as APPLICATION's extended data on ENTITY (open for write).
-int SetAppXData(AcDbObject* entity, const ACHAR* application, resbuf* chain);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "appxdata.h"
 #include "curveroutines.h"
 #include "db/adsname.h"
 #include "db/line.h"

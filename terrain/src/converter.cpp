@@ -16,6 +16,7 @@
 #include "ed/print.h"
 #include "ge/point2d.h"
 #include "lispargs.h"
+#include "numberreader.h"
 #include "pickers.h"
 #include "textroutines.h"
 
@@ -286,7 +287,7 @@ TerravaleConverter::BlockElevation TerravaleConverter::ReadBlockElevation(const 
         if (integer && decimal) {
             CString s;
             s.Format(L"%s.%s", integer->textStringConst(), decimal->textStringConst());
-            const double value = std::wcstod(s.GetString(), nullptr);
+            const double value = ReadLeadingNumber(s.GetString());
             const double w = GetTextExtents(integer->textStringConst(), integer->height(), integer->textStyle()).x;
             const double angle = integer->rotation();
             const AcGePoint3d at(result.base.x - w * std::cos(angle), result.base.y - w * std::sin(angle), value);

@@ -1,7 +1,6 @@
 // The label matching of the elevation converter: each elevation circle takes
 // the elevation of the nearest fitting text label.
 #include <cmath>
-#include <cwchar>
 
 #include "converter.h"
 #include "db/circle.h"
@@ -9,6 +8,7 @@
 #include "dbroutines.h"
 #include "kdtree.h"
 #include "lispargs.h"
+#include "numberreader.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int TerravaleConverter::ApplyLabelElevations(double radius, int searchFactor) {
         text->getAcDbHandle(handle);
         ACHAR handleText[32] = L"";
         handle.getIntoAsciiBuffer(handleText, 32);
-        const double e = std::wcstod(text->textStringConst(), nullptr) / ScaleFactor();
+        const double e = ReadLeadingNumber(text->textStringConst()) / ScaleFactor();
         if (!label->m_point.isNull()) {
             text->close();
             AcDbCircle* circle = nullptr;

@@ -42,7 +42,8 @@ AcGeVector2d GetTextExtents(const ACHAR* text, double size, AcDbObjectId styleId
 
 // Writes the chain (starting with the application's 1001 item) as OBJ's
 // extended data, registering the application in the working database first
-// when needed. 51 without the 1001 start, 45 when OBJ is not open for write,
+// when needed (and erasing that registration again when the write is
+// refused). 51 without the 1001 start, 45 when OBJ is not open for write,
 // otherwise setXData's status. The chain stays the caller's.
 int SetXDataWithRegApp(AcDbObject* obj, const resbuf* chain);
 

@@ -15,6 +15,3 @@ void UndefineLispFunctions(const LispFunctionEntry* table, int count);
 // Calls the entry whose index is the current function code with the call's
 // arguments; a code outside the table (compared unsigned) calls nothing.
 void DispatchLispFunction(const LispFunctionEntry* table, int count);
-// A function still to come: prints "\n<name> is not available yet." and
-// answers nil.
-int LispFunctionNotAvailableYet(const ACHAR* name);

@@ -81,6 +81,18 @@ Acad::ErrorStatus copyVertices(const AcArray<AcDb2dVertex*>& vertices, AcDbPolyl
     return Acad::eOk;
 }
 
+// Erases the registration of APP in DB, made a moment ago.
+void unregisterApp(AcDbDatabase* db, const ACHAR* app) {
+    AcDbRegAppTable* table = nullptr;
+    if (!db || db->getRegAppTable(table, AcDb::kForRead) != Acad::eOk) return;
+    AcDbSymbolTableRecord* record = nullptr;
+    if (table->getAt(app, record, AcDb::kForWrite) == Acad::eOk) {
+        record->erase();
+        record->close();
+    }
+    table->close();
+}
+
 }  // namespace
 
 AcDbSymbolTable* GetSymbolTable(AcRxClass* recordClass, AcDbDatabase* db) {
@@ -197,8 +209,11 @@ int SetXDataWithRegApp(AcDbObject* obj, const resbuf* chain) {
             known = table->has(app);
             table->close();
         }
-        if (!known) acdbRegApp(app);
-        return static_cast<int>(obj->setXData(chain));
+        const bool registered = !known && acdbRegApp(app) == RTNORM;
+        const Acad::ErrorStatus es = obj->setXData(chain);
+        // A refused write leaves no registration of its own behind.
+        if (es != Acad::eOk && registered) unregisterApp(db, app);
+        return static_cast<int>(es);
     });
 }
 

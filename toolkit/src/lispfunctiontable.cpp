@@ -16,8 +16,3 @@ void DispatchLispFunction(const LispFunctionEntry* table, int count) {
     const auto code = static_cast<unsigned>(acedGetFunCode());
     if (code < static_cast<unsigned>(count)) table[code].fn(acedGetArgs());
 }
-
-int LispFunctionNotAvailableYet(const ACHAR* name) {
-    acutPrintf(L"\n%s is not available yet.", name);
-    return acedRetNil();
-}

@@ -14,6 +14,14 @@
 #include <memory>
 #include <vector>
 
+class AcDbObject;
+namespace cadhost {
+// The drawing reader's setXData: the data is kept as the file holds it, also
+// beyond the platform's limits or with applications that are not registered.
+// eOk, or the status setXData would have refused it with.
+Acad::ErrorStatus keepXDataAsRead(AcDbObject& object, const resbuf* chain);
+}  // namespace cadhost
+
 class AcDbObject : public AcRxObject {
 public:
     ACRX_DECLARE_MEMBERS(AcDbObject)
@@ -46,7 +54,9 @@ public:
     // Replaces the sections of the applications the chain names; a section with
     // nothing after its 1001 item removes that application's data. Every
     // application must be registered in the database (the working database
-    // for an object in none).
+    // for an object in none) (eRegappIdNotFound), no text item may exceed 255
+    // bytes (eStringTooLong) and the object's data after the change no more
+    // than 16383 bytes (eXdataSizeExceeded); a refused chain changes nothing.
     Acad::ErrorStatus setXData(const resbuf* xdata);
 
     // Persistent reactors are objects (a group for its members), kept by id.
@@ -73,6 +83,11 @@ protected:
 private:
     friend struct cadhost::ObjectSlot;
     friend class AcDbDatabase;
+    friend Acad::ErrorStatus cadhost::keepXDataAsRead(AcDbObject& object, const resbuf* chain);
+    // The object's sections with those of CHAIN put in.
+    std::vector<std::shared_ptr<const resbuf>> xdataWith(const resbuf* chain) const;
+    // Holds SECTIONS as the object's extended data (none when empty).
+    void keepXData(std::vector<std::shared_ptr<const resbuf>> sections);
     // The link to the database record; never copied with the data.
     struct SlotLink {
         cadhost::ObjectSlot* slot = nullptr;

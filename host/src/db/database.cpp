@@ -320,8 +320,8 @@ int acdbRegApp(const ACHAR* appName) {
     Acad::ErrorStatus es = Acad::eDuplicateRecordName;
     if (!table->has(appName)) {
         auto* record = new AcDbRegAppTableRecord;
-        record->setName(appName);
-        es = table->add(record);
+        es = record->setName(appName);
+        if (es == Acad::eOk) es = table->add(record);
         if (es == Acad::eOk) record->close();
         else delete record;
     }

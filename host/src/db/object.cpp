@@ -10,6 +10,7 @@
 #include "db/database.h"
 #include "db/symboltables.h"
 #include "slot.h"
+#include "xdatalimits.h"
 
 ACRX_DEFINE_MEMBERS(AcDbObject, AcRxObject)
 
@@ -310,15 +311,9 @@ resbuf* AcDbObject::xData(const ACHAR* appName) const {
     return head;
 }
 
-Acad::ErrorStatus AcDbObject::setXData(const resbuf* chain) {
-    if (!chain) return Acad::eOk;
-    if (chain->restype != 1001) return Acad::eInvalidResBuf;
-    AcDbDatabase* db = database() ? database() : acdbHostApplicationServices()->workingDatabase();
-    for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
-        if (rb->restype < 1000 || rb->restype > 1071) return Acad::eInvalidResBuf;
-        if (rb->restype == 1001 && !registered(db, rb->resval.rstring)) return Acad::eRegappIdNotFound;
-    }
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+// The sections after CHAIN replaced those of the applications it names: a
+// section with nothing after its 1001 item removes that application's data.
+std::vector<std::shared_ptr<const resbuf>> AcDbObject::xdataWith(const resbuf* chain) const {
     std::vector<std::shared_ptr<const resbuf>> sections;
     if (xdata_) sections = *xdata_;
     for (const resbuf* start = chain; start;) {
@@ -343,10 +338,46 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* chain) {
         }
         start = end;
     }
+    return sections;
+}
+
+void AcDbObject::keepXData(std::vector<std::shared_ptr<const resbuf>> sections) {
     if (sections.empty()) xdata_.reset();
     else xdata_ = std::make_shared<const std::vector<std::shared_ptr<const resbuf>>>(std::move(sections));
+}
+
+Acad::ErrorStatus AcDbObject::setXData(const resbuf* chain) {
+    if (!chain) return Acad::eOk;
+    if (chain->restype != 1001) return Acad::eInvalidResBuf;
+    AcDbDatabase* db = database() ? database() : acdbHostApplicationServices()->workingDatabase();
+    for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
+        if (rb->restype < 1000 || rb->restype > 1071) return Acad::eInvalidResBuf;
+        if (rb->restype == 1001 && !registered(db, rb->resval.rstring)) return Acad::eRegappIdNotFound;
+    }
+    if (Acad::ErrorStatus es = cadhost::xdataTextStatus(chain)) return es;
+    std::vector<std::shared_ptr<const resbuf>> sections = xdataWith(chain);
+    if (Acad::ErrorStatus es = cadhost::xdataSizeStatus(sections)) return es;
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    keepXData(std::move(sections));
     return Acad::eOk;
 }
+
+namespace cadhost {
+
+Acad::ErrorStatus keepXDataAsRead(AcDbObject& object, const resbuf* chain) {
+    if (!chain || chain->restype != 1001) return Acad::eInvalidResBuf;
+    AcDbDatabase* db = object.database();
+    Acad::ErrorStatus status = Acad::eOk;
+    for (const resbuf* rb = chain; rb && status == Acad::eOk; rb = rb->rbnext)
+        if (rb->restype == 1001 && !registered(db, rb->resval.rstring)) status = Acad::eRegappIdNotFound;
+    if (status == Acad::eOk) status = xdataTextStatus(chain);
+    std::vector<std::shared_ptr<const resbuf>> sections = object.xdataWith(chain);
+    if (status == Acad::eOk) status = xdataSizeStatus(sections);
+    object.keepXData(std::move(sections));
+    return status;
+}
+
+}  // namespace cadhost
 
 // ---- reactors ----
 

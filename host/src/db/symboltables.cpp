@@ -2,6 +2,7 @@
 
 #include "db/blocktablerecord.h"
 #include "slot.h"
+#include "xdatalimits.h"
 
 ACRX_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject)
 ACRX_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject)
@@ -42,6 +43,8 @@ Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& name) const {
 
 Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name) {
     if (!name || !*name) return Acad::eInvalidInput;
+    if (isKindOf(AcDbRegAppTableRecord::desc()) && !cadhost::isValidSymbolName(name))
+        return Acad::eInvalidSymbolTableName;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     if (auto* table = cadhost::objectOf<AcDbSymbolTable>(ownerId()))
         if (Acad::ErrorStatus es = table->renameRecord(objectId(), name_, name)) return es;

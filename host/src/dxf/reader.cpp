@@ -554,8 +554,11 @@ private:
                     break;
             }
         }
-        if (head && (head->restype != 1001 || obj->setXData(head.get()) != Acad::eOk))
+        if (!head) return;
+        if (head->restype != 1001)
             fail(r.dataEnd()->line, "the extended data does not start with a registered application (group 1001)");
+        // Data beyond the platform's limits is kept as the file has it, and counted.
+        if (cadhost::keepXDataAsRead(*obj, head.get()) != Acad::eOk) ++xdataBeyondLimits_;
     }
 
     // Binary data written as hexadecimal digits.
@@ -1260,6 +1263,9 @@ private:
             out_.notes.push_back(std::to_string(reusedHandles_) +
                                  (reusedHandles_ == 1 ? " object had a handle used before: it was given a new one"
                                                       : " objects had a handle used before: they were given new ones"));
+        if (xdataBeyondLimits_ > 0)
+            out_.notes.push_back("Extended data beyond the platform's limits kept as read on " +
+                                 std::to_string(xdataBeyondLimits_) + (xdataBeyondLimits_ == 1 ? " object" : " objects"));
         for (const auto& kind : dropped_)
             out_.notes.push_back("The drawing is older than R13, which has no objects: " + std::to_string(kind.second) + " " +
                                  kind.first + (kind.second == 1 ? " that pointed at nothing was" : " that pointed at nothing were") +
@@ -1296,6 +1302,8 @@ private:
     std::unordered_set<Adesk::UInt64> givenHandles_;
     std::unordered_map<std::string_view, AcDbObjectId> layersByText_;
     int reusedHandles_ = 0;
+    // Objects whose extended data the platform would refuse, kept as read.
+    int xdataBeyondLimits_ = 0;
     std::map<std::string, int> dropped_;
     Adesk::UInt64 handseed_ = 0;
     std::wstring clayer_, textstyle_;
