@@ -3,31 +3,14 @@
 // of the open dialog stops the run.
 #include <gmock/gmock.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
+
+#include "cadhostrun.h"
 
 using ::testing::HasSubstr;
 
 namespace {
-
-struct HostRun {
-    std::string out;
-    int status = -1;
-};
-
-HostRun runCadhost(const std::string& args) {
-    const std::string cmd = std::string(CADHOST_PATH) + " " + args + " 2>&1";
-    HostRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 TEST(CadhostDialogs, TheSampleScriptDrivesEveryDialog) {
     const HostRun r = runCadhost(std::string("--open ") + SAMPLE_DIR + "/site.dxf --load " + AMBREL_PATH +

@@ -3,11 +3,10 @@
 // copies are made there.
 #include <gmock/gmock.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "cadhostrun.h"
 #include "tempfolder.h"
 
 using ::testing::HasSubstr;
@@ -19,14 +18,10 @@ TEST(CadhostSystem, TheSampleScriptAnswersInItsOwnFolder) {
     dir.write("a.txt", "a");
     dir.write("b.txt", "b");
     dir.folder("copies");
-    const std::string cmd = "cd '" + dir.path() + "' && " + CADHOST_PATH + " --open " + SAMPLE_DIR +
-                            "/site.dxf --load " + AMBREL_PATH + " --script " + SAMPLE_DIR + "/system.scr 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::array<char, 4096> buf{};
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
-    ASSERT_EQ(pclose(p), 0) << out;
+    const HostRun r = runShell("sh -c 'cd \"" + dir.path() + "\" && " + CADHOST_PATH + " --open " + SAMPLE_DIR +
+                               "/site.dxf --load " + AMBREL_PATH + " --script " + SAMPLE_DIR + "/system.scr' 2>&1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string& out = r.out;
     const std::string& d = dir.path();
     EXPECT_THAT(out, HasSubstr("(Sys_SearchPath 1 nil)\n(\"/usr\" \"/no/such/folder\")\n"));
     EXPECT_THAT(out, HasSubstr("(Sys_SearchPath 2 '(\"copies\" \"missing\"))\n(\"copies;\")\n"));

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cadhostrun.h"
 #include "base/wformat.h"
 #include "cadhost/lisp.h"
 #include "cadhost/modules.h"
@@ -28,13 +28,6 @@ using V = LispValue;
 V S(const std::wstring& s) { return V::fromString(s); }
 V I(int i) { return V::fromInt(i); }
 std::wstring Wide(const std::string& s) { return acFromUtf8(s); }
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class SystemFunctions : public HostSession {
 protected:
@@ -203,7 +196,7 @@ TEST_F(SystemFunctions, FilesAreCopiedAndEveryFailureIsTold) {
         } else {
             EXPECT_THAT(transcript(), HasSubstr(c.printed)) << acToUtf8(c.args[0].text);
         }
-        for (const auto& [file, text] : c.files) EXPECT_EQ(Contents(dir / file), text) << file;
+        for (const auto& [file, text] : c.files) EXPECT_EQ(fileText(dir / file), text) << file;
     }
     // One failed copy of several: the others are made, the answer is nil.
     clearTranscript();

@@ -1,31 +1,14 @@
 // End-to-end: cadhost drives the side menu with the Command.xml shipped beside the plug-in.
 #include <gmock/gmock.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "cadhostrun.h"
 
 namespace {
 
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
-
-struct HostRun {
-    std::string out;
-    int status = -1;
-};
-
-HostRun runCadhost(const std::string& args) {
-    const std::string cmd = std::string(CADHOST_PATH) + " " + args + " 2>&1";
-    HostRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 TEST(SideMenuThroughCadhost, TheSampleScriptSelectsRunsAndClosesTheMenu) {
     const HostRun r = runCadhost(std::string("--load ") + TERRAVALE_PATH + " --script " + SAMPLE_DIR + "/sidemenu.scr");

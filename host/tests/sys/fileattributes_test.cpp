@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "cadhostrun.h"
 #include "base/wformat.h"
 #include "cadhost/system.h"
 #include "tempfolder.h"
@@ -16,13 +16,6 @@ using namespace cadhost;
 namespace {
 
 std::wstring Wide(const std::string& s) { return acFromUtf8(s); }
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 mode_t Mode(const std::string& path) {
     struct stat st {};
@@ -93,7 +86,7 @@ TEST_F(FileAttributes, CopiesReplaceOnlyWhenAsked) {
         if (!c.ok) {
             EXPECT_EQ(GetLastError(), c.error) << c.to;
         }
-        EXPECT_EQ(Contents(dir / c.to), c.contents) << c.to;
+        EXPECT_EQ(fileText(dir / c.to), c.contents) << c.to;
     }
     EXPECT_EQ(GetFileAttributesW(Wide(dir / "copy.txt").c_str()), FILE_ATTRIBUTE_HIDDEN);
 
@@ -108,7 +101,7 @@ TEST_F(FileAttributes, CopiesReplaceOnlyWhenAsked) {
     failSysCall(SysCall::CopyFile, ERROR_DISK_FULL);
     EXPECT_FALSE(CopyFileW(source.c_str(), Wide(dir / "later.txt").c_str(), FALSE));
     EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
-    EXPECT_EQ(Contents(existing), "new");
+    EXPECT_EQ(fileText(existing), "new");
 }
 
 }  // namespace
