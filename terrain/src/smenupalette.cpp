@@ -1,5 +1,7 @@
 #include "smenupalette.h"
 
+#include <utility>
+
 #include "ap/docmanager.h"
 #include "base/wformat.h"
 #include "commands.h"
@@ -11,6 +13,17 @@ constexpr UINT kTreeId = 1001;
 constexpr UINT kDescriptionId = 1002;
 constexpr UINT kTreeImages = 102;  // arrow, empty, closed folder, open folder
 constexpr int kImageSelected = 0, kImageCommand = 1, kImageFolder = 2, kImageOpenFolder = 3;
+constexpr int kMargin = 7;
+constexpr int kDescriptionHeight = 67;
+constexpr int kGap = 3;  // between the tree and the description box
+
+// The tree fills the palette of WIDTH x HEIGHT above the description box.
+CRect treePlace(int width, int height) {
+    return CRect(kMargin, kMargin, width, height - kDescriptionHeight - kGap);
+}
+CRect descriptionPlace(int width, int height) {
+    return CRect(kMargin, height - kDescriptionHeight, width, height);
+}
 }  // namespace
 
 CSMenuPaletteSet* g_pSMenuPaletteSet = nullptr;
@@ -41,6 +54,7 @@ void CSMenuPaletteSet::GetMaximumSize(CSize& size) {
 IMPLEMENT_DYNAMIC(GxUiSMenuPalette, CAdUiPalette)
 BEGIN_MESSAGE_MAP(GxUiSMenuPalette, CAdUiPalette)
 ON_WM_CREATE()
+ON_WM_SIZE()
 ON_NOTIFY(TVN_GETDISPINFO, kTreeId, OnTreeGetDispInfo)
 ON_NOTIFY(NM_DBLCLK, kTreeId, OnTreeDblClick)
 ON_NOTIFY(TVN_SELCHANGED, kTreeId, OnTreeSelChanged)
@@ -69,10 +83,27 @@ void GxUiSMenuPalette::CCommandTree::OnDeleteItem(NMHDR* hdr, LRESULT* result) {
 
 int GxUiSMenuPalette::OnCreate(LPCREATESTRUCT cs) {
     if (CAdUiPalette::OnCreate(cs) == -1) return -1;
-    m_tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_SINGLEEXPAND, CRect(), this, kTreeId);
-    m_description.Create(L"", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(), this, kDescriptionId);
+    CRect window;
+    GetWindowRect(&window);
+    m_tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_SINGLEEXPAND, treePlace(window.Width(), window.Height()),
+                  this, kTreeId);
+    m_description.Create(L"", WS_CHILD | WS_VISIBLE | WS_BORDER, descriptionPlace(window.Width(), window.Height()),
+                         this, kDescriptionId);
+    m_description.SetFont(m_tree.GetFont(), TRUE);
     FillCommandTree();
     return 0;
+}
+
+void GxUiSMenuPalette::OnSize(UINT type, int cx, int cy) {
+    CAdUiPalette::OnSize(type, cx, cy);
+    CRect client;
+    GetClientRect(&client);
+    const int width = client.right, height = client.Height();
+    for (auto [control, place] : {std::pair<CHostWnd*, CRect>{&m_tree, treePlace(width, height)},
+                                  std::pair<CHostWnd*, CRect>{&m_description, descriptionPlace(width, height)}}) {
+        control->SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(), SWP_NOZORDER);
+        control->Invalidate();
+    }
 }
 
 void AddCommandTreeItems(CTreeCtrl& tree, HTREEITEM parent, const std::vector<CommandTreeNode>& nodes) {

@@ -46,6 +46,7 @@ public:
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnTreeGetDispInfo(NMHDR* hdr, LRESULT* result);
     afx_msg void OnTreeDblClick(NMHDR* hdr, LRESULT* result);
     afx_msg void OnTreeSelChanged(NMHDR* hdr, LRESULT* result);

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -128,6 +129,96 @@ TEST_F(SideMenu, UnloadingBeforeTheFirstRunTakesNoStep) {
     load(kMenu);
     EXPECT_TRUE(unloadModule(module));
     EXPECT_EQ(transcript(), L"");
+}
+
+TEST_F(SideMenu, ResizingIsHeldToTheSetsLimits) {
+    load(kMenu);
+    run("SMenu_T2\n<resize KVT 命令 320 450>\n");
+    ASSERT_EQ(paletteSets().size(), 1u);
+    EXPECT_EQ(paletteSets()[0].width, 320);
+    EXPECT_EQ(paletteSets()[0].height, 400);
+}
+
+// The layout in this process: the palette set made as SMenu_T2 makes it.
+class SideMenuLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startSession();
+        CreateSMenuPaletteSet(acedGetAcadFrame());
+        ASSERT_NE(g_pSMenuPaletteSet, nullptr);
+        palette = g_pSMenuPaletteSet->GetPalette(0);
+        ASSERT_NE(palette, nullptr);
+        for (CHostWnd* child : palette->hostChildren())
+            (child->GetDlgCtrlID() == 1001 ? tree : box) = child;
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(box, nullptr);
+    }
+    void TearDown() override {
+        DestroySMenuPaletteSet();
+        endSession();
+    }
+    // X, Y, width and height of CONTROL in the palette.
+    std::array<LONG, 4> place(const CHostWnd* control) const {
+        CRect r, p;
+        control->GetWindowRect(&r);
+        palette->GetWindowRect(&p);
+        return {r.left - p.left, r.top - p.top, r.Width(), r.Height()};
+    }
+    std::array<LONG, 2> paletteSize() const {
+        CRect c;
+        palette->GetClientRect(&c);
+        return {c.Width(), c.Height()};
+    }
+
+    CAdUiPalette* palette = nullptr;
+    CHostWnd* tree = nullptr;
+    CHostWnd* box = nullptr;
+};
+
+using Place = std::array<LONG, 4>;
+
+TEST_F(SideMenuLayout, FillsTheSetWithTheTreeAboveTheDescription) {
+    EXPECT_EQ(paletteSize(), (std::array<LONG, 2>{250, 500}));
+    EXPECT_EQ(place(tree), (Place{7, 7, 243, 423}));
+    EXPECT_EQ(place(box), (Place{7, 433, 243, 67}));
+}
+
+TEST_F(SideMenuLayout, FollowsThePalettesSize) {
+    const int before = tree->hostInvalidations() + box->hostInvalidations();
+    palette->MoveWindow(0, 0, 300, 350);
+    EXPECT_EQ(place(tree), (Place{7, 7, 293, 273}));
+    EXPECT_EQ(place(box), (Place{7, 283, 293, 67}));
+    EXPECT_EQ(tree->hostInvalidations() + box->hostInvalidations(), before + 2);
+}
+
+TEST_F(SideMenuLayout, DescriptionTakesTheTreesFont) {
+    ASSERT_NE(tree->GetFont(), nullptr);
+    EXPECT_EQ(box->GetFont(), tree->GetFont());
+}
+
+struct Resize {
+    int width, height;
+    std::array<LONG, 2> held;
+};
+
+class SideMenuResize : public SideMenuLayout, public ::testing::WithParamInterface<Resize> {};
+
+TEST_P(SideMenuResize, IsHeldToTheLimitsAndThePaletteFollows) {
+    ASSERT_TRUE(resizePaletteSet(L"KVT 命令", GetParam().width, GetParam().height));
+    const auto sets = paletteSets();
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ((std::array<LONG, 2>{sets[0].width, sets[0].height}), GetParam().held);
+    EXPECT_EQ(paletteSize(), GetParam().held);
+    EXPECT_EQ(place(box), (Place{7, GetParam().held[1] - 67, GetParam().held[0] - 7, 67}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SideMenuResize,
+                         ::testing::Values(Resize{300, 400, {300, 400}}, Resize{100, 100, {250, 400}},
+                                           Resize{1000, 1000, {400, 400}}, Resize{0, 450, {250, 400}}));
+
+TEST_F(SideMenuLayout, ResizingNoSuchSetFails) {
+    EXPECT_FALSE(resizePaletteSet(L"none", 300, 400));
+    EXPECT_FALSE(resizePaletteSet(L"KVT 命令", -1, 400));
 }
 
 struct BadMenu {

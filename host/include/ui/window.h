@@ -116,6 +116,8 @@ public:
     BOOL IsWindowEnabled() const;
     CWnd* SetFocus();
     void SetFont(CFont* font, BOOL redraw = TRUE);
+    // The font last set; null for the system font.
+    CFont* GetFont() const;
     CWnd* GetDlgItem(int id) const;
     void SetDlgItemText(int id, const wchar_t* text);
     // Runs MESSAGE through the window's message map (WM_COMMAND with the

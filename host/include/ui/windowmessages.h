@@ -14,6 +14,7 @@
 
 #define WM_CREATE 0x0001u
 #define WM_DESTROY 0x0002u
+#define WM_SIZE 0x0005u
 #define WM_NOTIFY 0x004Eu
 #define WM_CHAR 0x0102u
 #define WM_SYSCHAR 0x0106u
@@ -22,6 +23,11 @@
 #define WS_CHILD 0x40000000u
 #define WS_VISIBLE 0x10000000u
 #define WS_DLGFRAME 0x00400000u
+
+#define SIZE_RESTORED 0
+#define SWP_NOSIZE 0x0001u
+#define SWP_NOMOVE 0x0002u
+#define SWP_NOZORDER 0x0004u
 
 using COLORREF = DWORD;
 #define RGB(r, g, b) (static_cast<COLORREF>((r) | ((g) << 8) | ((b) << 16)))
@@ -74,6 +80,9 @@ AFX_PMSG hostMapHandler(F f) {
 #define ON_WM_DESTROY()                                                                                    \
     {HOST_TYPED_MESSAGE(WM_DESTROY), 0, 0, hostMapHandler(static_cast<void (CWnd::*)()>(&ThisClass::OnDestroy)), \
      nullptr},
+#define ON_WM_SIZE()                                                                                       \
+    {HOST_TYPED_MESSAGE(WM_SIZE), 0, 0,                                                                    \
+     hostMapHandler(static_cast<void (CWnd::*)(UINT, int, int)>(&ThisClass::OnSize)), nullptr},
 #define ON_NOTIFY(code, id, fn)                                                                            \
     {HOST_TYPED_MESSAGE(WM_NOTIFY), static_cast<UINT>(code), id,                                           \
      hostMapHandler(static_cast<void (CWnd::*)(NMHDR*, LRESULT*)>(&ThisClass::fn)), nullptr},
@@ -94,12 +103,26 @@ public:
     CWnd* GetParent() const { return parent_; }
     const std::vector<CHostWnd*>& hostChildren() const { return children_; }
 
+    // The rectangle is kept in the parent's client coordinates; a change of
+    // size sends WM_SIZE with the new client width and height.
+    BOOL MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    BOOL MoveWindow(const RECT& rect, BOOL repaint = TRUE);
+    // AFTER (the z-order) is not kept: the host has no overlapping windows.
+    BOOL SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT flags);
+    void GetClientRect(LPRECT rect) const;
+    // In screen coordinates: the parents' origins added up.
+    void GetWindowRect(LPRECT rect) const;
+    // The host draws nothing; it counts the requests.
+    void Invalidate(BOOL = TRUE) { ++invalidated_; }
+    int hostInvalidations() const { return invalidated_; }
+
     // Runs the window's handler of notification HDR (reflected: the
     // control's own); false when it has none.
     bool hostNotify(NMHDR& hdr, LRESULT& result, bool reflected);
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy() {}
+    afx_msg void OnSize(UINT, int, int) {}
 
 protected:
     // Creates the window: the host's state, then WM_CREATE through the map.
@@ -112,6 +135,8 @@ protected:
     std::vector<CHostWnd*> children_;
     bool created_ = false;
     bool visible_ = false;
+    CRect rect_;
+    int invalidated_ = 0;
 
 private:
     int hostOnCreate(CREATESTRUCT& cs);

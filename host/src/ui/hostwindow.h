@@ -18,6 +18,7 @@ struct HostWindow {
     DWORD style = 0;
     bool enabled = true;
     std::wstring font;
+    CFont* fontObject = nullptr;      // what SetFont was given
     std::vector<std::wstring> items;  // list box
     std::vector<char> selected;       // multiple-selection list box
     int current = -1;                 // list box: selected item (single) or caret (multiple)

@@ -31,7 +31,8 @@ BOOL CHostWnd::hostCreate(const wchar_t* windowClass, const wchar_t* text, DWORD
     if (auto* p = dynamic_cast<CHostWnd*>(parent)) p->children_.push_back(this);
     created_ = true;
     visible_ = (style & WS_VISIBLE) != 0;
-    CREATESTRUCT cs{text, style, CRect(rect.left, rect.top, rect.right, rect.bottom)};
+    rect_ = CRect(rect.left, rect.top, rect.right, rect.bottom);
+    CREATESTRUCT cs{text, style, rect_};
     if (hostOnCreate(cs) == -1) {
         DestroyWindow();
         return FALSE;
@@ -69,6 +70,46 @@ BOOL CHostWnd::ShowWindow(int show) {
 }
 
 int CHostWnd::OnCreate(LPCREATESTRUCT) { return 0; }
+
+BOOL CHostWnd::MoveWindow(int x, int y, int width, int height, BOOL) {
+    return SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER);
+}
+
+BOOL CHostWnd::MoveWindow(const RECT& rect, BOOL repaint) {
+    return MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, repaint);
+}
+
+BOOL CHostWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
+    if (!created_) return FALSE;
+    const CRect was = rect_;
+    if (!(flags & SWP_NOMOVE)) {
+        rect_.left = x;
+        rect_.top = y;
+    }
+    const LONG width = (flags & SWP_NOSIZE) ? was.Width() : std::max(cx, 0);
+    const LONG height = (flags & SWP_NOSIZE) ? was.Height() : std::max(cy, 0);
+    rect_.right = rect_.left + width;
+    rect_.bottom = rect_.top + height;
+    if (width == was.Width() && height == was.Height()) return TRUE;
+    if (const AFX_MSGMAP_ENTRY* e = hostEntry(WM_SIZE, 0, 0)) {
+        void (CWnd::*fn)(UINT, int, int) = nullptr;
+        std::memcpy(&fn, &e->pfn, sizeof fn);
+        (this->*fn)(SIZE_RESTORED, static_cast<int>(width), static_cast<int>(height));
+    }
+    return TRUE;
+}
+
+void CHostWnd::GetClientRect(LPRECT rect) const { *rect = CRect(0, 0, rect_.Width(), rect_.Height()); }
+
+void CHostWnd::GetWindowRect(LPRECT rect) const {
+    *rect = rect_;
+    for (auto* p = dynamic_cast<const CHostWnd*>(parent_); p; p = dynamic_cast<const CHostWnd*>(p->parent_)) {
+        rect->left += p->rect_.left;
+        rect->top += p->rect_.top;
+        rect->right += p->rect_.left;
+        rect->bottom += p->rect_.top;
+    }
+}
 
 const AFX_MSGMAP_ENTRY* CHostWnd::hostEntry(UINT message, UINT code, int id) const {
     const UINT typed = HOST_TYPED_MESSAGE(message);

@@ -1,6 +1,7 @@
 #include "ui/palette.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "cadhost/palettes.h"
 #include "cadhost/transcript.h"
@@ -21,7 +22,10 @@ BOOL CStatic::Create(const wchar_t* text, DWORD style, const RECT& rect, CWnd* p
 BOOL CAdUiPalette::Create(DWORD style, const wchar_t* name, CAdUiPaletteSet* set, DWORD) {
     name_ = name ? name : L"";
     set_ = set;
-    return hostCreate(L"AdUiPalette", name, style, CRect(), set, 0);
+    // A palette fills its set's client area.
+    CRect client;
+    if (set && set->isCreated()) set->GetClientRect(&client);
+    return hostCreate(L"AdUiPalette", name, style, client, set, 0);
 }
 
 BOOL CAdUiDockControlBar::RestoreControlBar(UINT bar, CRect*) {
@@ -140,6 +144,27 @@ std::wstring draw(CAdUiPaletteSet& set) {
 
 std::wstring idText(int id) { return std::to_wstring(id); }
 
+// The user drags the set's edge: the size is held to the set's limits (a
+// limit of 0 holds nothing) and its palettes follow.
+void resize(CAdUiPaletteSet& set, int width, int height) {
+    CSize least, most;
+    set.GetMinimumSize(least);
+    set.GetMaximumSize(most);
+    if (most.cx > 0) width = std::min(width, static_cast<int>(most.cx));
+    if (most.cy > 0) height = std::min(height, static_cast<int>(most.cy));
+    width = std::max(width, static_cast<int>(least.cx));
+    height = std::max(height, static_cast<int>(least.cy));
+    set.SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    CRect client;
+    set.GetClientRect(&client);
+    for (int i = 0; i < set.GetPaletteCount(); ++i) set.GetPalette(i)->MoveWindow(client);
+}
+
+CAdUiPaletteSet* titled(const std::vector<CAdUiPaletteSet*>& sets, const std::wstring& name) {
+    const auto at = std::find_if(sets.begin(), sets.end(), [&](CAdUiPaletteSet* s) { return title(*s) == name; });
+    return at == sets.end() ? nullptr : *at;
+}
+
 }  // namespace
 
 CMDIFrameWnd* acedGetAcadFrame() {
@@ -216,6 +241,28 @@ bool actOnPalettes(const std::wstring& line, std::wstring& why) {
         acedGetAcadFrame()->ShowControlBar(set, FALSE, FALSE);
         return true;
     }
+    if (verb == L"resize") {
+        // "<resize TITLE WIDTH HEIGHT>"; the title may hold spaces.
+        std::wistringstream sizes;
+        const size_t h = rest.rfind(L' ');
+        const size_t w = h == std::wstring::npos || h == 0 ? std::wstring::npos : rest.rfind(L' ', h - 1);
+        int width = 0, height = 0;
+        if (w != std::wstring::npos) {
+            sizes.str(rest.substr(w + 1));
+            sizes >> width >> height;
+        }
+        if (w == std::wstring::npos || sizes.fail() || !sizes.eof() || width < 0 || height < 0) {
+            why = L"\"" + line + L"\": give a palette set's title, a width and a height";
+            return false;
+        }
+        CAdUiPaletteSet* set = titled(shown, rest.substr(0, w));
+        if (!set) {
+            why = L"no palette set \"" + rest.substr(0, w) + L"\" is open";
+            return false;
+        }
+        resize(*set, width, height);
+        return true;
+    }
     if (verb != L"select" && verb != L"double-click" && verb != L"expand") {
         why = L"\"" + line + L"\" is no palette action";
         return false;
@@ -266,10 +313,21 @@ std::vector<PaletteSetState> paletteSets() {
         st.visible = s->isVisible();
         st.floating = s->IsFloating();
         st.opacity = s->GetOpacity();
+        CRect r;
+        s->GetWindowRect(&r);
+        st.width = r.Width();
+        st.height = r.Height();
         st.drawing = draw(*s);
         out.push_back(std::move(st));
     }
     return out;
+}
+
+bool resizePaletteSet(const std::wstring& title, int width, int height) {
+    CAdUiPaletteSet* set = titled(modeless().sets, title);
+    if (!set || !set->isCreated() || width < 0 || height < 0) return false;
+    resize(*set, width, height);
+    return true;
 }
 
 const std::wstring& commandLineCharacters() { return commandLine().received; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/controls.h"
 #include "ui/hostwindow.h"
 
 struct TreeItemNode {
@@ -19,6 +20,15 @@ IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 namespace {
 bool isSpecial(HTREEITEM item) {
     return item == TVI_ROOT || item == TVI_FIRST || item == TVI_LAST;
+}
+
+// The font a tree control starts with, as the system's controls do.
+CFont* guiFont() {
+    static CFont font;
+    if (!font.created())
+        font.CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                         DEFAULT_QUALITY, FF_SWISS, L"MS Shell Dlg");
+    return &font;
 }
 
 void collapseAll(std::vector<std::unique_ptr<TreeItemNode>>& nodes) {
@@ -53,6 +63,7 @@ CTreeCtrl::~CTreeCtrl() {
 
 BOOL CTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     if (!hostCreate(L"SysTreeView32", L"", style, rect, parent, id)) return FALSE;
+    SetFont(guiFont(), FALSE);
     PreSubclassWindow();
     return TRUE;
 }

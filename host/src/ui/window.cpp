@@ -35,8 +35,12 @@ CWnd* CWnd::SetFocus() {
 }
 
 void CWnd::SetFont(CFont* font, BOOL) {
-    if (wnd_ && font && font->created()) wnd_->font = font->faceName().str();
+    if (!wnd_ || !font || !font->created()) return;
+    wnd_->font = font->faceName().str();
+    wnd_->fontObject = font;
 }
+
+CFont* CWnd::GetFont() const { return wnd_ ? wnd_->fontObject : nullptr; }
 
 CWnd* CWnd::GetDlgItem(int id) const {
     auto* self = dynamic_cast<const CDialog*>(this);

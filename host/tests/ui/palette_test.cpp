@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+
 #include "base/wformat.h"
 #include "cadhost/commands.h"
 #include "cadhost/palettes.h"
@@ -98,8 +100,35 @@ TEST_F(Palettes, ActionsThatCannotBeDoneStopTheScript) {
     EXPECT_THAT(run(L"<select 9 A>\n", false), HasSubstr("; error: no open palette has a tree control 9"));
     EXPECT_THAT(run(L"<type 7 A>\n", false), HasSubstr("; error: \"<type 7 A>\" is no palette action"));
     EXPECT_THAT(run(L"<close Other>\n", false), HasSubstr("; error: no palette set \"Other\" is open"));
+    EXPECT_THAT(run(L"<resize Other 10 10>\n", false), HasSubstr("; error: no palette set \"Other\" is open"));
+    for (const wchar_t* bad : {L"<resize Set 10>\n", L"<resize Set 10 x>\n", L"<resize Set -1 10>\n", L"<resize 10 10>\n"})
+        EXPECT_THAT(run(bad, false), HasSubstr("give a palette set's title, a width and a height")) << acToUtf8(bad);
     EXPECT_THAT(run(L"<close Set>\n"), HasSubstr("[Set] closed"));
     EXPECT_THAT(run(L"<select 7 A>\n", false), HasSubstr("no dialog or palette is open"));
+}
+
+TEST_F(Palettes, APaletteFillsItsSetAndFollowsItsSize) {
+    CRect r;
+    palette->GetWindowRect(&r);
+    EXPECT_EQ((std::array<LONG, 4>{r.left, r.top, r.right, r.bottom}), (std::array<LONG, 4>{0, 0, 200, 300}));
+    run(L"<resize Set 120 80>\n");  // a set without limits takes any size
+    EXPECT_EQ(paletteSets()[0].width, 120);
+    EXPECT_EQ(paletteSets()[0].height, 80);
+    palette->GetClientRect(&r);
+    EXPECT_EQ((std::array<LONG, 4>{r.left, r.top, r.right, r.bottom}), (std::array<LONG, 4>{0, 0, 120, 80}));
+}
+
+TEST_F(Palettes, AChildsWindowRectangleIsOnTheScreen) {
+    set.SetWindowPos(nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    palette->tree.SetWindowPos(nullptr, 5, 6, 50, 60, SWP_NOZORDER);
+    palette->text.SetWindowPos(nullptr, 9, 9, 70, 20, SWP_NOMOVE | SWP_NOZORDER);
+    CRect r;
+    palette->tree.GetWindowRect(&r);
+    EXPECT_EQ((std::array<LONG, 4>{r.left, r.top, r.right, r.bottom}), (std::array<LONG, 4>{35, 46, 85, 106}));
+    palette->text.GetWindowRect(&r);
+    EXPECT_EQ((std::array<LONG, 4>{r.left, r.top, r.right, r.bottom}), (std::array<LONG, 4>{30, 40, 100, 60}));
+    EXPECT_EQ(set.GetPalette(0)->GetFont(), nullptr);
+    EXPECT_NE(palette->tree.GetFont(), nullptr);
 }
 
 TEST_F(Palettes, DestroyingTheSetDeletesEveryItemChildrenFirst) {
