@@ -10,37 +10,9 @@
 #include "cadhost/modules.h"
 #include "cadhost/session.h"
 #include "cadhost/view.h"
-#include "db/blocktablerecord.h"
-#include "db/circle.h"
-#include "db/database.h"
-#include "db/symboltables.h"
-#include "survey.h"
+#include "largesite.h"
 
 namespace {
-
-// Spot heights as circles on the layer TERRAIN.
-void DrawTerrain(int count) {
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbLayerTable* layers = nullptr;
-    db->getLayerTable(layers, AcDb::kForWrite);
-    auto* terrain = new AcDbLayerTableRecord;
-    terrain->setName(L"TERRAIN");
-    AcDbObjectId layer;
-    layers->add(layer, terrain);
-    terrain->close();
-    layers->close();
-    AcDbBlockTableRecord* space = nullptr;
-    acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
-    const bench::Survey survey = bench::MakeSurvey(count);
-    for (int i = 0; i < count; ++i) {
-        auto* c = new AcDbCircle(AcGePoint3d(survey.xy[2 * i], survey.xy[2 * i + 1], survey.z[i]), AcGeVector3d::kZAxis,
-                                 0.1);
-        c->setLayer(layer);
-        space->appendAcDbEntity(c);
-        c->close();
-    }
-    space->close();
-}
 
 void BM_GetZ(benchmark::State& state) {
     cadhost::startSession();
@@ -50,8 +22,8 @@ void BM_GetZ(benchmark::State& state) {
         return;
     }
     const int terrainPoints = static_cast<int>(state.range(0));
-    DrawTerrain(terrainPoints);
     const bench::Survey survey = bench::MakeSurvey(terrainPoints);
+    bench::drawSpotHeights(survey);
     const double x0 = bench::kOriginX, y0 = bench::kOriginY, side = survey.side;
     cadhost::showView(x0 + side / 2, y0 + side / 2, side * 1.1, side * 1.1);
     std::wstring call = L"(GetZ '(";

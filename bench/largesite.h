@@ -1,13 +1,15 @@
 #pragma once
-// The large drawing of the drawing benchmarks: contour-like polylines,
-// spot-height circles with their labels, and lines on a 1 km by 800 m sheet
-// far from the origin.
+// The drawings of the drawing benchmarks: the large sheet of contour-like
+// polylines, spot-height circles with their labels and lines on a 1 km by
+// 800 m sheet far from the origin; a survey's spot heights as circles.
 #include "db/blocktablerecord.h"
 #include "db/circle.h"
 #include "db/database.h"
 #include "db/line.h"
 #include "db/polyline.h"
+#include "db/symboltables.h"
 #include "db/text.h"
+#include "survey.h"
 
 namespace bench {
 
@@ -36,4 +38,28 @@ inline void drawLargeSite(int n) {
     }
     space->close();
 }
+// The spot heights of SURVEY as circles on a new layer TERRAIN, in the
+// current space of the current document.
+inline void drawSpotHeights(const Survey& survey) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbLayerTable* layers = nullptr;
+    db->getLayerTable(layers, AcDb::kForWrite);
+    auto* terrain = new AcDbLayerTableRecord;
+    terrain->setName(L"TERRAIN");
+    AcDbObjectId layer;
+    layers->add(layer, terrain);
+    terrain->close();
+    layers->close();
+    AcDbBlockTableRecord* space = nullptr;
+    acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
+    for (size_t i = 0; i < survey.z.size(); ++i) {
+        auto* c = new AcDbCircle(AcGePoint3d(survey.xy[2 * i], survey.xy[2 * i + 1], survey.z[i]), AcGeVector3d::kZAxis,
+                                 0.1);
+        c->setLayer(layer);
+        space->appendAcDbEntity(c);
+        c->close();
+    }
+    space->close();
+}
+
 }  // namespace bench

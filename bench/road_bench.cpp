@@ -34,7 +34,7 @@
 #include "demparser.h"
 #include "dtmsource.h"
 #include "selectsetpacker.h"
-#include "survey.h"
+#include "largesite.h"
 #include "triangulate.h"
 
 extern char** environ;
@@ -57,25 +57,7 @@ bool SaveSurveyDrawing(const bench::Survey& survey) {
     const pid_t child = ::fork();
     if (child == 0) {
         cadhost::startSession();
-        AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-        AcDbLayerTable* layers = nullptr;
-        db->getLayerTable(layers, AcDb::kForWrite);
-        auto* terrain = new AcDbLayerTableRecord;
-        terrain->setName(L"TERRAIN");
-        AcDbObjectId layer;
-        layers->add(layer, terrain);
-        terrain->close();
-        layers->close();
-        AcDbBlockTableRecord* space = nullptr;
-        acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
-        for (int i = 0; i < kPoints; ++i) {
-            auto* c = new AcDbCircle(AcGePoint3d(survey.xy[2 * i], survey.xy[2 * i + 1], survey.z[i]),
-                                     AcGeVector3d::kZAxis, 0.1);
-            c->setLayer(layer);
-            space->appendAcDbEntity(c);
-            c->close();
-        }
-        space->close();
+        bench::drawSpotHeights(survey);
         const double half = survey.side / 2;
         cadhost::showView(bench::kOriginX + half, bench::kOriginY + half, survey.side * 1.1, survey.side * 1.1);
         std::wstring error;
