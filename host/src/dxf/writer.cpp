@@ -24,6 +24,7 @@
 #include "dxf/dxfpairs.h"
 #include "dxf/entitykinds.h"
 #include "dxf/records.h"
+#include "ed/viewwindow.h"
 
 namespace cadhost::dxf {
 namespace {
@@ -271,12 +272,11 @@ private:
         const ACHAR* name = nullptr;
         vport->getName(name);
         if (foldCase(name) == L"*ACTIVE") {
-            const SysVarValue* center = sysvars_.find(L"VIEWCTR");
-            const SysVarValue* screen = sysvars_.find(L"SCREENSIZE");
-            cx = center->point[0];
-            cy = center->point[1];
-            height = sysvars_.find(L"VIEWSIZE")->real;
-            aspect = screen->point[1] > 0.0 ? screen->point[0] / screen->point[1] : 1.0;
+            const ViewChange view = viewOf(sysvars_);
+            cx = view.centerX;
+            cy = view.centerY;
+            height = view.height;
+            if (!screenAspect(sysvars_, aspect)) aspect = 1.0;
         }
         real(12, cx);
         real(22, cy);
