@@ -900,8 +900,8 @@ private:
         auto e = std::make_unique<AcDbSpline>();
         const bool rational = flags & SplineFlags::kRational;
         if (!controls.isEmpty() &&
-            e->setNurbsData(degree, rational, flags & SplineFlags::kClosed, flags & SplineFlags::kPeriodic, controls, knots, rational ? weights : AcGeDoubleArray(),
-                            controlTol, knotTol) != Acad::eOk)
+            e->setNurbsData(degree, rational, flags & SplineFlags::kClosed, flags & SplineFlags::kPeriodic, controls,
+                            knots, rational ? weights : AcGeDoubleArray(), controlTol, knotTol) != Acad::eOk)
             return nullptr;  // kept as read
         if (!fits.isEmpty())
             e->setFitData(fits, degree, fitTol, hasStart ? start.vector() : AcGeVector3d(),
