@@ -107,14 +107,14 @@ enum class Outcome { Value, Keyword, Refused };
 // The shared dialogue of the numeric and point calls: PARSE turns a typed
 // text into a value and returns an empty message, or returns why it refused.
 template <typename Parse>
-int readValue(const ACHAR* prompt, const std::wstring& requires, Parse parse) {
+int readValue(const ACHAR* prompt, const std::wstring& requirement, Parse parse) {
     const InputControl control = takeControl();
     for (;;) {
         cadhost::Answer a = ask(prompt, control);
         if (a.kind == cadhost::Answer::Kind::Esc) return RTCAN;
         if (a.kind == cadhost::Answer::Kind::Enter) {
             if (!(control.bits & 1)) return RTNONE;
-            print(L"\n" + requires);
+            print(L"\n" + requirement);
             continue;
         }
         std::wstring why;
@@ -127,7 +127,7 @@ int readValue(const ACHAR* prompt, const std::wstring& requires, Parse parse) {
             lastKeyword = a.text;
             return RTKWORD;
         }
-        print(L"\n" + (why.empty() ? requires + (control.keywords.empty() ? L"" : L" or option keyword") + L"."
+        print(L"\n" + (why.empty() ? requirement + (control.keywords.empty() ? L"" : L" or option keyword") + L"."
                                    : why));
     }
 }
