@@ -113,7 +113,7 @@ int readValue(const ACHAR* prompt, const std::wstring& requirement, Parse parse)
         cadhost::Answer a = ask(prompt, control);
         if (a.kind == cadhost::Answer::Kind::Esc) return RTCAN;
         if (a.kind == cadhost::Answer::Kind::Enter) {
-            if (!(control.bits & 1)) return RTNONE;
+            if (!(control.bits & RSG_NONULL)) return RTNONE;
             print(L"\n" + requirement);
             continue;
         }
@@ -123,7 +123,7 @@ int readValue(const ACHAR* prompt, const std::wstring& requirement, Parse parse)
             lastKeyword = k->global;
             return RTKWORD;
         }
-        if (control.bits & 128) {  // arbitrary input
+        if (control.bits & RSG_OTHER) {
             lastKeyword = a.text;
             return RTKWORD;
         }
@@ -133,8 +133,8 @@ int readValue(const ACHAR* prompt, const std::wstring& requirement, Parse parse)
 }
 
 bool signAllowed(double v, int bits, std::wstring& why) {
-    if ((bits & 2) && v == 0) { why = L"Value must be nonzero."; return false; }
-    if ((bits & 4) && v < 0) { why = L"Value must be positive."; return false; }
+    if ((bits & RSG_NOZERO) && v == 0) { why = L"Value must be nonzero."; return false; }
+    if ((bits & RSG_NONEG) && v < 0) { why = L"Value must be positive."; return false; }
     return true;
 }
 
@@ -209,7 +209,7 @@ int acedGetKword(const ACHAR* prompt, ACHAR* result, size_t bufLen) {
         cadhost::Answer a = ask(prompt, control);
         if (a.kind == cadhost::Answer::Kind::Esc) return RTCAN;
         if (a.kind == cadhost::Answer::Kind::Enter) {
-            if (!(control.bits & 1)) {
+            if (!(control.bits & RSG_NONULL)) {
                 copyOut(L"", result, bufLen);
                 return RTNONE;
             }
@@ -249,7 +249,7 @@ int pickPoint(const ACHAR* prompt, ads_point point) {
         cadhost::Answer a = ask(prompt, control);
         if (a.kind == cadhost::Answer::Kind::Esc) return RTCAN;
         if (a.kind == cadhost::Answer::Kind::Enter) {
-            setErrno(52);
+            setErrno(OL_ENTSELNULL);
             return RTERROR;
         }
         cadhost::CmdToken t;
@@ -282,7 +282,7 @@ int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point point) {
     if (rc != RTNORM) return rc;
     auto id = entityAt(point);
     if (!id || acdbGetAdsName(entity, *id) != Acad::eOk) {
-        setErrno(7);
+        setErrno(OL_ENTSELPICK);
         return RTERROR;
     }
     return RTNORM;
@@ -298,7 +298,7 @@ int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point point, int pick
     }
     auto id = entityAt(point);
     if (!id) {
-        setErrno(7);
+        setErrno(OL_ENTSELPICK);
         return RTERROR;
     }
     AcGeMatrix3d toWorld;
