@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <string>
 
 #include "cadhost/drawings.h"
@@ -67,7 +68,7 @@ TEST(CadhostCurves, TheSampleScriptAnswersAndItsNewCurvesAreSaved) {
     EXPECT_EQ(kinds[L"AcDbPolyline"], 2 + 4 + 1 + 2 + 1 + 1);
     EXPECT_EQ(kinds[L"AcDb2dPolyline"], 1);
     EXPECT_EQ(kinds[L"AcDbSpline"], 2);
-    EXPECT_NEAR(piecesLength, 40 + 20 * M_PI + 40, 1e-6);
+    EXPECT_NEAR(piecesLength, 40 + 20 * std::numbers::pi + 40, 1e-6);
     cadhost::endSession();
     std::remove(saved.c_str());
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ protected:
         ASSERT_NE(cadhost::loadModule(AMBREL_PATH, error), nullptr);
         // Every kind of curve, each under a variable of its own.
         name(L"LN", add(new AcDbLine({0, 0, 0}, {3, 4, 0})));
-        name(L"ARC", add(new AcDbArc({10, 0, 0}, 2.0, 0.0, M_PI / 2)));
+        name(L"ARC", add(new AcDbArc({10, 0, 0}, 2.0, 0.0, std::numbers::pi / 2)));
         name(L"CIR", add(new AcDbCircle({20, 0, 0}, AcGeVector3d::kZAxis, 1.0)));
         auto* lw = new AcDbPolyline;
         lw->addVertexAt(0, {0, 10}, 0.0, 0.5, 1.0);

@@ -1,6 +1,8 @@
 // The curve query functions called as AutoLISP programs call them, on every
 // kind of curve: answers checked against the geometry worked out here, and
 // wrong calls answering nil without a trace.
+#include <numbers>
+
 #include "curvefixture.h"
 
 using namespace cadhost;
@@ -40,9 +42,9 @@ TEST_F(CurveFunctions, DistancesAlongEveryKindOfCurve) {
         double dist;
     } cases[] = {
         {L"LN", {1.5, 2, 0}, 2.5},
-        {L"ARC", {10 + std::sqrt(2.0), std::sqrt(2.0), 0}, M_PI / 2},
-        {L"CIR", {20, 1, 0}, M_PI / 2},
-        {L"LW", {6, 12, 5}, 4 + M_PI},
+        {L"ARC", {10 + std::sqrt(2.0), std::sqrt(2.0), 0}, std::numbers::pi / 2},
+        {L"CIR", {20, 1, 0}, std::numbers::pi / 2},
+        {L"LW", {6, 12, 5}, 4 + std::numbers::pi},
         {L"P2D", {6, 24, 2}, 10},
         {L"P3D", {1.5, 32, 6}, 6.5},
         {L"SPL", {2, 42, 0}, QuadraticLength(p0, p1, p2) / 2},

@@ -2,6 +2,7 @@
 // calls whose answers are worked out here, mesh grids checked line by line,
 // and wrong calls answering nil.
 #include <algorithm>
+#include <numbers>
 #include <set>
 #include <utility>
 
@@ -22,8 +23,8 @@ protected:
         name(L"BOW", add(polyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true)));
         // A half circle below its diameter, of two quarter arcs, far from the origin.
         auto* half = polyline({{kFarX, kFarY}, {kFarX + 1, kFarY - 1}, {kFarX + 2, kFarY}}, true);
-        half->setBulgeAt(0, std::tan(M_PI / 8));
-        half->setBulgeAt(1, std::tan(M_PI / 8));
+        half->setBulgeAt(0, std::tan(std::numbers::pi / 8));
+        half->setBulgeAt(1, std::tan(std::numbers::pi / 8));
         name(L"HALF", add(half));
         // The same half circle as one arc: two vertices make no centroid.
         auto* arc = polyline({{0, 0}, {2, 0}}, true);
@@ -118,8 +119,8 @@ TEST_F(LibraryGeometry, CentroidsOfPolygonsAndCurves) {
     // The half circle: area pi/2, centroid 4r/(3 pi) below the diameter's middle.
     const LispValue half = eval(L"(Geo_Centroid HALF)");
     ASSERT_EQ(half.items.size(), 2u);
-    EXPECT_TRUE(Near(Point(half.items[0]), {kFarX + 1, kFarY - 4.0 / (3.0 * M_PI), 0}, 1e-8));
-    EXPECT_NEAR(Real(half.items[1]), M_PI / 2, 1e-9);
+    EXPECT_TRUE(Near(Point(half.items[0]), {kFarX + 1, kFarY - 4.0 / (3.0 * std::numbers::pi), 0}, 1e-8));
+    EXPECT_NEAR(Real(half.items[1]), std::numbers::pi / 2, 1e-9);
 }
 
 // The mesh lines the answer's selection set holds, as (start, end) pairs.

@@ -1,5 +1,7 @@
 // Cur_TRDWG over a drawing with an entity of every kind the trim meets, in
 // every mode: nothing lost, nothing twice, every curve on one side.
+#include <numbers>
+
 #include "cadhost/commands.h"
 #include "cadhost/view.h"
 #include "curvefixture.h"
@@ -75,7 +77,7 @@ protected:
         block->close();
         table->close();
         auto* reference = new AcDbBlockReference({10, 40, 0}, blockId);
-        reference->setRotation(M_PI / 2);  // (0,-4) goes to (4,0): the lines run along +x from x 10
+        reference->setRotation(std::numbers::pi / 2);  // (0,-4) goes to (4,0): the lines run along +x from x 10
         reference->setScaleFactors(AcGeScale3d(1.5, 1.5, 1.0));
         add(reference);
         // A group of two lines, both inside.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "db/blockreference.h"
 #include "db/blocktablerecord.h"
@@ -124,7 +125,7 @@ protected:
         block->close();
         table->close();
         auto* reference = new AcDbBlockReference({8, 8, 0}, blockId);
-        reference->setRotation(M_PI / 2);
+        reference->setRotation(std::numbers::pi / 2);
         reference->setScaleFactors(AcGeScale3d(2.0));
         auto* label = new AcDbAttribute;
         label->setPosition({8.5, 8, 0});

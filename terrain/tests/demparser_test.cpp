@@ -25,6 +25,7 @@
 #include "drawingsession.h"
 #include "dtmsource.h"
 #include "ed/selset.h"
+#include "terrainstatus.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -451,9 +452,9 @@ TEST_F(Parser, ModelsThatCannotBeBuilt) {
     GxDemParser_KVT parser;
     GxDem model;
     const Ids stacked{add(Circle(1, 1, 1)), add(Circle(1, 1, 2)), add(Circle(1, 1, 3))};
-    EXPECT_EQ(parser.BuildDem(Array(stacked), model), 2);
+    EXPECT_EQ(parser.BuildDem(Array(stacked), model), kNoModel);
     EXPECT_EQ(model.numberoftriangles, 0);
-    EXPECT_EQ(parser.BuildDem(AcDbObjectIdArray(), model), 2);
+    EXPECT_EQ(parser.BuildDem(AcDbObjectIdArray(), model), kNoModel);
 
     // Entities that do not open are passed over.
     Ids ids{add(Circle(0, 0, 1)), add(Circle(10, 0, 2)), add(Circle(0, 10, 3))};
@@ -462,10 +463,10 @@ TEST_F(Parser, ModelsThatCannotBeBuilt) {
     ASSERT_EQ(acdbOpenObject(entity, erased, AcDb::kForWrite), Acad::eOk);
     entity->erase();
     entity->close();
-    EXPECT_EQ(parser.BuildDem(Array(ids), model), 2);
+    EXPECT_EQ(parser.BuildDem(Array(ids), model), kNoModel);
     ids.back() = add(Circle(0, 10, 3));
     cadhost::failOpen(ids.front(), Acad::eWasOpenForWrite);
-    EXPECT_EQ(parser.BuildDem(Array(ids), model), 2);
+    EXPECT_EQ(parser.BuildDem(Array(ids), model), kNoModel);
     cadhost::clearDatabaseFaults();
     EXPECT_EQ(parser.BuildDem(Array(ids), model), 0);
     EXPECT_EQ(model.numberoftriangles, 1);
@@ -516,7 +517,7 @@ TEST_F(Parser, BuildsFromTheTerrainInAndAcrossAPolygon) {
 
     AcGePoint2dArray empty;
     for (const AcGePoint2d& p : {AcGePoint2d(100, 100), AcGePoint2d(110, 100), AcGePoint2d(110, 110)}) empty.append(p);
-    EXPECT_EQ(parser.BuildDemInPolygon(empty, model, nullptr), 2);
+    EXPECT_EQ(parser.BuildDemInPolygon(empty, model, nullptr), kNoModel);
 }
 
 // ---- elevation labels ----

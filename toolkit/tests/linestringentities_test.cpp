@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "cadhost/database.h"
@@ -242,7 +243,7 @@ TEST_F(LineStringEntities, ReadsLinesAndArcs) {
     EXPECT_EQ(line3d.SetFromEntity(&sloped), Acad::eOk);
     EXPECT_EQ(line3d.ZValues(), AcGeDoubleArray({1, 2}));
 
-    const AcDbArc arc({0, 0, 2}, 1.0, 0.0, 3.14159265358979323846);
+    const AcDbArc arc({0, 0, 2}, 1.0, 0.0, std::numbers::pi);
     EXPECT_EQ(contour.SetFromEntity(&arc), Acad::eNotThatKindOfClass);
     EXPECT_EQ(contour.VertexCount(), 0);
     EXPECT_EQ(line3d.SetFromEntity(&arc), Acad::eNotThatKindOfClass);

@@ -107,14 +107,14 @@ enum class Outcome { Value, Keyword, Refused };
 // The shared dialogue of the numeric and point calls: PARSE turns a typed
 // text into a value and returns an empty message, or returns why it refused.
 template <typename Parse>
-int readValue(const ACHAR* prompt, const std::wstring& requires, Parse parse) {
+int readValue(const ACHAR* prompt, const std::wstring& requirement, Parse parse) {
     const InputControl control = takeControl();
     for (;;) {
         cadhost::Answer a = ask(prompt, control);
         if (a.kind == cadhost::Answer::Kind::Esc) return RTCAN;
         if (a.kind == cadhost::Answer::Kind::Enter) {
-            if (!(control.bits & 1)) return RTNONE;
-            print(L"\n" + requires);
+            if (!(control.bits & RSG_NONULL)) return RTNONE;
+            print(L"\n" + requirement);
             continue;
         }
         std::wstring why;
@@ -123,18 +123,18 @@ int readValue(const ACHAR* prompt, const std::wstring& requires, Parse parse) {
             lastKeyword = k->global;
             return RTKWORD;
         }
-        if (control.bits & 128) {  // arbitrary input
+        if (control.bits & RSG_OTHER) {
             lastKeyword = a.text;
             return RTKWORD;
         }
-        print(L"\n" + (why.empty() ? requires + (control.keywords.empty() ? L"" : L" or option keyword") + L"."
+        print(L"\n" + (why.empty() ? requirement + (control.keywords.empty() ? L"" : L" or option keyword") + L"."
                                    : why));
     }
 }
 
 bool signAllowed(double v, int bits, std::wstring& why) {
-    if ((bits & 2) && v == 0) { why = L"Value must be nonzero."; return false; }
-    if ((bits & 4) && v < 0) { why = L"Value must be positive."; return false; }
+    if ((bits & RSG_NOZERO) && v == 0) { why = L"Value must be nonzero."; return false; }
+    if ((bits & RSG_NONEG) && v < 0) { why = L"Value must be positive."; return false; }
     return true;
 }
 
@@ -210,7 +210,7 @@ int acedGetKword(const ACHAR* prompt, ACHAR* result, size_t bufLen) {
         cadhost::Answer a = ask(prompt, control);
         if (a.kind == cadhost::Answer::Kind::Esc) return RTCAN;
         if (a.kind == cadhost::Answer::Kind::Enter) {
-            if (!(control.bits & 1)) {
+            if (!(control.bits & RSG_NONULL)) {
                 copyOut(L"", result, bufLen);
                 return RTNONE;
             }
@@ -247,7 +247,7 @@ int pickPoint(const ACHAR* prompt, ads_point point) {
         cadhost::Answer a = ask(prompt, control);
         if (a.kind == cadhost::Answer::Kind::Esc) return RTCAN;
         if (a.kind == cadhost::Answer::Kind::Enter) {
-            setErrno(52);
+            setErrno(OL_ENTSELNULL);
             return RTERROR;
         }
         cadhost::CmdToken t;
@@ -280,7 +280,7 @@ int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point point) {
     if (rc != RTNORM) return rc;
     auto id = entityAt(point);
     if (!id || acdbGetAdsName(entity, *id) != Acad::eOk) {
-        setErrno(7);
+        setErrno(OL_ENTSELPICK);
         return RTERROR;
     }
     return RTNORM;
@@ -296,7 +296,7 @@ int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point point, int pick
     }
     auto id = entityAt(point);
     if (!id) {
-        setErrno(7);
+        setErrno(OL_ENTSELPICK);
         return RTERROR;
     }
     AcGeMatrix3d toWorld;

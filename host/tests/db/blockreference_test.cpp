@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numbers>
 
 #include "ap/hostdocument.h"
 #include "cadhost/documents.h"
@@ -47,7 +48,7 @@ TEST_F(ScaledBlocks, TheScaleTakesPartInTransformExtentsExplodeAndIntersections)
     AcDbBlockReference ref({10, 0, 0}, addMark());
     EXPECT_EQ(ref.scaleFactors(), AcGeScale3d(1.0));
     ASSERT_EQ(ref.setScaleFactors(AcGeScale3d(2.0)), Acad::eOk);
-    ref.setRotation(M_PI / 2);
+    ref.setRotation(std::numbers::pi / 2);
     // The block's (3, 0) lies 2 from its origin: scaled to 4, turned to +y.
     EXPECT_TRUE(near(ref.blockTransform() * AcGePoint3d(3, 0, 0), AcGePoint3d(10, 4, 0)));
 

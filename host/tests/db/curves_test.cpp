@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -68,14 +69,14 @@ struct CurveCase {
 std::vector<CurveCase> curveCases() {
     return {
         {"line", [] { return new AcDbLine({0, 0, 0}, {3, 4, 0}); }, 0, 5, {0, 0, 0}, {3, 4, 0}, 5, 2.5, {1.5, 2, 0}},
-        {"quarter arc", [] { return new AcDbArc({0, 0, 0}, 2, 0, M_PI / 2); }, 0, M_PI / 2, {2, 0, 0}, {0, 2, 0},
-         M_PI, M_PI / 4, {std::sqrt(2.0), std::sqrt(2.0), 0}},
-        {"arc across angle zero", [] { return new AcDbArc({0, 0, 0}, 1, 3 * M_PI / 2, M_PI / 2); }, 3 * M_PI / 2,
-         5 * M_PI / 2, {0, -1, 0}, {0, 1, 0}, M_PI, 2 * M_PI, {1, 0, 0}},
-        {"circle", [] { return new AcDbCircle({1, 1, 0}, AcGeVector3d::kZAxis, 1); }, 0, 2 * M_PI, {2, 1, 0},
-         {2, 1, 0}, 2 * M_PI, M_PI, {0, 1, 0}},
+        {"quarter arc", [] { return new AcDbArc({0, 0, 0}, 2, 0, std::numbers::pi / 2); }, 0, std::numbers::pi / 2, {2, 0, 0}, {0, 2, 0},
+         std::numbers::pi, std::numbers::pi / 4, {std::sqrt(2.0), std::sqrt(2.0), 0}},
+        {"arc across angle zero", [] { return new AcDbArc({0, 0, 0}, 1, 3 * std::numbers::pi / 2, std::numbers::pi / 2); }, 3 * std::numbers::pi / 2,
+         5 * std::numbers::pi / 2, {0, -1, 0}, {0, 1, 0}, std::numbers::pi, 2 * std::numbers::pi, {1, 0, 0}},
+        {"circle", [] { return new AcDbCircle({1, 1, 0}, AcGeVector3d::kZAxis, 1); }, 0, 2 * std::numbers::pi, {2, 1, 0},
+         {2, 1, 0}, 2 * std::numbers::pi, std::numbers::pi, {0, 1, 0}},
         {"polyline with a bulge", [] { return lwpoly({{0, 0}, {2, 0}, {2, 3}}, {1.0}); }, 0, 2, {0, 0, 0},
-         {2, 3, 0}, M_PI + 3, 0.5, {1, -1, 0}},
+         {2, 3, 0}, std::numbers::pi + 3, 0.5, {1, -1, 0}},
         {"closed polyline", [] { return lwpoly({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {}, true); }, 0, 4, {0, 0, 0},
          {0, 0, 0}, 8, 3.5, {0, 1, 0}},
         {"polyline at an elevation",
@@ -216,7 +217,7 @@ TEST_F(CurveGeometry, DerivativesFollowTheParameter) {
         AcGeVector3d deriv;
     } cases[] = {
         {std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(3, 4, 0)), 1, {0.6, 0.8, 0}},
-        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 2, 0, M_PI), M_PI / 2, {-2, 0, 0}},
+        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 2, 0, std::numbers::pi), std::numbers::pi / 2, {-2, 0, 0}},
         {std::unique_ptr<AcDbCurve>(lwpoly({{0, 0}, {2, 0}, {2, 3}}, {1.0})), 1.5, {0, 3, 0}},
     };
     for (const Case& c : cases) {
@@ -232,8 +233,8 @@ TEST_F(CurveGeometry, ExtentsAreTightAroundArcsAndSplines) {
         AcGePoint3d min, max;
     } cases[] = {
         {std::unique_ptr<AcDbEntity>(lwpoly({{0, 0}, {2, 0}, {2, 3}}, {1.0})), {0, -1, 0}, {2, 3, 0}},
-        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 2, 0, M_PI / 2), {0, 0, 0}, {2, 2, 0}},
-        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 1, M_PI / 4, 3 * M_PI / 4),
+        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 2, 0, std::numbers::pi / 2), {0, 0, 0}, {2, 2, 0}},
+        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 1, std::numbers::pi / 4, 3 * std::numbers::pi / 4),
          {-std::sqrt(0.5), std::sqrt(0.5), 0}, {std::sqrt(0.5), 1, 0}},
         {std::make_unique<AcDbCircle>(AcGePoint3d(1, 2, 3), AcGeVector3d::kZAxis, 2), {-1, 0, 3}, {3, 4, 3}},
         {std::make_unique<AcDbCircle>(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 1), 2),
@@ -259,9 +260,9 @@ TEST_F(CurveGeometry, AreasAndPlanes) {
     } cases[] = {
         {std::unique_ptr<AcDbCurve>(lwpoly({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {}, true)), 4, {0, 0, 0}},
         // A square with a half disc bulging out of its bottom side.
-        {std::unique_ptr<AcDbCurve>(lwpoly({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {1.0}, true)), 4 + M_PI / 2, {0, 0, 0}},
-        {std::make_unique<AcDbCircle>(AcGePoint3d(5, 5, 1), AcGeVector3d::kZAxis, 2), 4 * M_PI, {5, 5, 1}},
-        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 1, 0, M_PI), M_PI / 2, {0, 0, 0}},
+        {std::unique_ptr<AcDbCurve>(lwpoly({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {1.0}, true)), 4 + std::numbers::pi / 2, {0, 0, 0}},
+        {std::make_unique<AcDbCircle>(AcGePoint3d(5, 5, 1), AcGeVector3d::kZAxis, 2), 4 * std::numbers::pi, {5, 5, 1}},
+        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 1, 0, std::numbers::pi), std::numbers::pi / 2, {0, 0, 0}},
         {std::make_unique<AcDbLine>(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 2, 3)), 0, {1, 2, 3}},
     };
     for (const Case& c : cases) {
@@ -308,7 +309,7 @@ TEST_F(CurveGeometry, ClosestPointsWithAndWithoutExtension) {
     // Seen from above the line lies over the point's projection.
     ASSERT_EQ(line.getClosestPointTo({2, 1, 0}, AcGeVector3d::kZAxis, p), Acad::eOk);
     EXPECT_TRUE(Near(p, {2, 0, 5}));
-    AcDbArc arc({0, 0, 0}, 1, 0, M_PI / 2);
+    AcDbArc arc({0, 0, 0}, 1, 0, std::numbers::pi / 2);
     ASSERT_EQ(arc.getClosestPointTo({-2, 0, 0}, p, true), Acad::eOk);
     EXPECT_TRUE(Near(p, {-1, 0, 0}));
 }
@@ -316,7 +317,7 @@ TEST_F(CurveGeometry, ClosestPointsWithAndWithoutExtension) {
 TEST_F(CurveGeometry, TransformedCopiesKeepTheirShape) {
     std::unique_ptr<AcDbPolyline> pline(lwpoly({{0, 0}, {2, 0}, {2, 3}}, {1.0}));
     const AcGeMatrix3d xform =
-        AcGeMatrix3d::translation({10, 20, 30}) * AcGeMatrix3d::rotation(M_PI / 3, AcGeVector3d(1, 1, 1));
+        AcGeMatrix3d::translation({10, 20, 30}) * AcGeMatrix3d::rotation(std::numbers::pi / 3, AcGeVector3d(1, 1, 1));
     AcDbEntity* copy = nullptr;
     ASSERT_EQ(pline->getTransformedCopy(xform, copy), Acad::eOk);
     std::unique_ptr<AcDbCurve> moved(AcDbCurve::cast(copy));
@@ -345,7 +346,7 @@ TEST_F(CurveGeometry, PolylinesExplodeIntoLinesAndArcs) {
     AcGePoint3d p;
     arc->getStartPoint(p);
     EXPECT_TRUE(Near(p, {2, 0, 0}));
-    arc->getPointAtParam((arc->startAngle() + arc->endAngle() + 2 * M_PI * (arc->endAngle() < arc->startAngle())) / 2,
+    arc->getPointAtParam((arc->startAngle() + arc->endAngle() + 2 * std::numbers::pi * (arc->endAngle() < arc->startAngle())) / 2,
                          p);
     EXPECT_TRUE(Near(p, {1, 1, 0}));
 }
@@ -422,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(CurveGeometry, ArcsExtendRoundTheirCircle) {
-    AcDbArc arc({0, 0, 0}, 1, 0, M_PI / 2);
+    AcDbArc arc({0, 0, 0}, 1, 0, std::numbers::pi / 2);
     AcDbLine line({-2, 0, 0}, {-0.5, 0, 0});
     const std::vector<std::pair<AcDb::Intersect, std::vector<AcGePoint3d>>> cases = {
         {AcDb::kOnBothOperands, {}},
@@ -440,7 +441,7 @@ TEST_F(CurveGeometry, ArcsExtendRoundTheirCircle) {
 
 TEST_F(CurveGeometry, OpenPolylinesExtendAtTheirEnds) {
     // A quarter arc from (1,0) to (0,1), then up to (0,3).
-    std::unique_ptr<AcDbPolyline> pline(lwpoly({{1, 0}, {0, 1}, {0, 3}}, {std::tan(M_PI / 8)}));
+    std::unique_ptr<AcDbPolyline> pline(lwpoly({{1, 0}, {0, 1}, {0, 3}}, {std::tan(std::numbers::pi / 8)}));
     AcDbLine left({-2, 0, 0}, {-0.5, 0, 0}), above({-1, 5, 0}, {1, 5, 0});
     const struct {
         const AcDbLine* arg;
@@ -517,7 +518,7 @@ TEST_F(CurveGeometry, BlockReferencesTakePartThroughTheirEntities) {
     record->close();
 
     AcDbBlockReference ref({10, 0, 0}, blockId);
-    ref.setRotation(M_PI / 2);
+    ref.setRotation(std::numbers::pi / 2);
     AcDbLine across({9, 1, 0}, {11, 1, 0});
     AcGePoint3dArray points;
     ASSERT_EQ(ref.intersectWith(&across, AcDb::kOnBothOperands, points), Acad::eOk);

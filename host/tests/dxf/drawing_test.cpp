@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -38,8 +39,6 @@ using namespace cadhost;
 using ::testing::HasSubstr;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The entity of HANDLE in DB, not opened.
 AcDbEntity* entityAt(AcDbDatabase& db, AcDbHandle handle) {
@@ -135,16 +134,16 @@ const std::vector<EntityCase>& entityCases() {
              EXPECT_EQ(c->radius(), 0.5);
              EXPECT_EQ(c->colorIndex(), 1);
          }},
-        {"arc", [](AcDbDatabase&) { return new AcDbArc(AcGePoint3d(0, 0, 0), 2.0, kPi / 6, 3 * kPi / 2); },
+        {"arc", [](AcDbDatabase&) { return new AcDbArc(AcGePoint3d(0, 0, 0), 2.0, std::numbers::pi / 6, 3 * std::numbers::pi / 2); },
          [](const AcDbEntity* e) {
              auto* a = AcDbArc::cast(e);
              EXPECT_EQ(a->radius(), 2.0);
-             EXPECT_TRUE(near(a->startAngle(), kPi / 6));
-             EXPECT_TRUE(near(a->endAngle(), 3 * kPi / 2));
+             EXPECT_TRUE(near(a->startAngle(), std::numbers::pi / 6));
+             EXPECT_TRUE(near(a->endAngle(), 3 * std::numbers::pi / 2));
          }},
         {"text in Chinese, centred",
          [](AcDbDatabase& db) {
-             auto* t = new AcDbText(AcGePoint3d(0, 0, 0), L"高程 101.25", db.textstyle(), 2.5, kPi / 4);
+             auto* t = new AcDbText(AcGePoint3d(0, 0, 0), L"高程 101.25", db.textstyle(), 2.5, std::numbers::pi / 4);
              t->setHorizontalMode(AcDb::kTextCenter);
              t->setAlignmentPoint(AcGePoint3d(5, 5, 0));
              return t;
@@ -153,14 +152,14 @@ const std::vector<EntityCase>& entityCases() {
              auto* t = AcDbText::cast(e);
              EXPECT_STREQ(t->textStringConst(), L"高程 101.25");
              EXPECT_EQ(t->height(), 2.5);
-             EXPECT_TRUE(near(t->rotation(), kPi / 4));
+             EXPECT_TRUE(near(t->rotation(), std::numbers::pi / 4));
              EXPECT_EQ(t->horizontalMode(), AcDb::kTextCenter);
              EXPECT_TRUE(near(t->alignmentPoint(), AcGePoint3d(5, 5, 0)));
          }},
         {"block reference with attributes",
          [](AcDbDatabase& db) {
              auto* insert = new AcDbBlockReference(AcGePoint3d(7, 8, 0), addBlock(db, L"STATION"));
-             insert->setRotation(kPi / 2);
+             insert->setRotation(std::numbers::pi / 2);
              auto* attribute = new AcDbAttribute;
              attribute->setTag(L"NAME");
              attribute->setTextString(L"ZH-1");
@@ -172,7 +171,7 @@ const std::vector<EntityCase>& entityCases() {
          [](const AcDbEntity* e) {
              auto* insert = AcDbBlockReference::cast(e);
              EXPECT_TRUE(near(insert->position(), AcGePoint3d(7, 8, 0)));
-             EXPECT_TRUE(near(insert->rotation(), kPi / 2));
+             EXPECT_TRUE(near(insert->rotation(), std::numbers::pi / 2));
              AcDbObjectIterator* it = insert->attributeIterator();
              it->start();
              ASSERT_FALSE(it->done());

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numbers>
 #include <set>
 
 #include "cadhost/lisp.h"
@@ -32,7 +33,7 @@ protected:
         addLayer(L"LOCKED", true);
         addLayer(L"T[1]");
         line = put(new AcDbLine({0, 0, 0}, {10, 0, 0}), L"TERRAIN");          // bottom edge
-        arc = put(new AcDbArc({20, 5, 0}, 3, 0, M_PI), L"TERRAIN");          // upper half circle at (20,5)
+        arc = put(new AcDbArc({20, 5, 0}, 3, 0, std::numbers::pi), L"TERRAIN");          // upper half circle at (20,5)
         auto* pl = new AcDbPolyline;                                           // bulged square 30..40
         pl->addVertexAt(0, {30, 0});
         pl->addVertexAt(1, {40, 0}, 1.0);  // a half circle bulging below the next edge
