@@ -10,6 +10,7 @@
 #include "dtmsource.h"
 #include "linestring3d.h"
 #include "owneditems.h"
+#include "trianglerecord.h"
 
 namespace {
 struct Point3 { double x, y, z; };
@@ -112,21 +113,8 @@ TEST(DemBoundary, RunsAlongTheHullWithItsElevations) {
 
 TEST(DemBoundary, NeedsThreeBoundaryVertices) {
     // One triangle of which only two sides are marked as boundary.
-    double xy[] = {0, 0, 1, 0, 0, 1};
-    double z[] = {0, 0, 0};
-    int corners[] = {0, 1, 2};
-    int segments[] = {0, 1, 1, 2, 2, 0};
-    int markers[] = {1, 0, 1};
-    triangulateio record{};
-    record.pointlist = xy;
-    record.pointattributelist = z;
-    record.numberofpoints = 3;
-    record.numberofpointattributes = 1;
-    record.trianglelist = corners;
-    record.numberoftriangles = 1;
-    record.segmentlist = segments;
-    record.segmentmarkerlist = markers;
-    record.numberofsegments = 3;
+    TriangleRecord record;
+    record.Points({0, 0, 1, 0, 0, 1}, {0, 0, 0}).Triangles({0, 1, 2}).Segments({0, 1, 1, 2, 2, 0}, {1, 0, 1});
     GxDem model;
     ASSERT_TRUE(model.AssignInput(record));
     GxLineString3d boundary;

@@ -18,6 +18,7 @@
 #include "dtmsource.h"
 #include "linestring.h"
 #include "trianglegeometry.h"
+#include "trianglerecord.h"
 #include "triangulate.h"
 
 namespace {
@@ -119,10 +120,8 @@ TEST(DemModel, ElevationsOnAModelFarWiderThanTall) {
 // A fatal error of the library comes back as a failure instead of ending the
 // process.
 TEST(TriangleLibrary, FatalErrorsReturnToTheCaller) {
-    double xy[] = {0, 0, 1, 1};
-    triangulateio in{};
-    in.pointlist = xy;
-    in.numberofpoints = 2;
+    TriangleRecord in;
+    in.Points({0, 0, 1, 1});
     for (int run = 0; run < 2; ++run) {  // and the library can be used again
         triangulateio out{};
         testing::internal::CaptureStdout();
@@ -140,10 +139,8 @@ TEST(TriangleLibrary, FloatingPointTrapsStayMasked) {
     GxDem model;
     ASSERT_TRUE(Build(model, kTriangle));
     EXPECT_EQ(fegetexcept(), 0);
-    double xy[] = {0, 0, 1, 1};
-    triangulateio in{};
-    in.pointlist = xy;
-    in.numberofpoints = 2;
+    TriangleRecord in;
+    in.Points({0, 0, 1, 1});
     triangulateio out{};
     testing::internal::CaptureStdout();
     EXPECT_FALSE(RunTriangle("cpznQ", in, out));
@@ -159,14 +156,10 @@ TEST(TriangleLibrary, FloatingPointTrapsStayMasked) {
 // Segments that cross almost on one another's end stop the library half-way
 // through, with its working memory allocated: the run gives it all back.
 TEST(TriangleLibrary, FatalErrorsReleaseTheLibrarysMemory) {
-    double xy[] = {499999.99999999901, 3399999.5, 500000.00000100001, 3399999.5,
-                   500003, 3400000.000002,      2500000, 3399999.9999990002};
-    int segments[] = {2, 3, 3, 0, 0, 1, 1, 2};
-    triangulateio in{};
-    in.pointlist = xy;
-    in.numberofpoints = 4;
-    in.segmentlist = segments;
-    in.numberofsegments = 4;
+    TriangleRecord in;
+    in.Points({499999.99999999901, 3399999.5, 500000.00000100001, 3399999.5, 500003, 3400000.000002, 2500000,
+               3399999.9999990002})
+        .Segments({2, 3, 3, 0, 0, 1, 1, 2});
     const std::size_t before = mallinfo2().uordblks;
     for (int run = 0; run < 50; ++run) {
         triangulateio out{};
@@ -237,20 +230,11 @@ TEST(DemModel, AssignInputCopiesTheTriangulation) {
 // Neighbours that lead a walk in circles: the walk gives up after one step
 // per triangle, and the point is still found.
 TEST(LocateTriangle, AWalkInCirclesStillFindsThePoint) {
-    double xy[] = {0, 0, 1, 0, 0, 1, 10, 0, 11, 0, 10, 1, 4, 4, 6, 4, 5, 6};
-    double z[] = {0, 0, 0, 0, 0, 0, 3, 3, 3};
-    int corners[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-    // (5, 5) lies beyond edge 1-2 of triangle 0 and beyond edge 5-3 of
-    // triangle 1; each names the other there.
-    int neighbours[] = {1, -1, -1, -1, 0, -1, -1, -1, -1};
-    triangulateio record{};
-    record.pointlist = xy;
-    record.pointattributelist = z;
-    record.numberofpoints = 9;
-    record.numberofpointattributes = 1;
-    record.trianglelist = corners;
-    record.neighborlist = neighbours;
-    record.numberoftriangles = 3;
+    TriangleRecord record;
+    record.Points({0, 0, 1, 0, 0, 1, 10, 0, 11, 0, 10, 1, 4, 4, 6, 4, 5, 6}, {0, 0, 0, 0, 0, 0, 3, 3, 3})
+        // (5, 5) lies beyond edge 1-2 of triangle 0 and beyond edge 5-3 of
+        // triangle 1; each names the other there.
+        .Triangles({0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, -1, -1, -1, 0, -1, -1, -1, -1});
     GxDem model;
     ASSERT_TRUE(model.AssignInput(record));
     EXPECT_EQ(LocateTriangle(model, {5, 5}, 0), 2);

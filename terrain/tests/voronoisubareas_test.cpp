@@ -13,6 +13,8 @@
 #include "db/polyline.h"
 #include "db/adsname.h"
 #include "drawingsession.h"
+#include "polylineinside.h"
+#include "trianglerecord.h"
 #include "voronoisubareas.h"
 
 using namespace cadhost;
@@ -60,7 +62,7 @@ protected:
                     AcDbPolyline* pline = nullptr;
                     if (acdbOpenObject(pline, id, AcDb::kForRead) == Acad::eOk) {
                         pline->getArea(p.area);
-                        p.holdsSeed = contains(*pline, p.seed);
+                        p.holdsSeed = InsidePolyline(*pline, {p.seed.x, p.seed.y});
                         pline->close();
                     }
                 }
@@ -68,17 +70,6 @@ protected:
             }
         }
         return out;
-    }
-    static bool contains(const AcDbPolyline& pline, const AcGePoint3d& q) {
-        bool in = false;
-        const unsigned n = pline.numVerts();
-        for (unsigned i = 0, j = n - 1; i < n; j = i++) {
-            AcGePoint2d a, b;
-            pline.getPointAt(i, a);
-            pline.getPointAt(j, b);
-            if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) in = !in;
-        }
-        return in;
     }
     // Entities of the drawing that are not erased, by kind.
     int count(AcRxClass* kind) {
@@ -173,15 +164,8 @@ TEST_F(VoronoiSubareas, RefusedArguments) {
 }
 
 TEST(VoronoiEdgesToEntitiesOf, FarVerticesAreNeverLineEnds) {
-    double points[] = {1, 2, 3e10, 5, 7, 8};
-    int ends[] = {0, 1, 2, 0, 1, -1};
-    double norms[] = {0, 0, 0, 0, 0, 1};
-    triangulateio voronoi{};
-    voronoi.pointlist = points;
-    voronoi.numberofpoints = 3;
-    voronoi.edgelist = ends;
-    voronoi.normlist = norms;
-    voronoi.numberofedges = 3;
+    TriangleRecord voronoi;
+    voronoi.Points({1, 2, 3e10, 5, 7, 8}).Edges({0, 1, 2, 0, 1, -1}, {0, 0, 0, 0, 0, 1});
     std::vector<AcDbEntity*> edges;
     VoronoiEdgesToEntities(voronoi, edges);
     ASSERT_EQ(edges.size(), 3u);
