@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,21 @@ inline std::wstring Num(double v) {
     std::wstring out = text;
     if (out.find_first_of(L".e") == std::wstring::npos) out += L".0";
     return out;
+}
+
+// An AutoLISP call and its answer, printed as AutoLISP prints it.
+struct Call {
+    const wchar_t* form;
+    const wchar_t* answer;
+};
+
+// Evaluates each call's form and checks the answer printed.
+inline void ExpectAnswers(std::initializer_list<Call> calls) {
+    for (const Call& c : calls) {
+        const cadhost::LispEvalResult r = cadhost::evalLispText(c.form);
+        ASSERT_TRUE(r.ok) << std::string(c.form, c.form + std::wcslen(c.form));
+        EXPECT_EQ(cadhost::printLisp(r.value), c.answer) << std::string(c.form, c.form + std::wcslen(c.form));
+    }
 }
 
 inline double Real(const cadhost::LispValue& v) { return v.kind == cadhost::LispValue::Kind::Int ? v.integer : v.real; }

@@ -8,6 +8,7 @@
 #include "cadhost/database.h"
 #include "curvefixture.h"
 #include "ed/selset.h"
+#include "setmembers.h"
 
 using namespace cadhost;
 
@@ -42,19 +43,6 @@ protected:
 
     static constexpr double kFarX = 500000.0, kFarY = 3000000.0;
 };
-
-struct Call {
-    const wchar_t* form;
-    const wchar_t* answer;
-};
-
-void ExpectAnswers(std::initializer_list<Call> calls) {
-    for (const Call& c : calls) {
-        const LispEvalResult r = evalLispText(c.form);
-        ASSERT_TRUE(r.ok) << std::string(c.form, c.form + std::wcslen(c.form));
-        EXPECT_EQ(printLisp(r.value), c.answer) << std::string(c.form, c.form + std::wcslen(c.form));
-    }
-}
 
 const wchar_t* const kSquare = L"'((0.0 0.0 0.0) (10.0 0.0 0.0) (10.0 10.0 0.0) (0.0 10.0 0.0))";
 
@@ -125,16 +113,9 @@ TEST_F(LibraryGeometry, CentroidsOfPolygonsAndCurves) {
 // The mesh lines the answer's selection set holds, as (start, end) pairs.
 std::vector<std::pair<AcGePoint3d, AcGePoint3d>> MeshLines(const LispValue& set) {
     std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines;
-    const ads_name ss = {set.name[0], set.name[1]};
-    Adesk::Int32 n = 0;
-    acedSSLength(ss, &n);
-    for (Adesk::Int32 i = 0; i < n; ++i) {
-        ads_name e = {0, 0};
-        AcDbObjectId id;
+    for (AcDbObjectId id : SetMembers(set)) {
         AcDbLine* line = nullptr;
-        if (acedSSName(ss, i, e) != RTNORM || acdbGetObjectId(id, e) != Acad::eOk ||
-            acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk)
-            continue;
+        if (acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk) continue;
         lines.emplace_back(line->startPoint(), line->endPoint());
         line->close();
     }

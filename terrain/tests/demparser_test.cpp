@@ -25,6 +25,7 @@
 #include "drawingsession.h"
 #include "dtmsource.h"
 #include "ed/selset.h"
+#include "setmembers.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -108,18 +109,9 @@ protected:
 
     // What the filter selects among every entity of the drawing.
     static Ids Selected(const resbuf* filter) {
-        Ids ids;
         ads_name set = {0, 0};
-        if (acedSSGet(L"X", nullptr, nullptr, filter, set) != RTNORM) return ids;
-        Adesk::Int32 length = 0;
-        acedSSLength(set, &length);
-        for (Adesk::Int32 i = 0; i < length; ++i) {
-            ads_name name;
-            AcDbObjectId id;
-            acedSSName(set, i, name);
-            acdbGetObjectId(id, name);
-            ids.push_back(id);
-        }
+        if (acedSSGet(L"X", nullptr, nullptr, filter, set) != RTNORM) return {};
+        const Ids ids = SetMembers(set);
         acedSSFree(set);
         return ids;
     }

@@ -13,6 +13,7 @@
 #include "db/polyline.h"
 #include "drawingsession.h"
 #include "ed/selset.h"
+#include "setmembers.h"
 
 using namespace cadhost;
 
@@ -45,20 +46,14 @@ protected:
     }
     std::vector<AcDbLine> linesOf(const LispValue& set) {
         std::vector<AcDbLine> out;
-        ads_name ss = {set.name[0], set.name[1]};
-        Adesk::Int32 n = 0;
-        acedSSLength(ss, &n);
-        for (Adesk::Int32 i = 0; i < n; ++i) {
-            ads_name e;
-            AcDbObjectId id;
+        for (AcDbObjectId id : SetMembers(set)) {
             AcDbLine* line = nullptr;
-            acedSSName(ss, i, e);
-            acdbGetObjectId(id, e);
             if (acdbOpenObject(line, id, AcDb::kForRead) == Acad::eOk) {
                 out.emplace_back(line->startPoint(), line->endPoint());
                 line->close();
             }
         }
+        const ads_name ss = {set.name[0], set.name[1]};
         acedSSFree(ss);
         return out;
     }

@@ -481,17 +481,7 @@ TEST_F(CurveGeometry, LongPolylinesIntersectQuickly) {
 }
 
 TEST_F(CurveGeometry, BlockReferencesTakePartThroughTheirEntities) {
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* record = new AcDbBlockTableRecord;
-    record->setName(L"MARK");
-    AcDbObjectId blockId;
-    ASSERT_EQ(table->add(blockId, record), Acad::eOk);
-    table->close();
-    auto* line = new AcDbLine({0, 0, 0}, {2, 0, 0});
-    record->appendAcDbEntity(line);
-    line->close();
-    record->close();
+    const AcDbObjectId blockId = addBlock(L"MARK", {new AcDbLine({0, 0, 0}, {2, 0, 0})});
 
     AcDbBlockReference ref({10, 0, 0}, blockId);
     ref.setRotation(M_PI / 2);
