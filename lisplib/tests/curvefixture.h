@@ -21,6 +21,7 @@
 #include "db/polyline3d.h"
 #include "db/spline.h"
 #include "drawingsession.h"
+#include "loadedmodule.h"
 
 inline constexpr double kTol = 1e-6;
 
@@ -43,8 +44,7 @@ class CurveFunctions : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(cadhost::loadModule(AMBREL_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(AMBREL_PATH), nullptr);
         // Every kind of curve, each under a variable of its own.
         name(L"LN", add(new AcDbLine({0, 0, 0}, {3, 4, 0})));
         name(L"ARC", add(new AcDbArc({10, 0, 0}, 2.0, 0.0, M_PI / 2)));

@@ -15,14 +15,14 @@
 #include "db/adsname.h"
 #include "drawingsession.h"
 #include "ed/selset.h"
+#include "loadedmodule.h"
 #include "setmembers.h"
 
 class LibraryDialogs : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(cadhost::loadModule(AMBREL_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(AMBREL_PATH), nullptr);
         cadhost::clearTranscript();
     }
     void TearDown() override {

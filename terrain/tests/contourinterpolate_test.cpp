@@ -15,6 +15,7 @@
 #include "db/polyline.h"
 #include "db/polyline2d.h"
 #include "drawingsession.h"
+#include "loadedmodule.h"
 
 using namespace cadhost;
 
@@ -24,8 +25,7 @@ class ContourInterpolation : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(loadModule(TERRAVALE_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(TERRAVALE_PATH), nullptr);
     }
     AcDbObjectId contour(std::vector<AcGePoint2d> points, double z, bool closed = false,
                          AcDbObjectId layer = AcDbObjectId()) {

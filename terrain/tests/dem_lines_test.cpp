@@ -10,20 +10,10 @@
 #include "dtmsource.h"
 #include "linestring3d.h"
 #include "owneditems.h"
+#include "spotheightmodel.h"
 #include "trianglerecord.h"
 
 namespace {
-struct Point3 { double x, y, z; };
-using Points3 = std::vector<Point3>;
-
-bool Build(GxDem& model, const Points3& points) {
-    GxDemSource source;
-    for (const Point3& p : points) {
-        const int index = source.AddPoint({p.x, p.y});
-        source.pointattributelist[index] = p.z;
-    }
-    return source.Prepare() && model.Triangulate(&source, "cpznQ");
-}
 
 const Points3 kSquare{{0, 0, 0}, {10, 0, 0}, {10, 10, 10}, {0, 10, 10}};
 
@@ -158,10 +148,7 @@ TEST(DtmSourceLines, BreakLinesConstrainTheModel) {
     const Case cases[] = {{"low diagonal", {0, 0}, {10, 10}, 0.0}, {"high diagonal", {10, 0}, {0, 10}, 10.0}};
     for (const auto& c : cases) {
         GxDemSource source;
-        for (const Point3& p : Points3{{0, 0, 0}, {10, 0, 10}, {10, 10, 0}, {0, 10, 10}}) {
-            const int index = source.AddPoint({p.x, p.y});
-            source.pointattributelist[index] = p.z;
-        }
+        AddSpotHeights(source, {{0, 0, 0}, {10, 0, 10}, {10, 10, 0}, {0, 10, 10}});
         GxLineString3d line;
         const AcGePoint2d ends[] = {c.from, c.to};
         line.SetPoints(ends, ends + 2);

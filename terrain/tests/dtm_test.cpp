@@ -17,23 +17,12 @@
 #include "dem.h"
 #include "dtmsource.h"
 #include "linestring.h"
+#include "spotheightmodel.h"
 #include "trianglegeometry.h"
 #include "trianglerecord.h"
 #include "triangulate.h"
 
 namespace {
-struct Point3 { double x, y, z; };
-using Points3 = std::vector<Point3>;
-
-// A model of the points, triangulated as the terrain parser does it.
-bool Build(GxDem& model, const Points3& points) {
-    GxDemSource source;
-    for (const Point3& p : points) {
-        const int index = source.AddPoint({p.x, p.y});
-        source.pointattributelist[index] = p.z;
-    }
-    return source.Prepare() && model.Triangulate(&source, "cpznQ");
-}
 
 const Points3 kTriangle{{0, 0, 1}, {10, 0, 2}, {0, 10, 3}};
 
@@ -382,12 +371,8 @@ void AddBreakLine(GxDemSource& source, const Points3& line) {
 // A square of banks at 10 with four pits at 0, which an unconstrained
 // triangulation joins across the middle lines.
 GxDemSource& Banks(GxDemSource& source) {
-    for (const Point3& p : Points3{{-10, -10, 10}, {10, -10, 10}, {10, 10, 10}, {-10, 10, 10},
-                                   {-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}}) {
-        const int i = source.AddPoint({p.x, p.y});
-        source.pointattributelist[i] = p.z;
-    }
-    return source;
+    return AddSpotHeights(source, {{-10, -10, 10}, {10, -10, 10}, {10, 10, 10}, {-10, 10, 10},
+                                   {-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}});
 }
 }  // namespace
 

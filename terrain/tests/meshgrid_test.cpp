@@ -13,6 +13,7 @@
 #include "db/polyline.h"
 #include "drawingsession.h"
 #include "ed/selset.h"
+#include "loadedmodule.h"
 #include "setmembers.h"
 
 using namespace cadhost;
@@ -23,8 +24,7 @@ class MeshGrid : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(loadModule(TERRAVALE_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(TERRAVALE_PATH), nullptr);
     }
     AcDbObjectId outline(std::vector<AcGePoint2d> points, bool closed = true, double bulge = 0) {
         auto* p = new AcDbPolyline;

@@ -17,6 +17,7 @@
 #include "db/polyline.h"
 #include "drawingsession.h"
 #include "elevationlabels.h"
+#include "loadedmodule.h"
 
 inline double Ground(double x, double y) { return 10 + 0.1 * x + 0.2 * y; }
 
@@ -24,8 +25,7 @@ class PlaneTerrain : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(cadhost::loadModule(TERRAVALE_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(TERRAVALE_PATH), nullptr);
         addLayer(L"T");
         addLayer(L"ZH");
         for (int i = -1; i <= 7; ++i)

@@ -13,6 +13,7 @@
 #include "db/polyline.h"
 #include "db/adsname.h"
 #include "drawingsession.h"
+#include "loadedmodule.h"
 #include "polylineinside.h"
 #include "trianglerecord.h"
 #include "voronoisubareas.h"
@@ -25,8 +26,7 @@ class VoronoiSubareas : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(loadModule(TERRAVALE_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(TERRAVALE_PATH), nullptr);
     }
     AcDbObjectId rectangle(double x0, double y0, double w, double h) {
         auto* p = new AcDbPolyline;
