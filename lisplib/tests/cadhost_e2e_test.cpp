@@ -16,6 +16,7 @@
 #include "db/database.h"
 #include "db/polyline.h"
 #include "db/extents.h"
+#include "newpolyline.h"
 #include "spaceentities.h"
 
 using ::testing::HasSubstr;
@@ -70,10 +71,7 @@ std::string SheetWithBoundary(const std::string& path, const AcGePoint2d& lo, co
     std::wstring error;
     EXPECT_TRUE(cadhost::openDrawing(std::string(SAMPLE_DIR) + "/site.dxf", error));
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    auto* boundary = new AcDbPolyline;
-    for (const AcGePoint2d& p : {lo, AcGePoint2d(lo.x, hi.y), hi, AcGePoint2d(hi.x, lo.y)})
-        boundary->addVertexAt(boundary->numVerts(), p);
-    boundary->setClosed(true);
+    auto* boundary = NewPolyline({lo, {lo.x, hi.y}, hi, {hi.x, lo.y}}, true);
     AcDbBlockTableRecord* space = nullptr;
     acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
     AcDbObjectId id;

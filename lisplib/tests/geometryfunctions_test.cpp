@@ -8,6 +8,7 @@
 #include "cadhost/database.h"
 #include "curvefixture.h"
 #include "ed/selset.h"
+#include "newpolyline.h"
 #include "setmembers.h"
 
 using namespace cadhost;
@@ -18,27 +19,19 @@ class LibraryGeometry : public CurveFunctions {
 protected:
     void SetUp() override {
         CurveFunctions::SetUp();
-        name(L"SQ", add(polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true)));
-        name(L"OPEN", add(polyline({{0, 0}, {4, 0}, {4, 3}}, false)));
-        name(L"BOW", add(polyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true)));
+        name(L"SQ", add(NewPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true)));
+        name(L"OPEN", add(NewPolyline({{0, 0}, {4, 0}, {4, 3}}, false)));
+        name(L"BOW", add(NewPolyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true)));
         // A half circle below its diameter, of two quarter arcs, far from the origin.
-        auto* half = polyline({{kFarX, kFarY}, {kFarX + 1, kFarY - 1}, {kFarX + 2, kFarY}}, true);
+        auto* half = NewPolyline({{kFarX, kFarY}, {kFarX + 1, kFarY - 1}, {kFarX + 2, kFarY}}, true);
         half->setBulgeAt(0, std::tan(M_PI / 8));
         half->setBulgeAt(1, std::tan(M_PI / 8));
         name(L"HALF", add(half));
         // The same half circle as one arc: two vertices make no centroid.
-        auto* arc = polyline({{0, 0}, {2, 0}}, true);
+        auto* arc = NewPolyline({{0, 0}, {2, 0}}, true);
         arc->setBulgeAt(0, 1.0);
         name(L"HALF2", add(arc));
         cadhost::clearTranscript();
-    }
-
-    static AcDbPolyline* polyline(std::initializer_list<AcGePoint2d> points, bool closed) {
-        auto* pl = new AcDbPolyline;
-        unsigned i = 0;
-        for (const AcGePoint2d& p : points) pl->addVertexAt(i++, p);
-        pl->setClosed(closed);
-        return pl;
     }
 
     static constexpr double kFarX = 500000.0, kFarY = 3000000.0;

@@ -10,6 +10,7 @@
 #include "db/proxy.h"
 #include "db/text.h"
 #include "ed/selset.h"
+#include "newpolyline.h"
 #include "setmembers.h"
 
 namespace {
@@ -101,11 +102,7 @@ protected:
         dimension->setDimBlockId(addBlock(L"*D1", {new AcDbLine({15, 35, 0}, {25, 35, 0})}));
         add(dimension);
         // A closed polyline across the left side and a closed one of two arcs across the top.
-        auto* box = new AcDbPolyline;
-        for (const AcGePoint2d& p : {AcGePoint2d(0, 5), AcGePoint2d(4, 5), AcGePoint2d(4, 9), AcGePoint2d(0, 9)})
-            box->addVertexAt(box->numVerts(), p);
-        box->setClosed(true);
-        add(box);
+        add(NewPolyline({{0, 5}, {4, 5}, {4, 9}, {0, 9}}, true));
         auto* ring = new AcDbPolyline;
         ring->addVertexAt(0, {12, 44}, 1.0);
         ring->addVertexAt(1, {16, 44}, 1.0);
@@ -113,11 +110,7 @@ protected:
         add(ring);
         // A line that ends on the boundary from inside.
         add(new AcDbLine({10, 20, 0}, {kRight, 20, 0}));
-        auto* boundary = new AcDbPolyline;
-        for (const AcGePoint2d& p : {AcGePoint2d(kLeft, kBottom), AcGePoint2d(kLeft, kTop), AcGePoint2d(kRight, kTop),
-                                     AcGePoint2d(kRight, kBottom)})
-            boundary->addVertexAt(boundary->numVerts(), p);
-        boundary->setClosed(true);
+        auto* boundary = NewPolyline({{kLeft, kBottom}, {kLeft, kTop}, {kRight, kTop}, {kRight, kBottom}}, true);
         boundaryId = add(boundary);
         name(L"BND", boundaryId);
         before = census({boundaryId});
@@ -312,12 +305,7 @@ TEST_F(TrimFaults, AFailedCopyAnswersNil) {
 
 TEST_F(TrimFaults, WrongBoundariesAndModesAnswerNilAndChangeNothing) {
     const int count = entityCount();
-    auto* counter = new AcDbPolyline;
-    for (const AcGePoint2d& p : {AcGePoint2d(kLeft, kBottom), AcGePoint2d(kRight, kBottom), AcGePoint2d(kRight, kTop),
-                                 AcGePoint2d(kLeft, kTop)})
-        counter->addVertexAt(counter->numVerts(), p);
-    counter->setClosed(true);
-    name(L"CCW", add(counter));
+    name(L"CCW", add(NewPolyline({{kLeft, kBottom}, {kRight, kBottom}, {kRight, kTop}, {kLeft, kTop}}, true)));
     for (const wchar_t* form : {L"(Cur_TRDWG CCW 4)", L"(Cur_TRDWG LN 4)", L"(Cur_TRDWG BND 8)", L"(Cur_TRDWG BND 0)"})
         EXPECT_EQ(eval(form).kind, cadhost::LispValue::Kind::Nil) << std::string(form, form + std::wcslen(form));
     EXPECT_EQ(entityCount(), count + 1);
@@ -349,12 +337,7 @@ TEST_F(TrimView, ABoundaryOutOfViewIsZoomedToAndStaysInView) {
 }
 
 TEST_F(TrimView, ABoundaryWithNothingElseInItsWindowAnswersAnEmptySetOrItself) {
-    auto* lonely = new AcDbPolyline;
-    for (const AcGePoint2d& p : {AcGePoint2d(100, 100), AcGePoint2d(100, 110), AcGePoint2d(110, 110),
-                                 AcGePoint2d(110, 100)})
-        lonely->addVertexAt(lonely->numVerts(), p);
-    lonely->setClosed(true);
-    const AcDbObjectId lonelyId = add(lonely);
+    const AcDbObjectId lonelyId = add(NewPolyline({{100, 100}, {100, 110}, {110, 110}, {110, 100}}, true));
     name(L"LONELY", lonelyId);
     EXPECT_TRUE(setIds(eval(L"(Cur_TRDWG LONELY 4)")).empty());
     EXPECT_EQ(setIds(eval(L"(Cur_TRDWG LONELY 1)")), std::vector<AcDbObjectId>{lonelyId});

@@ -16,6 +16,7 @@
 #include "db/polyline2d.h"
 #include "drawingsession.h"
 #include "loadedmodule.h"
+#include "newpolyline.h"
 
 using namespace cadhost;
 
@@ -29,10 +30,8 @@ protected:
     }
     AcDbObjectId contour(std::vector<AcGePoint2d> points, double z, bool closed = false,
                          AcDbObjectId layer = AcDbObjectId()) {
-        auto* p = new AcDbPolyline;
-        for (unsigned i = 0; i < points.size(); ++i) p->addVertexAt(i, points[i]);
+        auto* p = NewPolyline(points, closed);
         p->setElevation(z);
-        p->setClosed(closed);
         if (!layer.isNull()) p->setLayer(layer);
         return add(p);
     }

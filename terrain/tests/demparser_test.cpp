@@ -25,6 +25,7 @@
 #include "drawingsession.h"
 #include "dtmsource.h"
 #include "ed/selset.h"
+#include "newpolyline.h"
 #include "setmembers.h"
 
 using ::testing::ElementsAre;
@@ -38,9 +39,7 @@ using Ids = std::vector<AcDbObjectId>;
 AcDbCircle* Circle(double x, double y, double z) { return new AcDbCircle({x, y, z}, AcGeVector3d::kZAxis, 0.5); }
 
 AcDbPolyline* LwPolyline(std::initializer_list<AcGePoint2d> points, double elevation) {
-    auto* polyline = new AcDbPolyline;
-    unsigned int i = 0;
-    for (const AcGePoint2d& p : points) polyline->addVertexAt(i++, p);
+    auto* polyline = NewPolyline(points);
     polyline->setElevation(elevation);
     return polyline;
 }

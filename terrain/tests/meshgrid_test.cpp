@@ -14,6 +14,7 @@
 #include "drawingsession.h"
 #include "ed/selset.h"
 #include "loadedmodule.h"
+#include "newpolyline.h"
 #include "setmembers.h"
 
 using namespace cadhost;
@@ -27,10 +28,7 @@ protected:
         ASSERT_NE(LoadedModule(TERRAVALE_PATH), nullptr);
     }
     AcDbObjectId outline(std::vector<AcGePoint2d> points, bool closed = true, double bulge = 0) {
-        auto* p = new AcDbPolyline;
-        for (unsigned i = 0; i < points.size(); ++i) p->addVertexAt(i, points[i], i == 0 ? bulge : 0.0);
-        p->setClosed(closed);
-        return add(p);
+        return add(NewPolyline(points, closed, {bulge}));
     }
     AcDbObjectId square() { return outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}); }
     // Spot heights on the plane z = x + 2y + 100 around the square.

@@ -18,6 +18,7 @@
 #include "drawingsession.h"
 #include "elevationlabels.h"
 #include "loadedmodule.h"
+#include "newpolyline.h"
 
 inline double Ground(double x, double y) { return 10 + 0.1 * x + 0.2 * y; }
 
@@ -42,10 +43,7 @@ protected:
         return add(entity);
     }
     static AcDbPolyline* Polyline(std::initializer_list<AcGePoint2d> points, bool closed, double elevation) {
-        auto* polyline = new AcDbPolyline;
-        unsigned int i = 0;
-        for (const AcGePoint2d& p : points) polyline->addVertexAt(i++, p);
-        polyline->setClosed(closed);
+        auto* polyline = NewPolyline(points, closed);
         polyline->setElevation(elevation);
         return polyline;
     }

@@ -14,6 +14,7 @@
 #include "db/adsname.h"
 #include "drawingsession.h"
 #include "loadedmodule.h"
+#include "newpolyline.h"
 #include "polylineinside.h"
 #include "trianglerecord.h"
 #include "voronoisubareas.h"
@@ -29,11 +30,7 @@ protected:
         ASSERT_NE(LoadedModule(TERRAVALE_PATH), nullptr);
     }
     AcDbObjectId rectangle(double x0, double y0, double w, double h) {
-        auto* p = new AcDbPolyline;
-        const AcGePoint2d corners[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
-        for (unsigned i = 0; i < 4; ++i) p->addVertexAt(i, corners[i]);
-        p->setClosed(true);
-        return add(p);
+        return add(NewPolyline({{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, true));
     }
     LispValue call(AcDbObjectId boundary, const std::wstring& groups) {
         setEntityVariable(L"B", boundary);

@@ -15,6 +15,7 @@
 #include "db/text.h"
 #include "drawingsession.h"
 #include "ge/matrix3d.h"
+#include "newpolyline.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ constexpr double kTol = 1e-7;
 
 AcDbPolyline* lwpoly(const std::vector<AcGePoint2d>& points, const std::vector<double>& bulges = {},
                      bool closed = false) {
-    auto* p = new AcDbPolyline;
-    for (size_t i = 0; i < points.size(); ++i)
-        p->addVertexAt(static_cast<unsigned int>(i), points[i], i < bulges.size() ? bulges[i] : 0.0);
-    p->setClosed(closed);
-    return p;
+    return NewPolyline(points, closed, bulges);
 }
 
 // A spline-fit 2-D polyline: two control vertices far away, and the fit
