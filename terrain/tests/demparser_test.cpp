@@ -25,6 +25,7 @@
 #include "drawingsession.h"
 #include "dtmsource.h"
 #include "ed/selset.h"
+#include "liveentities.h"
 #include "newpolyline.h"
 #include "setmembers.h"
 
@@ -136,18 +137,6 @@ protected:
         AcDbObjectIdArray array;
         for (const AcDbObjectId& id : ids) array.append(id);
         return array;
-    }
-
-    // The entities of the drawing that are not erased.
-    Ids LiveEntities() {
-        Ids ids;
-        ads_name name;
-        for (int rc = acdbEntNext(nullptr, name); rc == RTNORM; rc = acdbEntNext(name, name)) {
-            AcDbObjectId id;
-            acdbGetObjectId(id, name);
-            ids.push_back(id);
-        }
-        return ids;
     }
 };
 

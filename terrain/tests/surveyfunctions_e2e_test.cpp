@@ -18,6 +18,7 @@
 #include "db/line.h"
 #include "db/polyline.h"
 #include "hostsession.h"
+#include "liveentities.h"
 #include "polylineinside.h"
 
 namespace {
@@ -139,11 +140,9 @@ TEST_F(SurveyFunctionsOnTheSample, SubareasOfTheSeedsMakeUpTheBoundary) {
     boundary->close();
     // No temporary Voronoi edge is left: the sheet's four lines only.
     int lines = 0;
-    ads_name e;
-    for (int rc = acdbEntNext(nullptr, e); rc == RTNORM; rc = acdbEntNext(e, e)) {
-        AcDbObjectId id;
+    for (AcDbObjectId id : LiveEntities()) {
         AcDbEntity* entity = nullptr;
-        if (acdbGetObjectId(id, e) == Acad::eOk && acdbOpenObject(entity, id, AcDb::kForRead) == Acad::eOk) {
+        if (acdbOpenObject(entity, id, AcDb::kForRead) == Acad::eOk) {
             lines += AcDbLine::cast(entity) || AcDbRay::cast(entity);
             entity->close();
         }
@@ -167,11 +166,9 @@ TEST_F(SurveyFunctionsOnTheSample, GridOverTheSummitWithElevations) {
     const AcGePoint3d base(500123.292, 3400150.332, 0);
     int grid = 0;
     bool throughBase = false;
-    ads_name e;
-    for (int rc = acdbEntNext(nullptr, e); rc == RTNORM; rc = acdbEntNext(e, e)) {
-        AcDbObjectId id;
+    for (AcDbObjectId id : LiveEntities()) {
         AcDbLine* line = nullptr;
-        if (acdbGetObjectId(id, e) != Acad::eOk || acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk) continue;
+        if (acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk) continue;
         const AcGePoint3d a = line->startPoint(), b = line->endPoint();
         if (a.distanceTo(b) > 0 && (InsidePolyline(*boundary, {(a.x + b.x) / 2, (a.y + b.y) / 2}))) {
             ++grid;

@@ -13,6 +13,7 @@
 #include "db/polyline.h"
 #include "db/adsname.h"
 #include "drawingsession.h"
+#include "liveentities.h"
 #include "loadedmodule.h"
 #include "newpolyline.h"
 #include "polylineinside.h"
@@ -71,12 +72,9 @@ protected:
     // Entities of the drawing that are not erased, by kind.
     int count(AcRxClass* kind) {
         int n = 0;
-        ads_name e;
-        for (int rc = acdbEntNext(nullptr, e); rc == RTNORM; rc = acdbEntNext(e, e)) {
-            AcDbObjectId id;
+        for (AcDbObjectId id : LiveEntities()) {
             AcDbEntity* entity = nullptr;
-            if (acdbGetObjectId(id, e) != Acad::eOk || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
-                continue;
+            if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
             if (entity->isKindOf(kind)) ++n;
             entity->close();
         }
