@@ -39,9 +39,9 @@ protected:
     // The entities of a selection set an answer holds, which is freed.
     static std::set<AcDbObjectId> members(const cadhost::LispValue& v) {
         EXPECT_EQ(v.kind, cadhost::LispValue::Kind::PickSet);
-        const std::vector<AcDbObjectId> members = SetMembers(v);
+        const std::vector<AcDbObjectId> ids = SetMembers(v);
         const ads_name set = {v.name[0], v.name[1]};
         acedSSFree(set);
-        return {members.begin(), members.end()};
+        return {ids.begin(), ids.end()};
     }
 };
