@@ -22,6 +22,7 @@
 #include "db/spline.h"
 #include "drawingsession.h"
 #include "loadedmodule.h"
+#include "nearpoint.h"
 
 inline constexpr double kTol = 1e-6;
 
@@ -120,9 +121,7 @@ inline AcGePoint3d Point(const cadhost::LispValue& v) {
     return {Real(v.items[0]), Real(v.items[1]), v.items.size() > 2 ? Real(v.items[2]) : 0.0};
 }
 
-inline ::testing::AssertionResult Near(const AcGePoint3d& a, const AcGePoint3d& b, double tol = kTol) {
-    if (a.distanceTo(b) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << " " << a.y << " " << a.z << ") != (" << b.x << " " << b.y
-                                         << " " << b.z << ")";
+inline ::testing::AssertionResult Near(const AcGePoint3d& actual, const AcGePoint3d& expected) {
+    return Near(actual, expected, kTol);
 }
 

@@ -15,16 +15,15 @@
 #include "db/text.h"
 #include "drawingsession.h"
 #include "ge/matrix3d.h"
+#include "nearpoint.h"
 #include "newpolyline.h"
 
 namespace {
 
 constexpr double kTol = 1e-7;
 
-::testing::AssertionResult Near(const AcGePoint3d& actual, const AcGePoint3d& expected, double tol = kTol) {
-    if (actual.distanceTo(expected) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") != ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+::testing::AssertionResult Near(const AcGePoint3d& actual, const AcGePoint3d& expected) {
+    return ::Near(actual, expected, kTol);
 }
 
 AcDbPolyline* lwpoly(const std::vector<AcGePoint2d>& points, const std::vector<double>& bulges = {},
