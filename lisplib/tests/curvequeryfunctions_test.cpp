@@ -1,9 +1,12 @@
 // The curve query functions called as AutoLISP programs call them, on every
 // kind of curve: answers checked against the geometry worked out here, and
 // wrong calls answering nil without a trace.
+#include <algorithm>
 #include <numbers>
+#include <vector>
 
 #include "curvefixture.h"
+#include "newpolyline.h"
 
 using namespace cadhost;
 
@@ -93,17 +96,13 @@ TEST_F(CurveFunctions, VerticesAndBulgesOfPolylines) {
 
 TEST_F(CurveFunctions, OrientationAndSidesOfPolylines) {
     auto square = [&](bool clockwise) {
-        auto* pl = new AcDbPolyline;
-        const AcGePoint2d corners[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (unsigned i = 0; i < 4; ++i) pl->addVertexAt(i, corners[clockwise ? 3 - i : i]);
-        pl->setClosed(true);
-        return add(pl);
+        std::vector<AcGePoint2d> corners{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        if (clockwise) std::reverse(corners.begin(), corners.end());
+        return add(NewPolyline(corners, true));
     };
     name(L"CCW", square(false));
     name(L"CW", square(true));
-    auto* flat = new AcDbPolyline;
-    for (unsigned i = 0; i < 3; ++i) flat->addVertexAt(i, AcGePoint2d(i, 0));
-    name(L"FLAT", add(flat));
+    name(L"FLAT", add(NewPolyline({{0, 0}, {1, 0}, {2, 0}})));
     EXPECT_EQ(eval(L"(Cur_isClockwise CCW)").integer, 1);
     EXPECT_EQ(eval(L"(Cur_isClockwise CW)").integer, -1);
     EXPECT_EQ(eval(L"(Cur_isClockwise FLAT)").integer, 0);

@@ -25,6 +25,9 @@
 #include "drawingsession.h"
 #include "dtmsource.h"
 #include "ed/selset.h"
+#include "liveentities.h"
+#include "newpolyline.h"
+#include "setmembers.h"
 #include "terrainstatus.h"
 
 using ::testing::ElementsAre;
@@ -38,9 +41,7 @@ using Ids = std::vector<AcDbObjectId>;
 AcDbCircle* Circle(double x, double y, double z) { return new AcDbCircle({x, y, z}, AcGeVector3d::kZAxis, 0.5); }
 
 AcDbPolyline* LwPolyline(std::initializer_list<AcGePoint2d> points, double elevation) {
-    auto* polyline = new AcDbPolyline;
-    unsigned int i = 0;
-    for (const AcGePoint2d& p : points) polyline->addVertexAt(i++, p);
+    auto* polyline = NewPolyline(points);
     polyline->setElevation(elevation);
     return polyline;
 }
@@ -109,18 +110,9 @@ protected:
 
     // What the filter selects among every entity of the drawing.
     static Ids Selected(const resbuf* filter) {
-        Ids ids;
         ads_name set = {0, 0};
-        if (acedSSGet(L"X", nullptr, nullptr, filter, set) != RTNORM) return ids;
-        Adesk::Int32 length = 0;
-        acedSSLength(set, &length);
-        for (Adesk::Int32 i = 0; i < length; ++i) {
-            ads_name name;
-            AcDbObjectId id;
-            acedSSName(set, i, name);
-            acdbGetObjectId(id, name);
-            ids.push_back(id);
-        }
+        if (acedSSGet(L"X", nullptr, nullptr, filter, set) != RTNORM) return {};
+        const Ids ids = SetMembers(set);
         acedSSFree(set);
         return ids;
     }
@@ -146,18 +138,6 @@ protected:
         AcDbObjectIdArray array;
         for (const AcDbObjectId& id : ids) array.append(id);
         return array;
-    }
-
-    // The entities of the drawing that are not erased.
-    Ids LiveEntities() {
-        Ids ids;
-        ads_name name;
-        for (int rc = acdbEntNext(nullptr, name); rc == RTNORM; rc = acdbEntNext(name, name)) {
-            AcDbObjectId id;
-            acdbGetObjectId(id, name);
-            ids.push_back(id);
-        }
-        return ids;
     }
 };
 

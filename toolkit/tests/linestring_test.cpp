@@ -225,12 +225,12 @@ TEST(LineString, RemoveRedundantVertices) {
 }
 
 TEST(LineString, RemoveRedundantVerticesKeepsACircleOfArcsACircle) {
-    Bulged<GxLineString> halves = UnitCircle();
+    IBulge<GxLineString> halves = UnitCircle();
     halves.RemoveRedundantVertices();
     EXPECT_EQ(halves.VertexCount(), 2);
     EXPECT_NEAR(halves.GetArea(), std::numbers::pi, 1e-9);
 
-    Bulged<GxLineString> quarters = Make<Bulged<GxLineString>>({{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, true);
+    IBulge<GxLineString> quarters = Make<IBulge<GxLineString>>({{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, true);
     for (int i = 0; i < 4; ++i) quarters.SetBulgeAt(i, std::tan(std::numbers::pi / 8));
     quarters.RemoveRedundantVertices();
     EXPECT_GE(quarters.VertexCount(), 2);
@@ -298,15 +298,15 @@ TEST(LineString, CopiesKeepTheirKind) {
 // to (-1, 0) runs counter-clockwise through (0, 1).
 class ArcLineString : public ::testing::Test {
 protected:
-    Bulged<GxLineString> SemicircleThenLine() {
-        Bulged<GxLineString> line = Make<Bulged<GxLineString>>({{1, 0}, {-1, 0}, {-1, -1}});
+    IBulge<GxLineString> SemicircleThenLine() {
+        IBulge<GxLineString> line = Make<IBulge<GxLineString>>({{1, 0}, {-1, 0}, {-1, -1}});
         line.SetBulgeAt(0, 1.0);
         return line;
     }
 };
 
 TEST_F(ArcLineString, PointsAndParamsFollowTheAngle) {
-    const Bulged<GxLineString> line = SemicircleThenLine();
+    const IBulge<GxLineString> line = SemicircleThenLine();
     AcGePoint2d point;
     ASSERT_TRUE(line.GetPointAtParam(0.5, point));
     EXPECT_TRUE(point.isEqualTo({0, 1}, AcGeTol()));
@@ -321,7 +321,7 @@ TEST_F(ArcLineString, PointsAndParamsFollowTheAngle) {
 }
 
 TEST_F(ArcLineString, CuttingAnArcSplitsItsBulge) {
-    Bulged<GxLineString> line = SemicircleThenLine();
+    IBulge<GxLineString> line = SemicircleThenLine();
     EXPECT_EQ(line.InsertVertexAtParam(0.5), 1);
     EXPECT_NEAR(line.GetBulgeAt(0), std::tan(std::numbers::pi / 8), 1e-12);
     EXPECT_NEAR(line.GetBulgeAt(1), std::tan(std::numbers::pi / 8), 1e-12);
@@ -335,14 +335,14 @@ TEST_F(ArcLineString, CuttingAnArcSplitsItsBulge) {
 
 TEST_F(ArcLineString, ArcsOfOneCircleMerge) {
     const double quarter = std::tan(std::numbers::pi / 8);
-    Bulged<GxLineString> line = Make<Bulged<GxLineString>>({{1, 0}, {0, 1}, {-1, 0}});
+    IBulge<GxLineString> line = Make<IBulge<GxLineString>>({{1, 0}, {0, 1}, {-1, 0}});
     line.SetBulgeAt(0, quarter);
     line.SetBulgeAt(1, quarter);
     line.RemoveRedundantVertices();
     EXPECT_TRUE(SamePoints(VerticesOf(line), {{1, 0}, {-1, 0}}));
     EXPECT_NEAR(line.GetBulgeAt(0), 1.0, 1e-12);
 
-    Bulged<GxLineString> back = Make<Bulged<GxLineString>>({{1, 0}, {0, 1}, {1, 0}});
+    IBulge<GxLineString> back = Make<IBulge<GxLineString>>({{1, 0}, {0, 1}, {1, 0}});
     back.SetBulgeAt(0, quarter);
     back.SetBulgeAt(1, -quarter);
     back.RemoveRedundantVertices();
@@ -351,7 +351,7 @@ TEST_F(ArcLineString, ArcsOfOneCircleMerge) {
 
 TEST_F(ArcLineString, CircleFromACircularArc) {
     for (bool clockwise : {false, true}) {
-        Bulged<GxLineString> circle;
+        IBulge<GxLineString> circle;
         const AcGeCircArc2d arc({2, 3}, 1.0, 0.0, 2 * std::numbers::pi, AcGeVector2d::kXAxis, clockwise);
         EXPECT_EQ(circle.SetFromCircArc(arc), Acad::eOk);
         EXPECT_TRUE(SamePoints(VerticesOf(circle), {{2, 4}, {2, 2}}));
@@ -359,7 +359,7 @@ TEST_F(ArcLineString, CircleFromACircularArc) {
         EXPECT_DOUBLE_EQ(circle.GetBulgeAt(1), clockwise ? -1.0 : 1.0);
         EXPECT_TRUE(circle.IsClosed());
     }
-    Bulged<GxLineString> half;
+    IBulge<GxLineString> half;
     EXPECT_EQ(half.SetFromCircArc(AcGeCircArc2d({1, 0}, {0, 1}, {-1, 0})), Acad::eOk);
     EXPECT_TRUE(SamePoints(VerticesOf(half), {{1, 0}, {-1, 0}}));
     EXPECT_NEAR(half.GetBulgeAt(0), 1.0, 1e-12);

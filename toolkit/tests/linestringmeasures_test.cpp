@@ -11,8 +11,8 @@ namespace {
 const Points kSquare2 = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
 
 // The square (0,0)-(4,4) whose right side bulges out as a half circle of radius 2.
-Bulged<GxLineString> SquareWithBulge(bool clockwise = false) {
-    Bulged<GxLineString> line = Make<Bulged<GxLineString>>({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true);
+IBulge<GxLineString> SquareWithBulge(bool clockwise = false) {
+    IBulge<GxLineString> line = Make<IBulge<GxLineString>>({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true);
     line.SetBulgeAt(1, 1.0);
     if (clockwise) line.Reverse();
     return line;

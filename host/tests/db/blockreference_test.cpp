@@ -14,6 +14,7 @@
 #include "db/line.h"
 #include "drawingsession.h"
 #include "dxf/drawing.h"
+#include "spaceentities.h"
 
 using namespace cadhost;
 
@@ -99,18 +100,9 @@ TEST_F(ScaledBlocks, TheScaleIsWrittenAndReadBack) {
     ASSERT_TRUE(dxf::readDrawing(saved, back, error)) << error;
     EXPECT_TRUE(back.kept.empty());
     std::vector<AcGeScale3d> scales;
-    AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(acdbOpenObject(space, back.database->currentSpaceId(), AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
-    for (; !it->done(); it->step()) {
-        AcDbEntity* e = nullptr;
-        it->getEntity(e, AcDb::kForRead);
-        if (auto* r = AcDbBlockReference::cast(e)) scales.push_back(r->scaleFactors());
-        e->close();
-    }
-    delete it;
-    space->close();
+    ForEachEntity(back.database.get(), [&](AcDbEntity& e) {
+        if (auto* r = AcDbBlockReference::cast(&e)) scales.push_back(r->scaleFactors());
+    });
     EXPECT_EQ(scales, (std::vector<AcGeScale3d>{AcGeScale3d(0.5, -0.5, 2.0), AcGeScale3d(1.0)}));
 }
 

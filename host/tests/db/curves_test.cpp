@@ -16,24 +16,20 @@
 #include "db/text.h"
 #include "drawingsession.h"
 #include "ge/matrix3d.h"
+#include "nearpoint.h"
+#include "newpolyline.h"
 
 namespace {
 
 constexpr double kTol = 1e-7;
 
-::testing::AssertionResult Near(const AcGePoint3d& actual, const AcGePoint3d& expected, double tol = kTol) {
-    if (actual.distanceTo(expected) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") != ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+::testing::AssertionResult Near(const AcGePoint3d& actual, const AcGePoint3d& expected) {
+    return ::Near(actual, expected, kTol);
 }
 
 AcDbPolyline* lwpoly(const std::vector<AcGePoint2d>& points, const std::vector<double>& bulges = {},
                      bool closed = false) {
-    auto* p = new AcDbPolyline;
-    for (size_t i = 0; i < points.size(); ++i)
-        p->addVertexAt(static_cast<unsigned int>(i), points[i], i < bulges.size() ? bulges[i] : 0.0);
-    p->setClosed(closed);
-    return p;
+    return NewPolyline(points, closed, bulges);
 }
 
 // A spline-fit 2-D polyline: two control vertices far away, and the fit
@@ -505,17 +501,7 @@ TEST_F(CurveGeometry, LongPolylinesIntersectQuickly) {
 }
 
 TEST_F(CurveGeometry, BlockReferencesTakePartThroughTheirEntities) {
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* record = new AcDbBlockTableRecord;
-    record->setName(L"MARK");
-    AcDbObjectId blockId;
-    ASSERT_EQ(table->add(blockId, record), Acad::eOk);
-    table->close();
-    auto* line = new AcDbLine({0, 0, 0}, {2, 0, 0});
-    record->appendAcDbEntity(line);
-    line->close();
-    record->close();
+    const AcDbObjectId blockId = addBlock(L"MARK", {new AcDbLine({0, 0, 0}, {2, 0, 0})});
 
     AcDbBlockReference ref({10, 0, 0}, blockId);
     ref.setRotation(std::numbers::pi / 2);

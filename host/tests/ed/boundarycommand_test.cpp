@@ -20,6 +20,7 @@
 #include "ed/command.h"
 #include "ed/selset.h"
 #include "ed/sysvars.h"
+#include "newpolyline.h"
 
 using namespace cadhost;
 
@@ -37,11 +38,7 @@ class Boundary : public DrawingSession {
 public:
     using DrawingSession::add;
     AcDbObjectId square(double x0, double y0, double side) {
-        auto* p = new AcDbPolyline;
-        const AcGePoint2d corners[4] = {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
-        for (unsigned i = 0; i < 4; ++i) p->addVertexAt(i, corners[i]);
-        p->setClosed(true);
-        return add(p);
+        return add(NewPolyline({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}, true));
     }
     AcDbObjectId line(double x1, double y1, double x2, double y2) {
         return add(new AcDbLine({x1, y1, 0}, {x2, y2, 0}));

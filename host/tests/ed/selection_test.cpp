@@ -18,6 +18,7 @@
 #include "drawingsession.h"
 #include "ed/selset.h"
 #include "ed/userio.h"
+#include "setmembers.h"
 
 using namespace cadhost;
 
@@ -28,9 +29,9 @@ protected:
     void SetUp() override {
         DrawingSession::SetUp();
         addLayer(L"TERRAIN");
-        addLayer(L"HIDDEN", false, true);
-        addLayer(L"ICE", false, false, true);
-        addLayer(L"LOCKED", true);
+        addLayer(L"HIDDEN", LayerState::off);
+        addLayer(L"ICE", LayerState::frozen);
+        addLayer(L"LOCKED", LayerState::locked);
         addLayer(L"T[1]");
         line = put(new AcDbLine({0, 0, 0}, {10, 0, 0}), L"TERRAIN");          // bottom edge
         arc = put(new AcDbArc({20, 5, 0}, 3, 0, std::numbers::pi), L"TERRAIN");          // upper half circle at (20,5)
@@ -58,18 +59,9 @@ protected:
 
     // The entities of a set, freed afterwards.
     std::set<AcDbObjectId> take(ads_name ss) {
-        std::set<AcDbObjectId> out;
-        Adesk::Int32 n = 0;
-        acedSSLength(ss, &n);
-        for (Adesk::Int32 i = 0; i < n; ++i) {
-            ads_name e;
-            AcDbObjectId id;
-            acedSSName(ss, i, e);
-            acdbGetObjectId(id, e);
-            out.insert(id);
-        }
+        const std::vector<AcDbObjectId> members = SetMembers(ss);
         acedSSFree(ss);
-        return out;
+        return {members.begin(), members.end()};
     }
 
     std::set<AcDbObjectId> select(const ACHAR* mode, const void* p1, const void* p2, const resbuf* filter = nullptr) {
