@@ -49,4 +49,6 @@ bool AcGeVector2d::isPerpendicularTo(const AcGeVector2d& vec, const AcGeTol& tol
     return ge_detail::isPerpendicular(*this, vec, tol);
 }
 
-bool AcGeVector2d::isEqualTo(const AcGeVector2d& vec, const AcGeTol& tol) const { return ge_detail::isEqual(*this, vec, tol); }
+bool AcGeVector2d::isEqualTo(const AcGeVector2d& vec, const AcGeTol& tol) const {
+    return ge_detail::isEqual(*this, vec, tol);
+}

@@ -68,4 +68,6 @@ bool AcGeVector3d::isPerpendicularTo(const AcGeVector3d& vec, const AcGeTol& tol
     return ge_detail::isPerpendicular(*this, vec, tol);
 }
 
-bool AcGeVector3d::isEqualTo(const AcGeVector3d& vec, const AcGeTol& tol) const { return ge_detail::isEqual(*this, vec, tol); }
+bool AcGeVector3d::isEqualTo(const AcGeVector3d& vec, const AcGeTol& tol) const {
+    return ge_detail::isEqual(*this, vec, tol);
+}
