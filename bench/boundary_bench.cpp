@@ -7,7 +7,6 @@
 
 #include "base/wformat.h"
 #include "cadhost/lisp.h"
-#include "cadhost/modules.h"
 #include "cadhost/session.h"
 #include "cadhost/view.h"
 #include "db/adsname.h"
@@ -16,6 +15,7 @@
 #include "db/line.h"
 #include "db/polyline.h"
 #include "ed/command.h"
+#include "session.h"
 
 namespace {
 
@@ -51,9 +51,7 @@ void BM_BoundaryIn20000Lines(benchmark::State& state) {
 BENCHMARK(BM_BoundaryIn20000Lines)->Unit(benchmark::kMillisecond);
 
 void BM_ConvergeSubarea1000Seeds(benchmark::State& state) {
-    cadhost::startSession();
-    std::wstring error;
-    cadhost::loadModule(TERRAVALE_PATH, error);
+    if (!bench::startSessionWith(state, TERRAVALE_PATH, "terrain plug-in")) return;
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbBlockTableRecord* space = nullptr;
     acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);

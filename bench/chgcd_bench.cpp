@@ -10,13 +10,13 @@
 #include "base/wformat.h"
 #include "cadhost/commands.h"
 #include "cadhost/input.h"
-#include "cadhost/modules.h"
 #include "cadhost/session.h"
 #include "db/blocktablerecord.h"
 #include "db/circle.h"
 #include "db/database.h"
 #include "db/point.h"
 #include "db/text.h"
+#include "session.h"
 
 namespace {
 
@@ -65,12 +65,7 @@ void BM_CHGCD(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        cadhost::startSession();
-        std::wstring error;
-        if (!cadhost::loadModule(TERRAVALE_PATH, error)) {
-            state.SkipWithError("the terrain plug-in did not load");
-            return;
-        }
+        if (!bench::startSessionWith(state, TERRAVALE_PATH, "terrain plug-in")) return;
         DrawSurvey(count);
         for (const wchar_t* answer : {L"1000", L"0.5", L"1", L"ALL"}) cadhost::pushAnswer(answer);
         cadhost::pushEnter();

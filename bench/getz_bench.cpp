@@ -7,20 +7,15 @@
 
 #include "base/wformat.h"
 #include "cadhost/lisp.h"
-#include "cadhost/modules.h"
 #include "cadhost/session.h"
 #include "cadhost/view.h"
 #include "largesite.h"
+#include "session.h"
 
 namespace {
 
 void BM_GetZ(benchmark::State& state) {
-    cadhost::startSession();
-    std::wstring error;
-    if (!cadhost::loadModule(TERRAVALE_PATH, error)) {
-        state.SkipWithError("the terrain plug-in did not load");
-        return;
-    }
+    if (!bench::startSessionWith(state, TERRAVALE_PATH, "terrain plug-in")) return;
     const int terrainPoints = static_cast<int>(state.range(0));
     const bench::Survey survey = bench::MakeSurvey(terrainPoints);
     bench::drawSpotHeights(survey);

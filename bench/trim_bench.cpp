@@ -6,7 +6,6 @@
 #include <string>
 
 #include "cadhost/lisp.h"
-#include "cadhost/modules.h"
 #include "cadhost/session.h"
 #include "cadhost/transcript.h"
 #include "cadhost/view.h"
@@ -16,6 +15,7 @@
 #include "db/polyline.h"
 #include "ed/selset.h"
 #include "largesite.h"
+#include "session.h"
 
 namespace {
 
@@ -53,13 +53,7 @@ void BM_TrimByBoundary(benchmark::State& state) {
     size_t answered = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        cadhost::startSession();
-        std::wstring error;
-        if (!cadhost::loadModule(AMBREL_PATH, error)) {
-            state.SkipWithError("the function library did not load");
-            cadhost::endSession();
-            return;
-        }
+        if (!bench::startSessionWith(state, AMBREL_PATH, "function library")) return;
         prepare();
         state.ResumeTiming();
         const cadhost::LispEvalResult r = cadhost::evalLispText(call);

@@ -9,25 +9,7 @@ const LispFunctionEntry QuenbyFunctionTable[kQuenbyFunctionCount] = {
 };
 
 AcRx::AppRetCode CQuenbyApp::On_kInitAppMsg(void* appId) {
-    const AcRx::AppRetCode result = AcRxArxApp::On_kInitAppMsg(appId);
+    const AcRx::AppRetCode result = LispFunctionApp::On_kInitAppMsg(appId);
     LoadImageEnabler();
-    return result;
-}
-
-AcRx::AppRetCode CQuenbyApp::On_kLoadDwgMsg(void* appId) {
-    const AcRx::AppRetCode result = AcRxArxApp::On_kLoadDwgMsg(appId);
-    DefineLispFunctions(QuenbyFunctionTable, kQuenbyFunctionCount);
-    return result;
-}
-
-AcRx::AppRetCode CQuenbyApp::On_kInvkSubrMsg(void* appId) {
-    AcRxArxApp::On_kInvkSubrMsg(appId);
-    DispatchLispFunction(QuenbyFunctionTable, kQuenbyFunctionCount);
-    return AcRx::kRetOK;
-}
-
-AcRx::AppRetCode CQuenbyApp::On_kUnloadAppMsg(void* appId) {
-    const AcRx::AppRetCode result = AcRxArxApp::On_kUnloadAppMsg(appId);
-    UndefineLispFunctions(QuenbyFunctionTable, kQuenbyFunctionCount);
     return result;
 }

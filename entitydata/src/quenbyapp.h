@@ -1,16 +1,12 @@
 #pragma once
 // The entity-data plug-in's application object and its AutoLISP name table.
-#include "lispfunctiontable.h"
-#include "rx/arxapp.h"
+#include "lispfunctionapp.h"
 
 constexpr int kQuenbyFunctionCount = 2;
 extern const LispFunctionEntry QuenbyFunctionTable[kQuenbyFunctionCount];
 
-class CQuenbyApp : public AcRxArxApp {
+class CQuenbyApp : public LispFunctionApp {
 public:
+    CQuenbyApp() : LispFunctionApp(QuenbyFunctionTable, kQuenbyFunctionCount) {}
     AcRx::AppRetCode On_kInitAppMsg(void* appId) override;
-    AcRx::AppRetCode On_kUnloadAppMsg(void* appId) override;
-    AcRx::AppRetCode On_kLoadDwgMsg(void* appId) override;
-    AcRx::AppRetCode On_kInvkSubrMsg(void* appId) override;
-    void RegisterServerComponents() override {}
 };

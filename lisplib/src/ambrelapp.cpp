@@ -40,26 +40,8 @@ const LispFunctionEntry AmbrelFunctionTable[kAmbrelFunctionCount] = {
 };
 
 AcRx::AppRetCode CAmbrelApp::On_kInitAppMsg(void* appId) {
-    const AcRx::AppRetCode result = AcRxArxApp::On_kInitAppMsg(appId);
+    const AcRx::AppRetCode result = LispFunctionApp::On_kInitAppMsg(appId);
     UseLibraryToolkitVariants();
     LoadImageEnabler();
-    return result;
-}
-
-AcRx::AppRetCode CAmbrelApp::On_kLoadDwgMsg(void* appId) {
-    const AcRx::AppRetCode result = AcRxArxApp::On_kLoadDwgMsg(appId);
-    DefineLispFunctions(AmbrelFunctionTable, kAmbrelFunctionCount);
-    return result;
-}
-
-AcRx::AppRetCode CAmbrelApp::On_kInvkSubrMsg(void* appId) {
-    AcRxArxApp::On_kInvkSubrMsg(appId);
-    DispatchLispFunction(AmbrelFunctionTable, kAmbrelFunctionCount);
-    return AcRx::kRetOK;
-}
-
-AcRx::AppRetCode CAmbrelApp::On_kUnloadAppMsg(void* appId) {
-    const AcRx::AppRetCode result = AcRxArxApp::On_kUnloadAppMsg(appId);
-    UndefineLispFunctions(AmbrelFunctionTable, kAmbrelFunctionCount);
     return result;
 }

@@ -1,16 +1,12 @@
 #pragma once
 // The function library's application object and its AutoLISP name table.
-#include "lispfunctiontable.h"
-#include "rx/arxapp.h"
+#include "lispfunctionapp.h"
 
 constexpr int kAmbrelFunctionCount = 32;
 extern const LispFunctionEntry AmbrelFunctionTable[kAmbrelFunctionCount];
 
-class CAmbrelApp : public AcRxArxApp {
+class CAmbrelApp : public LispFunctionApp {
 public:
+    CAmbrelApp() : LispFunctionApp(AmbrelFunctionTable, kAmbrelFunctionCount) {}
     AcRx::AppRetCode On_kInitAppMsg(void* appId) override;
-    AcRx::AppRetCode On_kUnloadAppMsg(void* appId) override;
-    AcRx::AppRetCode On_kLoadDwgMsg(void* appId) override;
-    AcRx::AppRetCode On_kInvkSubrMsg(void* appId) override;
-    void RegisterServerComponents() override {}
 };

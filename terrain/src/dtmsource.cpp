@@ -30,6 +30,12 @@ T* NewArray(std::uint64_t count) {
     return Resize(array, count == 0 ? 1 : count) ? array : nullptr;
 }
 
+// Copies count markers of a record, or zeros where it gives none.
+void CopyMarkers(const int* from, std::uint64_t count, int* to) {
+    if (from != nullptr) std::copy_n(from, count, to);
+    else std::fill_n(to, count, 0);
+}
+
 // The tolerant point order: points whose x values lie within the tolerance go
 // by y, the others by x. It is not transitive when x values chain within the
 // tolerance, so it is not a strict weak order: only MergeSort may use it.
@@ -184,8 +190,7 @@ bool GxDtmSource::Assign(const triangulateio& record) {
         pointCapacity_ = points;
         numberofpoints = record.numberofpoints;
         std::copy_n(record.pointlist, 2 * points, pointlist);
-        if (record.pointmarkerlist != nullptr) std::copy_n(record.pointmarkerlist, points, pointmarkerlist);
-        else std::fill_n(pointmarkerlist, points, 0);
+        CopyMarkers(record.pointmarkerlist, points, pointmarkerlist);
         std::fill_n(pointattributelist, points * attributes, 0.0);
         const int shared = std::min(attributes, record.numberofpointattributes);
         if (record.pointattributelist != nullptr && shared > 0)
@@ -199,8 +204,7 @@ bool GxDtmSource::Assign(const triangulateio& record) {
         segmentCapacity_ = segments;
         numberofsegments = record.numberofsegments;
         std::copy_n(record.segmentlist, 2 * segments, segmentlist);
-        if (record.segmentmarkerlist != nullptr) std::copy_n(record.segmentmarkerlist, segments, segmentmarkerlist);
-        else std::fill_n(segmentmarkerlist, segments, 0);
+        CopyMarkers(record.segmentmarkerlist, segments, segmentmarkerlist);
     }
     FreeTriangulateIo(fresh);  // the arrays swapped out
     return true;

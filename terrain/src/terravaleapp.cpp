@@ -19,31 +19,18 @@ const LispFunctionEntry TerravaleFunctionTable[4] = {
     {L"Geo_Meshing2", Geo_Meshing2},
 };
 
-CTerravaleApp::CTerravaleApp() : AcRxArxApp(TerravaleCommandTable, 5) {
+CTerravaleApp::CTerravaleApp() : LispFunctionApp(TerravaleFunctionTable, 4, TerravaleCommandTable, 5) {
     DocVars();  // the settings store watches the document manager from module load on
 }
 
 AcRx::AppRetCode CTerravaleApp::On_kInitAppMsg(void* appId) {
-    AcRx::AppRetCode result = AcRxArxApp::On_kInitAppMsg(appId);
-    DefineLispFunctions(TerravaleFunctionTable, 4);
+    AcRx::AppRetCode result = LispFunctionApp::On_kInitAppMsg(appId);
+    DefineFunctions();
     return result;
-}
-
-AcRx::AppRetCode CTerravaleApp::On_kLoadDwgMsg(void* appId) {
-    AcRx::AppRetCode result = AcRxArxApp::On_kLoadDwgMsg(appId);
-    DefineLispFunctions(TerravaleFunctionTable, 4);
-    return result;
-}
-
-AcRx::AppRetCode CTerravaleApp::On_kInvkSubrMsg(void* appId) {
-    AcRxArxApp::On_kInvkSubrMsg(appId);
-    DispatchLispFunction(TerravaleFunctionTable, 4);
-    return AcRx::kRetOK;
 }
 
 AcRx::AppRetCode CTerravaleApp::On_kUnloadAppMsg(void* appId) {
-    AcRx::AppRetCode result = AcRxArxApp::On_kUnloadAppMsg(appId);
-    UndefineLispFunctions(TerravaleFunctionTable, 4);
+    AcRx::AppRetCode result = LispFunctionApp::On_kUnloadAppMsg(appId);
     DestroySMenuPaletteSet();
     return result;
 }

@@ -21,6 +21,20 @@ bool ParamsAtPoints(const Curve& curve, const AcGePoint2dArray& points, AcGeDoub
     return true;
 }
 
+// A point at the segment's start or end (within tol) has the parameter 0 or 1.
+template <class Segment>
+bool EndParam(const Segment& segment, const AcGePoint2d& point, double& param, const AcGeTol& tol) {
+    if (point.isEqualTo(segment.startPoint(), tol)) {
+        param = 0.0;
+        return true;
+    }
+    if (point.isEqualTo(segment.endPoint(), tol)) {
+        param = 1.0;
+        return true;
+    }
+    return false;
+}
+
 // Appends the first count of p1, p2.
 void AppendFound(int count, const AcGePoint2d& p1, const AcGePoint2d& p2, AcGePoint2dArray& points) {
     if (count >= 1) points.append(p1);
@@ -51,14 +65,7 @@ AcGePoint2d ArcSegmentCentroid(const AcGeCircArc2d& arc) {
 }
 
 bool ArcParamAtPoint(const AcGeCircArc2d& arc, const AcGePoint2d& point, double& param, const AcGeTol& tol) {
-    if (point.isEqualTo(arc.startPoint(), tol)) {
-        param = 0.0;
-        return true;
-    }
-    if (point.isEqualTo(arc.endPoint(), tol)) {
-        param = 1.0;
-        return true;
-    }
+    if (EndParam(arc, point, param, tol)) return true;
     double curveParam = 0.0;
     if (!arc.isOn(point, curveParam, tol)) return false;
     param = std::fabs(curveParam - arc.startAng()) / Sweep(arc);
@@ -79,15 +86,7 @@ int ArcLineIntersections(const AcGeCircArc2d& arc, const AcGeLinearEnt2d& line, 
 }
 
 bool LineParamAtPoint(const AcGeLineSeg2d& line, const AcGePoint2d& point, double& param, const AcGeTol& tol) {
-    if (point.isEqualTo(line.startPoint(), tol)) {
-        param = 0.0;
-        return true;
-    }
-    if (point.isEqualTo(line.endPoint(), tol)) {
-        param = 1.0;
-        return true;
-    }
-    return line.isOn(point, param, tol);
+    return EndParam(line, point, param, tol) || line.isOn(point, param, tol);
 }
 
 bool LineParamsAtPoints(const AcGeLineSeg2d& line, const AcGePoint2dArray& points, AcGeDoubleArray& params,

@@ -4,7 +4,7 @@
 // Curve-fit and spline-fit polylines keep their generated vertices beside
 // the ones that define them (vertex types).
 #include "db/entity.h"
-#include "db/subentities.h"
+#include "db/vertexpolyline.h"
 #include "ge/arrays.h"
 
 class AcDb2dVertex : public AcDbEntity {
@@ -41,14 +41,14 @@ private:
     bool tangentUsed_ = false;
 };
 
-class AcDb2dPolyline : public AcDbCurve {
+// Vertices, their iterator and closing: see cadhost::VertexPolyline.
+class AcDb2dPolyline : public cadhost::VertexPolyline<AcDb2dVertex> {
 public:
     ACDB_DECLARE_MEMBERS(AcDb2dPolyline)
     AcDb2dPolyline() = default;
     AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& vertices, double elevation = 0.0,
                    bool closed = false, double defaultStartWidth = 0.0, double defaultEndWidth = 0.0,
                    const AcGeDoubleArray* bulges = nullptr);
-    ~AcDb2dPolyline() override;
 
     AcDb::Poly2dType polyType() const { return type_; }
     // To the simple type: the generated vertices go and the spline's control
@@ -56,18 +56,6 @@ public:
     // spline-fit is not supported (eNotApplicable).
     Acad::ErrorStatus convertToPolyType(AcDb::Poly2dType type);
 
-    // Appends a new vertex; it takes the polyline's properties and elevation
-    // and, in a database, stays open for write.
-    Acad::ErrorStatus appendVertex(AcDb2dVertex* vertex);
-    Acad::ErrorStatus appendVertex(AcDbObjectId& id, AcDb2dVertex* vertex);
-    // Walks the vertices (not erased ones); the caller deletes the iterator.
-    AcDbObjectIterator* vertexIterator() const;
-    Acad::ErrorStatus openVertex(AcDb2dVertex*& vertex, AcDbObjectId id, AcDb::OpenMode mode,
-                                 bool openErased = false) const;
-
-    bool isClosed() const override { return closed_; }
-    Acad::ErrorStatus makeClosed();
-    Acad::ErrorStatus makeOpen();
     double elevation() const { return elevation_; }
     Acad::ErrorStatus setElevation(double elevation);
     AcGeVector3d normal() const { return normal_; }
@@ -95,13 +83,11 @@ public:
 
 protected:
     AcDbCurve* pieceBetween(double from, double to) const override;
-    void addedToDatabase() override;
-    std::vector<AcDbEntity*> subentities() const override;
+    // An appended vertex takes the polyline's elevation.
+    void placeVertex(AcDb2dVertex& vertex) override { vertex.position_.z = elevation_; }
 
 private:
     AcDb::Poly2dType type_ = AcDb::k2dSimplePoly;
-    cadhost::SubEntityList<AcDb2dVertex> vertices_;
-    bool closed_ = false;
     double elevation_ = 0.0;
     AcGeVector3d normal_ = AcGeVector3d::kZAxis;
     double thickness_ = 0.0;

@@ -1,7 +1,7 @@
 #pragma once
 // AcDb3dPolyline and its vertices, sub-entities as a 2-D polyline's are.
 #include "db/entity.h"
-#include "db/subentities.h"
+#include "db/vertexpolyline.h"
 #include "ge/arrays.h"
 
 class AcDb3dPolylineVertex : public AcDbEntity {
@@ -22,27 +22,17 @@ private:
     AcGePoint3d position_;
 };
 
-class AcDb3dPolyline : public AcDbCurve {
+// Vertices, their iterator and closing: see cadhost::VertexPolyline.
+class AcDb3dPolyline : public cadhost::VertexPolyline<AcDb3dPolylineVertex> {
 public:
     ACDB_DECLARE_MEMBERS(AcDb3dPolyline)
     AcDb3dPolyline() = default;
     AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed = false);
-    ~AcDb3dPolyline() override;
 
     AcDb::Poly3dType polyType() const { return type_; }
     // To the simple type: fit vertices go, control vertices stay as simple
     // ones. Spline-fitting is not supported (eNotApplicable).
     Acad::ErrorStatus convertToPolyType(AcDb::Poly3dType type);
-
-    Acad::ErrorStatus appendVertex(AcDb3dPolylineVertex* vertex);
-    Acad::ErrorStatus appendVertex(AcDbObjectId& id, AcDb3dPolylineVertex* vertex);
-    AcDbObjectIterator* vertexIterator() const;
-    Acad::ErrorStatus openVertex(AcDb3dPolylineVertex*& vertex, AcDbObjectId id, AcDb::OpenMode mode,
-                                 bool openErased = false) const;
-
-    bool isClosed() const override { return closed_; }
-    Acad::ErrorStatus makeClosed();
-    Acad::ErrorStatus makeOpen();
 
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
@@ -52,11 +42,7 @@ public:
 
 protected:
     AcDbCurve* pieceBetween(double from, double to) const override;
-    void addedToDatabase() override;
-    std::vector<AcDbEntity*> subentities() const override;
 
 private:
     AcDb::Poly3dType type_ = AcDb::k3dSimplePoly;
-    cadhost::SubEntityList<AcDb3dPolylineVertex> vertices_;
-    bool closed_ = false;
 };

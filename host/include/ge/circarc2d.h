@@ -69,14 +69,11 @@ public:
 
     AcGePoint2d evalPoint(double param) const override;
     double paramOf(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
-    AcGePoint2d closestPointTo(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
     double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
     // The area between the arc and its chord over the parameter range; positive.
     bool area(double startParam, double endParam, double& value,
               const AcGeTol& tol = AcGeContext::gTol) const override;
     void getInterval(AcGeInterval& intrvl) const override { intrvl.set(startAng_, endAng_); }
-    bool hasStartPoint(AcGePoint2d& startPnt) const override;
-    bool hasEndPoint(AcGePoint2d& endPnt) const override;
     // A full circle.
     bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const override;
 

@@ -48,11 +48,8 @@ public:
 
     AcGePoint3d evalPoint(double param) const override;
     double paramOf(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
-    AcGePoint3d closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
     double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
     void getInterval(AcGeInterval& intrvl) const override { intrvl.set(startAng_, endAng_); }
-    bool hasStartPoint(AcGePoint3d& startPnt) const override;
-    bool hasEndPoint(AcGePoint3d& endPnt) const override;
     // A full circle.
     bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const override;
 

@@ -19,7 +19,8 @@ public:
     }
     // The parameter of the curve's point nearest pnt.
     virtual double paramOf(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const = 0;
-    virtual AcGePoint2d closestPointTo(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const = 0;
+    // The point at paramOf(pnt).
+    virtual AcGePoint2d closestPointTo(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const;
     double distanceTo(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const;
 
     // Arc length between two parameters, in either order.
@@ -28,8 +29,9 @@ public:
     virtual bool area(double startParam, double endParam, double& value,
                       const AcGeTol& tol = AcGeContext::gTol) const = 0;
     virtual void getInterval(AcGeInterval& intrvl) const = 0;
-    virtual bool hasStartPoint(AcGePoint2d& startPnt) const = 0;
-    virtual bool hasEndPoint(AcGePoint2d& endPnt) const = 0;
+    // The point at the lower (upper) end of the interval, when it is bounded.
+    virtual bool hasStartPoint(AcGePoint2d& startPnt) const;
+    virtual bool hasEndPoint(AcGePoint2d& endPnt) const;
     virtual bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const = 0;
 
 private:

@@ -19,14 +19,16 @@ public:
     }
     // The parameter of the curve's point nearest pnt.
     virtual double paramOf(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const = 0;
-    virtual AcGePoint3d closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const = 0;
+    // The point at paramOf(pnt).
+    virtual AcGePoint3d closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const;
     double distanceTo(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const;
 
     // Arc length between two parameters, in either order.
     virtual double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const = 0;
     virtual void getInterval(AcGeInterval& intrvl) const = 0;
-    virtual bool hasStartPoint(AcGePoint3d& startPnt) const = 0;
-    virtual bool hasEndPoint(AcGePoint3d& endPnt) const = 0;
+    // The point at the lower (upper) end of the interval, when it is bounded.
+    virtual bool hasStartPoint(AcGePoint3d& startPnt) const;
+    virtual bool hasEndPoint(AcGePoint3d& endPnt) const;
     virtual bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const = 0;
 
 private:

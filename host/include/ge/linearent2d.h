@@ -34,14 +34,11 @@ public:
 
     AcGePoint2d evalPoint(double param) const override { return origin_ + dir_ * param; }
     double paramOf(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
-    AcGePoint2d closestPointTo(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
     double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
     // A straight entity encloses nothing with its chord.
     bool area(double startParam, double endParam, double& value,
               const AcGeTol& tol = AcGeContext::gTol) const override;
     void getInterval(AcGeInterval& intrvl) const override { intrvl.set(lower_, upper_); }
-    bool hasStartPoint(AcGePoint2d& startPnt) const override;
-    bool hasEndPoint(AcGePoint2d& endPnt) const override;
     bool isClosed(const AcGeTol& = AcGeContext::gTol) const override { return false; }
 
 protected:

@@ -41,11 +41,8 @@ public:
 
     AcGePoint3d evalPoint(double param) const override { return origin_ + dir_ * param; }
     double paramOf(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
-    AcGePoint3d closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
     double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
     void getInterval(AcGeInterval& intrvl) const override { intrvl.set(lower_, upper_); }
-    bool hasStartPoint(AcGePoint3d& startPnt) const override;
-    bool hasEndPoint(AcGePoint3d& endPnt) const override;
     bool isClosed(const AcGeTol& = AcGeContext::gTol) const override { return false; }
     AcGeLinearEnt3d& transformBy(const AcGeMatrix3d& xfm) override;
 

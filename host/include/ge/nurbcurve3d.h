@@ -56,15 +56,12 @@ public:
     // The point and its first numDeriv derivatives (derivArray[0] is the first).
     AcGePoint3d evalPoint(double param, int numDeriv, AcGeVector3dArray& derivArray) const;
     double paramOf(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
-    AcGePoint3d closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
     double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const override;
     // The parameter at the given arc length from datumParam, forwards or
     // backwards; the curve's end when it is shorter.
     double paramAtLength(double datumParam, double length, bool posParamDir = true,
                          double tol = AcGeContext::gTol.equalPoint()) const;
     void getInterval(AcGeInterval& intrvl) const override { intrvl.set(startParam(), endParam()); }
-    bool hasStartPoint(AcGePoint3d& startPnt) const override;
-    bool hasEndPoint(AcGePoint3d& endPnt) const override;
     bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const override;
 
     // Points from fromParam to toParam, each chord within approxEps of the

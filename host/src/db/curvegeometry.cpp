@@ -147,6 +147,25 @@ AcDbCurve* AcDbRay::pieceBetween(double from, double to) const {
 
 // ---- circle and arc ----
 
+Acad::ErrorStatus cadhost::CircularCurve::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    setPlanar(plane, planarity, center_, normal_);
+    return Acad::eOk;
+}
+
+AcDbCurve* cadhost::CircularCurve::pieceBetween(double from, double to) const {
+    return new AcDbArc(center_, normal_, radius_, from, to);
+}
+
+Acad::ErrorStatus cadhost::CircularCurve::transformCircle(const AcGeMatrix3d& xform) {
+    double scale = 0.0;
+    if (!cadhost::isUniformScaling(xform, scale)) return Acad::eCannotScaleNonUniformly;
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    center_ = xform * center_;
+    normal_ = cadhost::transformedNormal(xform, normal_);
+    radius_ *= scale;
+    return Acad::eOk;
+}
+
 void AcDbCircle::getGeomPath(CurvePath& path) const {
     appendArc(path, arcGeometry(center_, normal_, radius_, 0.0, 2 * std::numbers::pi));
     path.setClosed(true);
@@ -167,24 +186,7 @@ Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbCircle::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
-    setPlanar(plane, planarity, center_, normal_);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& xform) {
-    double scale = 0.0;
-    if (!cadhost::isUniformScaling(xform, scale)) return Acad::eCannotScaleNonUniformly;
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    center_ = xform * center_;
-    normal_ = cadhost::transformedNormal(xform, normal_);
-    radius_ *= scale;
-    return Acad::eOk;
-}
-
-AcDbCurve* AcDbCircle::pieceBetween(double from, double to) const {
-    return new AcDbArc(center_, normal_, radius_, from, to);
-}
+Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& xform) { return transformCircle(xform); }
 
 void AcDbArc::getGeomPath(CurvePath& path) const {
     appendArc(path, arcGeometry(center_, normal_, radius_, startAngle_, endAngle_));
@@ -198,27 +200,13 @@ Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
-    setPlanar(plane, planarity, center_, normal_);
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform) {
-    double scale = 0.0;
-    if (!cadhost::isUniformScaling(xform, scale)) return Acad::eCannotScaleNonUniformly;
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     const AcGeCircArc3d arc = arcGeometry(center_, normal_, radius_, startAngle_, endAngle_);
     const double sweep = arc.endAng() - arc.startAng();
-    center_ = xform * center_;
-    normal_ = cadhost::transformedNormal(xform, normal_);
-    radius_ *= scale;
+    if (Acad::ErrorStatus es = transformCircle(xform)) return es;
     startAngle_ = cadhost::angleInPlane(normal_, xform * arc.startPoint() - center_);
     endAngle_ = startAngle_ + sweep;
     return Acad::eOk;
-}
-
-AcDbCurve* AcDbArc::pieceBetween(double from, double to) const {
-    return new AcDbArc(center_, normal_, radius_, from, to);
 }
 
 // ---- lightweight polyline ----

@@ -163,6 +163,17 @@ Acad::ErrorStatus pathOf(const AcDbCurve& curve, cadhost::CurvePath& path) {
     return path.isEmpty() ? Acad::eNotApplicable : Acad::eOk;
 }
 
+// VALUE becomes what the curve's path answers at PARAM (eInvalidInput for a
+// parameter off the curve).
+template <class T, class At>
+Acad::ErrorStatus valueAtParam(const AcDbCurve& curve, double param, T& value, At at) {
+    cadhost::CurvePath path;
+    if (Acad::ErrorStatus es = pathOf(curve, path)) return es;
+    if (!path.contains(param)) return Acad::eInvalidInput;
+    value = at(path, param);
+    return Acad::eOk;
+}
+
 }  // namespace
 
 Acad::ErrorStatus AcDbCurve::getStartParam(double& param) const {
@@ -194,11 +205,7 @@ Acad::ErrorStatus AcDbCurve::getEndPoint(AcGePoint3d& point) const {
 }
 
 Acad::ErrorStatus AcDbCurve::getPointAtParam(double param, AcGePoint3d& point) const {
-    cadhost::CurvePath path;
-    if (Acad::ErrorStatus es = pathOf(*this, path)) return es;
-    if (!path.contains(param)) return Acad::eInvalidInput;
-    point = path.pointAt(param);
-    return Acad::eOk;
+    return valueAtParam(*this, param, point, [](const cadhost::CurvePath& path, double t) { return path.pointAt(t); });
 }
 
 Acad::ErrorStatus AcDbCurve::getParamAtPoint(const AcGePoint3d& point, double& param) const {
@@ -208,11 +215,7 @@ Acad::ErrorStatus AcDbCurve::getParamAtPoint(const AcGePoint3d& point, double& p
 }
 
 Acad::ErrorStatus AcDbCurve::getDistAtParam(double param, double& dist) const {
-    cadhost::CurvePath path;
-    if (Acad::ErrorStatus es = pathOf(*this, path)) return es;
-    if (!path.contains(param)) return Acad::eInvalidInput;
-    dist = path.distAt(param);
-    return Acad::eOk;
+    return valueAtParam(*this, param, dist, [](const cadhost::CurvePath& path, double t) { return path.distAt(t); });
 }
 
 Acad::ErrorStatus AcDbCurve::getParamAtDist(double dist, double& param) const {
@@ -240,11 +243,7 @@ Acad::ErrorStatus AcDbCurve::getPointAtDist(double dist, AcGePoint3d& point) con
 }
 
 Acad::ErrorStatus AcDbCurve::getFirstDeriv(double param, AcGeVector3d& deriv) const {
-    cadhost::CurvePath path;
-    if (Acad::ErrorStatus es = pathOf(*this, path)) return es;
-    if (!path.contains(param)) return Acad::eInvalidInput;
-    deriv = path.derivAt(param);
-    return Acad::eOk;
+    return valueAtParam(*this, param, deriv, [](const cadhost::CurvePath& path, double t) { return path.derivAt(t); });
 }
 
 Acad::ErrorStatus AcDbCurve::getFirstDeriv(const AcGePoint3d& point, AcGeVector3d& deriv) const {

@@ -9,16 +9,6 @@ ACDB_DEFINE_MEMBERS(AcDb3dPolyline, AcDbCurve)
 
 namespace {
 
-// Appends VERTEX to an owner's list: it takes the owner's properties first.
-template <class Vertex>
-Acad::ErrorStatus appendTo(cadhost::SubEntityList<Vertex>& list, AcDbEntity& owner, Vertex* vertex,
-                           AcDbObjectId& id) {
-    if (!vertex) return Acad::eNullEntityPointer;
-    if (!vertex->objectId().isNull()) return Acad::eAlreadyInDb;
-    vertex->setPropertiesFrom(&owner);
-    return list.append(owner, vertex, &id);
-}
-
 // Straightens a fitted polyline: the generated vertices (IS_FIT) go, the
 // others are kept and made plain (MAKE_PLAIN).
 template <class Vertex, class IsFit, class MakePlain>
@@ -54,7 +44,7 @@ Acad::ErrorStatus AcDb2dVertex::setTangent(double angle) {
 
 AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& vertices, double elevation, bool closed,
                                double defaultStartWidth, double defaultEndWidth, const AcGeDoubleArray* bulges)
-    : type_(type), closed_(closed), elevation_(elevation), defaultStartWidth_(defaultStartWidth),
+    : VertexPolyline(closed), type_(type), elevation_(elevation), defaultStartWidth_(defaultStartWidth),
       defaultEndWidth_(defaultEndWidth) {
     for (int i = 0; i < vertices.length(); ++i) {
         const double bulge = bulges && i < bulges->length() ? (*bulges)[i] : 0.0;
@@ -63,8 +53,6 @@ AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& ve
         vertices_.items().push_back(v);
     }
 }
-
-AcDb2dPolyline::~AcDb2dPolyline() { vertices_.release(*this); }
 
 CADHOST_SETTER(AcDb2dPolyline, setNormal, const AcGeVector3d&, normal_)
 CADHOST_SETTER(AcDb2dPolyline, setThickness, double, thickness_)
@@ -95,18 +83,6 @@ Acad::ErrorStatus AcDb2dPolyline::copyFrom(const AcRxObject* other) {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDb2dPolyline::makeClosed() {
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    closed_ = true;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb2dPolyline::makeOpen() {
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    closed_ = false;
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDb2dPolyline::setElevation(double elevation) {
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     elevation_ = elevation;
@@ -125,53 +101,14 @@ Acad::ErrorStatus AcDb2dPolyline::convertToPolyType(AcDb::Poly2dType type) {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDb2dVertex* vertex) {
-    AcDbObjectId id;
-    return appendVertex(id, vertex);
-}
-
-Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDbObjectId& id, AcDb2dVertex* vertex) {
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    if (vertex && vertex->objectId().isNull()) vertex->position_.z = elevation_;
-    return appendTo(vertices_, *this, vertex, id);
-}
-
-AcDbObjectIterator* AcDb2dPolyline::vertexIterator() const { return new AcDbObjectIterator(vertices_.entities()); }
-
-Acad::ErrorStatus AcDb2dPolyline::openVertex(AcDb2dVertex*& vertex, AcDbObjectId id, AcDb::OpenMode mode,
-                                             bool openErased) const {
-    return vertices_.open(*this, vertex, id, mode, openErased);
-}
-
-void AcDb2dPolyline::addedToDatabase() {
-    AcDbCurve::addedToDatabase();
-    vertices_.addToDatabase(*this);
-}
-
-std::vector<AcDbEntity*> AcDb2dPolyline::subentities() const { return vertices_.entities(); }
-
 // ---- 3-D ----
 
 CADHOST_SETTER(AcDb3dPolylineVertex, setVertexType, AcDb::Vertex3dType, type_)
 CADHOST_SETTER(AcDb3dPolylineVertex, setPosition, const AcGePoint3d&, position_)
 
 AcDb3dPolyline::AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed)
-    : type_(type), closed_(closed) {
+    : VertexPolyline(closed), type_(type) {
     for (const AcGePoint3d& p : vertices) vertices_.items().push_back(new AcDb3dPolylineVertex(p));
-}
-
-AcDb3dPolyline::~AcDb3dPolyline() { vertices_.release(*this); }
-
-Acad::ErrorStatus AcDb3dPolyline::makeClosed() {
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    closed_ = true;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::makeOpen() {
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    closed_ = false;
-    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb3dPolyline::convertToPolyType(AcDb::Poly3dType type) {
@@ -184,27 +121,3 @@ Acad::ErrorStatus AcDb3dPolyline::convertToPolyType(AcDb::Poly3dType type) {
     type_ = type;
     return Acad::eOk;
 }
-
-Acad::ErrorStatus AcDb3dPolyline::appendVertex(AcDb3dPolylineVertex* vertex) {
-    AcDbObjectId id;
-    return appendVertex(id, vertex);
-}
-
-Acad::ErrorStatus AcDb3dPolyline::appendVertex(AcDbObjectId& id, AcDb3dPolylineVertex* vertex) {
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    return appendTo(vertices_, *this, vertex, id);
-}
-
-AcDbObjectIterator* AcDb3dPolyline::vertexIterator() const { return new AcDbObjectIterator(vertices_.entities()); }
-
-Acad::ErrorStatus AcDb3dPolyline::openVertex(AcDb3dPolylineVertex*& vertex, AcDbObjectId id, AcDb::OpenMode mode,
-                                             bool openErased) const {
-    return vertices_.open(*this, vertex, id, mode, openErased);
-}
-
-void AcDb3dPolyline::addedToDatabase() {
-    AcDbCurve::addedToDatabase();
-    vertices_.addToDatabase(*this);
-}
-
-std::vector<AcDbEntity*> AcDb3dPolyline::subentities() const { return vertices_.entities(); }

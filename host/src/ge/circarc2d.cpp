@@ -8,7 +8,6 @@
 #include "ge/arcangles.h"
 #include "ge/linearent2d.h"
 
-using boost::math::double_constants::pi;
 using boost::math::double_constants::two_pi;
 
 namespace {
@@ -120,11 +119,8 @@ AcGeCircArc2d& AcGeCircArc2d::setRadius(double radius) {
 }
 
 AcGeCircArc2d& AcGeCircArc2d::setAngles(double startAng, double endAng) {
-    // Keep 0 < end - start <= 2pi.
     startAng_ = startAng;
-    double sweep = std::fmod(endAng - startAng, two_pi);
-    if (sweep <= 0.0) sweep += two_pi;
-    endAng_ = startAng + sweep;
+    endAng_ = cadhost::ge::arcEndAngle(startAng, endAng);
     return *this;
 }
 
@@ -192,10 +188,6 @@ double AcGeCircArc2d::paramOf(const AcGePoint2d& pnt, const AcGeTol&) const {
     return cadhost::ge::arcParamOfAngle(angleOf(pnt - center_), startAng_, endAng_);
 }
 
-AcGePoint2d AcGeCircArc2d::closestPointTo(const AcGePoint2d& pnt, const AcGeTol& tol) const {
-    return evalPoint(paramOf(pnt, tol));
-}
-
 double AcGeCircArc2d::length(double fromParam, double toParam, double) const {
     return radius_ * std::fabs(toParam - fromParam);
 }
@@ -206,35 +198,9 @@ bool AcGeCircArc2d::area(double startParam, double endParam, double& value, cons
     return true;
 }
 
-bool AcGeCircArc2d::hasStartPoint(AcGePoint2d& startPnt) const {
-    startPnt = startPoint();
-    return true;
-}
-
-bool AcGeCircArc2d::hasEndPoint(AcGePoint2d& endPnt) const {
-    endPnt = endPoint();
-    return true;
-}
-
-bool AcGeCircArc2d::isClosed(const AcGeTol& tol) const {
-    return endAng_ - startAng_ > pi && startPoint().isEqualTo(endPoint(), tol);
-}
+bool AcGeCircArc2d::isClosed(const AcGeTol& tol) const { return cadhost::ge::isFullCircle(*this, tol); }
 
 bool AcGeCircArc2d::pointParam(const AcGePoint2d& pnt, double& param, const AcGeTol& tol) const {
     if (std::fabs(pnt.distanceTo(center_) - radius_) > tol.equalPoint()) return false;
-    const double a = angleOf(pnt - center_);
-    if (a <= endAng_) {
-        param = a;
-        return true;
-    }
-    // Just beyond an end, within tolerance.
-    if (pnt.isEqualTo(startPoint(), tol)) {
-        param = startAng_;
-        return true;
-    }
-    if (pnt.isEqualTo(endPoint(), tol)) {
-        param = endAng_;
-        return true;
-    }
-    return false;
+    return cadhost::ge::arcParamOfPoint(*this, pnt, angleOf(pnt - center_), param, tol);
 }

@@ -8,7 +8,6 @@
 #include "ge/matrix3d.h"
 #include "ge/plane.h"
 
-using boost::math::double_constants::pi;
 using boost::math::double_constants::two_pi;
 
 AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& cent, const AcGeVector3d& nrm, double radius) {
@@ -68,9 +67,7 @@ void AcGeCircArc3d::collapseTo(const AcGePoint3d& pnt) {
 
 AcGeCircArc3d& AcGeCircArc3d::setAngles(double startAngle, double endAngle) {
     startAng_ = startAngle;
-    double sweep = std::fmod(endAngle - startAngle, two_pi);
-    if (sweep <= 0.0) sweep += two_pi;
-    endAng_ = startAngle + sweep;
+    endAng_ = cadhost::ge::arcEndAngle(startAngle, endAngle);
     return *this;
 }
 
@@ -102,45 +99,16 @@ double AcGeCircArc3d::paramOf(const AcGePoint3d& pnt, const AcGeTol&) const {
     return cadhost::ge::arcParamOfAngle(angleOf(pnt - center_), startAng_, endAng_);
 }
 
-AcGePoint3d AcGeCircArc3d::closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol) const {
-    return evalPoint(paramOf(pnt, tol));
-}
-
 double AcGeCircArc3d::length(double fromParam, double toParam, double) const {
     return radius_ * std::fabs(toParam - fromParam);
 }
 
-bool AcGeCircArc3d::hasStartPoint(AcGePoint3d& startPnt) const {
-    startPnt = startPoint();
-    return true;
-}
-
-bool AcGeCircArc3d::hasEndPoint(AcGePoint3d& endPnt) const {
-    endPnt = endPoint();
-    return true;
-}
-
-bool AcGeCircArc3d::isClosed(const AcGeTol& tol) const {
-    return endAng_ - startAng_ > pi && startPoint().isEqualTo(endPoint(), tol);
-}
+bool AcGeCircArc3d::isClosed(const AcGeTol& tol) const { return cadhost::ge::isFullCircle(*this, tol); }
 
 bool AcGeCircArc3d::pointParam(const AcGePoint3d& pnt, double& param, const AcGeTol& tol) const {
     const AcGeVector3d fromCenter = pnt - center_;
     const double height = fromCenter.dotProduct(normal_);
     const double inPlane = (fromCenter - normal_ * height).length();
     if (std::hypot(height, inPlane - radius_) > tol.equalPoint()) return false;
-    const double a = angleOf(fromCenter);
-    if (a <= endAng_) {
-        param = a;
-        return true;
-    }
-    if (pnt.isEqualTo(startPoint(), tol)) {
-        param = startAng_;
-        return true;
-    }
-    if (pnt.isEqualTo(endPoint(), tol)) {
-        param = endAng_;
-        return true;
-    }
-    return false;
+    return cadhost::ge::arcParamOfPoint(*this, pnt, angleOf(fromCenter), param, tol);
 }

@@ -38,28 +38,12 @@ double AcGeLinearEnt2d::paramOf(const AcGePoint2d& pnt, const AcGeTol&) const {
     return linear().closestParam(pnt);
 }
 
-AcGePoint2d AcGeLinearEnt2d::closestPointTo(const AcGePoint2d& pnt, const AcGeTol&) const {
-    return evalPoint(linear().closestParam(pnt));
-}
-
 double AcGeLinearEnt2d::length(double fromParam, double toParam, double) const {
     return std::fabs(toParam - fromParam) * dir_.length();
 }
 
 bool AcGeLinearEnt2d::area(double, double, double& value, const AcGeTol&) const {
     value = 0.0;
-    return true;
-}
-
-bool AcGeLinearEnt2d::hasStartPoint(AcGePoint2d& startPnt) const {
-    if (std::isinf(lower_)) return false;
-    startPnt = evalPoint(lower_);
-    return true;
-}
-
-bool AcGeLinearEnt2d::hasEndPoint(AcGePoint2d& endPnt) const {
-    if (std::isinf(upper_)) return false;
-    endPnt = evalPoint(upper_);
     return true;
 }
 

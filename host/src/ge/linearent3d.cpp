@@ -40,10 +40,6 @@ double AcGeLinearEnt3d::paramOf(const AcGePoint3d& pnt, const AcGeTol&) const {
     return linear().closestParam(pnt);
 }
 
-AcGePoint3d AcGeLinearEnt3d::closestPointTo(const AcGePoint3d& pnt, const AcGeTol&) const {
-    return evalPoint(linear().closestParam(pnt));
-}
-
 double AcGeLinearEnt3d::length(double fromParam, double toParam, double) const {
     return std::fabs(toParam - fromParam) * dir_.length();
 }
@@ -64,18 +60,6 @@ AcGeLinearEnt3d& AcGeLinearEnt3d::transformBy(const AcGeMatrix3d& xfm) {
     origin_.transformBy(xfm);
     dir_.transformBy(xfm);
     return *this;
-}
-
-bool AcGeLinearEnt3d::hasStartPoint(AcGePoint3d& startPnt) const {
-    if (std::isinf(lower_)) return false;
-    startPnt = evalPoint(lower_);
-    return true;
-}
-
-bool AcGeLinearEnt3d::hasEndPoint(AcGePoint3d& endPnt) const {
-    if (std::isinf(upper_)) return false;
-    endPnt = evalPoint(upper_);
-    return true;
 }
 
 bool AcGeLinearEnt3d::pointParam(const AcGePoint3d& pnt, double& param, const AcGeTol& tol) const {

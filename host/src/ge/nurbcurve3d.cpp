@@ -200,10 +200,6 @@ double AcGeNurbCurve3d::paramOf(const AcGePoint3d& pnt, const AcGeTol&) const {
     return evalPoint(u).distanceTo(pnt) <= bestDist ? u : best;
 }
 
-AcGePoint3d AcGeNurbCurve3d::closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol) const {
-    return evalPoint(paramOf(pnt, tol));
-}
-
 bool AcGeNurbCurve3d::pointParam(const AcGePoint3d& pnt, double& param, const AcGeTol& tol) const {
     const double u = paramOf(pnt, tol);
     if (evalPoint(u).distanceTo(pnt) > tol.equalPoint()) return false;
@@ -272,16 +268,6 @@ double AcGeNurbCurve3d::length(double fromParam, double toParam, double) const {
 double AcGeNurbCurve3d::paramAtLength(double datumParam, double length, bool posParamDir, double) const {
     const double datum = lengthTo(datumParam);
     return paramAtLengthFromStart(posParamDir ? datum + length : datum - length);
-}
-
-bool AcGeNurbCurve3d::hasStartPoint(AcGePoint3d& startPnt) const {
-    startPnt = startPoint();
-    return true;
-}
-
-bool AcGeNurbCurve3d::hasEndPoint(AcGePoint3d& endPnt) const {
-    endPnt = endPoint();
-    return true;
 }
 
 bool AcGeNurbCurve3d::isClosed(const AcGeTol& tol) const { return startPoint().isEqualTo(endPoint(), tol); }

@@ -5,6 +5,7 @@
 #include <boost/math/constants/constants.hpp>
 
 #include "ge/matrix2d.h"
+#include "vectortests.h"
 
 const AcGeVector2d AcGeVector2d::kIdentity(1.0, 1.0);
 const AcGeVector2d AcGeVector2d::kXAxis(1.0, 0.0);
@@ -26,34 +27,28 @@ double AcGeVector2d::angleTo(const AcGeVector2d& vec) const {
     return std::atan2(std::fabs(crossProduct(vec)), dotProduct(vec));
 }
 
-AcGeVector2d AcGeVector2d::normal(const AcGeTol& tol) const {
-    return isZeroLength(tol) ? *this : *this / length();
-}
+AcGeVector2d AcGeVector2d::normal(const AcGeTol& tol) const { return ge_detail::unitOf(*this, tol); }
 
 AcGeVector2d& AcGeVector2d::normalize(const AcGeTol& tol) { return *this = normal(tol); }
 
 double AcGeVector2d::length() const { return std::hypot(x, y); }
 
-bool AcGeVector2d::isUnitLength(const AcGeTol& tol) const {
-    return std::fabs(length() - 1.0) <= tol.equalVector();
-}
+bool AcGeVector2d::isUnitLength(const AcGeTol& tol) const { return ge_detail::isUnitLength(*this, tol); }
 
-bool AcGeVector2d::isZeroLength(const AcGeTol& tol) const { return length() <= tol.equalVector(); }
+bool AcGeVector2d::isZeroLength(const AcGeTol& tol) const { return ge_detail::isZeroLength(*this, tol); }
 
 bool AcGeVector2d::isParallelTo(const AcGeVector2d& vec, const AcGeTol& tol) const {
-    if (isZeroLength(tol) || vec.isZeroLength(tol)) return false;
-    return std::fabs(normal().crossProduct(vec.normal())) <= tol.equalVector();
+    return ge_detail::isParallel(*this, vec, tol);
 }
 
 bool AcGeVector2d::isCodirectionalTo(const AcGeVector2d& vec, const AcGeTol& tol) const {
-    return isParallelTo(vec, tol) && dotProduct(vec) > 0.0;
+    return ge_detail::isCodirectional(*this, vec, tol);
 }
 
 bool AcGeVector2d::isPerpendicularTo(const AcGeVector2d& vec, const AcGeTol& tol) const {
-    if (isZeroLength(tol) || vec.isZeroLength(tol)) return false;
-    return std::fabs(normal().dotProduct(vec.normal())) <= tol.equalVector();
+    return ge_detail::isPerpendicular(*this, vec, tol);
 }
 
 bool AcGeVector2d::isEqualTo(const AcGeVector2d& vec, const AcGeTol& tol) const {
-    return (*this - vec).length() <= tol.equalVector();
+    return ge_detail::isEqual(*this, vec, tol);
 }

@@ -6,6 +6,7 @@
 
 #include "ge/matrix3d.h"
 #include "ge/plane.h"
+#include "vectortests.h"
 
 const AcGeVector3d AcGeVector3d::kIdentity(1.0, 1.0, 1.0);
 const AcGeVector3d AcGeVector3d::kXAxis(1.0, 0.0, 0.0);
@@ -27,9 +28,7 @@ double AcGeVector3d::angleTo(const AcGeVector3d& vec, const AcGeVector3d& refVec
     return crossProduct(vec).dotProduct(refVec) < 0.0 ? boost::math::double_constants::two_pi - a : a;
 }
 
-AcGeVector3d AcGeVector3d::normal(const AcGeTol& tol) const {
-    return isZeroLength(tol) ? *this : *this / length();
-}
+AcGeVector3d AcGeVector3d::normal(const AcGeTol& tol) const { return ge_detail::unitOf(*this, tol); }
 
 AcGeVector3d& AcGeVector3d::normalize(const AcGeTol& tol) { return *this = normal(tol); }
 
@@ -53,26 +52,22 @@ AcGeVector2d AcGeVector3d::convert2d(const AcGePlane& pln) const {
 
 double AcGeVector3d::length() const { return std::sqrt(lengthSqrd()); }
 
-bool AcGeVector3d::isUnitLength(const AcGeTol& tol) const {
-    return std::fabs(length() - 1.0) <= tol.equalVector();
-}
+bool AcGeVector3d::isUnitLength(const AcGeTol& tol) const { return ge_detail::isUnitLength(*this, tol); }
 
-bool AcGeVector3d::isZeroLength(const AcGeTol& tol) const { return length() <= tol.equalVector(); }
+bool AcGeVector3d::isZeroLength(const AcGeTol& tol) const { return ge_detail::isZeroLength(*this, tol); }
 
 bool AcGeVector3d::isParallelTo(const AcGeVector3d& vec, const AcGeTol& tol) const {
-    if (isZeroLength(tol) || vec.isZeroLength(tol)) return false;
-    return normal().crossProduct(vec.normal()).length() <= tol.equalVector();
+    return ge_detail::isParallel(*this, vec, tol);
 }
 
 bool AcGeVector3d::isCodirectionalTo(const AcGeVector3d& vec, const AcGeTol& tol) const {
-    return isParallelTo(vec, tol) && dotProduct(vec) > 0.0;
+    return ge_detail::isCodirectional(*this, vec, tol);
 }
 
 bool AcGeVector3d::isPerpendicularTo(const AcGeVector3d& vec, const AcGeTol& tol) const {
-    if (isZeroLength(tol) || vec.isZeroLength(tol)) return false;
-    return std::fabs(normal().dotProduct(vec.normal())) <= tol.equalVector();
+    return ge_detail::isPerpendicular(*this, vec, tol);
 }
 
 bool AcGeVector3d::isEqualTo(const AcGeVector3d& vec, const AcGeTol& tol) const {
-    return (*this - vec).length() <= tol.equalVector();
+    return ge_detail::isEqual(*this, vec, tol);
 }

@@ -69,44 +69,39 @@ std::wstring fromCodePage936(const std::string& bytes) {
 
 UINT GetACP() { return kAnsiCodePage; }
 
-int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int length, char* out, int outSize, const char*, BOOL*) {
+namespace {
+
+// What both conversions answer around CONVERT (the whole text to the other
+// encoding): argument checks, the length of a terminated TEXT, the size asked
+// for by OUTSIZE 0, a buffer too small, a text that does not convert.
+template <class In, class Out, class Convert>
+int convertText(UINT codePage, const In* text, int length, Out* out, int outSize, Convert convert) {
     if (!text || length < -1 || length == 0 || outSize < 0 || (outSize > 0 && !out)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     if (!knownCodePage(codePage) || cadhost::sysCallFails(cadhost::SysCall::CodePage)) return 0;
-    const size_t n = length == -1 ? std::wcslen(text) + 1 : static_cast<size_t>(length);
-    const std::string bytes = cadhost::toCodePage936(std::wstring(text, n));
-    if (bytes.empty()) {  // every character gives at least one byte: iconv failed
+    const size_t n = length == -1 ? std::char_traits<In>::length(text) + 1 : static_cast<size_t>(length);
+    const auto converted = convert(std::basic_string<In>(text, n));
+    if (converted.empty()) {  // every character or byte gives at least one: iconv failed
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return 0;
     }
-    if (outSize == 0) return static_cast<int>(bytes.size());
-    if (bytes.size() > static_cast<size_t>(outSize)) {
+    if (outSize == 0) return static_cast<int>(converted.size());
+    if (converted.size() > static_cast<size_t>(outSize)) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
-    std::memcpy(out, bytes.data(), bytes.size());
-    return static_cast<int>(bytes.size());
+    std::copy(converted.begin(), converted.end(), out);
+    return static_cast<int>(converted.size());
+}
+
+}  // namespace
+
+int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int length, char* out, int outSize, const char*, BOOL*) {
+    return convertText(codePage, text, length, out, outSize, cadhost::toCodePage936);
 }
 
 int MultiByteToWideChar(UINT codePage, DWORD, const char* text, int length, LPWSTR out, int outSize) {
-    if (!text || length < -1 || length == 0 || outSize < 0 || (outSize > 0 && !out)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (!knownCodePage(codePage) || cadhost::sysCallFails(cadhost::SysCall::CodePage)) return 0;
-    const size_t n = length == -1 ? std::strlen(text) + 1 : static_cast<size_t>(length);
-    const std::wstring wide = cadhost::fromCodePage936(std::string(text, n));
-    if (wide.empty()) {  // every byte gives at least one character: iconv failed
-        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-        return 0;
-    }
-    if (outSize == 0) return static_cast<int>(wide.size());
-    if (wide.size() > static_cast<size_t>(outSize)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::wmemcpy(out, wide.data(), wide.size());
-    return static_cast<int>(wide.size());
+    return convertText(codePage, text, length, out, outSize, cadhost::fromCodePage936);
 }
