@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ap/hostdocument.h"
+#include "ap/sessionresets.h"
 #include "cadhost/documents.h"
 #include "cadhost/modules.h"
 #include "ed/hostcommand.h"
@@ -121,6 +122,11 @@ void activateDocument(AcApDocument* doc) {
         m.notify([doc](AcApDocManagerReactor* r) { r->documentActivated(doc); });
         m.notify([doc](AcApDocManagerReactor* r) { r->documentBecameCurrent(doc); });
     }
+}
+
+void resetDocumentManager() {
+    manager().reactors.clear();
+    manager().nextNumber = 1;
 }
 
 std::vector<AcApDocument*> documents() {

@@ -5,10 +5,12 @@
 #include <map>
 #include <utility>
 
+#include "ap/sessionresets.h"
 #include "cadhost/database.h"
 #include "db/entity.h"
 #include "db/database.h"
 #include "db/symboltables.h"
+#include "lisp/ownedchain.h"
 #include "slot.h"
 #include "xdatalimits.h"
 
@@ -82,6 +84,10 @@ void failAppend(Acad::ErrorStatus es, int appendsBefore) {
 void failDictionarySetAt(Acad::ErrorStatus es) { faults().dictionary = es; }
 void clearDatabaseFaults() { faults() = Faults(); }
 std::vector<std::wstring> takeMisuseReports() { return std::exchange(misuse(), {}); }
+void resetDatabaseRecords() {
+    clearDatabaseFaults();
+    misuse().clear();
+}
 
 std::wstring foldCase(const ACHAR* name) {
     std::wstring s = name ? name : L"";
@@ -326,7 +332,7 @@ std::vector<std::shared_ptr<const resbuf>> AcDbObject::xdataWith(const resbuf* c
             *tail = acutCopyRb(rb);
             tail = &(*tail)->rbnext;
         }
-        std::shared_ptr<const resbuf> section(copy, [](const resbuf* rb) { acutRelRb(const_cast<resbuf*>(rb)); });
+        std::shared_ptr<const resbuf> section(copy, cadhost::ReleaseChain{});
         const std::wstring app = sectionApp(copy);
         auto it = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return sectionApp(s.get()) == app; });
         const bool empty = copy->rbnext == nullptr;

@@ -28,6 +28,7 @@
 #include "dxf/drawing.h"
 #include "dxf/dxfpairs.h"
 #include "dxf/records.h"
+#include "lisp/ownedchain.h"
 #include "db/slot.h"
 
 namespace cadhost::dxf {
@@ -505,15 +506,16 @@ private:
         entity->close();
     }
 
-    static std::vector<AcDbEntity*> entities(AcDbObjectIterator* it) {
+    // The entities a new iterator visits; the iterator is taken over.
+    static std::vector<AcDbEntity*> entities(AcDbObjectIterator* made) {
+        const std::unique_ptr<AcDbObjectIterator> it(made);
         std::vector<AcDbEntity*> out;
         for (it->start(); !it->done(); it->step()) out.push_back(it->entity());
-        delete it;
         return out;
     }
 
     void setXData(AcDbObject* obj, const Record& r) {
-        std::unique_ptr<resbuf, int (*)(resbuf*)> head(nullptr, acutRelRb);
+        cadhost::OwnedChain head;
         resbuf* last = nullptr;
         for (const Pair* p = r.dataEnd(); p != r.end; ++p) {
             const RbValueKind kind = p->code <= 1071 ? acutRbValueKind(p->code) : RbValueKind::None;

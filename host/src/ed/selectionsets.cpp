@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "ap/sessionresets.h"
 #include "cadhost/database.h"
 #include "db/adsname.h"
 #include "ed/selection.h"
@@ -116,4 +117,5 @@ void newSelectionSet(const std::vector<AcDbObjectId>& ids, ads_name ss) {
 }
 
 int liveSelectionSetCount() { return static_cast<int>(sets().live.size()); }
+void resetSelectionSets() { sets() = Sets{}; }
 }  // namespace cadhost

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "ap/hostdocument.h"
+#include "ap/sessionresets.h"
 #include "cadhost/sysvars.h"
 #include "cadhost/view.h"
 #include "db/symboltables.h"
@@ -64,6 +65,10 @@ bool apply(double x, double y, double height, double width) {
 
 const std::vector<ViewChange>& viewLog() { return changes; }
 void clearViewLog() { changes.clear(); }
+void resetViews() {
+    changes.clear();
+    history().clear();
+}
 
 ViewChange currentView() {
     ViewChange v;

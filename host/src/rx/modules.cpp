@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "ap/hostdocument.h"
+#include "ap/sessionresets.h"
 #include "base/wformat.h"
 #include "cadhost/documents.h"
 #include "cadhost/transcript.h"
 #include "lisp/lispapi.h"
+#include "lisp/ownedchain.h"
 #include "rx/dynlinker.h"
 #include "rx/services.h"
 
@@ -143,10 +145,9 @@ void forgetFunctionsOf(Module* module) {
 // while the function runs.
 Invocation invoke(Module* module, int code, std::vector<LispValue> args) {
     Invocation out;
-    resbuf* chain = toArgumentChain(args);
+    const OwnedChain chain(toArgumentChain(args));
     args = {};
-    dispatch(module, AcRx::kInvkSubrMsg, {nullptr, code, chain, &out});
-    acutRelRb(chain);
+    dispatch(module, AcRx::kInvkSubrMsg, {nullptr, code, chain.get(), &out});
     return out;
 }
 
@@ -225,6 +226,7 @@ std::vector<Module*> loadedModules() {
 const std::string& modulePath(const Module* module) { return module->path; }
 AcRx::AppRetCode sendMessage(Module* module, AcRx::AppMsgCode msg) { return dispatch(module, msg, {}); }
 const std::vector<std::wstring>& linkerLoadRequests() { return loadRequests(); }
+void resetModuleRecords() { loadRequests().clear(); }
 void failDefun(int definitionsBefore) { defunsBeforeFailure() = definitionsBefore; }
 bool isModuleUnlocked(const Module* module) { return module->unlocked; }
 bool isModuleMDIAware(const Module* module) { return module->mdiAware; }
@@ -289,9 +291,8 @@ int answer(Invocation::Answer kind, const resbuf* chain = nullptr) {
 }
 
 int answerItem(resbuf* rb) {
-    int r = answer(Invocation::Answer::Value, rb);
-    acutRelRb(rb);
-    return r;
+    const cadhost::OwnedChain item(rb);
+    return answer(Invocation::Answer::Value, item.get());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "ap/sessionresets.h"
 #include "cadhost/palettes.h"
 #include "cadhost/transcript.h"
 #include "ui/treectrl.h"
@@ -331,6 +332,12 @@ bool resizePaletteSet(const std::wstring& title, int width, int height) {
 }
 
 const std::wstring& commandLineCharacters() { return commandLine().received; }
+
+void resetModelessWindows() {
+    modeless() = Modeless{};
+    commandLine().received.clear();
+    commandLine().typed.clear();
+}
 
 std::wstring focusedWindow() {
     const CWnd* f = modeless().focus;
