@@ -1,6 +1,7 @@
 #pragma once
 // The platform's dockable palette sets and palettes, the application frame
 // that docks them, its text command line and drawing view; headless.
+#include <memory>
 #include <vector>
 
 #include "ui/windowmessages.h"
@@ -68,7 +69,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override { return FALSE; }
 
 private:
-    std::vector<CAdUiPalette*> palettes_;
+    std::vector<std::unique_ptr<CAdUiPalette>> palettes_;
     int opacity_ = 80;
     CString name_;
 };

@@ -374,11 +374,10 @@ private:
         auto* table = objectOf<AcDbSymbolTable>(tableId);
         AcDbObjectId id;
         if (table->getAt(name.c_str(), id) == Acad::eOk) return id;
-        auto* record = new TableRecord;
-        if (record->setName(name.c_str()) != Acad::eOk || table->add(id, record) != Acad::eOk) {
-            delete record;
+        auto record = std::make_unique<TableRecord>();
+        if (record->setName(name.c_str()) != Acad::eOk || table->add(id, record.get()) != Acad::eOk)
             return AcDbObjectId();
-        }
+        record.release();  // the table holds it
         return id;
     }
     AcDbObjectId layerNamed(const std::wstring& name) { return recordNamed<AcDbLayerTableRecord>(d_->layerTable, name); }
