@@ -52,9 +52,7 @@ public:
     double radius() const { return radius_; }
     Acad::ErrorStatus setRadius(double radius);
     double startAngle() const { return startAngle_; }
-    Acad::ErrorStatus setStartAngle(double angle);
     double endAngle() const { return endAngle_; }
-    Acad::ErrorStatus setEndAngle(double angle);
     AcGeVector3d normal() const { return normal_; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
     double thickness() const { return thickness_; }

@@ -11,9 +11,6 @@ public:
     void set(double lower, double upper) { lower_ = lower; upper_ = upper; }
     double lowerBound() const { return lower_; }
     double upperBound() const { return upper_; }
-    bool isBoundedBelow() const { return lower_ > -std::numeric_limits<double>::infinity(); }
-    bool isBoundedAbove() const { return upper_ < std::numeric_limits<double>::infinity(); }
-    bool isBounded() const { return isBoundedBelow() && isBoundedAbove(); }
     double length() const { return upper_ - lower_; }
     bool contains(double val) const { return lower_ <= val && val <= upper_; }
 

@@ -35,7 +35,6 @@ class CControlBar : public CHostWnd {
 public:
     void EnableDocking(DWORD sides) { docking_ = sides; }
     BOOL IsFloating() const { return docked_ == 0; }
-    UINT dockedAt() const { return docked_; }
 
 protected:
     DWORD docking_ = 0;

@@ -34,11 +34,6 @@ void AcDbExtents::addExt(const AcDbExtents& src) {
     addPoint(src.max_);
 }
 
-void AcDbExtents::expandBy(const AcGeVector3d& vec) {
-    addPoint(min_ + vec);
-    addPoint(max_ + vec);
-}
-
 void AcDbExtents::transformBy(const AcGeMatrix3d& mat) {
     if (isEmpty()) return;
     const AcGePoint3d lo = min_, hi = max_;

@@ -230,8 +230,6 @@ Acad::ErrorStatus AcDbDatabase::setTextstyle(AcDbObjectId id) {
     return Acad::eOk;
 }
 AcDbObjectId AcDbDatabase::celtype() const { return impl_->byLayer; }
-AcDbObjectId AcDbDatabase::byLayerLinetype() const { return impl_->byLayer; }
-AcDbObjectId AcDbDatabase::byBlockLinetype() const { return impl_->byBlock; }
 AcDbObjectId AcDbDatabase::continuousLinetype() const { return impl_->continuous; }
 
 AcDbHandle AcDbDatabase::handseed() const { return AcDbHandle(impl_->nextHandle); }

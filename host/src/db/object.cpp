@@ -160,7 +160,6 @@ bool AcDbHandle::getIntoAsciiBuffer(ACHAR* buf, size_t bufLength) const {
 bool AcDbObjectId::isErased() const { return slot_ && slot_->erased; }
 AcDbDatabase* AcDbObjectId::database() const { return slot_ ? slot_->db : nullptr; }
 AcDbHandle AcDbObjectId::handle() const { return slot_ ? slot_->handle : AcDbHandle(); }
-AcRxClass* AcDbObjectId::objectClass() const { return slot_ ? slot_->object->isA() : nullptr; }
 bool AcDbObjectId::operator<(const AcDbObjectId& o) const {
     if (!slot_ || !o.slot_) return !slot_ && o.slot_;
     const Adesk::LongPtr db = slot_->db->impl().serial, otherDb = o.slot_->db->impl().serial;
@@ -264,19 +263,6 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
     if (cadhost::onLockedLayer(this)) return Acad::eOnLockedLayer;
     slot->readers = 0;
     slot->writer = true;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbObject::downgradeOpen() {
-    ObjectSlot* slot = link_.slot;
-    if (!slot) return Acad::eOk;
-    if (!slot->writer) {
-        cadhost::reportMisuse(L"downgrading " + cadhost::describe(this) + L", which is not open for write");
-        return Acad::eNotOpenForWrite;
-    }
-    slot->writer = false;
-    slot->saved.reset();
-    slot->readers = 1;
     return Acad::eOk;
 }
 

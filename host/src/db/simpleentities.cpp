@@ -21,11 +21,6 @@ CADHOST_SETTER(AcDbLine, setThickness, double, thickness_)
 CADHOST_SETTER(AcDbRay, setBasePoint, const AcGePoint3d&, base_)
 CADHOST_SETTER(AcDbRay, setUnitDir, const AcGeVector3d&, direction_)
 
-Acad::ErrorStatus AcDbRay::setSecondPoint(const AcGePoint3d& point) {
-    if (point.isEqualTo(base_)) return Acad::eInvalidInput;
-    return setUnitDir((point - base_).normal());
-}
-
 CADHOST_SETTER(AcDbCircle, setCenter, const AcGePoint3d&, center_)
 CADHOST_SETTER(AcDbCircle, setNormal, const AcGeVector3d&, normal_)
 CADHOST_SETTER(AcDbCircle, setThickness, double, thickness_)
@@ -38,8 +33,6 @@ Acad::ErrorStatus AcDbCircle::setRadius(double radius) {
 }
 
 CADHOST_SETTER(AcDbArc, setCenter, const AcGePoint3d&, center_)
-CADHOST_SETTER(AcDbArc, setStartAngle, double, startAngle_)
-CADHOST_SETTER(AcDbArc, setEndAngle, double, endAngle_)
 CADHOST_SETTER(AcDbArc, setNormal, const AcGeVector3d&, normal_)
 CADHOST_SETTER(AcDbArc, setThickness, double, thickness_)
 

@@ -148,8 +148,3 @@ bool acdbUcs2Wcs(const ads_point p, ads_point q, bool) {
     for (int i = 0; i < 3; ++i) q[i] = p[i];
     return true;
 }
-
-bool acdbWcs2Ucs(const ads_point p, ads_point q, bool) {
-    for (int i = 0; i < 3; ++i) q[i] = p[i];
-    return true;
-}

@@ -90,14 +90,7 @@ AcRx::AppRetCode dispatch(Module* module, AcRx::AppMsgCode msg, CallContext ctx)
 class HostDynamicLinker : public AcRxDynamicLinker {
 public:
     bool unlockApplication(void* appId) const override { return setFlag(appId, &Module::unlocked, true); }
-    bool lockApplication(void* appId) const override { return setFlag(appId, &Module::unlocked, false); }
-    bool isApplicationLocked(const ACHAR* name) const override {
-        for (auto& m : modules())
-            if (name && m->name == name) return !m->unlocked;
-        return false;
-    }
     bool registerAppMDIAware(void* appId) const override { return setFlag(appId, &Module::mdiAware, true); }
-    bool registerAppNotMDIAware(void* appId) const override { return setFlag(appId, &Module::mdiAware, false); }
     bool loadModule(const ACHAR* fileName, bool printit, bool) override {
         if (!fileName || !*fileName) return false;
         loadRequests().push_back(fileName);
@@ -223,7 +216,6 @@ std::vector<Module*> loadedModules() {
     return out;
 }
 
-const std::string& modulePath(const Module* module) { return module->path; }
 AcRx::AppRetCode sendMessage(Module* module, AcRx::AppMsgCode msg) { return dispatch(module, msg, {}); }
 const std::vector<std::wstring>& linkerLoadRequests() { return loadRequests(); }
 void resetModuleRecords() { loadRequests().clear(); }
@@ -353,11 +345,6 @@ int acedRetList(const resbuf* rb) {
     while (tail->rbnext) tail = tail->rbnext;
     tail->rbnext = acutNewRb(RTLE);
     return answerItem(list);
-}
-
-int acedRetVal(const resbuf* rb) {
-    if (!rb) return RTERROR;
-    return answerItem(acutCopyRb(rb));
 }
 
 int acedRetInt(int value) {

@@ -67,8 +67,6 @@ std::wstring fromCodePage936(const std::string& bytes) {
 
 }  // namespace cadhost
 
-UINT GetACP() { return kAnsiCodePage; }
-
 int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int length, char* out, int outSize, const char*, BOOL*) {
     if (!text || length < -1 || length == 0 || outSize < 0 || (outSize > 0 && !out)) {
         SetLastError(ERROR_INVALID_PARAMETER);
