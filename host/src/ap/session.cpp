@@ -12,6 +12,7 @@
 #include "cadhost/modules.h"
 #include "cadhost/sysvars.h"
 #include "cadhost/transcript.h"
+#include "cadhost/view.h"
 #include "base/wformat.h"
 #include "db/lispbuiltins.h"
 #include "db/rasterimage.h"
@@ -67,7 +68,7 @@ constexpr void (*kSessionResets[])() = {
     clearInput,
     resetUserInput,
     clearTranscript,
-    resetViews,
+    clearViewLog,
     resetSelectionSets,
     acedRestoreStatusBar,
     clearSysVarFaults,

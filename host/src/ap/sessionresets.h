@@ -13,8 +13,6 @@ void resetModuleRecords();
 void resetDocumentManager();
 // Pending input control, the last keyword and the prompt log.
 void resetUserInput();
-// The view log and every drawing's earlier views.
-void resetViews();
 // Every selection set; numbers start at 1 again.
 void resetSelectionSets();
 // Database faults and misuse reports.

@@ -1,11 +1,8 @@
 #include "ed/view.h"
 
 #include <cmath>
-#include <deque>
-#include <map>
 
 #include "ap/hostdocument.h"
-#include "ap/sessionresets.h"
 #include "cadhost/sysvars.h"
 #include "cadhost/view.h"
 #include "db/symboltables.h"
@@ -15,11 +12,6 @@ namespace cadhost {
 namespace {
 
 std::vector<ViewChange> changes;
-// Earlier views per drawing, for ZOOM Previous.
-std::map<const AcApDocument*, std::deque<ViewChange>>& history() {
-    static std::map<const AcApDocument*, std::deque<ViewChange>> h;
-    return h;
-}
 
 bool screenAspect(double& aspect) {
     resbuf rb{};
@@ -65,10 +57,6 @@ bool apply(double x, double y, double height, double width) {
 
 const std::vector<ViewChange>& viewLog() { return changes; }
 void clearViewLog() { changes.clear(); }
-void resetViews() {
-    changes.clear();
-    history().clear();
-}
 
 ViewChange currentView() {
     ViewChange v;
@@ -87,17 +75,17 @@ ViewChange currentView() {
 bool showView(double x, double y, double height, double width) {
     const ViewChange before = currentView();
     if (!apply(x, y, height, width)) return false;
-    auto& h = history()[currentDocument()];
+    auto& h = currentDocument()->earlierViews;
     h.push_back(before);
     if (h.size() > 10) h.pop_front();
     return true;
 }
 
 bool showPreviousView() {
-    auto& h = history()[currentDocument()];
-    if (h.empty()) return false;
-    const ViewChange v = h.back();
-    h.pop_back();
+    HostDocument* doc = currentDocument();
+    if (!doc || doc->earlierViews.empty()) return false;
+    const ViewChange v = doc->earlierViews.back();
+    doc->earlierViews.pop_back();
     return apply(v.centerX, v.centerY, v.height, v.width);
 }
 
