@@ -23,7 +23,7 @@
 #include "db/slot.h"
 #include "ed/cmdinput.h"
 #include "ed/selection.h"
-#include "ed/sysvars.h"
+#include "ed/sysvartable.h"
 
 namespace {
 
@@ -149,8 +149,9 @@ int copyOut(const std::wstring& s, ACHAR* out, size_t len) {
 }
 
 short sysvarShort(const ACHAR* name, short fallback) {
-    resbuf rb{};
-    return acedGetVar(name, &rb) == RTNORM && rb.restype == RTSHORT ? rb.resval.rint : fallback;
+    const cadhost::SysVarTable* vars = cadhost::currentSysVars();
+    const cadhost::SysVarValue* value = vars ? vars->find(name) : nullptr;
+    return value && value->type == RTSHORT ? value->integer : fallback;
 }
 
 }  // namespace
@@ -243,10 +244,7 @@ int acedGetInput(ACHAR* str, size_t bufLen) { return copyOut(lastKeyword, str, b
 namespace {
 
 void setErrno(short value) {
-    resbuf rb{};
-    rb.restype = RTSHORT;
-    rb.resval.rint = value;
-    acedSetVar(L"ERRNO", &rb);
+    if (cadhost::SysVarTable* vars = cadhost::currentSysVars()) vars->find(L"ERRNO")->integer = value;
 }
 
 // The dialogue of an entity pick: a point, a keyword, Enter or Esc.
@@ -322,17 +320,10 @@ int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point point, int pick
             for (; !it->done(); it->step()) {
                 AcDbObjectId inner;
                 it->getEntityId(inner);
-                const auto* e = cadhost::objectOf<AcDbEntity>(inner);
-                AcGePoint3d near;
-                const auto* c = AcDbCurve::cast(e);
-                AcDbExtents ext;
-                double d = -1;
-                if (c && c->getClosestPointTo(local, AcGeVector3d::kZAxis, near) == Acad::eOk)
-                    d = std::hypot(near.x - local.x, near.y - local.y);
-                else if (e && e->getGeomExtents(ext) == Acad::eOk)
-                    d = local.distanceTo(ext.minPoint() + (ext.maxPoint() - ext.minPoint()) / 2);
-                if (d >= 0 && (best < 0 || d < best)) {
-                    best = d;
+                // Measured as the pick measures; the last drawn of equals, as on top.
+                const std::optional<double> d = cadhost::pickDistance(cadhost::objectOf<AcDbEntity>(inner), local);
+                if (d && (best < 0 || *d <= best)) {
+                    best = *d;
                     picked = inner;
                 }
             }

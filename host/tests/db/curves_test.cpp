@@ -275,6 +275,29 @@ TEST_F(CurveGeometry, AreasAndPlanes) {
     }
 }
 
+// Turns that cancel out leave a zigzag in its plane, not on a line.
+TEST_F(CurveGeometry, PlanarityOfZigzagsAndStraightChains) {
+    struct Case {
+        std::vector<AcGePoint3d> points;
+        AcDb::Planarity planarity;
+    } cases[] = {
+        {{{0, 0, 2}, {1, 1, 2}, {2, 0, 2}, {3, 1, 2}}, AcDb::kPlanar},
+        {{{0, 0, 0}, {1, 1, 1}, {2, 0, 2}, {3, 1, 3}}, AcDb::kPlanar},
+        {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, AcDb::kLinear},
+        {{{0, 0, 0}, {1, 1, 1}, {2, 0, 2}, {3, 1, 4}}, AcDb::kNonPlanar},
+    };
+    for (const Case& c : cases) {
+        AcGePoint3dArray points;
+        for (const AcGePoint3d& p : c.points) points.append(p);
+        AcDb3dPolyline pl(AcDb::k3dSimplePoly, points);
+        AcGePlane plane;
+        AcDb::Planarity planarity;
+        ASSERT_EQ(pl.getPlane(plane, planarity), Acad::eOk);
+        EXPECT_EQ(planarity, c.planarity) << c.points[1].x << "," << c.points[1].y << "," << c.points[1].z;
+        for (const AcGePoint3d& p : c.points) EXPECT_NEAR(plane.distanceTo(p), 0.0, c.planarity == AcDb::kNonPlanar ? 1.0 : 1e-12);
+    }
+}
+
 TEST_F(CurveGeometry, ClosestPointsWithAndWithoutExtension) {
     AcDbLine line({0, 0, 5}, {4, 0, 5});
     AcGePoint3d p;
