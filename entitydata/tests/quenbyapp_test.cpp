@@ -18,10 +18,7 @@ namespace {
 class EntityDataApplication : public ::testing::Test {
 protected:
     void SetUp() override { startSession(); }
-    void TearDown() override {
-        setDynamicLinkerRegistered(true);
-        endSession();
-    }
+    void TearDown() override { endSession(); }
     static Module* load(const char* path = QUENBY_PATH) { return LoadedModule(path); }
 };
 

@@ -14,11 +14,7 @@ namespace {
 class LibraryApplication : public ::testing::Test {
 protected:
     void SetUp() override { startSession(); }
-    void TearDown() override {
-        failDefun(-1);
-        setDynamicLinkerRegistered(true);
-        endSession();
-    }
+    void TearDown() override { endSession(); }
     Module* load() { return LoadedModule(AMBREL_PATH); }
 };
 

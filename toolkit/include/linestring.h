@@ -64,8 +64,6 @@ public:
     virtual Acad::ErrorStatus SetBulgeAt(int index, double bulge);
     virtual double GetBulgeAt(int index) const;
     virtual bool IsClosed() const;
-    // The vertex with z 0.
-    virtual Acad::ErrorStatus GetVertexAt(int index, AcGePoint3d& out) const;
     // Every vertex with z 0; returns the count.
     virtual int GetPoints3d(AcGePoint3dArray& out) const;
     virtual GxLineString* Copy() const;

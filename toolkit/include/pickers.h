@@ -21,9 +21,6 @@ public:
     virtual void SetKeywords(const ACHAR* text) { keywords = text ? text : L""; }
     virtual void SetPrompt(const ACHAR* text) { prompt = text ? text : L""; }
     virtual void SetMessage(const ACHAR* text) { message = text ? text : L""; }
-    virtual CString GetKeywords() const { return keywords; }
-    virtual CString GetPrompt() const { return prompt; }
-    virtual CString GetMessage() const { return message; }
     virtual CString GetInputKeyword() const { return inputKeyword; }
     // Exact, case-sensitive comparison with the last typed keyword.
     virtual bool IsInputKeyword(const ACHAR* text) const { return inputKeyword == (text ? text : L""); }

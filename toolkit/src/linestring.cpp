@@ -61,12 +61,6 @@ bool GxLineString::IsClosed() const {
     return closed;
 }
 
-Acad::ErrorStatus GxLineString::GetVertexAt(int index, AcGePoint3d& out) const {
-    if (index < 0 || index >= vertices.length()) return Acad::eInvalidIndex;
-    out.set(vertices[index].x, vertices[index].y, 0.0);
-    return Acad::eOk;
-}
-
 int GxLineString::GetPoints3d(AcGePoint3dArray& out) const {
     Point2dArrayTo3d(vertices, 0.0, out);
     return out.length();

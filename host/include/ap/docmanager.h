@@ -15,21 +15,10 @@ public:
     virtual void documentBecameCurrent(AcApDocument*) {}
 };
 
-class AcApDocumentIterator {
-public:
-    virtual ~AcApDocumentIterator() = default;
-    virtual bool done() const = 0;
-    virtual void step() = 0;
-    virtual AcApDocument* document() = 0;
-};
-
 class AcApDocManager : public AcRxObject {
 public:
     ACRX_DECLARE_MEMBERS(AcApDocManager)
     virtual AcApDocument* curDocument() const = 0;
-    virtual AcApDocument* mdiActiveDocument() const = 0;
-    virtual int documentCount() const = 0;
-    virtual AcApDocumentIterator* newAcApDocumentIterator() = 0;
     virtual void addReactor(AcApDocManagerReactor* reactor) = 0;
     virtual void removeReactor(AcApDocManagerReactor* reactor) = 0;
     virtual Acad::ErrorStatus setCurDocument(AcApDocument* doc) = 0;
@@ -45,11 +34,6 @@ public:
 // The document manager.
 AcApDocManager* acDocManagerPtr();
 #define acDocManager acDocManagerPtr()
-
-inline AcDbDatabase* acdbCurDwg() {
-    AcApDocument* doc = acDocManager ? acDocManager->curDocument() : nullptr;
-    return doc ? doc->database() : nullptr;
-}
 
 // Keeps one T per open document, made on first use and dropped when the
 // document is about to be destroyed.

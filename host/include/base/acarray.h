@@ -29,7 +29,6 @@ public:
     AcArray& insertAt(int i, const T& v) { items_.insert(items_.begin() + i, v); return *this; }
     AcArray& removeAt(int i) { items_.erase(items_.begin() + i); return *this; }
     AcArray& removeSubArray(int from, int to) { items_.erase(items_.begin() + from, items_.begin() + to + 1); return *this; }
-    AcArray& removeFirst() { return removeAt(0); }
     AcArray& removeLast() { items_.pop_back(); return *this; }
     AcArray& removeAll() { items_.clear(); return *this; }
     AcArray& setAt(int i, const T& v) { items_[static_cast<size_t>(i)] = v; return *this; }

@@ -17,7 +17,6 @@ public:
     bool IsEmpty() const { return s_.empty(); }
     void Empty() { s_.clear(); }
     wchar_t GetAt(int i) const { return s_.at(static_cast<size_t>(i)); }
-    void SetAt(int i, wchar_t ch) { s_.at(static_cast<size_t>(i)) = ch; }
     wchar_t operator[](int i) const { return GetAt(i); }
 
     operator const wchar_t*() const { return s_.c_str(); }
@@ -25,11 +24,9 @@ public:
     const std::wstring& str() const { return s_; }
 
     void Format(const wchar_t* fmt, ...);
-    void AppendFormat(const wchar_t* fmt, ...);
     void FormatV(const wchar_t* fmt, va_list args);
 
     CString Left(int n) const;
-    CString Right(int n) const;
     CString Mid(int first) const;
     CString Mid(int first, int n) const;
     int Find(wchar_t ch, int start = 0) const;
@@ -38,24 +35,15 @@ public:
     int Replace(const wchar_t* from, const wchar_t* to);
     int Replace(wchar_t from, wchar_t to);
     int Remove(wchar_t ch);
-    int Insert(int index, const wchar_t* s);
-    int Delete(int index, int count = 1);
     CString& Trim();
     CString& TrimLeft();
     CString& TrimRight();
     CString& Trim(const wchar_t* chars);
     CString& TrimLeft(const wchar_t* chars);
     CString& TrimRight(const wchar_t* chars);
-    CString& MakeUpper();
     CString& MakeLower();
-    CString& MakeReverse();
     int Compare(const wchar_t* s) const;
-    int CompareNoCase(const wchar_t* s) const;
     CString Tokenize(const wchar_t* delimiters, int& start) const;
-
-    // Buffer access as the class library offers it.
-    wchar_t* GetBuffer(int minLength = 0);
-    void ReleaseBuffer(int newLength = -1);
 
     CString& operator=(const wchar_t* s) { s_ = s ? s : L""; return *this; }
     CString& operator+=(const CString& o) { s_ += o.s_; return *this; }

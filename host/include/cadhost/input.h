@@ -20,8 +20,6 @@ void pushEsc(int line = 0);
 void pushAnswersFront(const std::vector<Answer>& answers);
 // Takes the next answer; Esc when the queue is empty.
 Answer nextAnswer();
-// Looks at the next answer without taking it; Esc when the queue is empty.
-const Answer& peekAnswer();
 bool inputPending();
 void clearInput();
 

@@ -19,7 +19,6 @@ Module* loadModule(const std::string& path, std::wstring& error);
 // then dlclose. False when no module of that path or name is loaded.
 bool unloadModule(Module* module);
 std::vector<Module*> loadedModules();
-const std::string& modulePath(const Module* module);
 // Sends one message with the module as application id; the module's answer.
 AcRx::AppRetCode sendMessage(Module* module, AcRx::AppMsgCode msg);
 

@@ -1,6 +1,9 @@
 #pragma once
 // A session of the host: its own commands registered and one empty drawing
-// open; ending it unloads every module and closes every drawing.
+// open; ending it unloads every module, closes every drawing and takes the
+// rest of the host's process-wide state (commands, AutoLISP functions,
+// selection sets, logs, faults, system services...) back to a new process's,
+// so that the next session in the process starts clean.
 namespace cadhost {
 void startSession();
 void endSession();

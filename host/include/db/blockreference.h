@@ -15,7 +15,6 @@ public:
     ~AcDbBlockReference() override;
 
     AcDbObjectId blockTableRecord() const { return block_; }
-    Acad::ErrorStatus setBlockTableRecord(AcDbObjectId id);
     AcGePoint3d position() const { return position_; }
     Acad::ErrorStatus setPosition(const AcGePoint3d& position);
     double rotation() const { return rotation_; }
@@ -32,8 +31,6 @@ public:
     Acad::ErrorStatus appendAttribute(AcDbObjectId& id, AcDbAttribute* attribute);
     // Walks the attributes; the caller deletes the iterator.
     AcDbObjectIterator* attributeIterator() const;
-    Acad::ErrorStatus openAttribute(AcDbAttribute*& attribute, AcDbObjectId id, AcDb::OpenMode mode,
-                                    bool openErased = false);
 
     // From the block's coordinates to the world: the block's origin to the
     // position, scaled by the factors, turned by the rotation in the plane of

@@ -29,9 +29,7 @@ public:
         : CircularCurve(center, normal, radius), startAngle_(startAngle), endAngle_(endAngle) {}
 
     double startAngle() const { return startAngle_; }
-    Acad::ErrorStatus setStartAngle(double angle);
     double endAngle() const { return endAngle_; }
-    Acad::ErrorStatus setEndAngle(double angle);
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;

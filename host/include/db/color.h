@@ -8,10 +8,6 @@ public:
     AcCmColor() = default;
     Adesk::UInt16 colorIndex() const { return index_; }
     void setColorIndex(Adesk::UInt16 index) { index_ = index; }
-    bool isByLayer() const { return index_ == 256; }
-    bool isByBlock() const { return index_ == 0; }
-    void setByLayer() { index_ = 256; }
-    void setByBlock() { index_ = 0; }
     bool operator==(const AcCmColor& o) const { return index_ == o.index_; }
     bool operator!=(const AcCmColor& o) const { return index_ != o.index_; }
 

@@ -80,8 +80,6 @@ public:
     AcDbObjectId textstyle() const;
     Acad::ErrorStatus setTextstyle(AcDbObjectId styleId);
     AcDbObjectId celtype() const;
-    AcDbObjectId byLayerLinetype() const;
-    AcDbObjectId byBlockLinetype() const;
     AcDbObjectId continuousLinetype() const;
 
     // The next handle to be given out.

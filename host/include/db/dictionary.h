@@ -55,7 +55,6 @@ public:
     bool next() { ++position_; return !done(); }
     const ACHAR* name() const { return done() ? nullptr : entries_[position_].first.c_str(); }
     AcDbObjectId objectId() const { return done() ? AcDbObjectId() : entries_[position_].second; }
-    Acad::ErrorStatus getObject(AcDbObject*& obj, AcDb::OpenMode mode) const;
 
 private:
     std::vector<std::pair<std::wstring, AcDbObjectId>> entries_;

@@ -10,15 +10,8 @@ class AcDbDimension : public AcDbEntity {
 public:
     ACRX_DECLARE_MEMBERS(AcDbDimension)
 
-    // The block record of the parts; null until the dimension has been drawn.
-    AcDbObjectId dimBlockId() const { return block_; }
     Acad::ErrorStatus setDimBlockId(AcDbObjectId id);
-    AcGePoint3d textPosition() const { return textPosition_; }
-    Acad::ErrorStatus setTextPosition(const AcGePoint3d& point);
-    // "" shows the measurement; "<>" inside the text stands for it.
-    ACHAR* dimensionText() const;
     Acad::ErrorStatus setDimensionText(const ACHAR* text);
-    AcDbObjectId dimensionStyle() const { return style_; }
     Acad::ErrorStatus setDimensionStyle(AcDbObjectId style);
     AcGeVector3d normal() const { return normal_; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
@@ -48,11 +41,8 @@ public:
                          AcDbObjectId dimStyle = AcDbObjectId::kNull);
 
     AcGePoint3d xLine1Point() const { return xLine1_; }
-    Acad::ErrorStatus setXLine1Point(const AcGePoint3d& point);
     AcGePoint3d xLine2Point() const { return xLine2_; }
-    Acad::ErrorStatus setXLine2Point(const AcGePoint3d& point);
     AcGePoint3d dimLinePoint() const { return dimLine_; }
-    Acad::ErrorStatus setDimLinePoint(const AcGePoint3d& point);
 
 private:
     AcGePoint3d xLine1_;

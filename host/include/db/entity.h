@@ -93,8 +93,6 @@ public:
     // Display only: needs the entity open, not open for write.
     Acad::ErrorStatus highlight();
     Acad::ErrorStatus unhighlight();
-    // The host's own: whether highlight was the last of the two called.
-    bool isHighlighted() const { return highlighted_; }
 
 protected:
     AcDbEntity() = default;
@@ -115,7 +113,6 @@ private:
     AcDb::LineWeight lineWeight_ = AcDb::kLnWtByLayer;
     AcDb::Visibility visibility_ = AcDb::kVisible;
     AcCmColor color_;
-    bool highlighted_ = false;
 };
 
 // Curves: the entities with a start, an end and a parameter between. Line:

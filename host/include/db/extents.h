@@ -20,7 +20,6 @@ public:
 
     void addPoint(const AcGePoint3d& pt);
     void addExt(const AcDbExtents& src);
-    void expandBy(const AcGeVector3d& vec);
     // The box around the transformed corners.
     void transformBy(const AcGeMatrix3d& mat);
 

@@ -13,9 +13,7 @@ public:
     explicit AcDbGroup(const ACHAR* description, bool selectable = true);
 
     const ACHAR* description() const { return description_.c_str(); }
-    Acad::ErrorStatus setDescription(const ACHAR* text);
     bool isSelectable() const { return selectable_; }
-    Acad::ErrorStatus setSelectable(bool selectable);
     // The key in the group dictionary (null before the group is in one).
     Acad::ErrorStatus getName(std::wstring& name) const;
     bool isAnonymous() const;
@@ -27,7 +25,6 @@ public:
     bool has(AcDbObjectId id) const;
     // The members that are not erased, in order (the array is replaced).
     Acad::ErrorStatus allEntityIds(AcDbObjectIdArray& ids) const;
-    Adesk::UInt32 numEntities() const;
 
 protected:
     void addedToDatabase() override;

@@ -45,7 +45,6 @@ public:
     Acad::ErrorStatus setUnitDir(const AcGeVector3d& direction);
     // The base point moved one unit along the direction.
     AcGePoint3d secondPoint() const { return base_ + direction_; }
-    Acad::ErrorStatus setSecondPoint(const AcGePoint3d& point);
 
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;

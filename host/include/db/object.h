@@ -42,7 +42,6 @@ public:
     Acad::ErrorStatus close();
     Acad::ErrorStatus cancel();
     Acad::ErrorStatus upgradeOpen();
-    Acad::ErrorStatus downgradeOpen();
     Acad::ErrorStatus erase(bool erasing = true);
 
     // A deep copy in no database: data and extended data, no id, no reactors.

@@ -46,8 +46,6 @@ public:
     bool isErased() const;
     AcDbDatabase* database() const;
     AcDbHandle handle() const;
-    // The class of the object the id names, null for the null id.
-    AcRxClass* objectClass() const;
     Adesk::IntPtr asOldId() const { return reinterpret_cast<Adesk::IntPtr>(slot_); }
 
     bool operator==(const AcDbObjectId& o) const { return slot_ == o.slot_; }

@@ -34,15 +34,12 @@ public:
     Acad::ErrorStatus setBulgeAt(unsigned int index, double bulge);
     Acad::ErrorStatus getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
     Acad::ErrorStatus setWidthsAt(unsigned int index, double startWidth, double endWidth);
-    Acad::ErrorStatus getStartWidthAt(unsigned int index, double& width) const;
-    Acad::ErrorStatus getEndWidthAt(unsigned int index, double& width) const;
 
     // The width every segment has, when they all have the same.
     Acad::ErrorStatus getConstantWidth(double& width) const;
     Acad::ErrorStatus setConstantWidth(double width);
     bool hasWidth() const;
     bool hasBulges() const;
-    bool isOnlyLines() const { return !hasBulges(); }
 
     bool isClosed() const override { return closed_; }
     Acad::ErrorStatus setClosed(bool closed);

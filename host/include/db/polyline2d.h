@@ -21,7 +21,6 @@ public:
     AcGePoint3d position() const { return position_; }
     Acad::ErrorStatus setPosition(const AcGePoint3d& position);
     double bulge() const { return bulge_; }
-    Acad::ErrorStatus setBulge(double bulge);
     double startWidth() const { return startWidth_; }
     Acad::ErrorStatus setStartWidth(double width);
     double endWidth() const { return endWidth_; }
@@ -63,9 +62,7 @@ public:
     double thickness() const { return thickness_; }
     Acad::ErrorStatus setThickness(double thickness);
     double defaultStartWidth() const { return defaultStartWidth_; }
-    Acad::ErrorStatus setDefaultStartWidth(double width);
     double defaultEndWidth() const { return defaultEndWidth_; }
-    Acad::ErrorStatus setDefaultEndWidth(double width);
     // Linetype generation: the pattern runs on through the vertices.
     bool isLinetypeGenerationOn() const { return linetypeGeneration_; }
     Acad::ErrorStatus setLinetypeGenerationOn();

@@ -49,7 +49,6 @@ public:
     // as they are.
     Acad::ErrorStatus setFitPointAt(int index, const AcGePoint3d& point);
     double fitTolerance() const { return fitTolerance_; }
-    Acad::ErrorStatus purgeFitData();
 
     // Closed: for NURBS data the flag given with it, for fit data whether the
     // first and last fit points coincide.

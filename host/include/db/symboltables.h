@@ -206,21 +206,16 @@ public:
     Acad::ErrorStatus setWidth(double width);
     AcGePoint3d target() const { return target_; }
     Acad::ErrorStatus setTarget(const AcGePoint3d& target);
-    AcGeVector3d viewDirection() const { return viewDirection_; }
     Acad::ErrorStatus setViewDirection(const AcGeVector3d& direction);
-    double viewTwist() const { return viewTwist_; }
     Acad::ErrorStatus setViewTwist(double angle);
     double lensLength() const { return lensLength_; }
     Acad::ErrorStatus setLensLength(double length);
     double frontClipDistance() const { return frontClip_; }
     Acad::ErrorStatus setFrontClipDistance(double distance);
-    double backClipDistance() const { return backClip_; }
     Acad::ErrorStatus setBackClipDistance(double distance);
-    bool perspectiveEnabled() const { return perspective_; }
     Acad::ErrorStatus setPerspectiveEnabled(bool enabled);
     bool frontClipEnabled() const { return frontClipOn_; }
     Acad::ErrorStatus setFrontClipEnabled(bool enabled);
-    bool backClipEnabled() const { return backClipOn_; }
     Acad::ErrorStatus setBackClipEnabled(bool enabled);
     bool frontClipAtEye() const { return frontClipAtEye_; }
     Acad::ErrorStatus setFrontClipAtEye(bool atEye);

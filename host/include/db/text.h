@@ -31,8 +31,6 @@ public:
     Acad::ErrorStatus setAlignmentPoint(const AcGePoint3d& point);
     bool isDefaultAlignment() const { return horizontal_ == AcDb::kTextLeft && vertical_ == AcDb::kTextBase; }
 
-    // A copy the caller frees with acutDelString.
-    ACHAR* textString() const;
     const ACHAR* textStringConst() const { return text_.c_str(); }
     Acad::ErrorStatus setTextString(const ACHAR* text);
 
@@ -55,10 +53,6 @@ public:
     Acad::ErrorStatus setHorizontalMode(AcDb::TextHorzMode mode);
     AcDb::TextVertMode verticalMode() const { return vertical_; }
     Acad::ErrorStatus setVerticalMode(AcDb::TextVertMode mode);
-
-    // Places the text again from its alignment point (done after every
-    // change anyway; kept for callers that ask for it).
-    Acad::ErrorStatus adjustAlignment(const AcDbDatabase* db = nullptr);
 
     // The box of the characters by the host's metric.
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;

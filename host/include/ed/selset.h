@@ -14,8 +14,6 @@ int acedSSFree(const ads_name sname);
 int acedSSLength(const ads_name sname, Adesk::Int32* length);
 // The entity at INDEX; RTERROR out of range.
 int acedSSName(const ads_name sname, Adesk::Int32 index, ads_name entity);
-// RTNORM when ENAME is in the set.
-int acedSSMemb(const ads_name ename, const ads_name sname);
 
 // Selects entities into a new set SS. STR names the method ("W", "C" with the
 // corners PT1 and PT2; "WP", "CP", "F" with PT1 a chain of points; "X" all;

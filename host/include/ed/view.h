@@ -16,4 +16,3 @@ Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* view, AcDbViewport* vi
 // or RT3DPOINT for an object system by its normal.
 int acedTrans(const ads_point pt, const resbuf* from, const resbuf* to, int disp, ads_point result);
 bool acdbUcs2Wcs(const ads_point p, ads_point q, bool vec);
-bool acdbWcs2Ucs(const ads_point p, ads_point q, bool vec);

@@ -56,7 +56,6 @@ public:
     AcGeCircArc2d& setCenter(const AcGePoint2d& cent);
     AcGeCircArc2d& setRadius(double radius);
     AcGeCircArc2d& setAngles(double startAng, double endAng);
-    AcGeCircArc2d& setRefVec(const AcGeVector2d& vec);
 
     // The points where the arc meets the line within both their bounds: none,
     // one (also for a tangent) or two, in the order of the line's direction.

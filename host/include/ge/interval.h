@@ -13,7 +13,6 @@ public:
     double upperBound() const { return upper_; }
     bool isBoundedBelow() const { return lower_ > -std::numeric_limits<double>::infinity(); }
     bool isBoundedAbove() const { return upper_ < std::numeric_limits<double>::infinity(); }
-    bool isBounded() const { return isBoundedBelow() && isBoundedAbove(); }
     double length() const { return upper_ - lower_; }
     bool contains(double val) const { return lower_ <= val && val <= upper_; }
 

@@ -21,7 +21,6 @@ public:
     double startParam() const { return knots_.first(); }
     double endParam() const { return knots_.last(); }
     double tolerance() const { return tolerance_; }
-    AcGeKnotVector& setTolerance(double tol);
 
     // How many knots equal param within the tolerance.
     int multiplicityAt(double param) const;

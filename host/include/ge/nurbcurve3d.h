@@ -35,14 +35,11 @@ public:
     int order() const { return degree_ + 1; }
     bool isRational() const { return rational_; }
     int numKnots() const { return knots_.length(); }
-    double knotAt(int index) const { return knots_[index]; }
     const AcGeKnotVector& knots() const { return knots_; }
     int numControlPoints() const { return controlPoints_.length(); }
     AcGePoint3d controlPointAt(int index) const { return controlPoints_[index]; }
     AcGeNurbCurve3d& setControlPointAt(int index, const AcGePoint3d& point);
-    int numWeights() const { return weights_.length(); }
     double weightAt(int index) const { return weights_[index]; }
-    AcGeNurbCurve3d& setWeightAt(int index, double weight);
     // A curve here is never periodic; weights is empty for a non-rational curve.
     void getDefinitionData(int& degree, bool& rational, bool& periodic, AcGeKnotVector& knots,
                            AcGePoint3dArray& controlPoints, AcGeDoubleArray& weights) const;

@@ -21,7 +21,6 @@ public:
     AcGePlane& set(double a, double b, double c, double d);
 
     void getCoordSystem(AcGePoint3d& origin, AcGeVector3d& axis1, AcGeVector3d& axis2) const;
-    void getCoefficients(double& a, double& b, double& c, double& d) const;
     AcGePoint3d pointOnPlane() const { return origin_; }
     // The unit normal.
     AcGeVector3d normal() const { return normal_; }
@@ -31,7 +30,6 @@ public:
     AcGePoint3d closestPointTo(const AcGePoint3d& pnt) const;
     bool isOn(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const;
     bool isParallelTo(const AcGePlane& pln, const AcGeTol& tol = AcGeContext::gTol) const;
-    bool isCoplanarTo(const AcGePlane& pln, const AcGeTol& tol = AcGeContext::gTol) const;
 
     AcGePlane& transformBy(const AcGeMatrix3d& xfm);
 

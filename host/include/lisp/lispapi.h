@@ -13,7 +13,6 @@ int acedGetFunCode();
 resbuf* acedGetArgs();
 
 int acedRetList(const resbuf* rb);
-int acedRetVal(const resbuf* rb);
 int acedRetInt(int value);
 int acedRetReal(ads_real value);
 int acedRetPoint(const ads_point pt);

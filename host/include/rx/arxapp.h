@@ -24,24 +24,10 @@ public:
     virtual AcRx::AppRetCode On_kLoadDwgMsg(void* appId);
     virtual AcRx::AppRetCode On_kUnloadDwgMsg(void* appId);
     virtual AcRx::AppRetCode On_kInvkSubrMsg(void* appId);
-    virtual AcRx::AppRetCode On_kCfgMsg(void* appId);
-    virtual AcRx::AppRetCode On_kEndMsg(void* appId);
-    virtual AcRx::AppRetCode On_kQuitMsg(void* appId);
-    virtual AcRx::AppRetCode On_kSaveMsg(void* appId);
-    virtual AcRx::AppRetCode On_kDependencyMsg(void* appId);
-    virtual AcRx::AppRetCode On_kNoDependencyMsg(void* appId);
-    virtual AcRx::AppRetCode On_kOleUnloadAppMsg(void* appId);
-    virtual AcRx::AppRetCode On_kPreQuitMsg(void* appId);
-    virtual AcRx::AppRetCode On_kInitDialogMsg(void* appId);
-    virtual AcRx::AppRetCode On_kEndDialogMsg(void* appId);
-    virtual AcRx::AppRetCode On_kNullMsg(void* appId);
     virtual void RegisterServerComponents() {}
 
-    // Hands codes 1 to 15 to the handlers above, 0 to the null message's
-    // handler; any other code answers 0.
+    // Hands the messages above to their handlers; any other code answers 0.
     AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId);
-
-    HINSTANCE instanceHandle() const { return instance_; }
 
 protected:
     HINSTANCE instance_ = nullptr;

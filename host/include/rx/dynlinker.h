@@ -7,10 +7,7 @@ public:
     ACRX_DECLARE_MEMBERS(AcRxDynamicLinker)
     // Marks an application as unloadable while the platform runs.
     virtual bool unlockApplication(void* appId) const = 0;
-    virtual bool lockApplication(void* appId) const = 0;
-    virtual bool isApplicationLocked(const ACHAR* name) const = 0;
     virtual bool registerAppMDIAware(void* appId) const = 0;
-    virtual bool registerAppNotMDIAware(void* appId) const = 0;
     // Loads a module by name; the host records each request.
     virtual bool loadModule(const ACHAR* fileName, bool printit, bool asCmd = false) = 0;
     virtual bool unloadModule(const ACHAR* fileName, bool asCmd = false) = 0;

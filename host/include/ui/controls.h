@@ -15,12 +15,6 @@ public:
     BOOL CreateFontW(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                      BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
                      BYTE quality, BYTE pitchAndFamily, const wchar_t* faceName);
-    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                    BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
-                    BYTE quality, BYTE pitchAndFamily, const wchar_t* faceName) {
-        return CreateFontW(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
-                           outPrecision, clipPrecision, quality, pitchAndFamily, faceName);
-    }
     bool created() const { return created_; }
     const CString& faceName() const { return face_; }
     int height() const { return height_; }
@@ -47,10 +41,8 @@ public:
     void ResetContent();
     int GetCount() const;
     int GetText(int index, CString& text) const;
-    int GetTextLen(int index) const;
     int GetCurSel() const;
     int SetCurSel(int index);
-    int GetSel(int index) const;
     int SetSel(int index, BOOL select = TRUE);  // -1 means every item
     int GetSelCount() const;
     int GetSelItems(int maxItems, int* items) const;
@@ -59,7 +51,6 @@ public:
     // round; -1 starts at the first item.
     int FindString(int start, const wchar_t* text) const;
     int FindStringExact(int start, const wchar_t* text) const;
-    int SelectString(int start, const wchar_t* text);
 };
 
 // A list box whose items the user reorders by dragging them.
@@ -68,9 +59,7 @@ class CDragListBox : public CListBox {};
 class CSpinButtonCtrl : public CWnd {
 public:
     void SetRange32(int lower, int upper);
-    void GetRange32(int& lower, int& upper) const;
     int SetPos32(int pos);
     // With a buddy that shows the position, the buddy's text is read back.
     int GetPos32(BOOL* error = nullptr) const;
-    CWnd* GetBuddy() const;
 };

@@ -28,7 +28,6 @@ public:
     virtual INT_PTR DoModal();
     POSITION GetStartPosition() const;
     CString GetNextPathName(POSITION& pos) const;
-    CString GetPathName() const;
 
     OPENFILENAME m_ofn;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The platform's dockable palette sets and palettes, the application frame
 // that docks them, its text command line and drawing view; headless.
+#include <memory>
 #include <vector>
 
 #include "ui/windowmessages.h"
@@ -34,7 +35,6 @@ class CControlBar : public CHostWnd {
 public:
     void EnableDocking(DWORD sides) { docking_ = sides; }
     BOOL IsFloating() const { return docked_ == 0; }
-    UINT dockedAt() const { return docked_; }
 
 protected:
     DWORD docking_ = 0;
@@ -68,7 +68,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override { return FALSE; }
 
 private:
-    std::vector<CAdUiPalette*> palettes_;
+    std::vector<std::unique_ptr<CAdUiPalette>> palettes_;
     int opacity_ = 80;
     CString name_;
 };

@@ -87,22 +87,15 @@ public:
     HTREEITEM InsertItem(UINT mask, const wchar_t* text, int image, int selectedImage, UINT state, UINT stateMask,
                          LPARAM param, HTREEITEM parent, HTREEITEM after);
     HTREEITEM InsertItem(const wchar_t* text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
-    BOOL DeleteItem(HTREEITEM item);
     BOOL DeleteAllItems();
     UINT GetCount() const;
-    HTREEITEM GetRootItem() const;
-    HTREEITEM GetChildItem(HTREEITEM item) const;
-    HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
     HTREEITEM GetSelectedItem() const;
     BOOL SelectItem(HTREEITEM item);
     BOOL Expand(HTREEITEM item, UINT code);
     BOOL ItemHasChildren(HTREEITEM item) const;
     UINT GetItemState(HTREEITEM item, UINT stateMask) const;
-    CString GetItemText(HTREEITEM item) const;
     DWORD_PTR GetItemData(HTREEITEM item) const;
-    BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
     CImageList* SetImageList(CImageList* list, int kind);
-    CImageList* GetImageList(int kind) const { return kind == TVSIL_NORMAL ? images_ : nullptr; }
 
     // The host's own: the item under PARENT (TVI_ROOT for the top level)
     // whose text is TEXT, searched in the whole tree when PATH has no '/'

@@ -35,11 +35,6 @@ struct MSG {
 struct CRuntimeClass {
     const char* m_lpszClassName;
     const CRuntimeClass* m_pBaseClass;
-    bool IsDerivedFrom(const CRuntimeClass* base) const {
-        for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass)
-            if (c == base) return true;
-        return false;
-    }
 };
 
 #define DECLARE_DYNAMIC(cls)                 \
@@ -107,13 +102,11 @@ public:
     CWnd& operator=(const CWnd&) = delete;
 
     virtual const CRuntimeClass* GetRuntimeClass() const { return &classCWnd; }
-    BOOL IsKindOf(const CRuntimeClass* c) const { return GetRuntimeClass()->IsDerivedFrom(c); }
 
     void SetWindowText(const wchar_t* text);
     void GetWindowText(CString& text) const;
     int GetDlgCtrlID() const;
     BOOL EnableWindow(BOOL enable = TRUE);
-    BOOL IsWindowEnabled() const;
     CWnd* SetFocus();
     void SetFont(CFont* font, BOOL redraw = TRUE);
     // The font last set; null for the system font.

@@ -100,7 +100,6 @@ public:
     BOOL ShowWindow(int show);
     bool isCreated() const { return created_; }
     bool isVisible() const { return visible_; }
-    CWnd* GetParent() const { return parent_; }
     const std::vector<CHostWnd*>& hostChildren() const { return children_; }
 
     // The rectangle is kept in the parent's client coordinates; a change of

@@ -4,7 +4,6 @@
 
 constexpr UINT CP_ACP = 0;
 
-UINT GetACP();
 // LENGTH -1 converts up to and with the terminator. With OUT_SIZE 0 the size
 // needed is answered; a character the code page lacks becomes '?' (the
 // default character and its flag are not taken).

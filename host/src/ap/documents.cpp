@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ap/hostdocument.h"
+#include "ap/sessionresets.h"
 #include "cadhost/documents.h"
 #include "cadhost/modules.h"
 #include "ed/hostcommand.h"
@@ -19,21 +20,6 @@ class HostDocManager : public AcApDocManager {
 public:
 
     AcApDocument* curDocument() const override { return current; }
-    AcApDocument* mdiActiveDocument() const override { return current; }
-    int documentCount() const override { return static_cast<int>(docs.size()); }
-
-    AcApDocumentIterator* newAcApDocumentIterator() override {
-        struct Iterator : AcApDocumentIterator {
-            std::vector<AcApDocument*> list;
-            size_t i = 0;
-            bool done() const override { return i >= list.size(); }
-            void step() override { ++i; }
-            AcApDocument* document() override { return done() ? nullptr : list[i]; }
-        };
-        auto* it = new Iterator;
-        it->list = documents();
-        return it;
-    }
 
     void addReactor(AcApDocManagerReactor* r) override {
         if (r && std::find(reactors.begin(), reactors.end(), r) == reactors.end()) reactors.push_back(r);
@@ -121,6 +107,11 @@ void activateDocument(AcApDocument* doc) {
         m.notify([doc](AcApDocManagerReactor* r) { r->documentActivated(doc); });
         m.notify([doc](AcApDocManagerReactor* r) { r->documentBecameCurrent(doc); });
     }
+}
+
+void resetDocumentManager() {
+    manager().reactors.clear();
+    manager().nextNumber = 1;
 }
 
 std::vector<AcApDocument*> documents() {

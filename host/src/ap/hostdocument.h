@@ -1,11 +1,14 @@
 #pragma once
-// The host's document: a drawing with its system variables and AutoLISP state.
+// The host's document: a drawing with its system variables, AutoLISP state and
+// earlier views.
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "ap/document.h"
 #include "cadhost/lispvalue.h"
+#include "cadhost/view.h"
 #include "db/database.h"
 #include "ed/sysvartable.h"
 
@@ -31,6 +34,7 @@ public:
     std::map<std::wstring, LispDefinition> functions;  // by upper-case name
     std::map<std::wstring, LispValue> variables;       // by upper-case name
     SysVarTable sysvars;
+    std::deque<ViewChange> earlierViews;               // for ZOOM Previous, the latest last
 
 private:
     std::unique_ptr<AcDbDatabase> database_ = std::make_unique<AcDbDatabase>();

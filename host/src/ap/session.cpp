@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ap/hostdocument.h"
+#include "ap/sessionresets.h"
 #include "cadhost/commands.h"
 #include "cadhost/database.h"
 #include "cadhost/documents.h"
@@ -11,10 +12,14 @@
 #include "cadhost/modules.h"
 #include "cadhost/sysvars.h"
 #include "cadhost/transcript.h"
+#include "cadhost/view.h"
 #include "base/wformat.h"
 #include "db/lispbuiltins.h"
+#include "db/rasterimage.h"
+#include "ed/statusbar.h"
 #include "ed/hostcommand.h"
 #include "ed/userio.h"
+#include "ge/context.h"
 #include "sys/syssession.h"
 
 namespace cadhost {
@@ -48,6 +53,33 @@ bool saveAfterAsking(const std::string& path, std::wstring& error) {
     return saveDrawing(path, error);
 }
 
+// Every piece of the host's process-wide state, area by area, back to what a
+// new process has. Run once the modules are unloaded and the drawings closed.
+// Counters that keep identities unique (drawing serials, temporary file
+// names) and what static objects register for their lifetime (dialog
+// resource tables) are not session state.
+constexpr void (*kSessionResets[])() = {
+    resetCommandTables,
+    resetLispBuiltins,
+    resetModuleRecords,
+    [] { setDynamicLinkerRegistered(true); },
+    [] { failDefun(-1); },
+    resetDocumentManager,
+    clearInput,
+    resetUserInput,
+    clearTranscript,
+    clearViewLog,
+    resetSelectionSets,
+    acedRestoreStatusBar,
+    clearSysVarFaults,
+    resetDatabaseRecords,
+    [] { AcDbRasterImageDefReactor::setEnable(true); },
+    resetDialogRecords,
+    resetModelessWindows,
+    resetSystemServices,
+    [] { AcGeContext::gTol = AcGeTol(); },
+};
+
 }  // namespace
 
 void startSession() {
@@ -60,17 +92,13 @@ void startSession() {
     registerDatabaseLispFunctions();
     registerEditingCommands();
     registerSystemLispFunctions();
-    resetSystemServices();
     if (documents().empty()) newDocument();
 }
 
 void endSession() {
     while (!loadedModules().empty()) unloadModule(loadedModules().back());
     while (!documents().empty()) closeDocument(documents().back());
-    clearInput();
-    clearSysVarFaults();
-    clearDatabaseFaults();
-    resetSystemServices();
+    for (void (*reset)() : kSessionResets) reset();
 }
 
 void endSessionAtExit() {

@@ -14,19 +14,7 @@ void CString::Format(const wchar_t* fmt, ...) {
 
 void CString::FormatV(const wchar_t* fmt, va_list args) { s_ = acFormatV(fmt, args); }
 
-void CString::AppendFormat(const wchar_t* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    s_ += acFormatV(fmt, args);
-    va_end(args);
-}
-
 CString CString::Left(int n) const { return CString(s_.substr(0, static_cast<size_t>(std::clamp(n, 0, GetLength())))); }
-
-CString CString::Right(int n) const {
-    n = std::clamp(n, 0, GetLength());
-    return CString(s_.substr(s_.size() - static_cast<size_t>(n)));
-}
 
 CString CString::Mid(int first) const { return Mid(first, GetLength()); }
 
@@ -77,17 +65,6 @@ int CString::Remove(wchar_t ch) {
     return static_cast<int>(before - s_.size());
 }
 
-int CString::Insert(int index, const wchar_t* s) {
-    index = std::clamp(index, 0, GetLength());
-    s_.insert(static_cast<size_t>(index), s ? s : L"");
-    return GetLength();
-}
-
-int CString::Delete(int index, int count) {
-    if (index >= 0 && index < GetLength() && count > 0) s_.erase(static_cast<size_t>(index), static_cast<size_t>(count));
-    return GetLength();
-}
-
 CString& CString::TrimLeft() {
     s_.erase(s_.begin(), std::find_if(s_.begin(), s_.end(), [](wchar_t c) { return !std::iswspace(static_cast<wint_t>(c)); }));
     return *this;
@@ -114,27 +91,12 @@ CString& CString::TrimRight(const wchar_t* chars) {
 
 CString& CString::Trim(const wchar_t* chars) { return TrimRight(chars).TrimLeft(chars); }
 
-CString& CString::MakeUpper() {
-    for (auto& c : s_) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-    return *this;
-}
-
 CString& CString::MakeLower() {
     for (auto& c : s_) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
     return *this;
 }
 
-CString& CString::MakeReverse() {
-    std::reverse(s_.begin(), s_.end());
-    return *this;
-}
-
 int CString::Compare(const wchar_t* s) const { return s_.compare(s ? s : L""); }
-
-int CString::CompareNoCase(const wchar_t* s) const {
-    CString a(*this), b(s);
-    return a.MakeLower().Compare(b.MakeLower());
-}
 
 CString CString::Tokenize(const wchar_t* delimiters, int& start) const {
     if (start < 0 || start >= GetLength()) { start = -1; return CString(); }
@@ -145,14 +107,4 @@ CString CString::Tokenize(const wchar_t* delimiters, int& start) const {
     if (to == std::wstring::npos) to = s_.size();
     start = static_cast<int>(to) + 1;
     return CString(s_.substr(from, to - from));
-}
-
-wchar_t* CString::GetBuffer(int minLength) {
-    if (minLength > GetLength()) s_.resize(static_cast<size_t>(minLength));
-    return s_.data();
-}
-
-void CString::ReleaseBuffer(int newLength) {
-    if (newLength < 0) newLength = static_cast<int>(std::wcslen(s_.c_str()));
-    s_.resize(static_cast<size_t>(std::min(newLength, GetLength())));
 }

@@ -22,13 +22,6 @@ Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& scale) 
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id) {
-    if (!cadhost::objectOf<AcDbBlockTableRecord>(id)) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    block_ = id;
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbAttribute* attribute) {
     AcDbObjectId id;
     return appendAttribute(id, attribute);
@@ -41,11 +34,6 @@ Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& id, AcDbAttr
 
 AcDbObjectIterator* AcDbBlockReference::attributeIterator() const {
     return new AcDbObjectIterator(attributes_.entities());
-}
-
-Acad::ErrorStatus AcDbBlockReference::openAttribute(AcDbAttribute*& attribute, AcDbObjectId id, AcDb::OpenMode mode,
-                                                    bool openErased) {
-    return attributes_.open(*this, attribute, id, mode, openErased);
 }
 
 void AcDbBlockReference::addedToDatabase() {

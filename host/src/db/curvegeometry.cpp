@@ -22,6 +22,9 @@
 #include "ge/lineseg3d.h"
 #include "ge/nurbcurve3d.h"
 #include "ge/ray3d.h"
+#include "db/ownedparts.h"
+#include "db/owniterators.h"
+#include "lisp/ownedchain.h"
 #include "planargeometry.h"
 #include "slot.h"
 
@@ -53,33 +56,26 @@ void setPlanar(AcGePlane& plane, AcDb::Planarity& planarity, const AcGePoint3d& 
 Acad::ErrorStatus copyBlockEntities(AcDbObjectId block, const AcGeMatrix3d& xform, AcDbVoidPtrArray& out) {
     const auto* record = cadhost::objectOf<AcDbBlockTableRecord>(block);
     if (!record) return Acad::eNotApplicable;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    record->newIterator(it);
-    const std::unique_ptr<AcDbBlockTableRecordIterator> owned(it);
-    AcDbVoidPtrArray made;
-    for (; !it->done(); it->step()) {
+    cadhost::OwnedParts made;
+    for (auto it = cadhost::newEntityIterator(*record); !it->done(); it->step()) {
         AcDbObjectId id;
         it->getEntityId(id);
         const auto* entity = cadhost::objectOf<AcDbEntity>(id);
         if (!entity || entity->isErased()) continue;
         AcDbEntity* copy = nullptr;
-        if (Acad::ErrorStatus es = entity->getTransformedCopy(xform, copy)) {
-            for (void* p : made) delete static_cast<AcDbEntity*>(p);
-            return es;
-        }
-        made.append(copy);
+        if (Acad::ErrorStatus es = entity->getTransformedCopy(xform, copy)) return es;
+        made.emplace_back(copy);
     }
-    out.append(made);
+    cadhost::handOver(made, out);
     return Acad::eOk;
 }
 
 // The extents of the entities ENTITY explodes into.
 Acad::ErrorStatus extentsOfParts(const AcDbEntity& entity, AcDbExtents& extents) {
-    AcDbVoidPtrArray parts;
-    if (Acad::ErrorStatus es = entity.explode(parts)) return es;
+    cadhost::OwnedParts parts;
+    if (Acad::ErrorStatus es = cadhost::explodeOwned(entity, parts)) return es;
     AcDbExtents all;
-    for (void* p : parts) {
-        const std::unique_ptr<AcDbEntity> part(static_cast<AcDbEntity*>(p));
+    for (const auto& part : parts) {
         AcDbExtents one;
         if (part->getGeomExtents(one) == Acad::eOk) all.addExt(one);
     }
@@ -261,10 +257,8 @@ Acad::ErrorStatus firstVertexPlane(const PolyVertices& vertices, const AcGeVecto
 
 // Copies SOURCE's extended data onto TARGET.
 void copyXData(const AcDbObject& source, AcDbObject& target) {
-    resbuf* xdata = source.xData();
-    if (!xdata) return;
-    target.setXData(xdata);
-    acutRelRb(xdata);
+    const cadhost::OwnedChain xdata(source.xData());
+    if (xdata) target.setXData(xdata.get());
 }
 
 }  // namespace
@@ -623,11 +617,9 @@ Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const
     const Acad::ErrorStatus es = extentsOfParts(*this, extents);
     if (es != Acad::eCannotScaleNonUniformly) return es;
     const auto* record = cadhost::objectOf<AcDbBlockTableRecord>(block_);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    if (!record || record->newIterator(it) != Acad::eOk) return Acad::eInvalidExtents;
-    const std::unique_ptr<AcDbBlockTableRecordIterator> owned(it);
+    if (!record) return Acad::eInvalidExtents;
     AcDbExtents all;
-    for (; !it->done(); it->step()) {
+    for (auto it = cadhost::newEntityIterator(*record); !it->done(); it->step()) {
         AcDbObjectId id;
         it->getEntityId(id);
         const auto* entity = cadhost::objectOf<AcDbEntity>(id);

@@ -9,6 +9,7 @@
 #include "curvepath.h"
 #include "db/blockreference.h"
 #include "db/entity.h"
+#include "db/ownedparts.h"
 #include "flatpath.h"
 #include "ge/circarc3d.h"
 #include "ge/line3d.h"
@@ -34,11 +35,6 @@ void AcDbExtents::addExt(const AcDbExtents& src) {
     addPoint(src.max_);
 }
 
-void AcDbExtents::expandBy(const AcGeVector3d& vec) {
-    addPoint(min_ + vec);
-    addPoint(max_ + vec);
-}
-
 void AcDbExtents::transformBy(const AcGeMatrix3d& mat) {
     if (isEmpty()) return;
     const AcGePoint3d lo = min_, hi = max_;
@@ -61,12 +57,9 @@ void collectPaths(const AcDbEntity& entity, std::vector<cadhost::CurvePath>& pat
         return;
     }
     if (!entity.isKindOf(AcDbBlockReference::desc())) return;
-    AcDbVoidPtrArray parts;
-    entity.explode(parts);
-    for (void* part : parts) {
-        const std::unique_ptr<AcDbEntity> owned(static_cast<AcDbEntity*>(part));
-        collectPaths(*owned, paths);
-    }
+    cadhost::OwnedParts parts;
+    cadhost::explodeOwned(entity, parts);
+    for (const auto& part : parts) collectPaths(*part, paths);
 }
 
 bool extendsThis(AcDb::Intersect type) { return type == AcDb::kExtendThis || type == AcDb::kExtendBoth; }
@@ -103,12 +96,9 @@ Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents&) const { return Acad::
 Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d&) { return Acad::eNotApplicable; }
 
 Acad::ErrorStatus AcDbEntity::getTransformedCopy(const AcGeMatrix3d& xform, AcDbEntity*& entity) const {
-    entity = static_cast<AcDbEntity*>(clone());
-    const Acad::ErrorStatus es = entity->transformBy(xform);
-    if (es != Acad::eOk) {
-        delete entity;
-        entity = nullptr;
-    }
+    std::unique_ptr<AcDbEntity> copy(static_cast<AcDbEntity*>(clone()));
+    const Acad::ErrorStatus es = copy->transformBy(xform);
+    entity = es == Acad::eOk ? copy.release() : nullptr;
     return es;
 }
 
@@ -309,17 +299,14 @@ Acad::ErrorStatus AcDbCurve::getSplitCurves(const AcGeDoubleArray& params, AcDbV
     for (size_t i = 0; i + 1 < cuts.size(); ++i) spans.emplace_back(cuts[i], cuts[i + 1]);
     spans.emplace_back(cuts.back(), wraps ? cuts.front() + (end - start) : end);
 
-    AcDbVoidPtrArray made;
+    cadhost::OwnedParts made;
     for (const auto& span : spans) {
         AcDbCurve* piece = pieceBetween(span.first, span.second);
-        if (!piece) {
-            for (void* p : made) delete static_cast<AcDbCurve*>(p);
-            return Acad::eNotApplicable;
-        }
+        if (!piece) return Acad::eNotApplicable;
+        made.emplace_back(piece);
         piece->setPropertiesFrom(this);
-        made.append(piece);
     }
-    curveSegments.append(made);
+    cadhost::handOver(made, curveSegments);
     return Acad::eOk;
 }
 

@@ -1,6 +1,7 @@
 #include "db/database.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "ap/hostdocument.h"
@@ -229,8 +230,6 @@ Acad::ErrorStatus AcDbDatabase::setTextstyle(AcDbObjectId id) {
     return Acad::eOk;
 }
 AcDbObjectId AcDbDatabase::celtype() const { return impl_->byLayer; }
-AcDbObjectId AcDbDatabase::byLayerLinetype() const { return impl_->byLayer; }
-AcDbObjectId AcDbDatabase::byBlockLinetype() const { return impl_->byBlock; }
 AcDbObjectId AcDbDatabase::continuousLinetype() const { return impl_->continuous; }
 
 AcDbHandle AcDbDatabase::handseed() const { return AcDbHandle(impl_->nextHandle); }
@@ -319,11 +318,10 @@ int acdbRegApp(const ACHAR* appName) {
     if (db->getRegAppTable(table, AcDb::kForWrite) != Acad::eOk) return RTERROR;
     Acad::ErrorStatus es = Acad::eDuplicateRecordName;
     if (!table->has(appName)) {
-        auto* record = new AcDbRegAppTableRecord;
+        auto record = std::make_unique<AcDbRegAppTableRecord>();
         es = record->setName(appName);
-        if (es == Acad::eOk) es = table->add(record);
-        if (es == Acad::eOk) record->close();
-        else delete record;
+        if (es == Acad::eOk) es = table->add(record.get());
+        if (es == Acad::eOk) record.release()->close();
     }
     table->close();
     return es == Acad::eOk ? RTNORM : RTERROR;

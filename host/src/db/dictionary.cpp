@@ -90,9 +90,3 @@ AcDbDictionaryIterator* AcDbDictionary::newIterator() const {
         if (!entry.second.id.isErased()) list.emplace_back(entry.second.key, entry.second.id);
     return new AcDbDictionaryIterator(std::move(list));
 }
-
-Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& obj, AcDb::OpenMode mode) const {
-    obj = nullptr;
-    if (done()) return Acad::eIteratorDone;
-    return acdbOpenAcDbObject(obj, objectId(), mode);
-}

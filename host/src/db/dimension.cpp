@@ -6,12 +6,9 @@ ACRX_DEFINE_MEMBERS(AcDbDimension, AcDbEntity)
 ACDB_DEFINE_MEMBERS(AcDbAlignedDimension, AcDbDimension)
 
 CADHOST_SETTER(AcDbDimension, setDimBlockId, AcDbObjectId, block_)
-CADHOST_SETTER(AcDbDimension, setTextPosition, const AcGePoint3d&, textPosition_)
 CADHOST_SETTER(AcDbDimension, setDimensionText, const ACHAR*, text_)
 CADHOST_SETTER(AcDbDimension, setDimensionStyle, AcDbObjectId, style_)
 CADHOST_SETTER(AcDbDimension, setNormal, const AcGeVector3d&, normal_)
-
-ACHAR* AcDbDimension::dimensionText() const { return acutNewString(text_.c_str()); }
 
 AcDbAlignedDimension::AcDbAlignedDimension(const AcGePoint3d& xLine1Point, const AcGePoint3d& xLine2Point,
                                            const AcGePoint3d& dimLinePoint, const ACHAR* dimText,
@@ -20,7 +17,3 @@ AcDbAlignedDimension::AcDbAlignedDimension(const AcGePoint3d& xLine1Point, const
     setDimensionText(dimText);
     setDimensionStyle(dimStyle);
 }
-
-CADHOST_SETTER(AcDbAlignedDimension, setXLine1Point, const AcGePoint3d&, xLine1_)
-CADHOST_SETTER(AcDbAlignedDimension, setXLine2Point, const AcGePoint3d&, xLine2_)
-CADHOST_SETTER(AcDbAlignedDimension, setDimLinePoint, const AcGePoint3d&, dimLine_)

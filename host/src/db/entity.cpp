@@ -114,15 +114,11 @@ Acad::ErrorStatus AcDbEntity::setDatabaseDefaults(AcDbDatabase* db) {
 }
 
 Acad::ErrorStatus AcDbEntity::highlight() {
-    if (!isReadEnabled()) return Acad::eNotOpenForRead;
-    highlighted_ = true;
-    return Acad::eOk;
+    return isReadEnabled() ? Acad::eOk : Acad::eNotOpenForRead;
 }
 
 Acad::ErrorStatus AcDbEntity::unhighlight() {
-    if (!isReadEnabled()) return Acad::eNotOpenForRead;
-    highlighted_ = false;
-    return Acad::eOk;
+    return isReadEnabled() ? Acad::eOk : Acad::eNotOpenForRead;
 }
 
 void AcDbEntity::addedToDatabase() {

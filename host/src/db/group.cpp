@@ -11,9 +11,6 @@ ACDB_DEFINE_MEMBERS(AcDbGroup, AcDbObject)
 AcDbGroup::AcDbGroup(const ACHAR* description, bool selectable)
     : description_(description ? description : L""), selectable_(selectable) {}
 
-CADHOST_SETTER(AcDbGroup, setDescription, const ACHAR*, description_)
-CADHOST_SETTER(AcDbGroup, setSelectable, bool, selectable_)
-
 namespace {
 // The group's mark on a member, kept while the group is in the database and
 // not erased.
@@ -61,10 +58,6 @@ Acad::ErrorStatus AcDbGroup::allEntityIds(AcDbObjectIdArray& ids) const {
     for (AcDbObjectId id : members_)
         if (!id.isErased()) ids.append(id);
     return Acad::eOk;
-}
-
-Adesk::UInt32 AcDbGroup::numEntities() const {
-    return static_cast<Adesk::UInt32>(std::count_if(members_.begin(), members_.end(), [](AcDbObjectId id) { return !id.isErased(); }));
 }
 
 void AcDbGroup::addedToDatabase() {

@@ -5,10 +5,12 @@
 #include <map>
 #include <utility>
 
+#include "ap/sessionresets.h"
 #include "cadhost/database.h"
 #include "db/entity.h"
 #include "db/database.h"
 #include "db/symboltables.h"
+#include "lisp/ownedchain.h"
 #include "slot.h"
 #include "xdatalimits.h"
 
@@ -82,6 +84,10 @@ void failAppend(Acad::ErrorStatus es, int appendsBefore) {
 void failDictionarySetAt(Acad::ErrorStatus es) { faults().dictionary = es; }
 void clearDatabaseFaults() { faults() = Faults(); }
 std::vector<std::wstring> takeMisuseReports() { return std::exchange(misuse(), {}); }
+void resetDatabaseRecords() {
+    clearDatabaseFaults();
+    misuse().clear();
+}
 
 std::wstring foldCase(const ACHAR* name) {
     std::wstring s = name ? name : L"";
@@ -154,7 +160,6 @@ bool AcDbHandle::getIntoAsciiBuffer(ACHAR* buf, size_t bufLength) const {
 bool AcDbObjectId::isErased() const { return slot_ && slot_->erased; }
 AcDbDatabase* AcDbObjectId::database() const { return slot_ ? slot_->db : nullptr; }
 AcDbHandle AcDbObjectId::handle() const { return slot_ ? slot_->handle : AcDbHandle(); }
-AcRxClass* AcDbObjectId::objectClass() const { return slot_ ? slot_->object->isA() : nullptr; }
 bool AcDbObjectId::operator<(const AcDbObjectId& o) const {
     if (!slot_ || !o.slot_) return !slot_ && o.slot_;
     const Adesk::LongPtr db = slot_->db->impl().serial, otherDb = o.slot_->db->impl().serial;
@@ -261,19 +266,6 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbObject::downgradeOpen() {
-    ObjectSlot* slot = link_.slot;
-    if (!slot) return Acad::eOk;
-    if (!slot->writer) {
-        cadhost::reportMisuse(L"downgrading " + cadhost::describe(this) + L", which is not open for write");
-        return Acad::eNotOpenForWrite;
-    }
-    slot->writer = false;
-    slot->saved.reset();
-    slot->readers = 1;
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDbObject::erase(bool erasing) {
     ObjectSlot* slot = link_.slot;
     if (!slot) return Acad::eNotInDatabase;
@@ -326,7 +318,7 @@ std::vector<std::shared_ptr<const resbuf>> AcDbObject::xdataWith(const resbuf* c
             *tail = acutCopyRb(rb);
             tail = &(*tail)->rbnext;
         }
-        std::shared_ptr<const resbuf> section(copy, [](const resbuf* rb) { acutRelRb(const_cast<resbuf*>(rb)); });
+        std::shared_ptr<const resbuf> section(copy, cadhost::ReleaseChain{});
         const std::wstring app = sectionApp(copy);
         auto it = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return sectionApp(s.get()) == app; });
         const bool empty = copy->rbnext == nullptr;

@@ -94,16 +94,6 @@ Acad::ErrorStatus AcDbPolyline::setWidthsAt(unsigned int index, double startWidt
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::getStartWidthAt(unsigned int index, double& width) const {
-    double end = 0.0;
-    return getWidthsAt(index, width, end);
-}
-
-Acad::ErrorStatus AcDbPolyline::getEndWidthAt(unsigned int index, double& width) const {
-    double start = 0.0;
-    return getWidthsAt(index, start, width);
-}
-
 Acad::ErrorStatus AcDbPolyline::getConstantWidth(double& width) const {
     width = vertices_.empty() ? 0.0 : vertices_.front().startWidth;
     for (const Vertex& v : vertices_)

@@ -31,7 +31,6 @@ void straighten(cadhost::SubEntityList<Vertex>& list, IsFit isFit, MakePlain mak
 
 CADHOST_SETTER(AcDb2dVertex, setVertexType, AcDb::Vertex2dType, type_)
 CADHOST_SETTER(AcDb2dVertex, setPosition, const AcGePoint3d&, position_)
-CADHOST_SETTER(AcDb2dVertex, setBulge, double, bulge_)
 CADHOST_SETTER(AcDb2dVertex, setStartWidth, double, startWidth_)
 CADHOST_SETTER(AcDb2dVertex, setEndWidth, double, endWidth_)
 
@@ -56,8 +55,6 @@ AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& ve
 
 CADHOST_SETTER(AcDb2dPolyline, setNormal, const AcGeVector3d&, normal_)
 CADHOST_SETTER(AcDb2dPolyline, setThickness, double, thickness_)
-CADHOST_SETTER(AcDb2dPolyline, setDefaultStartWidth, double, defaultStartWidth_)
-CADHOST_SETTER(AcDb2dPolyline, setDefaultEndWidth, double, defaultEndWidth_)
 
 Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOn() {
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;

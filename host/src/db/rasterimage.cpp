@@ -1,5 +1,6 @@
 #include "db/rasterimage.h"
 
+#include <memory>
 #include <string>
 
 #include "base/wformat.h"
@@ -38,15 +39,11 @@ Acad::ErrorStatus AcDbRasterImageDef::createImageDictionary(AcDbDatabase* db, Ac
     if (!db) return Acad::eNoDatabase;
     AcDbDictionary* named = nullptr;
     if (Acad::ErrorStatus es = db->getNamedObjectsDictionary(named, AcDb::kForWrite)) return es;
-    auto* dict = new AcDbDictionary;
-    Acad::ErrorStatus es = named->setAt(kImageDictionary, dict, dictionaryId);
+    auto dict = std::make_unique<AcDbDictionary>();
+    const Acad::ErrorStatus es = named->setAt(kImageDictionary, dict.get(), dictionaryId);
     named->close();
-    if (es != Acad::eOk) {
-        delete dict;
-        return es;
-    }
-    dict->close();
-    return Acad::eOk;
+    if (es == Acad::eOk) dict.release()->close();
+    return es;
 }
 
 Acad::ErrorStatus AcDbRasterImageDef::setSourceFileName(const ACHAR* path) {

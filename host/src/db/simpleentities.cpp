@@ -21,11 +21,6 @@ CADHOST_SETTER(AcDbLine, setThickness, double, thickness_)
 CADHOST_SETTER(AcDbRay, setBasePoint, const AcGePoint3d&, base_)
 CADHOST_SETTER(AcDbRay, setUnitDir, const AcGeVector3d&, direction_)
 
-Acad::ErrorStatus AcDbRay::setSecondPoint(const AcGePoint3d& point) {
-    if (point.isEqualTo(base_)) return Acad::eInvalidInput;
-    return setUnitDir((point - base_).normal());
-}
-
 CADHOST_SETTER(cadhost::CircularCurve, setCenter, const AcGePoint3d&, center_)
 CADHOST_SETTER(cadhost::CircularCurve, setNormal, const AcGeVector3d&, normal_)
 CADHOST_SETTER(cadhost::CircularCurve, setThickness, double, thickness_)
@@ -37,5 +32,3 @@ Acad::ErrorStatus cadhost::CircularCurve::setRadius(double radius) {
     return Acad::eOk;
 }
 
-CADHOST_SETTER(AcDbArc, setStartAngle, double, startAngle_)
-CADHOST_SETTER(AcDbArc, setEndAngle, double, endAngle_)

@@ -100,11 +100,3 @@ Acad::ErrorStatus AcDbSpline::setFitPointAt(int index, const AcGePoint3d& point)
     fitPoints_[index] = point;
     return Acad::eOk;
 }
-
-Acad::ErrorStatus AcDbSpline::purgeFitData() {
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    fitPoints_.removeAll();
-    fitTolerance_ = 0.0;
-    startTangent_ = endTangent_ = AcGeVector3d();
-    return Acad::eOk;
-}

@@ -52,14 +52,6 @@ CADHOST_SETTER(AcDbText, setOblique, double, oblique_)
 CADHOST_SETTER(AcDbText, setNormal, const AcGeVector3d&, normal_)
 CADHOST_SETTER(AcDbText, setThickness, double, thickness_)
 
-ACHAR* AcDbText::textString() const { return acutNewString(text_.c_str()); }
-
-Acad::ErrorStatus AcDbText::adjustAlignment(const AcDbDatabase*) {
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    place();
-    return Acad::eOk;
-}
-
 void AcDbText::place() {
     if (isDefaultAlignment()) return;
     const double width = acdbHostTextWidth(text_.c_str(), -1, height_, widthFactor_);

@@ -29,6 +29,7 @@
 #include "dxf/dxfpairs.h"
 #include "dxf/entitykinds.h"
 #include "dxf/records.h"
+#include "lisp/ownedchain.h"
 #include "db/slot.h"
 
 namespace cadhost::dxf {
@@ -356,11 +357,10 @@ private:
         auto* table = objectOf<AcDbSymbolTable>(tableId);
         AcDbObjectId id;
         if (table->getAt(name.c_str(), id) == Acad::eOk) return id;
-        auto* record = new TableRecord;
-        if (record->setName(name.c_str()) != Acad::eOk || table->add(id, record) != Acad::eOk) {
-            delete record;
+        auto record = std::make_unique<TableRecord>();
+        if (record->setName(name.c_str()) != Acad::eOk || table->add(id, record.get()) != Acad::eOk)
             return AcDbObjectId();
-        }
+        record.release();  // the table holds it
         return id;
     }
     AcDbObjectId layerNamed(const std::wstring& name) { return recordNamed<AcDbLayerTableRecord>(d_->layerTable, name); }
@@ -488,15 +488,16 @@ private:
         entity->close();
     }
 
-    static std::vector<AcDbEntity*> entities(AcDbObjectIterator* it) {
+    // The entities a new iterator visits; the iterator is taken over.
+    static std::vector<AcDbEntity*> entities(AcDbObjectIterator* made) {
+        const std::unique_ptr<AcDbObjectIterator> it(made);
         std::vector<AcDbEntity*> out;
         for (it->start(); !it->done(); it->step()) out.push_back(it->entity());
-        delete it;
         return out;
     }
 
     void setXData(AcDbObject* obj, const Record& r) {
-        std::unique_ptr<resbuf, int (*)(resbuf*)> head(nullptr, acutRelRb);
+        cadhost::OwnedChain head;
         resbuf* last = nullptr;
         for (const Pair* p = r.dataEnd(); p != r.end; ++p) {
             const RbValueKind kind = p->code <= 1071 ? acutRbValueKind(p->code) : RbValueKind::None;

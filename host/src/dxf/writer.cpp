@@ -24,7 +24,9 @@
 #include "dxf/dxfpairs.h"
 #include "dxf/entitykinds.h"
 #include "dxf/records.h"
+#include "db/owniterators.h"
 #include "ed/viewwindow.h"
+#include "lisp/ownedchain.h"
 
 namespace cadhost::dxf {
 namespace {
@@ -179,14 +181,11 @@ private:
 
     std::vector<AcDbObjectId> recordsOf(AcDbObjectId tableId) {
         std::vector<AcDbObjectId> ids;
-        AcDbSymbolTableIterator* it = nullptr;
-        objectOf<AcDbSymbolTable>(tableId)->newIterator(it);
-        for (; !it->done(); it->step()) {
+        for (auto it = newRecordIterator(*objectOf<AcDbSymbolTable>(tableId)); !it->done(); it->step()) {
             AcDbObjectId id;
             it->getRecordId(id);
             ids.push_back(id);
         }
-        delete it;
         return ids;
     }
 
@@ -336,14 +335,11 @@ private:
     // ---- entities ----
 
     void entitiesOf(AcDbObjectId space) {
-        AcDbBlockTableRecordIterator* it = nullptr;
-        objectOf<AcDbBlockTableRecord>(space)->newIterator(it);
-        for (; !it->done(); it->step()) {
+        for (auto it = newEntityIterator(*objectOf<AcDbBlockTableRecord>(space)); !it->done(); it->step()) {
             AcDbObjectId id;
             it->getEntityId(id);
             entity(objectOf<AcDbEntity>(id), space == d_.paperSpace);
         }
-        delete it;
     }
 
     // The groups every entity starts with.
@@ -385,8 +381,8 @@ private:
     }
 
     void xdata(const AcDbObject* obj) {
-        resbuf* chain = obj->xData();
-        for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
+        const cadhost::OwnedChain chain(obj->xData());
+        for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext) {
             switch (acutRbValueKind(rb->restype)) {
                 case RbValueKind::Point:
                     for (int axis = 0; axis < 3; ++axis) real(rb->restype + 10 * axis, rb->resval.rpoint[axis]);
@@ -411,7 +407,6 @@ private:
                     break;
             }
         }
-        acutRelRb(chain);
     }
 
     void seqend(const AcDbEntity* owner, bool paper) {
@@ -532,9 +527,8 @@ private:
 
     void blockReference(const AcDbBlockReference* insert, bool paper) {
         std::vector<AcDbEntity*> attributes;
-        AcDbObjectIterator* it = insert->attributeIterator();
+        const std::unique_ptr<AcDbObjectIterator> it(insert->attributeIterator());
         for (it->start(); !it->done(); it->step()) attributes.push_back(it->entity());
-        delete it;
         common(insert, paper);
         text(100, "AcDbBlockReference");
         if (!attributes.empty()) integer(66, 1);
@@ -592,7 +586,7 @@ private:
         if (type >= 2) integer(75, smooth[type]);
         normal(pl->normal());
         xdata(pl);
-        AcDbObjectIterator* it = pl->vertexIterator();
+        const std::unique_ptr<AcDbObjectIterator> it(pl->vertexIterator());
         for (it->start(); !it->done(); it->step()) {
             auto* v = AcDb2dVertex::cast(it->entity());
             common(v, paper);
@@ -607,7 +601,6 @@ private:
             if (v->isTangentUsed()) angle(50, v->tangent());
             xdata(v);
         }
-        delete it;
         seqend(pl, paper);
     }
 
@@ -620,7 +613,7 @@ private:
         integer(70, *flagsOf(pl));
         if (type != AcDb::k3dSimplePoly) integer(75, type == AcDb::k3dQuadSplinePoly ? 5 : 6);
         xdata(pl);
-        AcDbObjectIterator* it = pl->vertexIterator();
+        const std::unique_ptr<AcDbObjectIterator> it(pl->vertexIterator());
         for (it->start(); !it->done(); it->step()) {
             auto* v = AcDb3dPolylineVertex::cast(it->entity());
             common(v, paper);
@@ -630,7 +623,6 @@ private:
             integer(70, *flagsOf(v));
             xdata(v);
         }
-        delete it;
         seqend(pl, paper);
     }
 
@@ -748,12 +740,10 @@ private:
                 handle(330, obj->ownerId());
                 text(100, "AcDbDictionary");
                 keptGroups(obj);
-                AcDbDictionaryIterator* it = dict->newIterator();
-                for (; !it->done(); it->next()) {
+                for (const std::unique_ptr<AcDbDictionaryIterator> it(dict->newIterator()); !it->done(); it->next()) {
                     text(3, it->name());
                     handle(350, it->objectId());
                 }
-                delete it;
                 xdata(obj);
             } else if (auto* def = AcDbRasterImageDef::cast(obj)) {
                 rasterImageDef(def);

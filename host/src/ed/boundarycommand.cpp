@@ -104,16 +104,14 @@ int appendLoops(const std::vector<BoundaryLoop>& loops) {
     if (loops.empty() || acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite) != Acad::eOk) return 0;
     int made = 0;
     for (const BoundaryLoop& loop : loops) {
-        auto* pline = new AcDbPolyline(static_cast<unsigned>(loop.points.size()));
+        auto pline = std::make_unique<AcDbPolyline>(static_cast<unsigned>(loop.points.size()));
         for (size_t i = 0; i < loop.points.size(); ++i)
             pline->addVertexAt(static_cast<unsigned>(i), loop.points[i], loop.bulges[i]);
         pline->setClosed(true);
         pline->setDatabaseDefaults(db);
-        if (space->appendAcDbEntity(pline) == Acad::eOk) {
-            pline->close();
+        if (space->appendAcDbEntity(pline.get()) == Acad::eOk) {
+            pline.release()->close();
             ++made;
-        } else {
-            delete pline;
         }
     }
     space->close();

@@ -13,6 +13,7 @@
 #include "ed/hostcommand.h"
 #include "ed/selection.h"
 #include "ed/selset.h"
+#include "lisp/ownedchain.h"
 
 namespace cadhost {
 namespace {
@@ -138,9 +139,9 @@ void move(CommandInput& in) {
 }
 
 // The filter list of (ssget ...): dotted pairs (code . value).
-bool filterChain(const LispValue& list, resbuf*& chain) {
-    chain = nullptr;
-    resbuf** tail = &chain;
+bool filterChain(const LispValue& list, OwnedChain& chain) {
+    chain.reset();
+    resbuf* last = nullptr;
     for (const LispValue& pair : list.items) {
         if (pair.kind != LispValue::Kind::List || pair.items.empty() || pair.items[0].kind != LispValue::Kind::Int)
             return false;
@@ -149,8 +150,9 @@ bool filterChain(const LispValue& list, resbuf*& chain) {
                                 : pair.items.size() > 1 ? LispValue::list({pair.items.begin() + 1, pair.items.end()})
                                                         : LispValue::nil();
         resbuf* rb = acutNewRb(code == 0 ? RTDXF0 : code);
-        *tail = rb;
-        tail = &rb->rbnext;
+        if (last) last->rbnext = rb;
+        else chain.reset(rb);
+        last = rb;
         switch (acutRbValueKind(code)) {
             case RbValueKind::String:
             case RbValueKind::Handle:
@@ -184,28 +186,26 @@ bool lispSsget(const std::vector<LispValue>& args, LispValue& result, std::wstri
         rest.erase(rest.begin());
     }
     // A trailing list of dotted pairs is the filter.
-    resbuf* filter = nullptr;
+    OwnedChain filter;
     if (!rest.empty() && rest.back().kind == LispValue::Kind::List && !rest.back().isPoint() &&
         !rest.back().items.empty() && rest.back().items[0].kind == LispValue::Kind::List &&
         !rest.back().items[0].isPoint()) {
         if (!filterChain(rest.back(), filter)) {
-            acutRelRb(filter);
             error = L"bad ssget filter list";
             return false;
         }
         rest.pop_back();
     }
     ads_point p1 = {0, 0, 0}, p2 = {0, 0, 0};
-    resbuf* chain = nullptr;
+    OwnedChain chain;
     const void* a1 = nullptr;
     const void* a2 = nullptr;
     if (rest.size() == 1 && rest[0].kind == LispValue::Kind::List && !rest[0].isPoint()) {
-        chain = toArgumentChain(rest[0].items);  // a point list for WP, CP and F
-        a1 = chain;
+        chain.reset(toArgumentChain(rest[0].items));  // a point list for WP, CP and F
+        a1 = chain.get();
     } else {
         for (size_t i = 0; i < rest.size() && i < 2; ++i) {
             if (!rest[i].isPoint()) {
-                acutRelRb(filter);
                 error = L"bad argument type: point " + printLisp(rest[i]);
                 return false;
             }
@@ -216,9 +216,7 @@ bool lispSsget(const std::vector<LispValue>& args, LispValue& result, std::wstri
         if (rest.size() > 1) a2 = p2;
     }
     ads_name ss = {0, 0};
-    const int rc = acedSSGet(mode.empty() ? nullptr : mode.c_str(), a1, a2, filter, ss);
-    acutRelRb(chain);
-    acutRelRb(filter);
+    const int rc = acedSSGet(mode.empty() ? nullptr : mode.c_str(), a1, a2, filter.get(), ss);
     result = LispValue::nil();
     if (rc == RTNORM) {
         result.kind = LispValue::Kind::PickSet;

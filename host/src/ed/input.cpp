@@ -26,7 +26,6 @@ Answer nextAnswer() {
     return a;
 }
 
-const Answer& peekAnswer() { return queue().empty() ? kEsc : queue().front(); }
 bool inputPending() { return !queue().empty(); }
 void clearInput() { queue().clear(); }
 }  // namespace cadhost

@@ -11,6 +11,7 @@
 #include "db/database.h"
 #include "db/entity.h"
 #include "db/extents.h"
+#include "db/ownedparts.h"
 #include "db/polyline.h"
 #include "db/slot.h"
 #include "db/symboltables.h"
@@ -92,16 +93,9 @@ bool meets(const AcDbEntity* e, const AcDbPolyline& boundary, const std::vector<
         AcGePoint3dArray hits;
         return e->intersectWith(&boundary, AcDb::kOnBothOperands, hits) == Acad::eOk && !hits.isEmpty();
     }
-    AcDbVoidPtrArray parts;
-    if (e->explode(parts) == Acad::eOk && !parts.isEmpty()) {
-        bool met = false;
-        for (void* part : parts) {
-            auto* p = static_cast<AcDbEntity*>(part);
-            met = met || meets(p, boundary, region);
-            delete p;
-        }
-        return met;
-    }
+    cadhost::OwnedParts parts;
+    if (cadhost::explodeOwned(*e, parts) == Acad::eOk && !parts.empty())
+        return std::any_of(parts.begin(), parts.end(), [&](const auto& p) { return meets(p.get(), boundary, region); });
     AcDbExtents ext;
     if (e->getGeomExtents(ext) != Acad::eOk) return false;
     const Rect r{ext.minPoint().x, ext.minPoint().y, ext.maxPoint().x, ext.maxPoint().y};

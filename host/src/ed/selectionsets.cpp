@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "ap/sessionresets.h"
 #include "cadhost/database.h"
 #include "db/adsname.h"
 #include "ed/selection.h"
@@ -97,11 +98,6 @@ int acedSSName(const ads_name sname, Adesk::Int32 index, ads_name entity) {
     return RTNORM;
 }
 
-int acedSSMemb(const ads_name ename, const ads_name sname) {
-    Set* set = find(sname);
-    return set && ename && set->has(ename) ? RTNORM : RTERROR;
-}
-
 namespace cadhost {
 void newSelectionSet(const std::vector<AcDbObjectId>& ids, ads_name ss) {
     const Adesk::LongPtr number = sets().next++;
@@ -116,4 +112,5 @@ void newSelectionSet(const std::vector<AcDbObjectId>& ids, ads_name ss) {
 }
 
 int liveSelectionSetCount() { return static_cast<int>(sets().live.size()); }
+void resetSelectionSets() { sets() = Sets{}; }
 }  // namespace cadhost

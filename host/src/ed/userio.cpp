@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ap/sessionresets.h"
 #include "base/wformat.h"
 #include "cadhost/input.h"
 #include "cadhost/prompts.h"
@@ -18,6 +19,7 @@
 #include "db/blocktablerecord.h"
 #include "db/database.h"
 #include "db/extents.h"
+#include "db/owniterators.h"
 #include "db/slot.h"
 #include "ed/cmdinput.h"
 #include "ed/selection.h"
@@ -157,6 +159,11 @@ short sysvarShort(const ACHAR* name, short fallback) {
 namespace cadhost {
 const std::vector<PromptRecord>& promptLog() { return prompts; }
 void clearPromptLog() { prompts.clear(); }
+void resetUserInput() {
+    pending = {};
+    lastKeyword.clear();
+    prompts.clear();
+}
 }  // namespace cadhost
 
 int acedInitGet(int val, const ACHAR* kwl) {
@@ -309,8 +316,7 @@ int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point point, int pick
         AcGePoint3d local(point[0], point[1], point[2]);
         local.transformBy(toWorld.inverse());
         double best = -1;
-        AcDbBlockTableRecordIterator* it = nullptr;
-        if (block->newIterator(it) == Acad::eOk) {
+        if (const auto it = cadhost::newEntityIterator(*block)) {
             for (; !it->done(); it->step()) {
                 AcDbObjectId inner;
                 it->getEntityId(inner);
@@ -321,7 +327,6 @@ int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point point, int pick
                     picked = inner;
                 }
             }
-            delete it;
         }
         if (refstk) {
             *refstk = acutNewRb(RTENAME);

@@ -1,8 +1,6 @@
 #include "ed/view.h"
 
 #include <cmath>
-#include <deque>
-#include <map>
 
 #include "ap/hostdocument.h"
 #include "cadhost/view.h"
@@ -13,11 +11,6 @@ namespace cadhost {
 namespace {
 
 std::vector<ViewChange> changes;
-// Earlier views per drawing, for ZOOM Previous.
-std::map<const AcApDocument*, std::deque<ViewChange>>& history() {
-    static std::map<const AcApDocument*, std::deque<ViewChange>> h;
-    return h;
-}
 
 // Stores the view in the system variables without touching the history.
 bool apply(double x, double y, double height, double width) {
@@ -70,17 +63,17 @@ ViewChange currentView() {
 bool showView(double x, double y, double height, double width) {
     const ViewChange before = currentView();
     if (!apply(x, y, height, width)) return false;
-    auto& h = history()[currentDocument()];
+    auto& h = currentDocument()->earlierViews;
     h.push_back(before);
     if (h.size() > 10) h.pop_front();
     return true;
 }
 
 bool showPreviousView() {
-    auto& h = history()[currentDocument()];
-    if (h.empty()) return false;
-    const ViewChange v = h.back();
-    h.pop_back();
+    HostDocument* doc = currentDocument();
+    if (!doc || doc->earlierViews.empty()) return false;
+    const ViewChange v = doc->earlierViews.back();
+    doc->earlierViews.pop_back();
     return apply(v.centerX, v.centerY, v.height, v.width);
 }
 
@@ -127,11 +120,6 @@ int acedTrans(const ads_point pt, const resbuf* from, const resbuf* to, int disp
 }
 
 bool acdbUcs2Wcs(const ads_point p, ads_point q, bool) {
-    for (int i = 0; i < 3; ++i) q[i] = p[i];
-    return true;
-}
-
-bool acdbWcs2Ucs(const ads_point p, ads_point q, bool) {
     for (int i = 0; i < 3; ++i) q[i] = p[i];
     return true;
 }

@@ -124,11 +124,6 @@ AcGeCircArc2d& AcGeCircArc2d::setAngles(double startAng, double endAng) {
     return *this;
 }
 
-AcGeCircArc2d& AcGeCircArc2d::setRefVec(const AcGeVector2d& vec) {
-    refVec_ = vec.normal();
-    return *this;
-}
-
 bool AcGeCircArc2d::intersectWith(const AcGeLinearEnt2d& line, int& intn, AcGePoint2d& p1, AcGePoint2d& p2,
                                   const AcGeTol& tol) const {
     intn = 0;

@@ -13,11 +13,6 @@ AcGeKnotVector::AcGeKnotVector(int size, const double seed[], double knotTol)
 AcGeKnotVector::AcGeKnotVector(const AcGeDoubleArray& dblArray, double knotTol)
     : knots_(dblArray), tolerance_(knotTol) {}
 
-AcGeKnotVector& AcGeKnotVector::setTolerance(double tol) {
-    tolerance_ = tol;
-    return *this;
-}
-
 int AcGeKnotVector::multiplicityAt(double param) const {
     return static_cast<int>(std::count_if(knots_.begin(), knots_.end(),
                                           [&](double k) { return std::fabs(k - param) <= tolerance_; }));

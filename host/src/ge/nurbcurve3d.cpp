@@ -102,13 +102,6 @@ AcGeNurbCurve3d& AcGeNurbCurve3d::setControlPointAt(int index, const AcGePoint3d
     return *this;
 }
 
-AcGeNurbCurve3d& AcGeNurbCurve3d::setWeightAt(int index, double weight) {
-    forgetLengths();
-    weights_[index] = weight;
-    rational_ = true;
-    return *this;
-}
-
 void AcGeNurbCurve3d::getDefinitionData(int& degree, bool& rational, bool& periodic, AcGeKnotVector& knots,
                                         AcGePoint3dArray& controlPoints, AcGeDoubleArray& weights) const {
     degree = degree_;

@@ -44,13 +44,6 @@ void AcGePlane::getCoordSystem(AcGePoint3d& origin, AcGeVector3d& axis1, AcGeVec
     axis2 = vAxis_;
 }
 
-void AcGePlane::getCoefficients(double& a, double& b, double& c, double& d) const {
-    a = normal_.x;
-    b = normal_.y;
-    c = normal_.z;
-    d = -normal_.dotProduct(origin_.asVector());
-}
-
 double AcGePlane::signedDistanceTo(const AcGePoint3d& pnt) const { return (pnt - origin_).dotProduct(normal_); }
 
 double AcGePlane::distanceTo(const AcGePoint3d& pnt) const { return std::fabs(signedDistanceTo(pnt)); }
@@ -65,10 +58,6 @@ bool AcGePlane::isOn(const AcGePoint3d& pnt, const AcGeTol& tol) const {
 
 bool AcGePlane::isParallelTo(const AcGePlane& pln, const AcGeTol& tol) const {
     return normal_.isParallelTo(pln.normal_, tol);
-}
-
-bool AcGePlane::isCoplanarTo(const AcGePlane& pln, const AcGeTol& tol) const {
-    return isParallelTo(pln, tol) && isOn(pln.origin_, tol);
 }
 
 AcGePlane& AcGePlane::transformBy(const AcGeMatrix3d& xfm) {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "ap/hostdocument.h"
+#include "ap/sessionresets.h"
 #include "base/wformat.h"
 #include "ui/dialogrecords.h"
 #include "cadhost/dialogs.h"
@@ -428,6 +429,7 @@ LispEvalResult evalLispText(std::wstring text) {
 }
 
 void registerLispBuiltin(const std::wstring& name, LispBuiltin fn) { builtins()[upperName(name.c_str())] = std::move(fn); }
+void resetLispBuiltins() { builtins().clear(); }
 
 void setLispVariable(const std::wstring& name, const LispValue& value) {
     if (HostDocument* doc = currentDocument()) doc->variables[upperName(name.c_str())] = value;

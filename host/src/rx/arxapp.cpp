@@ -9,37 +9,15 @@ FRAME_HANDLER(kUnloadAppMsg)
 FRAME_HANDLER(kLoadDwgMsg)
 FRAME_HANDLER(kUnloadDwgMsg)
 FRAME_HANDLER(kInvkSubrMsg)
-FRAME_HANDLER(kCfgMsg)
-FRAME_HANDLER(kEndMsg)
-FRAME_HANDLER(kQuitMsg)
-FRAME_HANDLER(kSaveMsg)
-FRAME_HANDLER(kDependencyMsg)
-FRAME_HANDLER(kNoDependencyMsg)
-FRAME_HANDLER(kOleUnloadAppMsg)
-FRAME_HANDLER(kPreQuitMsg)
-FRAME_HANDLER(kInitDialogMsg)
-FRAME_HANDLER(kEndDialogMsg)
-FRAME_HANDLER(kNullMsg)
 #undef FRAME_HANDLER
 
 AcRx::AppRetCode AcRxDbxApp::acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
     switch (msg) {
-        case AcRx::kNullMsg: return On_kNullMsg(appId);
         case AcRx::kInitAppMsg: return On_kInitAppMsg(appId);
         case AcRx::kUnloadAppMsg: return On_kUnloadAppMsg(appId);
         case AcRx::kLoadDwgMsg: return On_kLoadDwgMsg(appId);
         case AcRx::kUnloadDwgMsg: return On_kUnloadDwgMsg(appId);
         case AcRx::kInvkSubrMsg: return On_kInvkSubrMsg(appId);
-        case AcRx::kCfgMsg: return On_kCfgMsg(appId);
-        case AcRx::kEndMsg: return On_kEndMsg(appId);
-        case AcRx::kQuitMsg: return On_kQuitMsg(appId);
-        case AcRx::kSaveMsg: return On_kSaveMsg(appId);
-        case AcRx::kDependencyMsg: return On_kDependencyMsg(appId);
-        case AcRx::kNoDependencyMsg: return On_kNoDependencyMsg(appId);
-        case AcRx::kOleUnloadAppMsg: return On_kOleUnloadAppMsg(appId);
-        case AcRx::kPreQuitMsg: return On_kPreQuitMsg(appId);
-        case AcRx::kInitDialogMsg: return On_kInitDialogMsg(appId);
-        case AcRx::kEndDialogMsg: return On_kEndDialogMsg(appId);
         default: return AcRx::kRetOK;
     }
 }

@@ -4,11 +4,13 @@
 
 #include <sstream>
 
+#include "ap/sessionresets.h"
 #include "cadhost/input.h"
 #include "ed/command.h"
 #include "ed/hostcommand.h"
 #include "ed/sysvars.h"
 #include "ed/sysvartable.h"
+#include "lisp/ownedchain.h"
 #include "cadhost/commands.h"
 #include "cadhost/transcript.h"
 #include "rx/cmdstack.h"
@@ -152,6 +154,14 @@ void clearSentCommands() { sent.clear(); }
 
 void queueStringToExecute(const std::wstring& text) { pendingStrings.push_back(text); }
 
+void resetCommandTables() {
+    stack().commands.clear();
+    hostCommands().clear();
+    sent.clear();
+    failure.clear();
+    pendingStrings.clear();
+}
+
 void runPendingStrings() {
     std::vector<Answer> answers;
     for (const std::wstring& text : pendingStrings) {
@@ -199,9 +209,7 @@ int acedCommand(int rtype, ...) {
     // The pairs are the ones acutBuildList takes: build the chain, then run it.
     va_list ap;
     va_start(ap, rtype);
-    resbuf* chain = acutBuildListV(rtype, ap);
+    const cadhost::OwnedChain chain(acutBuildListV(rtype, ap));
     va_end(ap);
-    const int result = acedCmd(chain);
-    acutRelRb(chain);
-    return result;
+    return acedCmd(chain.get());
 }

@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "ap/hostdocument.h"
+#include "ap/sessionresets.h"
 #include "base/wformat.h"
 #include "cadhost/documents.h"
 #include "cadhost/transcript.h"
 #include "lisp/lispapi.h"
+#include "lisp/ownedchain.h"
 #include "rx/dynlinker.h"
 #include "rx/services.h"
 
@@ -88,14 +90,7 @@ AcRx::AppRetCode dispatch(Module* module, AcRx::AppMsgCode msg, CallContext ctx)
 class HostDynamicLinker : public AcRxDynamicLinker {
 public:
     bool unlockApplication(void* appId) const override { return setFlag(appId, &Module::unlocked, true); }
-    bool lockApplication(void* appId) const override { return setFlag(appId, &Module::unlocked, false); }
-    bool isApplicationLocked(const ACHAR* name) const override {
-        for (auto& m : modules())
-            if (name && m->name == name) return !m->unlocked;
-        return false;
-    }
     bool registerAppMDIAware(void* appId) const override { return setFlag(appId, &Module::mdiAware, true); }
-    bool registerAppNotMDIAware(void* appId) const override { return setFlag(appId, &Module::mdiAware, false); }
     bool loadModule(const ACHAR* fileName, bool printit, bool) override {
         if (!fileName || !*fileName) return false;
         loadRequests().push_back(fileName);
@@ -143,10 +138,9 @@ void forgetFunctionsOf(Module* module) {
 // while the function runs.
 Invocation invoke(Module* module, int code, std::vector<LispValue> args) {
     Invocation out;
-    resbuf* chain = toArgumentChain(args);
+    const OwnedChain chain(toArgumentChain(args));
     args = {};
-    dispatch(module, AcRx::kInvkSubrMsg, {nullptr, code, chain, &out});
-    acutRelRb(chain);
+    dispatch(module, AcRx::kInvkSubrMsg, {nullptr, code, chain.get(), &out});
     return out;
 }
 
@@ -222,9 +216,9 @@ std::vector<Module*> loadedModules() {
     return out;
 }
 
-const std::string& modulePath(const Module* module) { return module->path; }
 AcRx::AppRetCode sendMessage(Module* module, AcRx::AppMsgCode msg) { return dispatch(module, msg, {}); }
 const std::vector<std::wstring>& linkerLoadRequests() { return loadRequests(); }
+void resetModuleRecords() { loadRequests().clear(); }
 void failDefun(int definitionsBefore) { defunsBeforeFailure() = definitionsBefore; }
 bool isModuleUnlocked(const Module* module) { return module->unlocked; }
 bool isModuleMDIAware(const Module* module) { return module->mdiAware; }
@@ -289,9 +283,8 @@ int answer(Invocation::Answer kind, const resbuf* chain = nullptr) {
 }
 
 int answerItem(resbuf* rb) {
-    int r = answer(Invocation::Answer::Value, rb);
-    acutRelRb(rb);
-    return r;
+    const cadhost::OwnedChain item(rb);
+    return answer(Invocation::Answer::Value, item.get());
 }
 
 }  // namespace
@@ -352,11 +345,6 @@ int acedRetList(const resbuf* rb) {
     while (tail->rbnext) tail = tail->rbnext;
     tail->rbnext = acutNewRb(RTLE);
     return answerItem(list);
-}
-
-int acedRetVal(const resbuf* rb) {
-    if (!rb) return RTERROR;
-    return answerItem(acutCopyRb(rb));
 }
 
 int acedRetInt(int value) {

@@ -67,8 +67,6 @@ std::wstring fromCodePage936(const std::string& bytes) {
 
 }  // namespace cadhost
 
-UINT GetACP() { return kAnsiCodePage; }
-
 namespace {
 
 // What both conversions answer around CONVERT (the whole text to the other

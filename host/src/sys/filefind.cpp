@@ -8,7 +8,7 @@
 #include <cwctype>
 #include <filesystem>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,8 +28,9 @@ struct FindState {
     size_t next = 0;
 };
 
-std::set<FindState*>& openFinds() {
-    static std::set<FindState*> finds;
+// The open searches, owned, by handle.
+std::map<HANDLE, std::unique_ptr<FindState>>& openFinds() {
+    static std::map<HANDLE, std::unique_ptr<FindState>> finds;
     return finds;
 }
 
@@ -125,8 +126,9 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
         return INVALID_HANDLE_VALUE;
     }
     fill(state->entries[state->next++], data);
-    openFinds().insert(state.get());
-    return state.release();
+    const HANDLE handle = state.get();
+    openFinds().emplace(handle, std::move(state));
+    return handle;
 }
 
 BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data) {
@@ -135,7 +137,7 @@ BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    FindState* state = *it;
+    FindState* state = it->second.get();
     if (state->next >= state->entries.size()) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
@@ -149,13 +151,13 @@ BOOL FindClose(HANDLE find) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    delete *it;
     openFinds().erase(it);
     return TRUE;
 }
 
 namespace cadhost {
 int openFindCount() { return static_cast<int>(openFinds().size()); }
+void closeOpenFinds() { openFinds().clear(); }
 }  // namespace cadhost
 
 BOOL CFileFind::FindFile(LPCWSTR pattern, DWORD) {

@@ -11,6 +11,8 @@ bool sysCallFails(SysCall call);
 void resetEnvironment();
 void resetClipboard();
 void resetUserName();
+// Closes every search left open.
+void closeOpenFinds();
 // A global block's bytes (null for no block), and a new block holding BYTES
 // and a terminating zero, both beyond injected failures.
 std::vector<char>* globalBlockBytes(HGLOBAL block);

@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <set>
 #include <vector>
 
 #include "sys/sysfaults.h"
@@ -28,15 +27,21 @@ struct GlobalBlock {
     std::vector<char> bytes;
     int locks = 0;
 };
-std::set<GlobalBlock*>& liveBlocks() {
-    static std::set<GlobalBlock*> blocks;
+// The blocks not yet freed, owned, by handle.
+std::map<HGLOBAL, std::unique_ptr<GlobalBlock>>& liveBlocks() {
+    static std::map<HGLOBAL, std::unique_ptr<GlobalBlock>> blocks;
     return blocks;
 }
 GlobalBlock* findBlock(HGLOBAL block) {
-    auto it = liveBlocks().find(static_cast<GlobalBlock*>(block));
-    if (it != liveBlocks().end()) return *it;
+    auto it = liveBlocks().find(block);
+    if (it != liveBlocks().end()) return it->second.get();
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
+}
+HGLOBAL keep(std::unique_ptr<GlobalBlock> block) {
+    const HGLOBAL handle = block.get();
+    liveBlocks().emplace(handle, std::move(block));
+    return handle;
 }
 
 }  // namespace
@@ -46,20 +51,14 @@ void SetLastError(DWORD error) { lastError = error; }
 
 HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
     if (cadhost::sysCallFails(cadhost::SysCall::GlobalAlloc)) return nullptr;
-    auto* block = new (std::nothrow) GlobalBlock;
-    if (!block) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
     try {
+        auto block = std::make_unique<GlobalBlock>();
         block->bytes.assign(bytes ? bytes : 1, '\0');
-        liveBlocks().insert(block);
+        return keep(std::move(block));
     } catch (const std::bad_alloc&) {
-        delete block;
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    return block;
 }
 
 void* GlobalLock(HGLOBAL handle) {
@@ -83,10 +82,8 @@ std::size_t GlobalSize(HGLOBAL handle) {
 }
 
 HGLOBAL GlobalFree(HGLOBAL handle) {
-    GlobalBlock* block = findBlock(handle);
-    if (!block) return handle;
-    liveBlocks().erase(block);
-    delete block;
+    if (!findBlock(handle)) return handle;
+    liveBlocks().erase(handle);
     return nullptr;
 }
 
@@ -106,16 +103,15 @@ bool sysCallFails(SysCall call) {
 void failSysCall(SysCall call, DWORD error, int callsBefore) { faults()[call] = {error, callsBefore}; }
 void clearSysFaults() { faults().clear(); }
 std::vector<char>* globalBlockBytes(HGLOBAL handle) {
-    auto it = liveBlocks().find(static_cast<GlobalBlock*>(handle));
-    return it == liveBlocks().end() ? nullptr : &(*it)->bytes;
+    auto it = liveBlocks().find(handle);
+    return it == liveBlocks().end() ? nullptr : &it->second->bytes;
 }
 
 HGLOBAL globalBlockWith(const std::string& bytes) {
     auto block = std::make_unique<GlobalBlock>();
     block->bytes.assign(bytes.begin(), bytes.end());
     block->bytes.push_back('\0');
-    liveBlocks().insert(block.get());
-    return block.release();
+    return keep(std::move(block));
 }
 
 int liveGlobalBlockCount() { return static_cast<int>(liveBlocks().size()); }
@@ -140,6 +136,9 @@ void resetSystemServices() {
     resetEnvironment();
     resetClipboard();
     resetUserName();
+    liveBlocks().clear();
+    closeOpenFinds();
+    SetLastError(ERROR_SUCCESS);
 }
 
 }  // namespace cadhost

@@ -80,5 +80,3 @@ CString CAcUiFileDialog::GetNextPathName(POSITION& pos) const {
     pos = at + 1 < chosen_.data() + chosen_.size() ? const_cast<std::wstring*>(at + 1) : nullptr;
     return path;
 }
-
-CString CAcUiFileDialog::GetPathName() const { return chosen_.empty() ? CString() : CString(chosen_.front()); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "ap/sessionresets.h"
 #include "cadhost/palettes.h"
 #include "cadhost/transcript.h"
 #include "ui/treectrl.h"
@@ -42,7 +43,6 @@ CAdUiPaletteSet::CAdUiPaletteSet() = default;
 CAdUiPaletteSet::~CAdUiPaletteSet() {
     cadhost::unregisterPaletteSet(this);
     DestroyWindow();
-    for (CAdUiPalette* p : palettes_) delete p;
 }
 
 BOOL CAdUiPaletteSet::Create(const wchar_t* title, DWORD style, const RECT& rect, CWnd* parent, DWORD) {
@@ -52,13 +52,13 @@ BOOL CAdUiPaletteSet::Create(const wchar_t* title, DWORD style, const RECT& rect
 
 int CAdUiPaletteSet::AddPalette(CAdUiPalette* palette) {
     if (!created_ || !palette || !palette->isCreated()) return -1;
-    palettes_.push_back(palette);
+    palettes_.emplace_back(palette);
     palette->set_ = this;
     return static_cast<int>(palettes_.size()) - 1;
 }
 
 CAdUiPalette* CAdUiPaletteSet::GetPalette(int index) const {
-    return index >= 0 && index < GetPaletteCount() ? palettes_[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetPaletteCount() ? palettes_[static_cast<size_t>(index)].get() : nullptr;
 }
 
 BOOL CAdUiPaletteSet::SetOpacity(int opacity) {
@@ -331,6 +331,12 @@ bool resizePaletteSet(const std::wstring& title, int width, int height) {
 }
 
 const std::wstring& commandLineCharacters() { return commandLine().received; }
+
+void resetModelessWindows() {
+    modeless() = Modeless{};
+    commandLine().received.clear();
+    commandLine().typed.clear();
+}
 
 std::wstring focusedWindow() {
     const CWnd* f = modeless().focus;

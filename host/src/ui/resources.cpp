@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ap/docmanager.h"
+#include "ap/sessionresets.h"
 #include "cadhost/transcript.h"
 #include "ui/hostwindow.h"
 
@@ -68,6 +69,10 @@ const DialogState& lastDialog() { return records().last; }
 int dialogsRun() { return records().runs; }
 int resourceHandleDepth() { return static_cast<int>(handleStack().size()); }
 int unbalancedResourcePops() { return records().unbalancedPops; }
+void resetDialogRecords() {
+    handleStack().clear();
+    records() = DialogRecords{};
+}
 
 }  // namespace cadhost
 

@@ -125,13 +125,6 @@ void CTreeCtrl::deleteNode(TreeItemNode* node) {
     list.erase(std::find_if(list.begin(), list.end(), [&](const auto& n) { return n.get() == node; }));
 }
 
-BOOL CTreeCtrl::DeleteItem(HTREEITEM item) {
-    if (item == TVI_ROOT) return DeleteAllItems();
-    if (!item || isSpecial(item)) return FALSE;
-    deleteNode(item);
-    return TRUE;
-}
-
 BOOL CTreeCtrl::DeleteAllItems() {
     while (!roots_.empty()) deleteNode(roots_.back().get());
     return TRUE;
@@ -150,20 +143,6 @@ UINT CTreeCtrl::GetCount() const {
         for (const auto& c : t->children) todo.push_back(c.get());
     }
     return n;
-}
-
-HTREEITEM CTreeCtrl::GetRootItem() const { return roots_.empty() ? nullptr : roots_.front().get(); }
-
-HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM item) const {
-    const auto& list = siblingsOf(item);
-    return list.empty() ? nullptr : list.front().get();
-}
-
-HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const {
-    if (!item || isSpecial(item)) return nullptr;
-    const auto& list = siblingsOf(item->parent);
-    auto at = std::find_if(list.begin(), list.end(), [&](const auto& n) { return n.get() == item; });
-    return at == list.end() || at + 1 == list.end() ? nullptr : (at + 1)->get();
 }
 
 HTREEITEM CTreeCtrl::GetSelectedItem() const { return selected_; }
@@ -211,18 +190,8 @@ UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT stateMask) const {
     return item && !isSpecial(item) ? item->state & stateMask : 0;
 }
 
-CString CTreeCtrl::GetItemText(HTREEITEM item) const {
-    return item && !isSpecial(item) ? CString(item->text.c_str()) : CString();
-}
-
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM item) const {
     return item && !isSpecial(item) ? static_cast<DWORD_PTR>(item->param) : 0;
-}
-
-BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data) {
-    if (!item || isSpecial(item)) return FALSE;
-    item->param = static_cast<LPARAM>(data);
-    return TRUE;
 }
 
 CImageList* CTreeCtrl::SetImageList(CImageList* list, int kind) {

@@ -26,8 +26,6 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     return wasDisabled;
 }
 
-BOOL CWnd::IsWindowEnabled() const { return wnd_ && wnd_->enabled; }
-
 CWnd* CWnd::SetFocus() {
     if (wnd_ && wnd_->dialog && wnd_->dialog->run_) wnd_->dialog->run_->setFocus(wnd_);
     else if (!wnd_ || !wnd_->dialog) cadhost::setModelessFocus(this);
@@ -157,10 +155,6 @@ int CListBox::GetText(int index, CString& text) const {
     return text.GetLength();
 }
 
-int CListBox::GetTextLen(int index) const {
-    return validIndex(wnd_, index) ? static_cast<int>(wnd_->items[static_cast<size_t>(index)].size()) : LB_ERR;
-}
-
 int CListBox::GetCurSel() const {
     if (!wnd_) return LB_ERR;
     return wnd_->current >= 0 ? wnd_->current : LB_ERR;
@@ -170,11 +164,6 @@ int CListBox::SetCurSel(int index) {
     if (!wnd_ || wnd_->multiple()) return LB_ERR;
     wnd_->current = validIndex(wnd_, index) ? index : -1;
     return index == -1 || wnd_->current == -1 ? LB_ERR : index;
-}
-
-int CListBox::GetSel(int index) const {
-    if (!validIndex(wnd_, index)) return LB_ERR;
-    return wnd_->multiple() ? wnd_->selected[static_cast<size_t>(index)] : wnd_->current == index;
 }
 
 int CListBox::SetSel(int index, BOOL select) {
@@ -221,14 +210,6 @@ int CListBox::FindStringExact(int start, const wchar_t* text) const {
     return search(wnd_, start, [&](const std::wstring& item) { return compareNoCase(item, s) == 0; });
 }
 
-int CListBox::SelectString(int start, const wchar_t* text) {
-    const int i = FindString(start, text);
-    if (i == LB_ERR) return LB_ERR;
-    if (wnd_->multiple()) SetSel(i, TRUE);
-    else SetCurSel(i);
-    return i;
-}
-
 namespace {
 void showPosition(HostWindow* w) {
     if (w->buddy && (w->style & UDS_SETBUDDYINT)) w->buddy->text = std::to_wstring(w->position);
@@ -239,11 +220,6 @@ void CSpinButtonCtrl::SetRange32(int lower, int upper) {
     if (!wnd_) return;
     wnd_->lower = lower;
     wnd_->upper = upper;
-}
-
-void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const {
-    lower = wnd_ ? wnd_->lower : 0;
-    upper = wnd_ ? wnd_->upper : 0;
 }
 
 int CSpinButtonCtrl::SetPos32(int pos) {
@@ -274,5 +250,3 @@ int CSpinButtonCtrl::GetPos32(BOOL* error) const {
     }
     return wnd_->position;
 }
-
-CWnd* CSpinButtonCtrl::GetBuddy() const { return wnd_ && wnd_->buddy ? wnd_->buddy->object() : nullptr; }

@@ -3,6 +3,7 @@
 
 #include "ap/docmanager.h"
 #include "cadhost/commands.h"
+#include "cadhost/documents.h"
 #include "cadhost/script.h"
 #include "cadhost/view.h"
 #include "db/adsname.h"
@@ -42,6 +43,17 @@ TEST_F(EditCommands, ZoomOptions) {
     EXPECT_NEAR(viewLog()[2].centerX, 100, 1e-9);
     EXPECT_NEAR(viewLog()[2].height, 2.25 / 2, 1e-9);
     EXPECT_NEAR(viewLog()[3].height, 2.25, 1e-9);  // previous
+}
+
+TEST_F(EditCommands, ANewDrawingHasNoEarlierViewsOfOneClosedBefore) {
+    // A new drawing often takes the memory of the one closed just before it.
+    for (int i = 0; i < 3; ++i) {
+        AcApDocument* doc = newDocument();
+        ASSERT_TRUE(showView(50, 50, 10, 10));
+        closeDocument(doc);
+    }
+    newDocument();
+    EXPECT_FALSE(showPreviousView());
 }
 
 TEST_F(EditCommands, ProgramsSendCommandsWithTheirInput) {
