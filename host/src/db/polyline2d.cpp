@@ -1,43 +1,10 @@
 #include "db/polyline2d.h"
-#include "db/polyline3d.h"
+
 #include "setter.h"
+#include "vertexlists.h"
 
 ACDB_DEFINE_MEMBERS(AcDb2dVertex, AcDbEntity)
 ACDB_DEFINE_MEMBERS(AcDb2dPolyline, AcDbCurve)
-ACDB_DEFINE_MEMBERS(AcDb3dPolylineVertex, AcDbEntity)
-ACDB_DEFINE_MEMBERS(AcDb3dPolyline, AcDbCurve)
-
-namespace {
-
-// Appends VERTEX to an owner's list: it takes the owner's properties first.
-template <class Vertex>
-Acad::ErrorStatus appendTo(cadhost::SubEntityList<Vertex>& list, AcDbEntity& owner, Vertex* vertex,
-                           AcDbObjectId& id) {
-    if (!vertex) return Acad::eNullEntityPointer;
-    if (!vertex->objectId().isNull()) return Acad::eAlreadyInDb;
-    vertex->setPropertiesFrom(&owner);
-    return list.append(owner, vertex, &id);
-}
-
-// Straightens a fitted polyline: the generated vertices (IS_FIT) go, the
-// others are kept and made plain (MAKE_PLAIN).
-template <class Vertex, class IsFit, class MakePlain>
-void straighten(cadhost::SubEntityList<Vertex>& list, IsFit isFit, MakePlain makePlain) {
-    std::vector<Vertex*> kept;
-    for (Vertex* v : list.items()) {
-        if (isFit(v->vertexType())) {
-            cadhost::dropSubentity(v);
-            continue;
-        }
-        makePlain(*v);
-        kept.push_back(v);
-    }
-    list.items() = std::move(kept);
-}
-
-}  // namespace
-
-// ---- 2-D ----
 
 CADHOST_SETTER(AcDb2dVertex, setVertexType, AcDb::Vertex2dType, type_)
 CADHOST_SETTER(AcDb2dVertex, setPosition, const AcGePoint3d&, position_)
@@ -149,62 +116,3 @@ void AcDb2dPolyline::addedToDatabase() {
 }
 
 std::vector<AcDbEntity*> AcDb2dPolyline::subentities() const { return vertices_.entities(); }
-
-// ---- 3-D ----
-
-CADHOST_SETTER(AcDb3dPolylineVertex, setVertexType, AcDb::Vertex3dType, type_)
-CADHOST_SETTER(AcDb3dPolylineVertex, setPosition, const AcGePoint3d&, position_)
-
-AcDb3dPolyline::AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed)
-    : type_(type), closed_(closed) {
-    for (const AcGePoint3d& p : vertices) vertices_.items().push_back(new AcDb3dPolylineVertex(p));
-}
-
-AcDb3dPolyline::~AcDb3dPolyline() { vertices_.release(*this); }
-
-Acad::ErrorStatus AcDb3dPolyline::makeClosed() {
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    closed_ = true;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::makeOpen() {
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    closed_ = false;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::convertToPolyType(AcDb::Poly3dType type) {
-    if (type == type_) return Acad::eOk;
-    if (type != AcDb::k3dSimplePoly) return Acad::eNotApplicable;
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    straighten(
-        vertices_, [](AcDb::Vertex3dType t) { return t == AcDb::k3dFitVertex; },
-        [](AcDb3dPolylineVertex& v) { v.type_ = AcDb::k3dSimpleVertex; });
-    type_ = type;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDb3dPolyline::appendVertex(AcDb3dPolylineVertex* vertex) {
-    AcDbObjectId id;
-    return appendVertex(id, vertex);
-}
-
-Acad::ErrorStatus AcDb3dPolyline::appendVertex(AcDbObjectId& id, AcDb3dPolylineVertex* vertex) {
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    return appendTo(vertices_, *this, vertex, id);
-}
-
-AcDbObjectIterator* AcDb3dPolyline::vertexIterator() const { return new AcDbObjectIterator(vertices_.entities()); }
-
-Acad::ErrorStatus AcDb3dPolyline::openVertex(AcDb3dPolylineVertex*& vertex, AcDbObjectId id, AcDb::OpenMode mode,
-                                             bool openErased) const {
-    return vertices_.open(*this, vertex, id, mode, openErased);
-}
-
-void AcDb3dPolyline::addedToDatabase() {
-    AcDbCurve::addedToDatabase();
-    vertices_.addToDatabase(*this);
-}
-
-std::vector<AcDbEntity*> AcDb3dPolyline::subentities() const { return vertices_.entities(); }

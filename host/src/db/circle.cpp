@@ -1,30 +1,9 @@
 #include "db/circle.h"
-#include "db/line.h"
-#include "db/point.h"
+
 #include "setter.h"
 
-ACDB_DEFINE_MEMBERS(AcDbPoint, AcDbEntity)
-ACDB_DEFINE_MEMBERS(AcDbLine, AcDbCurve)
-ACDB_DEFINE_MEMBERS(AcDbRay, AcDbCurve)
 ACDB_DEFINE_MEMBERS(AcDbCircle, AcDbCurve)
 ACDB_DEFINE_MEMBERS(AcDbArc, AcDbCurve)
-
-CADHOST_SETTER(AcDbPoint, setPosition, const AcGePoint3d&, position_)
-CADHOST_SETTER(AcDbPoint, setNormal, const AcGeVector3d&, normal_)
-CADHOST_SETTER(AcDbPoint, setThickness, double, thickness_)
-
-CADHOST_SETTER(AcDbLine, setStartPoint, const AcGePoint3d&, start_)
-CADHOST_SETTER(AcDbLine, setEndPoint, const AcGePoint3d&, end_)
-CADHOST_SETTER(AcDbLine, setNormal, const AcGeVector3d&, normal_)
-CADHOST_SETTER(AcDbLine, setThickness, double, thickness_)
-
-CADHOST_SETTER(AcDbRay, setBasePoint, const AcGePoint3d&, base_)
-CADHOST_SETTER(AcDbRay, setUnitDir, const AcGeVector3d&, direction_)
-
-Acad::ErrorStatus AcDbRay::setSecondPoint(const AcGePoint3d& point) {
-    if (point.isEqualTo(base_)) return Acad::eInvalidInput;
-    return setUnitDir((point - base_).normal());
-}
 
 CADHOST_SETTER(AcDbCircle, setCenter, const AcGePoint3d&, center_)
 CADHOST_SETTER(AcDbCircle, setNormal, const AcGeVector3d&, normal_)

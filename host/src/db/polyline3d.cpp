@@ -1,0 +1,64 @@
+#include "db/polyline3d.h"
+
+#include "setter.h"
+#include "vertexlists.h"
+
+ACDB_DEFINE_MEMBERS(AcDb3dPolylineVertex, AcDbEntity)
+ACDB_DEFINE_MEMBERS(AcDb3dPolyline, AcDbCurve)
+
+CADHOST_SETTER(AcDb3dPolylineVertex, setVertexType, AcDb::Vertex3dType, type_)
+CADHOST_SETTER(AcDb3dPolylineVertex, setPosition, const AcGePoint3d&, position_)
+
+AcDb3dPolyline::AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed)
+    : type_(type), closed_(closed) {
+    for (const AcGePoint3d& p : vertices) vertices_.items().push_back(new AcDb3dPolylineVertex(p));
+}
+
+AcDb3dPolyline::~AcDb3dPolyline() { vertices_.release(*this); }
+
+Acad::ErrorStatus AcDb3dPolyline::makeClosed() {
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    closed_ = true;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::makeOpen() {
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    closed_ = false;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::convertToPolyType(AcDb::Poly3dType type) {
+    if (type == type_) return Acad::eOk;
+    if (type != AcDb::k3dSimplePoly) return Acad::eNotApplicable;
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    straighten(
+        vertices_, [](AcDb::Vertex3dType t) { return t == AcDb::k3dFitVertex; },
+        [](AcDb3dPolylineVertex& v) { v.type_ = AcDb::k3dSimpleVertex; });
+    type_ = type;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::appendVertex(AcDb3dPolylineVertex* vertex) {
+    AcDbObjectId id;
+    return appendVertex(id, vertex);
+}
+
+Acad::ErrorStatus AcDb3dPolyline::appendVertex(AcDbObjectId& id, AcDb3dPolylineVertex* vertex) {
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    return appendTo(vertices_, *this, vertex, id);
+}
+
+AcDbObjectIterator* AcDb3dPolyline::vertexIterator() const { return new AcDbObjectIterator(vertices_.entities()); }
+
+Acad::ErrorStatus AcDb3dPolyline::openVertex(AcDb3dPolylineVertex*& vertex, AcDbObjectId id, AcDb::OpenMode mode,
+                                             bool openErased) const {
+    return vertices_.open(*this, vertex, id, mode, openErased);
+}
+
+void AcDb3dPolyline::addedToDatabase() {
+    AcDbCurve::addedToDatabase();
+    vertices_.addToDatabase(*this);
+}
+
+std::vector<AcDbEntity*> AcDb3dPolyline::subentities() const { return vertices_.entities(); }

@@ -1,0 +1,37 @@
+#pragma once
+// What 2-D and 3-D polylines do alike with their vertex lists: appending a
+// vertex and straightening a fitted polyline.
+#include <vector>
+
+#include "db/entity.h"
+#include "db/subentities.h"
+
+namespace cadhost {
+
+// Appends VERTEX to an owner's list: it takes the owner's properties first.
+template <class Vertex>
+Acad::ErrorStatus appendTo(cadhost::SubEntityList<Vertex>& list, AcDbEntity& owner, Vertex* vertex,
+                           AcDbObjectId& id) {
+    if (!vertex) return Acad::eNullEntityPointer;
+    if (!vertex->objectId().isNull()) return Acad::eAlreadyInDb;
+    vertex->setPropertiesFrom(&owner);
+    return list.append(owner, vertex, &id);
+}
+
+// Straightens a fitted polyline: the generated vertices (IS_FIT) go, the
+// others are kept and made plain (MAKE_PLAIN).
+template <class Vertex, class IsFit, class MakePlain>
+void straighten(cadhost::SubEntityList<Vertex>& list, IsFit isFit, MakePlain makePlain) {
+    std::vector<Vertex*> kept;
+    for (Vertex* v : list.items()) {
+        if (isFit(v->vertexType())) {
+            cadhost::dropSubentity(v);
+            continue;
+        }
+        makePlain(*v);
+        kept.push_back(v);
+    }
+    list.items() = std::move(kept);
+}
+
+}  // namespace cadhost
