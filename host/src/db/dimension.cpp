@@ -1,5 +1,6 @@
 #include "db/dimension.h"
 
+#include "blockparts.h"
 #include "setter.h"
 
 ACRX_DEFINE_MEMBERS(AcDbDimension, AcDbEntity)
@@ -24,3 +25,14 @@ AcDbAlignedDimension::AcDbAlignedDimension(const AcGePoint3d& xLine1Point, const
 CADHOST_SETTER(AcDbAlignedDimension, setXLine1Point, const AcGePoint3d&, xLine1_)
 CADHOST_SETTER(AcDbAlignedDimension, setXLine2Point, const AcGePoint3d&, xLine2_)
 CADHOST_SETTER(AcDbAlignedDimension, setDimLinePoint, const AcGePoint3d&, dimLine_)
+
+// ---- geometry ----
+
+using cadhost::copyBlockEntities;
+using cadhost::extentsOfParts;
+
+Acad::ErrorStatus AcDbDimension::explode(AcDbVoidPtrArray& entitySet) const {
+    return copyBlockEntities(block_, AcGeMatrix3d::kIdentity, entitySet);
+}
+
+Acad::ErrorStatus AcDbDimension::getGeomExtents(AcDbExtents& extents) const { return extentsOfParts(*this, extents); }

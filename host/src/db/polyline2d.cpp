@@ -1,5 +1,9 @@
 #include "db/polyline2d.h"
 
+#include <memory>
+
+#include "curvepath.h"
+#include "planargeometry.h"
 #include "setter.h"
 #include "vertexlists.h"
 
@@ -116,3 +120,72 @@ void AcDb2dPolyline::addedToDatabase() {
 }
 
 std::vector<AcDbEntity*> AcDb2dPolyline::subentities() const { return vertices_.entities(); }
+
+// ---- geometry ----
+
+using cadhost::CurvePath;
+using cadhost::PolyVertices;
+using cadhost::firstVertexPlane;
+using cadhost::shapeVertices;
+
+namespace {
+
+PolyVertices verticesOf(const AcDb2dPolyline& pline) {
+    PolyVertices vertices;
+    vertices.closed = pline.isClosed();
+    vertices.toWorld = AcGeMatrix3d::planeToWorld(pline.normal());
+    const std::unique_ptr<AcDbObjectIterator> it(pline.vertexIterator());
+    for (const AcDb2dVertex* v : shapeVertices(*it)) {
+        vertices.points.emplace_back(v->position().x, v->position().y, pline.elevation());
+        vertices.bulges.push_back(v->bulge());
+    }
+    return vertices;
+}
+
+}  // namespace
+
+void AcDb2dPolyline::getGeomPath(CurvePath& path) const { verticesOf(*this).addTo(path); }
+
+Acad::ErrorStatus AcDb2dPolyline::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    return firstVertexPlane(verticesOf(*this), normal_, plane, planarity);
+}
+
+Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& xform) {
+    // Every vertex moves, the control vertices too.
+    PolyVertices vertices;
+    vertices.toWorld = AcGeMatrix3d::planeToWorld(normal_);
+    for (const AcDb2dVertex* v : vertices_.items()) {
+        vertices.points.emplace_back(v->position_.x, v->position_.y, elevation_);
+        vertices.bulges.push_back(v->bulge_);
+    }
+    AcGeVector3d normal = normal_;
+    double elevation = elevation_;
+    if (Acad::ErrorStatus es = cadhost::transformVertices(xform, vertices, normal, elevation)) return es;
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    for (size_t i = 0; i < vertices_.items().size(); ++i) vertices_.items()[i]->position_ = vertices.points[i];
+    normal_ = normal;
+    elevation_ = elevation;
+    return Acad::eOk;
+}
+
+AcDbCurve* AcDb2dPolyline::pieceBetween(double from, double to) const {
+    const PolyVertices part = verticesOf(*this).between(from, to);
+    AcGePoint3dArray points;
+    AcGeDoubleArray bulges;
+    for (size_t i = 0; i < part.points.size(); ++i) {
+        points.append(part.points[i]);
+        bulges.append(part.bulges[i]);
+    }
+    auto* piece = new AcDb2dPolyline(AcDb::k2dSimplePoly, points, elevation_, false, 0.0, 0.0, &bulges);
+    piece->normal_ = normal_;
+    piece->thickness_ = thickness_;
+    return piece;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::explode(AcDbVoidPtrArray& entitySet) const {
+    if (verticesOf(*this).segments() == 0) return Acad::eNotApplicable;
+    CurvePath path;
+    getGeomPath(path);
+    cadhost::explodePath(path, normal_, *this, entitySet);
+    return Acad::eOk;
+}
