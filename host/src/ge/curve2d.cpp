@@ -1,5 +1,4 @@
 #include "ge/curve2d.h"
-#include "ge/curve3d.h"
 
 bool AcGeCurve2d::isOn(const AcGePoint2d& pnt, const AcGeTol& tol) const {
     double param = 0.0;
@@ -7,14 +6,5 @@ bool AcGeCurve2d::isOn(const AcGePoint2d& pnt, const AcGeTol& tol) const {
 }
 
 double AcGeCurve2d::distanceTo(const AcGePoint2d& pnt, const AcGeTol& tol) const {
-    return closestPointTo(pnt, tol).distanceTo(pnt);
-}
-
-bool AcGeCurve3d::isOn(const AcGePoint3d& pnt, const AcGeTol& tol) const {
-    double param = 0.0;
-    return pointParam(pnt, param, tol);
-}
-
-double AcGeCurve3d::distanceTo(const AcGePoint3d& pnt, const AcGeTol& tol) const {
     return closestPointTo(pnt, tol).distanceTo(pnt);
 }
