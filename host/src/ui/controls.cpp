@@ -14,6 +14,10 @@ BOOL CFont::CreateFontW(int height, int, int, int, int, BYTE, BYTE, BYTE, BYTE, 
     return TRUE;
 }
 
+BOOL CStatic::Create(const wchar_t* text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    return hostCreate(L"STATIC", text, style, rect, parent, id);
+}
+
 namespace {
 
 int compareNoCase(const std::wstring& a, const std::wstring& b) {
