@@ -1,4 +1,4 @@
-// simDos_clipboard and simDos_username: the text clipboard and the user name.
+// simDos_clipboard: the text clipboard.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,23 +73,5 @@ int simDos_clipboard(resbuf* args) {
         }
         CloseClipboard();
         return set && hadText ? acedRetStr(previous) : acedRetNil();
-    });
-}
-
-int simDos_username(resbuf* args) {
-    return Guarded(acedRetNil(), [&] {
-        if (args) return acedRetNil();
-        std::vector<wchar_t> name(256, L'\0');
-        DWORD size = static_cast<DWORD>(name.size());
-        BOOL ok = GetUserNameW(name.data(), &size);
-        if (!ok && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
-            name.assign(size, L'\0');
-            ok = GetUserNameW(name.data(), &size);
-        }
-        if (!ok) {
-            ReportSystemFailure(L"simDos_username", L"the user name", GetLastError());
-            return acedRetNil();
-        }
-        return acedRetStr(name.data());
     });
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The terrain model proper: a triangulation whose one point attribute is the
-// elevation, answering elevations, contours and its boundary.
+// The elevation model (the "dem" half of the terrain model, the one the
+// commands use): a triangulated model (dtm.h) whose one point attribute is the
+// elevation, answering elevations, contours and its boundary. The parser
+// (demparser.h) builds it from the drawing.
 #include "dtm.h"
 #include "ge/arrays.h"
 #include "ring.h"

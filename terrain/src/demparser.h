@@ -2,8 +2,8 @@
 // The terrain parser: knows which drawing entities are terrain (elevation
 // points, contours, break lines), finds them on the terrain layers, reads
 // them into a terrain source and triangulates the source into a terrain
-// model. It also writes the plug-in's elevation labels, which it never reads
-// back as terrain.
+// model. It also writes the plug-in's elevation labels (elevationlabel.cpp),
+// which it never reads back as terrain.
 #include "base/cstring.h"
 #include "db/database.h"
 #include "db/entity.h"

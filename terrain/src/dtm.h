@@ -1,6 +1,8 @@
 #pragma once
-// The triangulated terrain model: the Triangle library's triangulation of a
-// terrain source, kept in the library's record.
+// The triangulated model (the "dtm" half of the terrain model): the Triangle
+// library's triangulation of a terrain source, kept in the library's record,
+// with any number of point attributes, and the walk to the triangle under a
+// point. The elevation model the commands use, GxDem, is built on it (dem.h).
 #include "ge/point2d.h"
 #include "startgrid.h"
 #include "triangulateio.h"

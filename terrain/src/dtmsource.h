@@ -1,7 +1,9 @@
 #pragma once
 // Terrain sources: the points (with their attribute values) and the break-line
 // segments of one triangulation, kept directly in the Triangle library's
-// record so that the model can triangulate them without a copy.
+// record so that the model can triangulate them without a copy. GxDtmSource
+// feeds GxDtm (dtm.h); GxDemSource, with the elevation as its one attribute,
+// feeds GxDem (dem.h).
 #include <cstddef>
 #include <cstdint>
 

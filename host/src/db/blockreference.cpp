@@ -1,8 +1,12 @@
 #include "db/blockreference.h"
 
 #include <cmath>
+#include <memory>
 
+#include "blockparts.h"
 #include "db/blocktablerecord.h"
+#include "db/owniterators.h"
+#include "planargeometry.h"
 #include "setter.h"
 #include "slot.h"
 
@@ -42,3 +46,47 @@ void AcDbBlockReference::addedToDatabase() {
 }
 
 std::vector<AcDbEntity*> AcDbBlockReference::subentities() const { return attributes_.entities(); }
+
+// ---- geometry ----
+
+using cadhost::copyBlockEntities;
+using cadhost::extentsOfParts;
+using cadhost::setPlanar;
+
+AcGeMatrix3d AcDbBlockReference::blockTransform() const {
+    const auto* record = cadhost::objectOf<AcDbBlockTableRecord>(block_);
+    const AcGePoint3d origin = record ? record->origin() : AcGePoint3d::kOrigin;
+    AcGeMatrix3d scaling;
+    scale_.getMatrix(scaling);
+    return AcGeMatrix3d::translation(position_.asVector()) * AcGeMatrix3d::planeToWorld(normal_) *
+           AcGeMatrix3d::rotation(rotation_, AcGeVector3d::kZAxis) * scaling *
+           AcGeMatrix3d::translation(-origin.asVector());
+}
+
+Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const {
+    const Acad::ErrorStatus es = extentsOfParts(*this, extents);
+    if (es != Acad::eCannotScaleNonUniformly) return es;
+    const auto* record = cadhost::objectOf<AcDbBlockTableRecord>(block_);
+    if (!record) return Acad::eInvalidExtents;
+    AcDbExtents all;
+    for (auto it = cadhost::newEntityIterator(*record); !it->done(); it->step()) {
+        AcDbObjectId id;
+        it->getEntityId(id);
+        const auto* entity = cadhost::objectOf<AcDbEntity>(id);
+        AcDbExtents one;
+        if (entity && !entity->isErased() && entity->getGeomExtents(one) == Acad::eOk) all.addExt(one);
+    }
+    if (all.isEmpty()) return Acad::eInvalidExtents;
+    all.transformBy(blockTransform());
+    extents = all;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    setPlanar(plane, planarity, position_, normal_);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entitySet) const {
+    return copyBlockEntities(block_, blockTransform(), entitySet);
+}

@@ -1,5 +1,6 @@
 #include "db/dimension.h"
 
+#include "blockparts.h"
 #include "setter.h"
 
 ACRX_DEFINE_MEMBERS(AcDbDimension, AcDbEntity)
@@ -17,3 +18,14 @@ AcDbAlignedDimension::AcDbAlignedDimension(const AcGePoint3d& xLine1Point, const
     setDimensionText(dimText);
     setDimensionStyle(dimStyle);
 }
+
+// ---- geometry ----
+
+using cadhost::copyBlockEntities;
+using cadhost::extentsOfParts;
+
+Acad::ErrorStatus AcDbDimension::explode(AcDbVoidPtrArray& entitySet) const {
+    return copyBlockEntities(block_, AcGeMatrix3d::kIdentity, entitySet);
+}
+
+Acad::ErrorStatus AcDbDimension::getGeomExtents(AcDbExtents& extents) const { return extentsOfParts(*this, extents); }

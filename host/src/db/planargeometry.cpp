@@ -6,6 +6,7 @@
 
 #include "db/circle.h"
 #include "db/line.h"
+#include "db/polyline2d.h"
 #include "ge/circarc2d.h"
 #include "ge/circarc3d.h"
 #include "ge/lineseg3d.h"
@@ -169,6 +170,28 @@ void explodePath(const CurvePath& path, const AcGeVector3d& normal, const AcDbEn
         part->setPropertiesFrom(&owner);
         out.append(part);
     }
+}
+
+void setPlanar(AcGePlane& plane, AcDb::Planarity& planarity, const AcGePoint3d& origin, const AcGeVector3d& normal) {
+    plane.set(origin, normal);
+    planarity = AcDb::kPlanar;
+}
+
+Acad::ErrorStatus firstVertexPlane(const PolyVertices& vertices, const AcGeVector3d& normal, AcGePlane& plane,
+                                   AcDb::Planarity& planarity) {
+    if (vertices.points.empty()) return Acad::eNotApplicable;
+    setPlanar(plane, planarity, vertices.toWorld * vertices.points.front(), normal);
+    return Acad::eOk;
+}
+
+std::vector<const AcDb2dVertex*> shapeVertices(const AcDbObjectIterator& all) {
+    std::vector<const AcDb2dVertex*> vertices;
+    AcDbObjectIterator it = all;
+    for (it.start(); !it.done(); it.step()) {
+        const AcDb2dVertex* v = AcDb2dVertex::cast(it.entity());
+        if (v && v->vertexType() != AcDb::k2dSplineCtlVertex) vertices.push_back(v);
+    }
+    return vertices;
 }
 
 }  // namespace cadhost

@@ -8,6 +8,8 @@
 #include "ge/matrix3d.h"
 #include "ge/plane.h"
 
+class AcDb2dVertex;
+
 namespace cadhost {
 
 // A polyline's vertices: in its plane's coordinates with z the elevation
@@ -55,5 +57,15 @@ double angleInPlane(const AcGeVector3d& normal, const AcGeVector3d& dir);
 // The lines and arcs of a polyline's path in the plane with NORMAL, with
 // OWNER's properties, appended to OUT.
 void explodePath(const CurvePath& path, const AcGeVector3d& normal, const AcDbEntity& owner, AcDbVoidPtrArray& out);
+
+// PLANE through ORIGIN with NORMAL, and PLANARITY planar.
+void setPlanar(AcGePlane& plane, AcDb::Planarity& planarity, const AcGePoint3d& origin, const AcGeVector3d& normal);
+// The plane with NORMAL through the first of a planar polyline's VERTICES;
+// eNotApplicable when there is none.
+Acad::ErrorStatus firstVertexPlane(const PolyVertices& vertices, const AcGeVector3d& normal, AcGePlane& plane,
+                                   AcDb::Planarity& planarity);
+// The vertices of a 2-D polyline that make its shape: all but the spline
+// control vertices.
+std::vector<const AcDb2dVertex*> shapeVertices(const AcDbObjectIterator& all);
 
 }  // namespace cadhost

@@ -1,8 +1,13 @@
 #include "db/polyline.h"
 
 #include <cmath>
+#include <memory>
 
+#include "curvepath.h"
+#include "db/polyline2d.h"
 #include "ge/matrix3d.h"
+#include "lisp/ownedchain.h"
+#include "planargeometry.h"
 #include "setter.h"
 
 ACDB_DEFINE_MEMBERS(AcDbPolyline, AcDbCurve)
@@ -118,4 +123,119 @@ bool AcDbPolyline::hasBulges() const {
     for (const Vertex& v : vertices_)
         if (v.bulge != 0.0) return true;
     return false;
+}
+
+// ---- geometry ----
+
+using cadhost::CurvePath;
+using cadhost::PolyVertices;
+using cadhost::firstVertexPlane;
+using cadhost::shapeVertices;
+
+namespace {
+
+PolyVertices verticesOf(const AcDbPolyline& pline) {
+    PolyVertices vertices;
+    vertices.closed = pline.isClosed();
+    vertices.toWorld = AcGeMatrix3d::planeToWorld(pline.normal());
+    for (unsigned int i = 0; i < pline.numVerts(); ++i) {
+        AcGePoint2d p;
+        double bulge = 0.0;
+        pline.getPointAt(i, p);
+        pline.getBulgeAt(i, bulge);
+        vertices.points.emplace_back(p.x, p.y, pline.elevation());
+        vertices.bulges.push_back(bulge);
+    }
+    return vertices;
+}
+
+// Copies SOURCE's extended data onto TARGET.
+void copyXData(const AcDbObject& source, AcDbObject& target) {
+    const cadhost::OwnedChain xdata(source.xData());
+    if (xdata) target.setXData(xdata.get());
+}
+
+}  // namespace
+
+void AcDbPolyline::getGeomPath(CurvePath& path) const { verticesOf(*this).addTo(path); }
+
+Acad::ErrorStatus AcDbPolyline::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    return firstVertexPlane(verticesOf(*this), normal_, plane, planarity);
+}
+
+Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& xform) {
+    PolyVertices vertices = verticesOf(*this);
+    AcGeVector3d normal = normal_;
+    double elevation = elevation_;
+    if (Acad::ErrorStatus es = cadhost::transformVertices(xform, vertices, normal, elevation)) return es;
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    for (size_t i = 0; i < vertices_.size(); ++i) vertices_[i].point.set(vertices.points[i].x, vertices.points[i].y);
+    normal_ = normal;
+    elevation_ = elevation;
+    return Acad::eOk;
+}
+
+AcDbCurve* AcDbPolyline::pieceBetween(double from, double to) const {
+    const PolyVertices part = verticesOf(*this).between(from, to);
+    auto* piece = new AcDbPolyline(static_cast<unsigned int>(part.points.size()));
+    for (size_t i = 0; i < part.points.size(); ++i)
+        piece->addVertexAt(static_cast<unsigned int>(i), AcGePoint2d(part.points[i].x, part.points[i].y),
+                           part.bulges[i]);
+    piece->normal_ = normal_;
+    piece->elevation_ = elevation_;
+    piece->thickness_ = thickness_;
+    piece->plinegen_ = plinegen_;
+    return piece;
+}
+
+Acad::ErrorStatus AcDbPolyline::explode(AcDbVoidPtrArray& entitySet) const {
+    if (numVerts() < 2) return Acad::eNotApplicable;
+    CurvePath path;
+    getGeomPath(path);
+    cadhost::explodePath(path, normal_, *this, entitySet);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbPolyline::convertFrom(AcDbEntity*& pPline, bool transferId) {
+    const AcDb2dPolyline* source = AcDb2dPolyline::cast(pPline);
+    if (!source) return Acad::eIllegalEntityType;
+    if (transferId && !source->objectId().isNull()) return Acad::eNotApplicable;
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    vertices_.clear();
+    const std::unique_ptr<AcDbObjectIterator> it(source->vertexIterator());
+    for (const AcDb2dVertex* v : shapeVertices(*it))
+        vertices_.push_back(Vertex{AcGePoint2d(v->position().x, v->position().y), v->bulge(), v->startWidth(),
+                                   v->endWidth()});
+    closed_ = source->isClosed();
+    elevation_ = source->elevation();
+    normal_ = source->normal();
+    thickness_ = source->thickness();
+    plinegen_ = source->isLinetypeGenerationOn();
+    setPropertiesFrom(source);
+    copyXData(*source, *this);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbPolyline::convertTo(AcDb2dPolyline*& pPline, bool transferId) const {
+    if (transferId && !objectId().isNull()) return Acad::eNotApplicable;
+    AcGePoint3dArray points;
+    AcGeDoubleArray bulges;
+    for (const Vertex& v : vertices_) {
+        points.append(AcGePoint3d(v.point.x, v.point.y, elevation_));
+        bulges.append(v.bulge);
+    }
+    pPline = new AcDb2dPolyline(AcDb::k2dSimplePoly, points, elevation_, closed_, 0.0, 0.0, &bulges);
+    const std::unique_ptr<AcDbObjectIterator> it(pPline->vertexIterator());
+    size_t i = 0;
+    for (it->start(); !it->done(); it->step(), ++i) {
+        auto* vertex = AcDb2dVertex::cast(it->entity());
+        vertex->setStartWidth(vertices_[i].startWidth);
+        vertex->setEndWidth(vertices_[i].endWidth);
+    }
+    pPline->setNormal(normal_);
+    pPline->setThickness(thickness_);
+    if (plinegen_) pPline->setLinetypeGenerationOn();
+    pPline->setPropertiesFrom(this);
+    copyXData(*this, *pPline);
+    return Acad::eOk;
 }

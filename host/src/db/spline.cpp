@@ -1,5 +1,12 @@
 #include "db/spline.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "curvepath.h"
+#include "ge/nurbcurve3d.h"
+#include "planargeometry.h"
 #include "setter.h"
 
 ACDB_DEFINE_MEMBERS(AcDbSpline, AcDbCurve)
@@ -99,4 +106,115 @@ Acad::ErrorStatus AcDbSpline::setFitPointAt(int index, const AcGePoint3d& point)
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     fitPoints_[index] = point;
     return Acad::eOk;
+}
+
+// ---- geometry ----
+
+using cadhost::CurvePath;
+
+namespace {
+
+std::unique_ptr<AcGeNurbCurve3d> nurbsOf(int degree, bool rational, const AcGePoint3dArray& controlPoints,
+                                         const AcGeDoubleArray& knots, const AcGeDoubleArray& weights) {
+    if (controlPoints.isEmpty()) return nullptr;
+    auto nurbs = rational ? std::make_unique<AcGeNurbCurve3d>(degree, AcGeKnotVector(knots), controlPoints, weights)
+                          : std::make_unique<AcGeNurbCurve3d>(degree, AcGeKnotVector(knots), controlPoints);
+    return nurbs->isValid() ? std::move(nurbs) : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<const AcGeNurbCurve3d> AcDbSpline::geometry() const {
+    const Geometry* g = geometry_.get();
+    if (g && g->degree == degree_ && g->rational == rational_ && g->controlPoints == controlPoints_ &&
+        g->knots == knots_ && g->weights == weights_)
+        return g->curve;
+    std::shared_ptr<const AcGeNurbCurve3d> curve = nurbsOf(degree_, rational_, controlPoints_, knots_, weights_);
+    if (curve) curve->length(curve->startParam(), curve->endParam());  // the arc-length table, made once
+    geometry_ = std::make_shared<const Geometry>(
+        Geometry{degree_, rational_, controlPoints_, knots_, weights_, curve});
+    return curve;
+}
+
+void AcDbSpline::getGeomPath(CurvePath& path) const {
+    const std::shared_ptr<const AcGeNurbCurve3d> cached = geometry();
+    if (!cached) return;
+    std::unique_ptr<AcGeNurbCurve3d> nurbs(cached->copy());
+    const double start = nurbs->startParam(), end = nurbs->endParam();
+    path.append(std::move(nurbs), start, end, start, 1.0);
+    path.setClosed(closed_);
+}
+
+Acad::ErrorStatus AcDbSpline::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    CurvePath path;
+    getGeomPath(path);
+    if (path.isEmpty()) return Acad::eNotApplicable;
+    cadhost::planeThrough(controlPoints_.vector(), path.pointAt(path.startParam()), plane, planarity);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& xform) {
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    for (AcGePoint3d& p : controlPoints_) p = xform * p;
+    for (AcGePoint3d& p : fitPoints_) p = xform * p;
+    startTangent_ = xform * startTangent_;
+    endTangent_ = xform * endTangent_;
+    return Acad::eOk;
+}
+
+namespace {
+
+// The NURBS data of one clamped span of a spline.
+struct SplineSpan {
+    int degree = 0;
+    bool rational = false;
+    AcGePoint3dArray controlPoints;
+    AcGeDoubleArray knots, weights;
+};
+
+SplineSpan spanOf(const AcGeNurbCurve3d& whole, double from, double to) {
+    AcGeNurbCurve3d nurbs = whole;
+    nurbs.hardTrimByParams(from, to);
+    SplineSpan span;
+    bool periodic = false;
+    AcGeKnotVector knots;
+    nurbs.getDefinitionData(span.degree, span.rational, periodic, knots, span.controlPoints, span.weights);
+    for (int i = 0; i < knots.length(); ++i) span.knots.append(knots[i]);
+    return span;
+}
+
+// TAIL appended to HEAD where HEAD ends and TAIL starts (the same point): the
+// joint keeps the degree's multiplicity, so the curve passes through it
+// unchanged; TAIL's knots and weights are carried on from HEAD's.
+void appendSpan(SplineSpan& head, const SplineSpan& tail) {
+    const int p = head.degree;
+    const double shift = head.knots.last() - tail.knots.first();
+    head.knots.setLogicalLength(head.knots.length() - 1);
+    for (int i = p + 1; i < tail.knots.length(); ++i) head.knots.append(tail.knots[i] + shift);
+    const bool rational = head.rational || tail.rational;
+    auto weightAt = [](const SplineSpan& s, int i) { return s.rational ? s.weights[i] : 1.0; };
+    if (rational && !head.rational)
+        for (int i = 0; i < head.controlPoints.length(); ++i) head.weights.append(1.0);
+    const double scale = weightAt(head, head.controlPoints.length() - 1) / weightAt(tail, 0);
+    for (int i = 1; i < tail.controlPoints.length(); ++i) {
+        head.controlPoints.append(tail.controlPoints[i]);
+        if (rational) head.weights.append(weightAt(tail, i) * scale);
+    }
+    head.rational = rational;
+}
+
+}  // namespace
+
+AcDbCurve* AcDbSpline::pieceBetween(double from, double to) const {
+    std::unique_ptr<AcGeNurbCurve3d> nurbs = nurbsOf(degree_, rational_, controlPoints_, knots_, weights_);
+    if (!nurbs) return nullptr;
+    const double start = nurbs->startParam(), end = nurbs->endParam();
+    if (to > end && !closed_) return nullptr;
+    SplineSpan span = spanOf(*nurbs, from, std::min(to, end));
+    const double rest = to - (end - start);
+    if (to > end && rest > start + 1e-10 * (1.0 + std::fabs(start))) {
+        if (rest > end) return nullptr;
+        appendSpan(span, spanOf(*nurbs, start, rest));
+    }
+    return new AcDbSpline(span.degree, span.rational, false, false, span.controlPoints, span.knots, span.weights);
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cwchar>
 
+#include "ge/matrix3d.h"
+#include "planargeometry.h"
 #include "setter.h"
 
 ACDB_DEFINE_MEMBERS(AcDbText, AcDbEntity)
@@ -88,3 +90,38 @@ void cadhost::keepTextPlacement(AcDbText& text, const AcGePoint3d& position, dou
 ACHAR* AcDbAttribute::tag() const { return acutNewString(tag_.c_str()); }
 CADHOST_SETTER(AcDbAttribute, setTag, const ACHAR*, tag_)
 CADHOST_SETTER(AcDbAttribute, setInvisible, bool, invisible_)
+
+// ---- geometry ----
+
+using cadhost::setPlanar;
+
+Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const {
+    const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(normal_);
+    const AcGeVector3d along = toWorld * AcGeVector3d(std::cos(rotation_), std::sin(rotation_), 0.0);
+    const AcGeVector3d up = toWorld * AcGeVector3d(-std::sin(rotation_), std::cos(rotation_), 0.0);
+    const AcGeVector3d width = along * acdbHostTextWidth(text_.c_str(), -1, height_, widthFactor_);
+    const AcGeVector3d height = up * height_;
+    extents = AcDbExtents();
+    for (const AcGePoint3d& corner : {position_, position_ + width, position_ + height, position_ + width + height})
+        extents.addPoint(corner);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& xform) {
+    double scale = 0.0;
+    if (!cadhost::isUniformScaling(xform, scale)) return Acad::eCannotScaleNonUniformly;
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    const AcGeVector3d along =
+        AcGeMatrix3d::planeToWorld(normal_) * AcGeVector3d(std::cos(rotation_), std::sin(rotation_), 0.0);
+    position_ = xform * position_;
+    alignment_ = xform * alignment_;
+    normal_ = cadhost::transformedNormal(xform, normal_);
+    rotation_ = cadhost::angleInPlane(normal_, xform * along);
+    height_ *= scale;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    setPlanar(plane, planarity, position_, normal_);
+    return Acad::eOk;
+}

@@ -1,9 +1,7 @@
-#include <cstdarg>
 #include <cstdio>
 
 #include "base/wformat.h"
 #include "cadhost/transcript.h"
-#include "ed/print.h"
 
 namespace cadhost {
 namespace {
@@ -30,12 +28,3 @@ void setTranscriptEcho(bool on) {
     if (!on) std::fflush(stdout);
 }
 }  // namespace cadhost
-
-int acutPrintf(const ACHAR* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::wstring s = acFormatV(format, args);
-    va_end(args);
-    cadhost::transcriptWrite(s);
-    return static_cast<int>(s.size());
-}

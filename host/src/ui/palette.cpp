@@ -16,10 +16,6 @@ IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CAdUiDockControlBar, CControlBar)
 IMPLEMENT_DYNAMIC(CAdUiPaletteSet, CAdUiDockControlBar)
 
-BOOL CStatic::Create(const wchar_t* text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-    return hostCreate(L"STATIC", text, style, rect, parent, id);
-}
-
 BOOL CAdUiPalette::Create(DWORD style, const wchar_t* name, CAdUiPaletteSet* set, DWORD) {
     name_ = name ? name : L"";
     set_ = set;

@@ -1,33 +1,14 @@
 #include "db/polyline2d.h"
-#include "db/polyline3d.h"
+
+#include <memory>
+
+#include "curvepath.h"
+#include "planargeometry.h"
 #include "setter.h"
+#include "vertexlists.h"
 
 ACDB_DEFINE_MEMBERS(AcDb2dVertex, AcDbEntity)
 ACDB_DEFINE_MEMBERS(AcDb2dPolyline, AcDbCurve)
-ACDB_DEFINE_MEMBERS(AcDb3dPolylineVertex, AcDbEntity)
-ACDB_DEFINE_MEMBERS(AcDb3dPolyline, AcDbCurve)
-
-namespace {
-
-// Straightens a fitted polyline: the generated vertices (IS_FIT) go, the
-// others are kept and made plain (MAKE_PLAIN).
-template <class Vertex, class IsFit, class MakePlain>
-void straighten(cadhost::SubEntityList<Vertex>& list, IsFit isFit, MakePlain makePlain) {
-    std::vector<Vertex*> kept;
-    for (Vertex* v : list.items()) {
-        if (isFit(v->vertexType())) {
-            cadhost::dropSubentity(v);
-            continue;
-        }
-        makePlain(*v);
-        kept.push_back(v);
-    }
-    list.items() = std::move(kept);
-}
-
-}  // namespace
-
-// ---- 2-D ----
 
 CADHOST_SETTER(AcDb2dVertex, setVertexType, AcDb::Vertex2dType, type_)
 CADHOST_SETTER(AcDb2dVertex, setPosition, const AcGePoint3d&, position_)
@@ -98,23 +79,71 @@ Acad::ErrorStatus AcDb2dPolyline::convertToPolyType(AcDb::Poly2dType type) {
     return Acad::eOk;
 }
 
-// ---- 3-D ----
+// ---- geometry ----
 
-CADHOST_SETTER(AcDb3dPolylineVertex, setVertexType, AcDb::Vertex3dType, type_)
-CADHOST_SETTER(AcDb3dPolylineVertex, setPosition, const AcGePoint3d&, position_)
+using cadhost::CurvePath;
+using cadhost::PolyVertices;
+using cadhost::firstVertexPlane;
+using cadhost::shapeVertices;
 
-AcDb3dPolyline::AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed)
-    : VertexPolyline(closed), type_(type) {
-    for (const AcGePoint3d& p : vertices) vertices_.items().push_back(new AcDb3dPolylineVertex(p));
+namespace {
+
+PolyVertices verticesOf(const AcDb2dPolyline& pline) {
+    PolyVertices vertices;
+    vertices.closed = pline.isClosed();
+    vertices.toWorld = AcGeMatrix3d::planeToWorld(pline.normal());
+    const std::unique_ptr<AcDbObjectIterator> it(pline.vertexIterator());
+    for (const AcDb2dVertex* v : shapeVertices(*it)) {
+        vertices.points.emplace_back(v->position().x, v->position().y, pline.elevation());
+        vertices.bulges.push_back(v->bulge());
+    }
+    return vertices;
 }
 
-Acad::ErrorStatus AcDb3dPolyline::convertToPolyType(AcDb::Poly3dType type) {
-    if (type == type_) return Acad::eOk;
-    if (type != AcDb::k3dSimplePoly) return Acad::eNotApplicable;
+}  // namespace
+
+void AcDb2dPolyline::getGeomPath(CurvePath& path) const { verticesOf(*this).addTo(path); }
+
+Acad::ErrorStatus AcDb2dPolyline::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
+    return firstVertexPlane(verticesOf(*this), normal_, plane, planarity);
+}
+
+Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& xform) {
+    // Every vertex moves, the control vertices too.
+    PolyVertices vertices;
+    vertices.toWorld = AcGeMatrix3d::planeToWorld(normal_);
+    for (const AcDb2dVertex* v : vertices_.items()) {
+        vertices.points.emplace_back(v->position_.x, v->position_.y, elevation_);
+        vertices.bulges.push_back(v->bulge_);
+    }
+    AcGeVector3d normal = normal_;
+    double elevation = elevation_;
+    if (Acad::ErrorStatus es = cadhost::transformVertices(xform, vertices, normal, elevation)) return es;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    straighten(
-        vertices_, [](AcDb::Vertex3dType t) { return t == AcDb::k3dFitVertex; },
-        [](AcDb3dPolylineVertex& v) { v.type_ = AcDb::k3dSimpleVertex; });
-    type_ = type;
+    for (size_t i = 0; i < vertices_.items().size(); ++i) vertices_.items()[i]->position_ = vertices.points[i];
+    normal_ = normal;
+    elevation_ = elevation;
+    return Acad::eOk;
+}
+
+AcDbCurve* AcDb2dPolyline::pieceBetween(double from, double to) const {
+    const PolyVertices part = verticesOf(*this).between(from, to);
+    AcGePoint3dArray points;
+    AcGeDoubleArray bulges;
+    for (size_t i = 0; i < part.points.size(); ++i) {
+        points.append(part.points[i]);
+        bulges.append(part.bulges[i]);
+    }
+    auto* piece = new AcDb2dPolyline(AcDb::k2dSimplePoly, points, elevation_, false, 0.0, 0.0, &bulges);
+    piece->normal_ = normal_;
+    piece->thickness_ = thickness_;
+    return piece;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::explode(AcDbVoidPtrArray& entitySet) const {
+    if (verticesOf(*this).segments() == 0) return Acad::eNotApplicable;
+    CurvePath path;
+    getGeomPath(path);
+    cadhost::explodePath(path, normal_, *this, entitySet);
     return Acad::eOk;
 }
