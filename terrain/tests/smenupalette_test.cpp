@@ -42,20 +42,20 @@ protected:
         startSession();
         std::wstring error;
         module = loadModule((dir / "Terravale.arx").string(), error);
-        ASSERT_NE(module, nullptr) << acToUtf8(error);
+        ASSERT_NE(module, nullptr) << cadhost::toUtf8(error);
         clearTranscript();
     }
     void TearDown() override { endSession(); }
 
     std::string run(const std::string& script) {
         clearTranscript();
-        const ScriptResult r = runScript(acFromUtf8(script));
-        EXPECT_TRUE(r.ok) << acToUtf8(r.error);
-        return acToUtf8(transcript());
+        const ScriptResult r = runScript(cadhost::fromUtf8(script));
+        EXPECT_TRUE(r.ok) << cadhost::toUtf8(r.error);
+        return cadhost::toUtf8(transcript());
     }
     static std::string drawing() {
         const auto sets = paletteSets();
-        return sets.size() == 1 ? acToUtf8(sets[0].drawing) : "palette sets: " + std::to_string(sets.size());
+        return sets.size() == 1 ? cadhost::toUtf8(sets[0].drawing) : "palette sets: " + std::to_string(sets.size());
     }
 
     Module* module = nullptr;

@@ -59,7 +59,8 @@ public:
     }
     void SetPoints(const AcGePoint2d* first, const AcGePoint2d* last) override {
         T::SetPoints(first, last);
-        bulges.vector().assign(static_cast<size_t>(this->VertexCount()), 0.0);
+        bulges.setLogicalLength(this->VertexCount());
+        std::fill(bulges.begin(), bulges.end(), 0.0);
     }
 
 private:

@@ -8,16 +8,16 @@
 void CString::Format(const wchar_t* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    s_ = acFormatV(fmt, args);
+    s_ = cadhost::wformatV(fmt, args);
     va_end(args);
 }
 
-void CString::FormatV(const wchar_t* fmt, va_list args) { s_ = acFormatV(fmt, args); }
+void CString::FormatV(const wchar_t* fmt, va_list args) { s_ = cadhost::wformatV(fmt, args); }
 
 void CString::AppendFormat(const wchar_t* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    s_ += acFormatV(fmt, args);
+    s_ += cadhost::wformatV(fmt, args);
     va_end(args);
 }
 

@@ -23,6 +23,7 @@
 #include "ge/ray3d.h"
 #include "planargeometry.h"
 #include "slot.h"
+#include "textmetric.h"
 
 using cadhost::CurvePath;
 using cadhost::PolyVertices;
@@ -499,7 +500,8 @@ Acad::ErrorStatus AcDbSpline::getPlane(AcGePlane& plane, AcDb::Planarity& planar
     CurvePath path;
     getGeomPath(path);
     if (path.isEmpty()) return Acad::eNotApplicable;
-    cadhost::planeThrough(controlPoints_.vector(), path.pointAt(path.startParam()), plane, planarity);
+    cadhost::planeThrough({controlPoints_.begin(), controlPoints_.end()}, path.pointAt(path.startParam()), plane,
+                          planarity);
     return Acad::eOk;
 }
 
@@ -575,7 +577,7 @@ Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const {
     const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(normal_);
     const AcGeVector3d along = toWorld * AcGeVector3d(std::cos(rotation_), std::sin(rotation_), 0.0);
     const AcGeVector3d up = toWorld * AcGeVector3d(-std::sin(rotation_), std::cos(rotation_), 0.0);
-    const AcGeVector3d width = along * acdbHostTextWidth(text_.c_str(), -1, height_, widthFactor_);
+    const AcGeVector3d width = along * cadhost::textWidth(text_.c_str(), -1, height_, widthFactor_);
     const AcGeVector3d height = up * height_;
     extents = AcDbExtents();
     for (const AcGePoint3d& corner : {position_, position_ + width, position_ + height, position_ + width + height})

@@ -61,7 +61,7 @@ Acad::ErrorStatus AcDbRasterImageDef::setSourceFileName(const ACHAR* path) {
 Acad::ErrorStatus AcDbRasterImageDef::load() {
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     // Only the header is read: the pixel size is all a drawing needs.
-    FILE* file = std::fopen(acToUtf8(source_).c_str(), "rb");
+    FILE* file = std::fopen(cadhost::toUtf8(source_).c_str(), "rb");
     if (!file) return Acad::eFileNotFound;
     int w = 0, h = 0, channels = 0;
     const int known = stbi_info_from_file(file, &w, &h, &channels);

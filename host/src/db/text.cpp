@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "setter.h"
+#include "textmetric.h"
 
 ACDB_DEFINE_MEMBERS(AcDbText, AcDbEntity)
 ACDB_DEFINE_MEMBERS(AcDbAttribute, AcDbText)
@@ -19,7 +20,7 @@ bool isWide(wchar_t c) {
 
 }  // namespace
 
-double acdbHostTextWidth(const ACHAR* text, int length, double height, double widthFactor) {
+double cadhost::textWidth(const ACHAR* text, int length, double height, double widthFactor) {
     if (!text) return 0.0;
     const size_t n = length < 0 ? std::wcslen(text) : static_cast<size_t>(length);
     double units = 0.0;
@@ -62,7 +63,7 @@ Acad::ErrorStatus AcDbText::adjustAlignment(const AcDbDatabase*) {
 
 void AcDbText::place() {
     if (isDefaultAlignment()) return;
-    const double width = acdbHostTextWidth(text_.c_str(), -1, height_, widthFactor_);
+    const double width = cadhost::textWidth(text_.c_str(), -1, height_, widthFactor_);
     if (horizontal_ == AcDb::kTextAlign || horizontal_ == AcDb::kTextFit) {
         // The baseline runs from the position to the alignment point.
         const double dx = alignment_.x - position_.x, dy = alignment_.y - position_.y;

@@ -136,7 +136,7 @@ void boundary(CommandInput& in) {
         }
     }
     const int count = appendLoops(made);
-    transcriptWrite(acFormat(L"\nBOUNDARY created %d polyline%ls", count, count == 1 ? L"" : L"s"));
+    transcriptWrite(cadhost::wformat(L"\nBOUNDARY created %d polyline%ls", count, count == 1 ? L"" : L"s"));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cwctype>
 #include <unordered_map>
 
+#include "cadhost/resbufs.h"
+#include "cadhost/wildcard.h"
 #include "db/blockreference.h"
 #include "db/circle.h"
 #include "db/dimension.h"
@@ -16,7 +18,6 @@
 #include "db/rasterimage.h"
 #include "db/symboltables.h"
 #include "db/text.h"
-#include "ed/wcmatch.h"
 #include "ge/vector3d.h"
 
 namespace cadhost {
@@ -196,7 +197,7 @@ bool testValue(const Node& n, const AcDbEntity* e) {
     if (n.relation == L"*") return true;
     if (v.kind == GroupValue::Kind::Text) {
         if (n.numeric) return false;
-        const bool m = wildcardMatch(v.text.c_str(), n.text.c_str(), true);
+        const bool m = cadhost::wildcardMatch(v.text.c_str(), n.text.c_str(), true);
         if (n.relation == L"=") return m;
         if (n.relation == L"!=" || n.relation == L"/=" || n.relation == L"<>") return !m;
         return false;
@@ -291,14 +292,14 @@ bool EntityFilter::parse(const resbuf* rb, std::wstring& error) {
         t->op = Node::Op::Test;
         t->code = rb->restype == RTDXF0 ? 0 : rb->restype;
         t->relation = relation;
-        switch (acutRbValueKind(t->code)) {
-            case RbValueKind::String:
-            case RbValueKind::Handle:
+        switch (cadhost::valueKind(t->code)) {
+            case cadhost::RbValueKind::String:
+            case cadhost::RbValueKind::Handle:
                 t->text = rb->resval.rstring ? rb->resval.rstring : L"";
                 break;
-            case RbValueKind::Real: t->numeric = true; t->number = rb->resval.rreal; break;
-            case RbValueKind::Short: t->numeric = true; t->number = rb->resval.rint; break;
-            case RbValueKind::Long: t->numeric = true; t->number = rb->resval.rlong; break;
+            case cadhost::RbValueKind::Real: t->numeric = true; t->number = rb->resval.rreal; break;
+            case cadhost::RbValueKind::Short: t->numeric = true; t->number = rb->resval.rint; break;
+            case cadhost::RbValueKind::Long: t->numeric = true; t->number = rb->resval.rlong; break;
             default: break;  // groups that cannot be tested match nothing
         }
         relation = L"=";

@@ -19,7 +19,7 @@ void transcriptWrite(const std::wstring& s) {
         text() += s;
         return;
     }
-    const std::string u = acToUtf8(s);
+    const std::string u = cadhost::toUtf8(s);
     std::fwrite(u.data(), 1, u.size(), stdout);
 }
 
@@ -34,7 +34,7 @@ void setTranscriptEcho(bool on) {
 int acutPrintf(const ACHAR* format, ...) {
     va_list args;
     va_start(args, format);
-    std::wstring s = acFormatV(format, args);
+    std::wstring s = cadhost::wformatV(format, args);
     va_end(args);
     cadhost::transcriptWrite(s);
     return static_cast<int>(s.size());

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cadhost/input.h"
+#include "cadhost/resbufs.h"
 #include "ed/command.h"
 #include "ed/hostcommand.h"
 #include "ed/sysvars.h"
@@ -199,7 +200,7 @@ int acedCommand(int rtype, ...) {
     // The pairs are the ones acutBuildList takes: build the chain, then run it.
     va_list ap;
     va_start(ap, rtype);
-    resbuf* chain = acutBuildListV(rtype, ap);
+    resbuf* chain = cadhost::buildListV(rtype, ap);
     va_end(ap);
     const int result = acedCmd(chain);
     acutRelRb(chain);

@@ -8,6 +8,7 @@
 #include "ap/hostdocument.h"
 #include "base/wformat.h"
 #include "cadhost/documents.h"
+#include "cadhost/resbufs.h"
 #include "cadhost/transcript.h"
 #include "lisp/lispapi.h"
 #include "rx/dynlinker.h"
@@ -164,7 +165,7 @@ void broadcastToModules(AcRx::AppMsgCode msg) {
 Module* loadModule(const std::string& path, std::wstring& error) {
     for (auto& m : modules())
         if (m->path == path) {
-            error = L"the application is already loaded: " + acFromUtf8(path);
+            error = L"the application is already loaded: " + cadhost::fromUtf8(path);
             return nullptr;
         }
     // A bare file name is a file in the current folder, not a library to
@@ -173,25 +174,25 @@ Module* loadModule(const std::string& path, std::wstring& error) {
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        error = L"cannot load " + acFromUtf8(path) + L": " + acFromUtf8(why ? why : "unknown error");
+        error = L"cannot load " + cadhost::fromUtf8(path) + L": " + cadhost::fromUtf8(why ? why : "unknown error");
         return nullptr;
     }
     auto entry = reinterpret_cast<EntryPoint>(dlsym(handle, "acrxEntryPoint"));
     auto version = reinterpret_cast<ApiVersion>(dlsym(handle, "acrxGetApiVersion"));
     if (!entry || !version) {
         dlclose(handle);
-        error = acFromUtf8(path) + L" is not an application: it lacks acrxEntryPoint or acrxGetApiVersion";
+        error = cadhost::fromUtf8(path) + L" is not an application: it lacks acrxEntryPoint or acrxGetApiVersion";
         return nullptr;
     }
-    if (version() != kCadhostApiVersion) {
+    if (version() != cadhost::kApiVersion) {
         dlclose(handle);
-        error = acFromUtf8(path) + L" was built for interface version " + std::to_wstring(version()) +
-                L", the host speaks " + std::to_wstring(kCadhostApiVersion);
+        error = cadhost::fromUtf8(path) + L" was built for interface version " + std::to_wstring(version()) +
+                L", the host speaks " + std::to_wstring(cadhost::kApiVersion);
         return nullptr;
     }
     auto module = std::make_unique<Module>();
     module->path = path;
-    module->name = acFromUtf8(path.substr(path.find_last_of('/') + 1));
+    module->name = cadhost::fromUtf8(path.substr(path.find_last_of('/') + 1));
     module->handle = handle;
     module->entry = entry;
     Module* m = module.get();
@@ -348,7 +349,7 @@ int acedRetList(const resbuf* rb) {
     if (isOneList(rb)) return answer(Invocation::Answer::Value, rb);
     resbuf* list = acutNewRb(RTLB);
     resbuf* tail = list;
-    tail->rbnext = acutCopyChain(rb);
+    tail->rbnext = cadhost::copyChain(rb);
     while (tail->rbnext) tail = tail->rbnext;
     tail->rbnext = acutNewRb(RTLE);
     return answerItem(list);
@@ -356,7 +357,7 @@ int acedRetList(const resbuf* rb) {
 
 int acedRetVal(const resbuf* rb) {
     if (!rb) return RTERROR;
-    return answerItem(acutCopyRb(rb));
+    return answerItem(cadhost::copyRb(rb));
 }
 
 int acedRetInt(int value) {

@@ -121,21 +121,21 @@ Modeless& modeless() {
 std::wstring title(const CAdUiPaletteSet& set) {
     CString t;
     set.GetWindowText(t);
-    return t.str();
+    return t.GetString();
 }
 
 std::wstring draw(CAdUiPaletteSet& set) {
     std::wstring out = L"\n[" + title(set) + L"]";
     for (int i = 0; i < set.GetPaletteCount(); ++i) {
         CAdUiPalette* p = set.GetPalette(i);
-        out += L"\n  palette " + std::wstring(p->GetName().str()) + L":";
+        out += L"\n  palette " + std::wstring(p->GetName().GetString()) + L":";
         for (CHostWnd* child : p->hostChildren()) {
             if (auto* tree = dynamic_cast<CTreeCtrl*>(child)) {
                 out += tree->hostDraw();
             } else {
                 CString text;
                 child->GetWindowText(text);
-                out += L"\n  static " + std::to_wstring(child->GetDlgCtrlID()) + L": " + text.str();
+                out += L"\n  static " + std::to_wstring(child->GetDlgCtrlID()) + L": " + text.GetString();
             }
         }
     }
@@ -309,7 +309,7 @@ std::vector<PaletteSetState> paletteSets() {
     for (CAdUiPaletteSet* s : modeless().sets) {
         PaletteSetState st;
         st.title = title(*s);
-        st.name = s->GetName().str();
+        st.name = s->GetName().GetString();
         st.visible = s->isVisible();
         st.floating = s->IsFloating();
         st.opacity = s->GetOpacity();

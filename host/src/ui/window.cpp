@@ -16,7 +16,7 @@ void CWnd::SetWindowText(const wchar_t* text) {
     if (wnd_) wnd_->text = text ? text : L"";
 }
 
-void CWnd::GetWindowText(CString& text) const { text = wnd_ ? CString(wnd_->text) : CString(); }
+void CWnd::GetWindowText(CString& text) const { text = wnd_ ? CString(wnd_->text.c_str()) : CString(); }
 int CWnd::GetDlgCtrlID() const { return wnd_ ? wnd_->id : 0; }
 
 BOOL CWnd::EnableWindow(BOOL enable) {
@@ -36,7 +36,7 @@ CWnd* CWnd::SetFocus() {
 
 void CWnd::SetFont(CFont* font, BOOL) {
     if (!wnd_ || !font || !font->created()) return;
-    wnd_->font = font->faceName().str();
+    wnd_->font = font->faceName().GetString();
     wnd_->fontObject = font;
 }
 
