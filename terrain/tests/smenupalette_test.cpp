@@ -148,7 +148,7 @@ protected:
         ASSERT_NE(g_pSMenuPaletteSet, nullptr);
         palette = g_pSMenuPaletteSet->GetPalette(0);
         ASSERT_NE(palette, nullptr);
-        for (CHostWnd* child : palette->hostChildren())
+        for (cadhost::HostWnd* child : palette->hostChildren())
             (child->GetDlgCtrlID() == 1001 ? tree : box) = child;
         ASSERT_NE(tree, nullptr);
         ASSERT_NE(box, nullptr);
@@ -158,7 +158,7 @@ protected:
         endSession();
     }
     // X, Y, width and height of CONTROL in the palette.
-    std::array<LONG, 4> place(const CHostWnd* control) const {
+    std::array<LONG, 4> place(const cadhost::HostWnd* control) const {
         CRect r, p;
         control->GetWindowRect(&r);
         palette->GetWindowRect(&p);
@@ -171,8 +171,8 @@ protected:
     }
 
     CAdUiPalette* palette = nullptr;
-    CHostWnd* tree = nullptr;
-    CHostWnd* box = nullptr;
+    cadhost::HostWnd* tree = nullptr;
+    cadhost::HostWnd* box = nullptr;
 };
 
 using Place = std::array<LONG, 4>;

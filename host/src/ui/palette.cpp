@@ -129,7 +129,7 @@ std::wstring draw(CAdUiPaletteSet& set) {
     for (int i = 0; i < set.GetPaletteCount(); ++i) {
         CAdUiPalette* p = set.GetPalette(i);
         out += L"\n  palette " + std::wstring(p->GetName().GetString()) + L":";
-        for (CHostWnd* child : p->hostChildren()) {
+        for (cadhost::HostWnd* child : p->hostChildren()) {
             if (auto* tree = dynamic_cast<CTreeCtrl*>(child)) {
                 out += tree->hostDraw();
             } else {
@@ -273,7 +273,7 @@ bool actOnPalettes(const std::wstring& line, std::wstring& why) {
     CTreeCtrl* tree = nullptr;
     for (CAdUiPaletteSet* s : shown)
         for (int i = 0; i < s->GetPaletteCount() && !tree; ++i)
-            for (CHostWnd* child : s->GetPalette(i)->hostChildren())
+            for (HostWnd* child : s->GetPalette(i)->hostChildren())
                 if (auto* t = dynamic_cast<CTreeCtrl*>(child); t && idText(t->GetDlgCtrlID()) == idPart) tree = t;
     if (!tree) {
         why = L"no open palette has a tree control " + idPart;
