@@ -73,12 +73,12 @@ Acad::ErrorStatus AcDbRasterImageDef::load() {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbRasterImageDef::setSize(int width, int height, bool loaded) {
+Acad::ErrorStatus cadhost::keepImageSize(AcDbRasterImageDef& def, int width, int height, bool loaded) {
     if (width < 0 || height < 0) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    width_ = width;
-    height_ = height;
-    loaded_ = loaded;
+    if (Acad::ErrorStatus es = def.assertWriteEnabled()) return es;
+    def.width_ = width;
+    def.height_ = height;
+    def.loaded_ = loaded;
     return Acad::eOk;
 }
 

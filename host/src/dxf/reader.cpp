@@ -698,7 +698,7 @@ private:
             else if (p->code == 280) loaded = integerOf(*p) != 0;
         }
         auto count = [](double n) { return n >= 0 && n < 1e9 ? static_cast<int>(n) : 0; };
-        def->setSize(count(pixels.x[0]), count(pixels.x[1]), loaded);
+        cadhost::keepImageSize(*def, count(pixels.x[0]), count(pixels.x[1]), loaded);
         return def;
     }
 
