@@ -61,7 +61,7 @@ std::wstring wformatV(const wchar_t* fmt, va_list args) {
 std::wstring wformat(const wchar_t* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::wstring s = cadhost::wformatV(fmt, args);
+    std::wstring s = wformatV(fmt, args);
     va_end(args);
     return s;
 }

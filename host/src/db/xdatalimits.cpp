@@ -20,15 +20,15 @@ int textBytes(const ACHAR* text) {
 // An item's bytes: its group code and its value.
 int itemBytes(const resbuf& rb) {
     constexpr int code = 2;
-    switch (cadhost::valueKind(rb.restype)) {
-        case cadhost::RbValueKind::Real: return code + 8;
-        case cadhost::RbValueKind::Point: return code + 24;
-        case cadhost::RbValueKind::Short: return code + 2;
-        case cadhost::RbValueKind::Long: return code + 4;
-        case cadhost::RbValueKind::Int64: return code + 8;
-        case cadhost::RbValueKind::Binary: return code + rb.resval.rbinary.clen + 1;
-        case cadhost::RbValueKind::String:
-        case cadhost::RbValueKind::Handle: return code + textBytes(rb.resval.rstring) + 1;
+    switch (valueKind(rb.restype)) {
+        case RbValueKind::Real: return code + 8;
+        case RbValueKind::Point: return code + 24;
+        case RbValueKind::Short: return code + 2;
+        case RbValueKind::Long: return code + 4;
+        case RbValueKind::Int64: return code + 8;
+        case RbValueKind::Binary: return code + rb.resval.rbinary.clen + 1;
+        case RbValueKind::String:
+        case RbValueKind::Handle: return code + textBytes(rb.resval.rstring) + 1;
         default: return code;
     }
 }

@@ -58,7 +58,7 @@ void zoom(CommandInput& in) {
         CmdToken c = in.next(L"\nSpecify center point: ");
         auto centre = c.asPoint();
         if (!centre) return;
-        CmdToken h = in.next(cadhost::wformat(L"\nEnter magnification or height <%.4f>: ", now.height));
+        CmdToken h = in.next(wformat(L"\nEnter magnification or height <%.4f>: ", now.height));
         double height = now.height;
         if (h.kind == CmdToken::Kind::Cancel) return;
         if (h.kind != CmdToken::Kind::Enter) {
@@ -112,7 +112,7 @@ void changeEach(const std::vector<AcDbObjectId>& ids, F change) {
         change(e);
         e->close();
     }
-    if (locked) transcriptWrite(cadhost::wformat(L"\n%d were on a locked layer.", locked));
+    if (locked) transcriptWrite(wformat(L"\n%d were on a locked layer.", locked));
 }
 
 void erase(CommandInput& in) {
@@ -152,22 +152,22 @@ bool filterChain(const LispValue& list, resbuf*& chain) {
         resbuf* rb = acutNewRb(code == 0 ? RTDXF0 : code);
         *tail = rb;
         tail = &rb->rbnext;
-        switch (cadhost::valueKind(code)) {
-            case cadhost::RbValueKind::String:
-            case cadhost::RbValueKind::Handle:
+        switch (valueKind(code)) {
+            case RbValueKind::String:
+            case RbValueKind::Handle:
                 if (value.kind != LispValue::Kind::String) return false;
                 rb->resval.rstring = acutNewString(value.text.c_str());
                 break;
-            case cadhost::RbValueKind::Real:
+            case RbValueKind::Real:
                 if (value.kind == LispValue::Kind::Real) rb->resval.rreal = value.real;
                 else if (value.kind == LispValue::Kind::Int) rb->resval.rreal = value.integer;
                 else return false;
                 break;
-            case cadhost::RbValueKind::Short:
+            case RbValueKind::Short:
                 if (value.kind != LispValue::Kind::Int) return false;
                 rb->resval.rint = static_cast<short>(value.integer);
                 break;
-            case cadhost::RbValueKind::Long:
+            case RbValueKind::Long:
                 if (value.kind != LispValue::Kind::Int) return false;
                 rb->resval.rlong = value.integer;
                 break;

@@ -197,7 +197,7 @@ bool testValue(const Node& n, const AcDbEntity* e) {
     if (n.relation == L"*") return true;
     if (v.kind == GroupValue::Kind::Text) {
         if (n.numeric) return false;
-        const bool m = cadhost::wildcardMatch(v.text.c_str(), n.text.c_str(), true);
+        const bool m = wildcardMatch(v.text.c_str(), n.text.c_str(), true);
         if (n.relation == L"=") return m;
         if (n.relation == L"!=" || n.relation == L"/=" || n.relation == L"<>") return !m;
         return false;
@@ -292,14 +292,14 @@ bool EntityFilter::parse(const resbuf* rb, std::wstring& error) {
         t->op = Node::Op::Test;
         t->code = rb->restype == RTDXF0 ? 0 : rb->restype;
         t->relation = relation;
-        switch (cadhost::valueKind(t->code)) {
-            case cadhost::RbValueKind::String:
-            case cadhost::RbValueKind::Handle:
+        switch (valueKind(t->code)) {
+            case RbValueKind::String:
+            case RbValueKind::Handle:
                 t->text = rb->resval.rstring ? rb->resval.rstring : L"";
                 break;
-            case cadhost::RbValueKind::Real: t->numeric = true; t->number = rb->resval.rreal; break;
-            case cadhost::RbValueKind::Short: t->numeric = true; t->number = rb->resval.rint; break;
-            case cadhost::RbValueKind::Long: t->numeric = true; t->number = rb->resval.rlong; break;
+            case RbValueKind::Real: t->numeric = true; t->number = rb->resval.rreal; break;
+            case RbValueKind::Short: t->numeric = true; t->number = rb->resval.rint; break;
+            case RbValueKind::Long: t->numeric = true; t->number = rb->resval.rlong; break;
             default: break;  // groups that cannot be tested match nothing
         }
         relation = L"=";

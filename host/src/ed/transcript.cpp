@@ -19,7 +19,7 @@ void transcriptWrite(const std::wstring& s) {
         text() += s;
         return;
     }
-    const std::string u = cadhost::toUtf8(s);
+    const std::string u = toUtf8(s);
     std::fwrite(u.data(), 1, u.size(), stdout);
 }
 

@@ -166,25 +166,25 @@ bool readValue(const resbuf*& rb, LispValue& out, int depth = 0) {
     // A DXF group: (code . value)
     int code = item->restype == RTDXF0 ? 0 : item->restype;
     LispValue value;
-    switch (cadhost::valueKind(code)) {
-        case cadhost::RbValueKind::Real: value = LispValue::fromReal(item->resval.rreal); break;
-        case cadhost::RbValueKind::Point:
+    switch (valueKind(code)) {
+        case RbValueKind::Real: value = LispValue::fromReal(item->resval.rreal); break;
+        case RbValueKind::Point:
             value = LispValue::point(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
             break;
-        case cadhost::RbValueKind::Short: value = LispValue::fromInt(item->resval.rint); break;
-        case cadhost::RbValueKind::Long: value = LispValue::fromInt(item->resval.rlong); break;
-        case cadhost::RbValueKind::Int64: value = LispValue::fromReal(static_cast<double>(item->resval.mnInt64)); break;
-        case cadhost::RbValueKind::String:
-        case cadhost::RbValueKind::Handle:
+        case RbValueKind::Short: value = LispValue::fromInt(item->resval.rint); break;
+        case RbValueKind::Long: value = LispValue::fromInt(item->resval.rlong); break;
+        case RbValueKind::Int64: value = LispValue::fromReal(static_cast<double>(item->resval.mnInt64)); break;
+        case RbValueKind::String:
+        case RbValueKind::Handle:
             value = LispValue::fromString(item->resval.rstring ? item->resval.rstring : L"");
             break;
-        case cadhost::RbValueKind::Name:
+        case RbValueKind::Name:
             value.kind = K::Ename;
             value.name[0] = item->resval.rlname[0];
             value.name[1] = item->resval.rlname[1];
             break;
-        case cadhost::RbValueKind::Binary:
-        case cadhost::RbValueKind::None: break;
+        case RbValueKind::Binary:
+        case RbValueKind::None: break;
     }
     if (value.kind == K::List) {  // a point group reads as (code x y z)
         value.items.insert(value.items.begin(), LispValue::fromInt(code));

@@ -165,7 +165,7 @@ void broadcastToModules(AcRx::AppMsgCode msg) {
 Module* loadModule(const std::string& path, std::wstring& error) {
     for (auto& m : modules())
         if (m->path == path) {
-            error = L"the application is already loaded: " + cadhost::fromUtf8(path);
+            error = L"the application is already loaded: " + fromUtf8(path);
             return nullptr;
         }
     // A bare file name is a file in the current folder, not a library to
@@ -174,25 +174,25 @@ Module* loadModule(const std::string& path, std::wstring& error) {
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        error = L"cannot load " + cadhost::fromUtf8(path) + L": " + cadhost::fromUtf8(why ? why : "unknown error");
+        error = L"cannot load " + fromUtf8(path) + L": " + fromUtf8(why ? why : "unknown error");
         return nullptr;
     }
     auto entry = reinterpret_cast<EntryPoint>(dlsym(handle, "acrxEntryPoint"));
     auto version = reinterpret_cast<ApiVersion>(dlsym(handle, "acrxGetApiVersion"));
     if (!entry || !version) {
         dlclose(handle);
-        error = cadhost::fromUtf8(path) + L" is not an application: it lacks acrxEntryPoint or acrxGetApiVersion";
+        error = fromUtf8(path) + L" is not an application: it lacks acrxEntryPoint or acrxGetApiVersion";
         return nullptr;
     }
-    if (version() != cadhost::kApiVersion) {
+    if (version() != kApiVersion) {
         dlclose(handle);
-        error = cadhost::fromUtf8(path) + L" was built for interface version " + std::to_wstring(version()) +
-                L", the host speaks " + std::to_wstring(cadhost::kApiVersion);
+        error = fromUtf8(path) + L" was built for interface version " + std::to_wstring(version()) +
+                L", the host speaks " + std::to_wstring(kApiVersion);
         return nullptr;
     }
     auto module = std::make_unique<Module>();
     module->path = path;
-    module->name = cadhost::fromUtf8(path.substr(path.find_last_of('/') + 1));
+    module->name = fromUtf8(path.substr(path.find_last_of('/') + 1));
     module->handle = handle;
     module->entry = entry;
     Module* m = module.get();
