@@ -64,7 +64,7 @@ void BM_ConvergeSubarea1000Seeds(benchmark::State& state) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> at(1, 999);
     std::wstring seeds;
-    for (int k = 0; k < 1000; ++k) seeds += acFormat(L"(%.3f %.3f) ", kX + at(rng), kY + at(rng));
+    for (int k = 0; k < 1000; ++k) seeds += cadhost::wformat(L"(%.3f %.3f) ", kX + at(rng), kY + at(rng));
     ads_name name;
     acdbGetAdsName(name, boundary->objectId());
     cadhost::LispValue b;

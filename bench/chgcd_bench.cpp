@@ -34,7 +34,7 @@ void DrawSurvey(int count) {
         auto* point = new AcDbPoint(AcGePoint3d(x, y, 0.0));
         space->appendAcDbEntity(point);
         point->close();
-        auto* label = new AcDbText(AcGePoint3d(x + 1.0, y - 0.5, 0.0), acFormat(L"%.2f", height(random)).c_str(),
+        auto* label = new AcDbText(AcGePoint3d(x + 1.0, y - 0.5, 0.0), cadhost::wformat(L"%.2f", height(random)).c_str(),
                                    AcDbObjectId::kNull, 1.5);
         space->appendAcDbEntity(label);
         label->close();

@@ -23,8 +23,8 @@ void BM_GetZ(benchmark::State& state) {
     cadhost::showView(x0 + side / 2, y0 + side / 2, side * 1.1, side * 1.1);
     std::wstring call = L"(GetZ '(";
     for (const AcGePoint3d& q : bench::MakeQueries(survey, static_cast<int>(state.range(1))))
-        call += acFormat(L"(%.3f %.3f) ", q.x, q.y);
-    call += acFormat(L") 0 '(%.3f %.3f 0.0) '(%.3f %.3f 0.0) \"TERRAIN\" 1.0)", x0, y0, x0 + side, y0 + side);
+        call += cadhost::wformat(L"(%.3f %.3f) ", q.x, q.y);
+    call += cadhost::wformat(L") 0 '(%.3f %.3f 0.0) '(%.3f %.3f 0.0) \"TERRAIN\" 1.0)", x0, y0, x0 + side, y0 + side);
     size_t answered = 0;
     for (auto _ : state) {
         const cadhost::LispEvalResult r = cadhost::evalLispText(call);

@@ -198,10 +198,10 @@ ChildRun RunCadhost(const std::vector<std::string>& args) {
 
 std::string GetZCall(const bench::Survey& survey, const AcGePoint3dArray& queries) {
     std::wstring call = L"(GetZ '(";
-    for (const AcGePoint3d& q : queries) call += acFormat(L"(%.3f %.3f) ", q.x, q.y);
+    for (const AcGePoint3d& q : queries) call += cadhost::wformat(L"(%.3f %.3f) ", q.x, q.y);
     const double x0 = bench::kOriginX, y0 = bench::kOriginY, side = survey.side;
-    call += acFormat(L") 0 '(%.3f %.3f 0.0) '(%.3f %.3f 0.0) \"TERRAIN\" 1.0)", x0, y0, x0 + side, y0 + side);
-    return acToUtf8(call);
+    call += cadhost::wformat(L") 0 '(%.3f %.3f 0.0) '(%.3f %.3f 0.0) \"TERRAIN\" 1.0)", x0, y0, x0 + side, y0 + side);
+    return cadhost::toUtf8(call);
 }
 
 void BM_Road(benchmark::State& state) {

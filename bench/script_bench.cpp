@@ -7,7 +7,7 @@
 
 #include "cadhost/script.h"
 #include "cadhost/session.h"
-#include "ed/wcmatch.h"
+#include "cadhost/wildcard.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ BENCHMARK(FormOverManyLines)->RangeMultiplier(4)->Range(1000, 64000)->Complexity
 
 void StarsAgainstALongName(benchmark::State& state) {
     const std::wstring name(static_cast<size_t>(state.range(0)), L'a');
-    for (auto _ : state) benchmark::DoNotOptimize(wildcardMatch(name.c_str(), L"*a*a*a*a*a*a*a*a*b", true));
+    for (auto _ : state) benchmark::DoNotOptimize(cadhost::wildcardMatch(name.c_str(), L"*a*a*a*a*a*a*a*a*b", true));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(StarsAgainstALongName)->RangeMultiplier(4)->Range(64, 16384)->Complexity();

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     tail->resval.rint = flags;
     Utl_Sort(args);
     acutRelRb(args);
-    const std::vector<CString> given(texts.begin(), texts.end());
+    std::vector<CString> given;
+    for (const std::wstring& text : texts) given.emplace_back(text.c_str(), static_cast<int>(text.size()));
     std::vector<CString> sorted = given;
     std::stable_sort(sorted.begin(), sorted.end(), NaturalLess);
     if (!std::is_permutation(sorted.begin(), sorted.end(), given.begin(), given.end())) std::abort();

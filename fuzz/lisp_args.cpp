@@ -15,6 +15,7 @@
 
 #include "base/wformat.h"
 #include "cadhost/database.h"
+#include "cadhost/resbufs.h"
 #include "cadhost/session.h"
 #include "cadhost/transcript.h"
 #include "db/adsname.h"
@@ -109,28 +110,28 @@ constexpr int kArgumentCodes[] = {RTREAL, RTPOINT, RTSHORT, RTANG,  RTSTR, RTENA
 // One result buffer of a random code with a value of its kind.
 resbuf* NewArgument(FuzzedDataProvider& data, const Drawing& drawing, SelectionSets& sets) {
     const int code = data.ConsumeBool() ? data.PickValueInArray(kArgumentCodes) : data.ConsumeIntegral<int16_t>();
-    const RbValueKind kind = acutRbValueKind(code);
-    if (kind == RbValueKind::Binary) return acutNewRb(RTNIL);  // no chunks in arguments
+    const cadhost::RbValueKind kind = cadhost::valueKind(code);
+    if (kind == cadhost::RbValueKind::Binary) return acutNewRb(RTNIL);  // no chunks in arguments
     resbuf* rb = acutNewRb(code);
     if (rb == nullptr) std::abort();
     switch (kind) {
-        case RbValueKind::Real: rb->resval.rreal = data.ConsumeFloatingPoint<double>(); break;
-        case RbValueKind::Point:
+        case cadhost::RbValueKind::Real: rb->resval.rreal = data.ConsumeFloatingPoint<double>(); break;
+        case cadhost::RbValueKind::Point:
             for (double& c : rb->resval.rpoint) c = data.ConsumeFloatingPoint<double>();
             break;
-        case RbValueKind::Short: rb->resval.rint = data.ConsumeIntegral<short>(); break;
-        case RbValueKind::Long: rb->resval.rlong = data.ConsumeIntegral<Adesk::Int32>(); break;
-        case RbValueKind::Int64: rb->resval.mnInt64 = data.ConsumeIntegral<Adesk::Int64>(); break;
-        case RbValueKind::String:
-        case RbValueKind::Handle: {
+        case cadhost::RbValueKind::Short: rb->resval.rint = data.ConsumeIntegral<short>(); break;
+        case cadhost::RbValueKind::Long: rb->resval.rlong = data.ConsumeIntegral<Adesk::Int32>(); break;
+        case cadhost::RbValueKind::Int64: rb->resval.mnInt64 = data.ConsumeIntegral<Adesk::Int64>(); break;
+        case cadhost::RbValueKind::String:
+        case cadhost::RbValueKind::Handle: {
             const std::wstring text = data.ConsumeBool()
                                           ? drawing.handles[data.ConsumeIntegralInRange<std::size_t>(
                                                 0, drawing.handles.size() - 1)]
-                                          : acFromUtf8(data.ConsumeRandomLengthString(16));
+                                          : cadhost::fromUtf8(data.ConsumeRandomLengthString(16));
             rb->resval.rstring = acutNewString(text.c_str());
             break;
         }
-        case RbValueKind::Name: {
+        case cadhost::RbValueKind::Name: {
             const bool set = code == RTPICKS ? !data.ConsumeBool() : data.ConsumeIntegralInRange(0, 7) == 0;
             const auto name = set ? sets.Make(data, drawing, code == RTPICKS)
                                   : drawing.names[data.ConsumeIntegralInRange<std::size_t>(0, drawing.names.size() - 1)];

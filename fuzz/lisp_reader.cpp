@@ -8,7 +8,7 @@
 #include "cadhost/lisp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::wstring text = acFromUtf8(std::string(reinterpret_cast<const char*>(data), size));
+    const std::wstring text = cadhost::fromUtf8(std::string(reinterpret_cast<const char*>(data), size));
     cadhost::LispReadResult r = cadhost::readLisp(text);
     if (!r.ok) return 0;
     for (const auto& form : r.forms) {

@@ -109,30 +109,30 @@ int main(int argc, char** argv) {
         cadhost::closeDocument(cadhost::documents().front());
         if (!cadhost::openDrawing(o.open, drawingError)) {
             cadhost::endSession();
-            return fail(acToUtf8(drawingError));
+            return fail(cadhost::toUtf8(drawingError));
         }
     }
     for (const auto& path : o.loads) {
         std::wstring why;
         if (!cadhost::loadModule(path, why)) {
             cadhost::transcriptWrite(L"\n");
-            status = fail(acToUtf8(why));
+            status = fail(cadhost::toUtf8(why));
             break;
         }
     }
     if (status == 0 && !o.script.empty()) {
-        std::wstring text = acFromUtf8(script);
+        std::wstring text = cadhost::fromUtf8(script);
         std::string().swap(script);
         cadhost::ScriptResult r = cadhost::runScript(std::move(text));
         cadhost::transcriptWrite(L"\n");
-        if (!r.ok) status = fail(o.script + ":" + std::to_string(r.line) + ": " + acToUtf8(r.error));
+        if (!r.ok) status = fail(o.script + ":" + std::to_string(r.line) + ": " + cadhost::toUtf8(r.error));
     } else {
         cadhost::transcriptWrite(L"\n");
     }
     // A run whose transcript was lost has failed and saves nothing.
     if (status == 0 && !transcriptWritten()) status = fail(kTranscriptLost);
     if (status == 0 && !o.save.empty() && !cadhost::saveDrawing(o.save, drawingError))
-        status = fail(acToUtf8(drawingError));
+        status = fail(cadhost::toUtf8(drawingError));
     cadhost::endSessionAtExit();
     if (status == 0 && !transcriptWritten()) status = fail(kTranscriptLost);
     return status;

@@ -30,9 +30,9 @@ AcGeDoubleArray SplitParams(const AcDbCurve* curve, const AcGeDoubleArray& given
     for (double p : given)
         if (p >= start && p <= end) out.append(p);
     std::sort(out.begin(), out.end());
-    out.vector().erase(std::unique(out.begin(), out.end(),
-                                   [](double a, double b) { return b - a <= 1e-10 * (1.0 + std::fabs(b)); }),
-                       out.end());
+    out.setLogicalLength(static_cast<int>(
+        std::unique(out.begin(), out.end(), [](double a, double b) { return b - a <= 1e-10 * (1.0 + std::fabs(b)); }) -
+        out.begin()));
     return out;
 }
 

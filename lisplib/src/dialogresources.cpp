@@ -12,8 +12,8 @@ constexpr DWORD kListFrame = WS_BORDER | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kBoundEdit = WS_BORDER | ES_AUTOHSCROLL | ES_WANTRETURN | WS_GROUP | WS_TABSTOP;
 constexpr DWORD kUpDown = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS;
 
-const DialogResourceTable& LibraryResources() {
-    static const DialogResourceTable table({
+const cadhost::DialogResourceTable& LibraryResources() {
+    static const cadhost::DialogResourceTable table({
         {IDD_OPTION_MIGRATE, L"选择", 285, 246, 8, L"Tahoma", kDialogStyle,
          {
              {1, L"BUTTON", L"确定", 35, 223, 50, 16, kDefaultButton, 0},

@@ -210,7 +210,7 @@ int Geo_Meshing(resbuf* args) {
         points.append(boundary.Vertices());
         std::stable_sort(points.begin(), points.end(),
                          [](const AcGePoint2d& a, const AcGePoint2d& b) { return TolerantPointLess(a, b); });
-        points.vector().erase(RemoveDuplicatePoints2d(points.begin(), points.end()), points.end());
+        points.setLogicalLength(static_cast<int>(RemoveDuplicatePoints2d(points.begin(), points.end()) - points.begin()));
 
         ads_name set = {0, 0};
         if (points.isEmpty() || !NewSelection(lines, set)) return acedRetNil();

@@ -2,7 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
-#include <string>
+#include <string_view>
 
 #include "numberreader.h"
 
@@ -30,19 +30,19 @@ bool ParseNumber(const wchar_t* text, double* value) {
 }
 
 bool NaturalLess(const CString& a, const CString& b) {
-    const std::wstring& s = a.str();
-    const std::wstring& t = b.str();
+    const std::wstring_view s(a.GetString(), static_cast<size_t>(a.GetLength()));
+    const std::wstring_view t(b.GetString(), static_cast<size_t>(b.GetLength()));
     double x = 0.0, y = 0.0;
-    if (ParseNumber(s.c_str(), &x) && ParseNumber(t.c_str(), &y)) return x < y;
-    const auto prefixLength = [](const std::wstring& text) {
+    if (ParseNumber(s.data(), &x) && ParseNumber(t.data(), &y)) return x < y;
+    const auto prefixLength = [](std::wstring_view text) {
         size_t digit = 0;
         while (digit < text.size() && !IsDigit(text[digit])) ++digit;
         return digit == text.size() ? 0 : digit;
     };
     const size_t p = prefixLength(s), q = prefixLength(t);
     if (const int order = s.compare(0, p, t, 0, q)) return order < 0;
-    const float u = ToSingle(ReadLeadingNumber(s.c_str() + p));
-    const float v = ToSingle(ReadLeadingNumber(t.c_str() + q));
+    const float u = ToSingle(ReadLeadingNumber(s.data() + p));
+    const float v = ToSingle(ReadLeadingNumber(t.data() + q));
     if (u != v) return u < v;
-    return s.compare(p, std::wstring::npos, t, q, std::wstring::npos) < 0;
+    return s.compare(p, std::wstring_view::npos, t, q, std::wstring_view::npos) < 0;
 }

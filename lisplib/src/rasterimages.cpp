@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "base/wformat.h"
 #include "db/adsname.h"
 #include "db/database.h"
 #include "db/dictionary.h"
@@ -12,6 +11,7 @@
 #include "ed/selset.h"
 #include "functions.h"
 #include "lisp/lispapi.h"
+#include "textroutines.h"
 #include "ui/filedialog.h"
 
 namespace {
@@ -165,7 +165,7 @@ int Ent_InsertRasterImage(resbuf* args) {
         path = args->resval.rstring;
     }
     std::error_code error;
-    const auto status = std::filesystem::status(acToUtf8(path.str()), error);
+    const auto status = std::filesystem::status(CStringToUtf8(path), error);
     std::vector<CString> paths;
     if (!path.IsEmpty() && std::filesystem::is_regular_file(status)) paths.push_back(path);
     else if (!PickImageFiles(paths)) return acedRetT();

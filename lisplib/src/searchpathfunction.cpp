@@ -51,7 +51,7 @@ int ListSupportPath(const resbuf* rest) {
     for (bool first = true;; first = false) {
         const size_t end = value.find(L';', start);
         const std::wstring entry = value.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-        if (first || !entry.empty()) entries.append(CString(entry));
+        if (first || !entry.empty()) entries.append(CString(entry.c_str()));
         if (end == std::wstring::npos) break;
         start = end + 1;
     }

@@ -131,8 +131,10 @@ void GxSimPolyLine::RotateStart(int index) {
 
 void GxSimPolyLine::SetPoints(const AcGePoint2d* first, const AcGePoint2d* last) {
     GxContour3d::SetPoints(first, last);
-    startWidths.vector().assign(static_cast<size_t>(VertexCount()), 0.0);
-    endWidths.vector().assign(static_cast<size_t>(VertexCount()), 0.0);
+    for (AcGeDoubleArray* widths : {&startWidths, &endWidths}) {
+        widths->setLogicalLength(VertexCount());
+        std::fill(widths->begin(), widths->end(), 0.0);
+    }
 }
 
 Acad::ErrorStatus GxSimPolyLine::SetFromLwPolyline(const AcDbPolyline* polyline) {

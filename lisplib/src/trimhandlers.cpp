@@ -245,9 +245,10 @@ int CurveTrimHandler::SplitAtIntersections(const AcDbCurve* curve, AcDbVoidPtrAr
     }
     if (params.isEmpty()) return 0;
     std::sort(params.begin(), params.end());
-    params.vector().erase(std::unique(params.begin(), params.end(),
-                                      [](double a, double b) { return b - a <= 1e-10 * (1.0 + std::fabs(b)); }),
-                          params.end());
+    params.setLogicalLength(static_cast<int>(
+        std::unique(params.begin(), params.end(),
+                    [](double a, double b) { return b - a <= 1e-10 * (1.0 + std::fabs(b)); }) -
+        params.begin()));
     // A spline-fit polyline is cut along the vertices it was generated with.
     std::unique_ptr<AcDb2dPolyline> generated;
     if (IsSplineFit(curve)) {

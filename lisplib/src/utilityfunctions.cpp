@@ -23,14 +23,14 @@ namespace {
 // also for orders with a tolerance, which are not strict weak orders.
 template <class T, class Less, class Same>
 void SortValues(AcArray<T>& values, short flags, Less less, Same same) {
-    std::vector<T>& v = values.vector();
-    if (flags & 2) std::stable_sort(v.begin(), v.end(), less);
-    else std::stable_sort(v.begin(), v.end(), [&less](const T& a, const T& b) { return less(b, a); });
-    if (flags & 4) v.erase(std::unique(v.begin(), v.end(), same), v.end());
+    if (flags & 2) std::stable_sort(values.begin(), values.end(), less);
+    else std::stable_sort(values.begin(), values.end(), [&less](const T& a, const T& b) { return less(b, a); });
+    if (flags & 4)
+        values.setLogicalLength(static_cast<int>(std::unique(values.begin(), values.end(), same) - values.begin()));
 }
 
 resbuf* SortStringList(AcArray<CString>& values, short flags) {
-    SortValues(values, flags, NaturalLess, [](const CString& a, const CString& b) { return a.str() == b.str(); });
+    SortValues(values, flags, NaturalLess, [](const CString& a, const CString& b) { return a == b; });
     return StringArrayToRbList(values);
 }
 
@@ -98,8 +98,8 @@ int Str_Split(resbuf* args) {
     return Guarded(acedRetNil(), [&] {
         CString text, delimiter;
         if (!RbUnpackArgs(args, {{RTSTR, &text}, {RTSTR, &delimiter}}) || delimiter.IsEmpty()) return acedRetNil();
-        const std::wstring& s = text.str();
-        const std::wstring& d = delimiter.str();
+        const std::wstring s = text.GetString();
+        const std::wstring d = delimiter.GetString();
         // The pieces between delimiters and after the last one; empty pieces are skipped.
         AcArray<CString> pieces;
         for (size_t start = 0; start < s.size();) {
@@ -118,9 +118,9 @@ int Str_Replace(resbuf* args) {
     return Guarded(acedRetNil(), [&] {
         CString text, from, to;
         if (!RbUnpackArgs(args, {{RTSTR, &text}, {RTSTR, &from}, {RTSTR, &to}})) return acedRetNil();
-        std::wstring s = text.str();
-        const std::wstring& f = from.str();
-        const std::wstring& t = to.str();
+        std::wstring s = text.GetString();
+        const std::wstring f = from.GetString();
+        const std::wstring t = to.GetString();
         if (!f.empty()) {
             std::wstring out;
             size_t start = 0;

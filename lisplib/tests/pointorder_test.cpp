@@ -15,7 +15,7 @@ TEST(TolerantPointLess, XFirstWithTheToleranceThenYThenZ) {
     AcGePoint2dArray points;
     for (double x : {0.0, 0.6e-10, 1.2e-10, 5.0}) points.append(AcGePoint2d(x, 0));
     // Each compared with the first of its run: the third is no longer equal to it.
-    points.vector().erase(RemoveDuplicatePoints2d(points.begin(), points.end()), points.end());
+    points.setLogicalLength(static_cast<int>(RemoveDuplicatePoints2d(points.begin(), points.end()) - points.begin()));
     ASSERT_EQ(points.length(), 3);
     EXPECT_EQ(points[1].x, 1.2e-10);
 }

@@ -28,7 +28,7 @@ using V = LispValue;
 
 V S(const std::wstring& s) { return V::fromString(s); }
 V I(int i) { return V::fromInt(i); }
-std::wstring Wide(const std::string& s) { return acFromUtf8(s); }
+std::wstring Wide(const std::string& s) { return cadhost::fromUtf8(s); }
 
 class SystemFunctions : public HostSession {
 protected:
@@ -46,7 +46,7 @@ protected:
     // The answer as AutoLISP prints it; "no result" when the function gave none.
     static std::wstring Call(const std::wstring& name, std::vector<V> args) {
         Invocation out;
-        EXPECT_TRUE(invokeLispFunction(name, std::move(args), out)) << acToUtf8(name);
+        EXPECT_TRUE(invokeLispFunction(name, std::move(args), out)) << cadhost::toUtf8(name);
         switch (out.answer) {
         case Invocation::Answer::None: return L"no result";
         case Invocation::Answer::Nil: return L"nil";
@@ -79,7 +79,7 @@ TEST_F(SystemFunctions, TheSearchPathIsReadWhole) {
     };
     for (const Case& c : cases) {
         setEnvironmentValue(L"ACAD", c.value);
-        EXPECT_EQ(Call(L"Sys_SearchPath", {I(1), V::nil()}), c.answer) << acToUtf8(c.value);
+        EXPECT_EQ(Call(L"Sys_SearchPath", {I(1), V::nil()}), c.answer) << cadhost::toUtf8(c.value);
     }
     for (const std::vector<V>& args : std::vector<std::vector<V>>{{I(1)}, {I(1), S(L"x")}, {I(3), V::nil()},
                                                                    {V::fromReal(1.0), V::nil()}, {}})
@@ -114,7 +114,7 @@ TEST_F(SystemFunctions, TheSearchPathKeepsOnlyFolders) {
     };
     for (const Case& c : cases) {
         setEnvironmentValue(L"ACAD", before);
-        EXPECT_EQ(Call(L"Sys_SearchPath", c.args), c.answer) << acToUtf8(c.acad);
+        EXPECT_EQ(Call(L"Sys_SearchPath", c.args), c.answer) << cadhost::toUtf8(c.acad);
         EXPECT_EQ(environmentValue(L"ACAD"), c.acad);
     }
     failSysCall(SysCall::SetEnv, 0);
@@ -146,7 +146,7 @@ TEST_F(SystemFunctions, AttributesOfMatchingFilesAreSetAndReadBack) {
         {{S(base + L"\\*"), V::fromReal(1.0)}, L"nil"},
         {{I(1)}, L"nil"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Call(L"simDos_attrib", c.args), c.answer) << acToUtf8(c.answer);
+    for (const Case& c : cases) EXPECT_EQ(Call(L"simDos_attrib", c.args), c.answer) << cadhost::toUtf8(c.answer);
     EXPECT_EQ(transcript(), L"");
 
     // A failed change stops the function: the files before it keep their change.
@@ -190,11 +190,11 @@ TEST_F(SystemFunctions, FilesAreCopiedAndEveryFailureIsTold) {
     };
     for (const Case& c : cases) {
         clearTranscript();
-        EXPECT_EQ(Call(L"simDos_copy", c.args), c.answer) << acToUtf8(c.args[0].text);
+        EXPECT_EQ(Call(L"simDos_copy", c.args), c.answer) << cadhost::toUtf8(c.args[0].text);
         if (c.printed.empty()) {
-            EXPECT_EQ(transcript(), L"") << acToUtf8(c.args[0].text);
+            EXPECT_EQ(transcript(), L"") << cadhost::toUtf8(c.args[0].text);
         } else {
-            EXPECT_THAT(transcript(), HasSubstr(c.printed)) << acToUtf8(c.args[0].text);
+            EXPECT_THAT(transcript(), HasSubstr(c.printed)) << cadhost::toUtf8(c.args[0].text);
         }
         for (const auto& [file, text] : c.files) EXPECT_EQ(fileText(dir / file), text) << file;
     }

@@ -16,6 +16,8 @@
 
 namespace {
 
+std::vector<AcDbObjectId> Ids(const AcDbObjectIdArray& ids) { return {ids.begin(), ids.end()}; }
+
 // A clockwise polyline through the points, with the bulges (0 when left out).
 std::unique_ptr<AcDbPolyline> Ring(std::initializer_list<AcGePoint2d> points, std::vector<double> bulges = {}) {
     return std::unique_ptr<AcDbPolyline>(NewPolyline(points, true, bulges));
@@ -71,8 +73,8 @@ TEST_F(TrimHandlers, AnEntityTouchingTheBoundaryIsRecordedByItsIdOnce) {
         EXPECT_EQ(root.Handle(e, result), 0);
         e->close();
     }
-    EXPECT_EQ(result.insideIds.vector(), std::vector<AcDbObjectId>{in});
-    EXPECT_EQ(result.outsideIds.vector(), std::vector<AcDbObjectId>{out});
+    EXPECT_EQ(Ids(result.insideIds), std::vector<AcDbObjectId>{in});
+    EXPECT_EQ(Ids(result.outsideIds), std::vector<AcDbObjectId>{out});
     EXPECT_TRUE(result.insidePieces.isEmpty());
     EXPECT_TRUE(result.outsidePieces.isEmpty());
     EXPECT_TRUE(result.crossingIds.isEmpty());
@@ -136,7 +138,7 @@ protected:
 TEST_F(BlockParts, AScaledTurnedReferenceIsTakenApartWhereItsTransformationPlacesItsParts) {
     const AcDbObjectId id = makeReference(true);
     handle(id);
-    EXPECT_EQ(result.crossingIds.vector(), std::vector<AcDbObjectId>{id});
+    EXPECT_EQ(Ids(result.crossingIds), std::vector<AcDbObjectId>{id});
     // Doubled and turned a quarter, (4,0) goes to (8,16): the first line
     // crosses the top edge at (8,10). (0,4) goes to (0,8): the second line
     // lies inside up to the left edge, and the attribute, as a text, inside.
@@ -159,12 +161,12 @@ TEST_F(BlockParts, AReferenceThatCannotBeTakenApartStaysWholeOnce) {
     // With an invisible attribute (data without a text to show) likewise.
     const AcDbObjectId hidden = makeReference(true, true);
     handle(hidden);
-    EXPECT_EQ(result.crossingIds.vector(), (std::vector<AcDbObjectId>{id, hidden}));
+    EXPECT_EQ(Ids(result.crossingIds), (std::vector<AcDbObjectId>{id, hidden}));
     ASSERT_EQ(result.insidePieces.length(), 2);
     EXPECT_TRUE(AcDbBlockReference::cast(static_cast<AcDbEntity*>(result.insidePieces[1])) != nullptr);
     result.Clear();
     handle(id);
-    EXPECT_EQ(result.crossingIds.vector(), std::vector<AcDbObjectId>{id});
+    EXPECT_EQ(Ids(result.crossingIds), std::vector<AcDbObjectId>{id});
     ASSERT_EQ(result.insidePieces.length(), 1);
     EXPECT_TRUE(AcDbBlockReference::cast(static_cast<AcDbEntity*>(result.insidePieces[0])) != nullptr);
     EXPECT_TRUE(result.outsidePieces.isEmpty());

@@ -86,6 +86,6 @@ int main(int argc, char** argv) {
     std::wstring error;
     const bool ok = cadhost::saveDrawing(argv[1], error);
     cadhost::endSession();
-    if (!ok) std::fprintf(stderr, "curves_generator: %s\n", acToUtf8(error).c_str());
+    if (!ok) std::fprintf(stderr, "curves_generator: %s\n", cadhost::toUtf8(error).c_str());
     return ok ? 0 : 1;
 }

@@ -103,7 +103,7 @@ void spotHeight(double x, double y, AcDbObjectId layer) {
     add(new AcDbCircle(AcGePoint3d(x, y, z), AcGeVector3d::kZAxis, 0.5), layer);
     char label[32];
     std::snprintf(label, sizeof label, "%.2f", z);
-    add(new AcDbText(AcGePoint3d(x + 0.8, y - 0.5, 0.0), acFromUtf8(label).c_str(), db()->textstyle(), 1.5), layer);
+    add(new AcDbText(AcGePoint3d(x + 0.8, y - 0.5, 0.0), cadhost::fromUtf8(label).c_str(), db()->textstyle(), 1.5), layer);
 }
 
 // Elevation range of the sheet, sampled on a metre grid.
@@ -208,6 +208,6 @@ int main(int argc, char** argv) {
     std::wstring error;
     const bool ok = cadhost::saveDrawing(argv[1], error);
     cadhost::endSession();
-    if (!ok) std::fprintf(stderr, "site_generator: %s\n", acToUtf8(error).c_str());
+    if (!ok) std::fprintf(stderr, "site_generator: %s\n", cadhost::toUtf8(error).c_str());
     return ok ? 0 : 1;
 }

@@ -26,8 +26,12 @@ resbuf* StationLineFilter() {
 
 // Selects what crosses one piece of an exploded curve into PACKER.
 int SelectAlongPiece(const AcDbEntity* piece, SelectSetPacker& packer, const resbuf* filter) {
-    if (const auto* line = AcDbLine::cast(piece))
-        return packer.SelectFence(AcGePoint3dArray{line->startPoint(), line->endPoint()}, filter);
+    if (const auto* line = AcDbLine::cast(piece)) {
+        AcGePoint3dArray fence;
+        fence.append(line->startPoint());
+        fence.append(line->endPoint());
+        return packer.SelectFence(fence, filter);
+    }
     AcDbExtents ext;
     if (piece->getGeomExtents(ext) != Acad::eOk) return SelectNone;
     if (!IsExtentsInView(ext)) ZoomExtents(ext, 0.95);

@@ -9,8 +9,6 @@
 #include <iterator>
 #include <pugixml.hpp>
 
-#include "base/wformat.h"
-
 namespace {
 
 std::string lower(std::string s) {
@@ -36,7 +34,7 @@ std::string declaredEncoding(const std::string& bytes) {
 bool toUtf8(const std::string& bytes, const std::string& encoding, std::string& out, std::wstring& error) {
     iconv_t cd = iconv_open("UTF-8", encoding.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-        error = L"编码 " + acFromUtf8(encoding) + L" 不受支持";
+        error = L"编码 " + pugi::as_wide(encoding) + L" 不受支持";
         return false;
     }
     out.assign(bytes.size() * 2 + 16, '\0');
@@ -58,7 +56,7 @@ bool toUtf8(const std::string& bytes, const std::string& encoding, std::string& 
     }
     iconv_close(cd);
     if (!ok) {
-        error = L"内容不是所声明的编码 " + acFromUtf8(encoding);
+        error = L"内容不是所声明的编码 " + pugi::as_wide(encoding);
         return false;
     }
     out.resize(static_cast<size_t>(to - out.data()));
@@ -85,7 +83,7 @@ bool decode(std::string bytes, std::string& utf8, std::wstring& error) {
 }
 
 CString attribute(const pugi::xml_node& e, const char* name) {
-    return CString(acFromUtf8(e.attribute(name).value()).c_str());
+    return CString(pugi::as_wide(e.attribute(name).value()).c_str());
 }
 
 // The items of the sibling list that starts at FIRST: it ends at the first
@@ -97,7 +95,7 @@ bool readItems(pugi::xml_node first, int depth, std::vector<CommandTreeNode>& ou
     }
     for (pugi::xml_node e = first; e && e.type() == pugi::node_element; e = e.next_sibling()) {
         CommandTreeNode node;
-        node.item.name = CString(acFromUtf8(e.name()).c_str());
+        node.item.name = CString(pugi::as_wide(e.name()).c_str());
         node.item.command = attribute(e, "Cmd");
         node.item.description = attribute(e, "Description");
         if (!readItems(e.first_child(), depth + 1, node.children, error)) return false;
@@ -143,7 +141,7 @@ CommandTreeFile ReadCommandTreeText(std::string bytes) {
                         pugi::encoding_utf8);
     if (!parsed) {
         const size_t line = static_cast<size_t>(std::count(text.begin(), text.begin() + std::min<std::ptrdiff_t>(parsed.offset, static_cast<std::ptrdiff_t>(text.size())), '\n')) + 1;
-        file.error = L"XML 格式错误（第 " + std::to_wstring(line) + L" 行）：" + acFromUtf8(parsed.description());
+        file.error = L"XML 格式错误（第 " + std::to_wstring(line) + L" 行）：" + pugi::as_wide(parsed.description());
         return file;
     }
     file.loaded = true;

@@ -78,8 +78,9 @@ void GxDem::ComputeElevations(AcGePoint3dArray& points) const {
     if (order.empty())
         for (int i = 0; i < points.length(); ++i) answer(i);
     for (int i : order) answer(i);
-    points.vector().erase(std::remove_if(points.begin(), points.end(), [](const AcGePoint3d& p) { return std::isnan(p.x); }),
-                          points.end());
+    points.setLogicalLength(static_cast<int>(
+        std::remove_if(points.begin(), points.end(), [](const AcGePoint3d& p) { return std::isnan(p.x); }) -
+        points.begin()));
 }
 
 void GxDem::GetTriangleCorners(int triangle, AcGePoint3d corners[3]) const {

@@ -13,5 +13,5 @@ CString LayerPattern(const CString& layers) {
         if (std::wcschr(kWildcards, *c)) pattern += L'`';
         pattern += *c;
     }
-    return CString(pattern);
+    return CString(pattern.c_str());
 }

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "ap/docmanager.h"
-#include "base/wformat.h"
 #include "commands.h"
 #include "ed/print.h"
 #include "textroutines.h"
@@ -99,11 +98,12 @@ void GxUiSMenuPalette::OnSize(UINT type, int cx, int cy) {
     CRect client;
     GetClientRect(&client);
     const int width = client.right, height = client.Height();
-    for (auto [control, place] : {std::pair<CHostWnd*, CRect>{&m_tree, treePlace(width, height)},
-                                  std::pair<CHostWnd*, CRect>{&m_description, descriptionPlace(width, height)}}) {
-        control->SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(), SWP_NOZORDER);
-        control->Invalidate();
-    }
+    const auto place = [](auto& control, const CRect& rect) {
+        control.SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER);
+        control.Invalidate();
+    };
+    place(m_tree, treePlace(width, height));
+    place(m_description, descriptionPlace(width, height));
 }
 
 void AddCommandTreeItems(CTreeCtrl& tree, HTREEITEM parent, const std::vector<CommandTreeNode>& nodes) {
@@ -125,7 +125,7 @@ int GxUiSMenuPalette::fill(bool& loaded) {
     // Filling again never doubles the items.
     m_tree.DeleteAllItems();
     const CString path = GetModuleDirectory() + L"Command.xml";
-    const CommandTreeFile file = ReadCommandTreeFile(acToUtf8(path.str()));
+    const CommandTreeFile file = ReadCommandTreeFile(CStringToUtf8(path));
     loaded = file.loaded && file.hasCommands;
     if (!file.error.empty()) {
         acutPrintf(L"\n命令菜单文件 %s 无法使用：%s。侧边菜单为空。", path.GetString(), file.error.c_str());

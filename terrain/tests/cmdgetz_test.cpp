@@ -62,7 +62,7 @@ TEST_F(GetZDialogue, ATerrainLayerThatCannotBeReadIsNone) {
     cadhost::clearDatabaseFaults();
     EXPECT_THAT(said, HasSubstr(L"当前地形图层为: , 比例: 1:1000, 字高1.00"));
     ASSERT_EQ(Labels().size(), 1u);
-    EXPECT_EQ(Labels()[0].text, acFormat(L"%.2f", Ground(30, 30)));
+    EXPECT_EQ(Labels()[0].text, cadhost::wformat(L"%.2f", Ground(30, 30)));
     said = Run(L"GETZ_T2\n1000\n0.5,0\n\n");
     EXPECT_THAT(said, HasSubstr(L"确定层选择等高线或高程点"));
 }

@@ -15,9 +15,9 @@ std::string outline(const std::vector<CommandTreeNode>& nodes) {
     std::string s;
     for (const CommandTreeNode& n : nodes) {
         if (!s.empty()) s += ' ';
-        s += acToUtf8(n.item.name.str());
-        if (!n.item.command.IsEmpty()) s += "=" + acToUtf8(n.item.command.str());
-        if (!n.item.description.IsEmpty()) s += ":" + acToUtf8(n.item.description.str());
+        s += cadhost::toUtf8(n.item.name.GetString());
+        if (!n.item.command.IsEmpty()) s += "=" + cadhost::toUtf8(n.item.command.GetString());
+        if (!n.item.description.IsEmpty()) s += ":" + cadhost::toUtf8(n.item.description.GetString());
         if (!n.children.empty()) s += "[" + outline(n.children) + "]";
     }
     return s;
@@ -49,7 +49,7 @@ TEST_P(CommandTreeFileCase, GivesTheTreeOrAClearReason) {
     const FileCase& c = GetParam();
     const CommandTreeFile f = ReadCommandTreeFile(writeFile(c.name, c.bytes));
     EXPECT_EQ(outline(f.items), c.tree);
-    if (*c.error) EXPECT_THAT(acToUtf8(f.error), ::testing::HasSubstr(c.error));
+    if (*c.error) EXPECT_THAT(cadhost::toUtf8(f.error), ::testing::HasSubstr(c.error));
     else EXPECT_EQ(f.error, L"");
 }
 
@@ -89,7 +89,7 @@ TEST(CommandTreeFile, AMissingFileGivesNoItems) {
     const CommandTreeFile f = ReadCommandTreeFile(::testing::TempDir() + "no/such/Command.xml");
     EXPECT_FALSE(f.loaded);
     EXPECT_TRUE(f.items.empty());
-    EXPECT_THAT(acToUtf8(f.error), ::testing::HasSubstr("找不到或无法读取"));
+    EXPECT_THAT(cadhost::toUtf8(f.error), ::testing::HasSubstr("找不到或无法读取"));
 }
 
 TEST(CommandTreeFile, TheShippedFileListsThePluginsCommands) {

@@ -30,7 +30,7 @@ std::string entitiesOf(const std::string& path) {
 std::wstring label(double z) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", z);
-    return acFromUtf8(text);
+    return cadhost::fromUtf8(text);
 }
 
 class ConverterEndToEnd : public ConverterDrawing {
@@ -120,7 +120,7 @@ TEST_F(ConverterEndToEnd, LabelledPointsTakeTheirHeightsAndGetzReadsThem) {
     char getzT2[256];
     std::snprintf(getzT2, sizeof getzT2, "GETZ_T2\n\n%.3f,%.3f\n\n%.3f,%.3f\n\n", x0 + 0.5, y0, lonely[0].x,
                   lonely[0].y);
-    const std::string written = "\n  1\n" + acToUtf8(label(sample::Elevation(lonely[0].x, lonely[0].y))) + "\n";
+    const std::string written = "\n  1\n" + cadhost::toUtf8(label(sample::Elevation(lonely[0].x, lonely[0].y))) + "\n";
     const auto count = [&written](const std::string& text) {
         size_t n = 0;
         for (size_t at = 0; (at = text.find(written, at)) != std::string::npos; ++at) ++n;

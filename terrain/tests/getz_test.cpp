@@ -109,7 +109,7 @@ TEST_F(GetZOnTheSample, ElevationsFollowTheSurveyedSurface) {
         {500200.0, 3400100.0}, {500300.0, 3400200.0}, {500050.0, 3400250.0}, {500330.0, 3400060.0},
         {500160.5, 3400090.25}, {500240.0, 3400180.0}, {500080.0, 3400140.0}, {500370.0, 3400240.0}};
     std::wstring list;
-    for (auto [x, y] : points) list += acFormat(L"(%.3f %.3f) ", x, y);
+    for (auto [x, y] : points) list += cadhost::wformat(L"(%.3f %.3f) ", x, y);
     auto r = evalLispText(L"(GetZ '(" + list + L") 0 '(500000.0 3400000.0 0.0) '(500400.0 3400300.0 0.0) \"TERRAIN\" 1.0)");
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.value.items.size(), points.size());
@@ -133,7 +133,7 @@ TEST_F(GetZOnTheSample, GetZScalesDropsPointsOffTheModelAndAnswersNilForNothing)
     EXPECT_NEAR(twice.value.items[0].items[2].real, 2 * once.value.items[0].items[2].real, 1e-9);
     const auto written = Labels();
     ASSERT_EQ(written.size(), 1u);  // only the call with the flag wrote
-    EXPECT_EQ(written[0].text, acFormat(L"%.2f", twice.value.items[0].items[2].real));
+    EXPECT_EQ(written[0].text, cadhost::wformat(L"%.2f", twice.value.items[0].items[2].real));
     EXPECT_NEAR(written[0].at.z, once.value.items[0].items[2].real, 1e-9);  // drawn at the ground height
 
     auto dropped = evalLispText(L"(GetZ '((500240.0 3400180.0) (600000.0 3400180.0)) 0" + window + L"1.0)");

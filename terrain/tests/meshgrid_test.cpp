@@ -39,7 +39,7 @@ protected:
     LispValue call(AcDbObjectId boundary, const std::wstring& rest) {
         setEntityVariable(L"B", boundary);
         const LispEvalResult r = evalLispText(L"(Geo_Meshing2 b " + rest + L")");
-        EXPECT_TRUE(r.ok) << acToUtf8(r.error);
+        EXPECT_TRUE(r.ok) << cadhost::toUtf8(r.error);
         return r.value;
     }
     std::vector<AcDbLine> linesOf(const LispValue& set) {
@@ -122,7 +122,7 @@ TEST_F(MeshGrid, RefusedRequests) {
     };
     ads_name before, after;
     acdbEntLast(before);
-    for (const auto& c : cases) EXPECT_TRUE(call(c.boundary, c.rest).isNil()) << acToUtf8(c.rest);
+    for (const auto& c : cases) EXPECT_TRUE(call(c.boundary, c.rest).isNil()) << cadhost::toUtf8(c.rest);
     acdbEntLast(after);
     EXPECT_EQ(before[0], after[0]);  // nothing drawn
     EXPECT_FALSE(call(box, L"\"\" 0.0 0.0 2.5 '(10.0 5.0 0.0)").isNil());  // a base on the boundary

@@ -61,7 +61,7 @@ protected:
         std::vector<AcGePoint2d> at;
         for (const Label& label : Labels()) {
             EXPECT_NEAR(label.at.z, Ground(label.at.x, label.at.y), 1e-9);
-            EXPECT_EQ(label.text, acFormat(L"%.2f", label.at.z * factor));
+            EXPECT_EQ(label.text, cadhost::wformat(L"%.2f", label.at.z * factor));
             at.emplace_back(label.at.x, label.at.y);
         }
         return at;

@@ -42,20 +42,20 @@ protected:
         startSession();
         std::wstring error;
         module = loadModule((dir / "Terravale.arx").string(), error);
-        ASSERT_NE(module, nullptr) << acToUtf8(error);
+        ASSERT_NE(module, nullptr) << cadhost::toUtf8(error);
         clearTranscript();
     }
     void TearDown() override { endSession(); }
 
     std::string run(const std::string& script) {
         clearTranscript();
-        const ScriptResult r = runScript(acFromUtf8(script));
-        EXPECT_TRUE(r.ok) << acToUtf8(r.error);
-        return acToUtf8(transcript());
+        const ScriptResult r = runScript(cadhost::fromUtf8(script));
+        EXPECT_TRUE(r.ok) << cadhost::toUtf8(r.error);
+        return cadhost::toUtf8(transcript());
     }
     static std::string drawing() {
         const auto sets = paletteSets();
-        return sets.size() == 1 ? acToUtf8(sets[0].drawing) : "palette sets: " + std::to_string(sets.size());
+        return sets.size() == 1 ? cadhost::toUtf8(sets[0].drawing) : "palette sets: " + std::to_string(sets.size());
     }
 
     Module* module = nullptr;
@@ -148,7 +148,7 @@ protected:
         ASSERT_NE(g_pSMenuPaletteSet, nullptr);
         palette = g_pSMenuPaletteSet->GetPalette(0);
         ASSERT_NE(palette, nullptr);
-        for (CHostWnd* child : palette->hostChildren())
+        for (cadhost::HostWnd* child : palette->hostChildren())
             (child->GetDlgCtrlID() == 1001 ? tree : box) = child;
         ASSERT_NE(tree, nullptr);
         ASSERT_NE(box, nullptr);
@@ -158,7 +158,7 @@ protected:
         endSession();
     }
     // X, Y, width and height of CONTROL in the palette.
-    std::array<LONG, 4> place(const CHostWnd* control) const {
+    std::array<LONG, 4> place(const cadhost::HostWnd* control) const {
         CRect r, p;
         control->GetWindowRect(&r);
         palette->GetWindowRect(&p);
@@ -171,8 +171,8 @@ protected:
     }
 
     CAdUiPalette* palette = nullptr;
-    CHostWnd* tree = nullptr;
-    CHostWnd* box = nullptr;
+    cadhost::HostWnd* tree = nullptr;
+    cadhost::HostWnd* box = nullptr;
 };
 
 using Place = std::array<LONG, 4>;

@@ -75,10 +75,11 @@ TEST_F(TerrainApplication, UnloadRemovesCommandsAndNames) {
 TEST(TerrainSettingsStore, RecordsLiveAsLongAsTheirDrawing) {
     startSession();
     AcApDocument* doc = newDocument();
-    DocVars().docData();
-    EXPECT_TRUE(DocVars().hasDocData(doc));
+    DocVars().docData().m_terrainLayer = L"DGX";
+    EXPECT_EQ(DocVars().docData(doc).m_terrainLayer, L"DGX");
     closeDocument(doc);
-    EXPECT_FALSE(DocVars().hasDocData(doc));
+    // Closed, the drawing's record is gone: asking for it again makes a new one.
+    EXPECT_TRUE(DocVars().docData(doc).m_terrainLayer.IsEmpty());
     endSession();
 }
 

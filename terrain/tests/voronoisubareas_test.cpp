@@ -36,7 +36,7 @@ protected:
     LispValue call(AcDbObjectId boundary, const std::wstring& groups) {
         setEntityVariable(L"B", boundary);
         const LispEvalResult r = evalLispText(L"(ConvergeSubarea b " + groups + L")");
-        EXPECT_TRUE(r.ok) << acToUtf8(r.error);
+        EXPECT_TRUE(r.ok) << cadhost::toUtf8(r.error);
         return r.value;
     }
     struct Pair {
@@ -111,7 +111,7 @@ TEST_F(VoronoiSubareas, SeedsOnASlantedLineFarFromTheOrigin) {
     const AcDbObjectId b = rectangle(x0, y0, 100, 100);
     std::wstring groups = L"'((";
     for (int k = 1; k <= 3; ++k)
-        groups += acFormat(L"(%.10f %.10f) ", x0 + 20 * k + 0.1 * k, y0 + 20 * k / 3.0 + 0.3);
+        groups += cadhost::wformat(L"(%.10f %.10f) ", x0 + 20 * k + 0.1 * k, y0 + 20 * k / 3.0 + 0.3);
     const auto answer = pairs(call(b, groups + L"))"));
     ASSERT_EQ(answer.size(), 1u);
     double total = 0;

@@ -60,7 +60,8 @@ public:
     // Every bulge 0.
     void SetPoints(const AcGePoint2d* first, const AcGePoint2d* last) override {
         T::SetPoints(first, last);
-        bulges.vector().assign(static_cast<size_t>(this->VertexCount()), 0.0);
+        bulges.setLogicalLength(this->VertexCount());
+        std::fill(bulges.begin(), bulges.end(), 0.0);
     }
     // T's Append with flags 0; the other line string's arcs come with its
     // vertices when it is an IBulge<T>.

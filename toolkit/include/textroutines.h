@@ -1,6 +1,8 @@
 #pragma once
-// Small routines on texts: formatting, comma lists, the module's folder and
-// telling numbers apart.
+// Small routines on texts: formatting, comma lists, UTF-8, the module's folder
+// and telling numbers apart.
+#include <string>
+
 #include "base/cstring.h"
 #include "base/cstringarray.h"
 
@@ -9,6 +11,10 @@ CString FormatCString(const ACHAR* format, ...);
 // Appends every non-empty comma-separated piece of TEXT (spaces kept) to
 // PIECES; answers the array's size afterwards.
 int SplitByComma(const CString& text, CStringArray& pieces);
+// TEXT in UTF-8 (the system's file names, XML) as a CString, and back; bytes
+// or characters that are no valid text are left out.
+CString Utf8ToCString(const std::string& text);
+std::string CStringToUtf8(const CString& text);
 // The folder of the module file that holds this code, with its trailing
 // separator.
 CString GetModuleDirectory();

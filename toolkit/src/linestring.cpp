@@ -237,7 +237,8 @@ void GxLineString::RotateStart(int index) {
 }
 
 void GxLineString::SetPoints(const AcGePoint2d* first, const AcGePoint2d* last) {
-    vertices.vector().assign(first, last);
+    vertices.setLogicalLength(static_cast<int>(last - first));
+    std::copy(first, last, vertices.begin());
 }
 
 bool GxLineString::HasBulges() const {

@@ -111,7 +111,8 @@ void GxLineString3d::RotateStart(int index) {
 
 void GxLineString3d::SetPoints(const AcGePoint2d* first, const AcGePoint2d* last) {
     GxLineString::SetPoints(first, last);
-    zValues.vector().assign(static_cast<size_t>(vertices.length()), 0.0);
+    zValues.setLogicalLength(vertices.length());
+    std::fill(zValues.begin(), zValues.end(), 0.0);
 }
 
 std::unique_ptr<AcGeCurve3d> GxLineString3d::GetSegment3dAt(int index) const {

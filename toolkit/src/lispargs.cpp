@@ -29,8 +29,7 @@ int typeOf(const resbuf* rb) { return RbValueType(rb->restype); }
 // although their buffers hold something else (110-112 hold points), so a
 // string is read only from a buffer that holds one.
 bool holdsText(const resbuf* rb) {
-    const RbValueKind kind = acutRbValueKind(rb->restype);
-    return (kind == RbValueKind::String || kind == RbValueKind::Handle) && rb->resval.rstring != nullptr;
+    return typeOf(rb) == RTSTR && (rb->restype < 110 || rb->restype > 112) && rb->resval.rstring != nullptr;
 }
 
 // ---- one value ----

@@ -2,9 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <boost/locale/encoding_utf.hpp>
 #include <cwctype>
-
-#include "base/wformat.h"
 
 CString FormatCString(const ACHAR* format, ...) {
     va_list args;
@@ -22,19 +22,27 @@ int SplitByComma(const CString& text, CStringArray& pieces) {
     return pieces.GetSize();
 }
 
+CString Utf8ToCString(const std::string& text) {
+    return CString(boost::locale::conv::utf_to_utf<wchar_t>(text).c_str());
+}
+
+std::string CStringToUtf8(const CString& text) {
+    return boost::locale::conv::utf_to_utf<char>(text.GetString());
+}
+
 CString ModuleDirectoryOf(const CString& path) {
-    const int cut = static_cast<int>(path.str().find_last_of(L"/\\"));
+    const int cut = std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\'));
     return cut < 0 ? CString(L"\\") : path.Left(cut + 1);
 }
 
 CString GetModuleDirectory() {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&GetModuleDirectory), &info) || !info.dli_fname) return CString(L"\\");
-    return ModuleDirectoryOf(CString(acFromUtf8(info.dli_fname)));
+    return ModuleDirectoryOf(Utf8ToCString(info.dli_fname));
 }
 
 int GetNumericKind(const CString& text) {
-    const std::wstring& s = text.str();
+    const std::wstring s = text.GetString();
     bool digit = false;
     for (size_t i = 0; i < s.size(); ++i) {
         const wchar_t c = s[i];

@@ -40,7 +40,7 @@ Points LwPoints(const AcDbPolyline& polyline) {
 
 AcGePoint3dArray Array3d(const std::vector<AcGePoint3d>& points) {
     AcGePoint3dArray array;
-    array.vector() = points;
+    for (const AcGePoint3d& p : points) array.append(p);
     return array;
 }
 

@@ -51,7 +51,6 @@ public:
 
     T& docData() { return docData(acDocManager->curDocument()); }
     T& docData(AcApDocument* doc) { return data_[doc]; }
-    bool hasDocData(AcApDocument* doc) const { return data_.count(doc) != 0; }
 
     void documentToBeDestroyed(AcApDocument* doc) override { data_.erase(doc); }
 

@@ -59,9 +59,6 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-    std::vector<T>& vector() { return items_; }
-    const std::vector<T>& vector() const { return items_; }
-
 private:
     std::vector<T> items_;
 };

@@ -2,6 +2,7 @@
 // CString: the wide string class of the plug-ins' class library.
 #include <cstdarg>
 #include <string>
+#include <utility>
 
 #include "base/adesk.h"
 
@@ -11,7 +12,6 @@ public:
     CString(const wchar_t* s) : s_(s ? s : L"") {}
     CString(const wchar_t* s, int length) : s_(s ? std::wstring(s, static_cast<size_t>(length)) : std::wstring()) {}
     CString(wchar_t ch, int repeat = 1) : s_(static_cast<size_t>(repeat > 0 ? repeat : 0), ch) {}
-    CString(const std::wstring& s) : s_(s) {}
 
     int GetLength() const { return static_cast<int>(s_.size()); }
     bool IsEmpty() const { return s_.empty(); }
@@ -21,7 +21,6 @@ public:
 
     operator const wchar_t*() const { return s_.c_str(); }
     const wchar_t* GetString() const { return s_.c_str(); }
-    const std::wstring& str() const { return s_; }
 
     void Format(const wchar_t* fmt, ...);
     void FormatV(const wchar_t* fmt, va_list args);
@@ -61,5 +60,7 @@ public:
     friend bool operator<(const CString& a, const CString& b) { return a.s_ < b.s_; }
 
 private:
+    explicit CString(std::wstring s) : s_(std::move(s)) {}
+
     std::wstring s_;
 };

@@ -56,12 +56,12 @@ private:
     bool explodable_ = true;
 };
 
-class AcDbBlockTable : public AcDbSymbolTableOf<AcDbBlockTableRecord> {
+class AcDbBlockTable : public cadhost::SymbolTableOf<AcDbBlockTableRecord> {
 public:
     ACDB_DECLARE_MEMBERS(AcDbBlockTable)
     AcDbBlockTable() = default;
 };
-using AcDbBlockTableIterator = AcDbSymbolTableIteratorOf<AcDbBlockTableRecord>;
+using AcDbBlockTableIterator = cadhost::SymbolTableIteratorOf<AcDbBlockTableRecord>;
 
 #define ACDB_MODEL_SPACE L"*Model_Space"
 #define ACDB_PAPER_SPACE L"*Paper_Space"

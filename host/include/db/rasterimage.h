@@ -8,6 +8,13 @@
 #include "ge/vector2d.h"
 #include "ge/vector3d.h"
 
+class AcDbRasterImageDef;
+
+namespace cadhost {
+// Gives DEF the pixel size (and loaded state) a drawing file wrote for it.
+Acad::ErrorStatus keepImageSize(AcDbRasterImageDef& def, int width, int height, bool loaded);
+}  // namespace cadhost
+
 class AcDbRasterImageDef : public AcDbObject {
 public:
     ACDB_DECLARE_MEMBERS(AcDbRasterImageDef)
@@ -25,10 +32,10 @@ public:
     bool isLoaded() const { return loaded_; }
     // Width and height in pixels (0 before a load).
     AcGeVector2d size() const { return AcGeVector2d(width_, height_); }
-    // The host's own, for the drawing reader: the size a file gave.
-    Acad::ErrorStatus setSize(int width, int height, bool loaded);
 
 private:
+    friend Acad::ErrorStatus cadhost::keepImageSize(AcDbRasterImageDef&, int, int, bool);
+
     std::wstring source_;
     int width_ = 0, height_ = 0;
     bool loaded_ = false;

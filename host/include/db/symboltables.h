@@ -40,8 +40,10 @@ private:
     cadhost::IdListWalk walk_;
 };
 
+namespace cadhost {
+
 template <class Record>
-class AcDbSymbolTableIteratorOf : public AcDbSymbolTableIterator {
+class SymbolTableIteratorOf : public AcDbSymbolTableIterator {
 public:
     using AcDbSymbolTableIterator::AcDbSymbolTableIterator;
     using AcDbSymbolTableIterator::getRecord;
@@ -52,6 +54,8 @@ public:
         return acdbOpenObject(record, id, mode, openErased);
     }
 };
+
+}  // namespace cadhost
 
 class AcDbSymbolTable : public AcDbObject {
 public:
@@ -71,24 +75,27 @@ public:
     Acad::ErrorStatus newIterator(AcDbSymbolTableIterator*& it, bool atBeginning = true,
                                   bool skipDeleted = true) const;
 
+protected:
+    const std::vector<AcDbObjectId>& recordIds() const { return records_; }
+
+private:
+    friend class AcDbSymbolTableRecord;
     // The class of the records this table holds.
     virtual AcRxClass* recordClass() const = 0;
     // A record's name changes: the index follows. eDuplicateRecordName when
     // another live record has the new name.
     Acad::ErrorStatus renameRecord(AcDbObjectId id, const std::wstring& oldName, const std::wstring& newName);
 
-protected:
-    const std::vector<AcDbObjectId>& recordIds() const { return records_; }
-
-private:
     std::vector<AcDbObjectId> records_;
     std::map<std::wstring, AcDbObjectId> byName_;  // by upper-case name
 };
 
+namespace cadhost {
+
 template <class Record>
-class AcDbSymbolTableOf : public AcDbSymbolTable {
+class SymbolTableOf : public AcDbSymbolTable {
 public:
-    using Iterator = AcDbSymbolTableIteratorOf<Record>;
+    using Iterator = SymbolTableIteratorOf<Record>;
     using AcDbSymbolTable::getAt;
     using AcDbSymbolTable::newIterator;
     Acad::ErrorStatus getAt(const ACHAR* name, Record*& record, AcDb::OpenMode mode, bool openErased = false) const {
@@ -101,8 +108,12 @@ public:
         it = new Iterator(recordIds(), atBeginning, skipDeleted);
         return Acad::eOk;
     }
+
+private:
     AcRxClass* recordClass() const override { return Record::desc(); }
 };
+
+}  // namespace cadhost
 
 class AcDbLayerTableRecord : public AcDbSymbolTableRecord {
 public:
@@ -255,13 +266,13 @@ public:
 
 class AcDbBlockTableRecord;
 
-#define CADHOST_SYMBOL_TABLE(TABLE, RECORD)                    \
-    class TABLE : public AcDbSymbolTableOf<RECORD> {           \
-    public:                                                    \
-        ACDB_DECLARE_MEMBERS(TABLE)                            \
-        TABLE() = default;                                     \
-    };                                                         \
-    using TABLE##Iterator = AcDbSymbolTableIteratorOf<RECORD>;
+#define CADHOST_SYMBOL_TABLE(TABLE, RECORD)               \
+    class TABLE : public cadhost::SymbolTableOf<RECORD> { \
+    public:                                               \
+        ACDB_DECLARE_MEMBERS(TABLE)                       \
+        TABLE() = default;                                \
+    };                                                    \
+    using TABLE##Iterator = cadhost::SymbolTableIteratorOf<RECORD>;
 
 CADHOST_SYMBOL_TABLE(AcDbLayerTable, AcDbLayerTableRecord)
 CADHOST_SYMBOL_TABLE(AcDbTextStyleTable, AcDbTextStyleTableRecord)

@@ -95,6 +95,3 @@ private:
     std::wstring tag_;
     bool invisible_ = false;
 };
-
-// The width of TEXT in the host's metric, for a height and width factor.
-double acdbHostTextWidth(const ACHAR* text, int length, double height, double widthFactor);

@@ -7,5 +7,3 @@
 
 // RTNORM when STRING matches PATTERN (case-sensitive), else RTERROR.
 int acutWcMatch(const ACHAR* string, const ACHAR* pattern);
-// The same, optionally without regard to case (selection filters).
-bool wildcardMatch(const ACHAR* string, const ACHAR* pattern, bool ignoreCase);

@@ -4,7 +4,7 @@
 // for a line, [0, inf) for a ray, [0, 1] for a segment.
 #include "ge/curve2d.h"
 
-namespace ge_detail {
+namespace cadhost {
 template <class Point, class Vector>
 struct Linear;
 }
@@ -49,7 +49,7 @@ protected:
     AcGeVector2d dir_;
 
 private:
-    ge_detail::Linear<AcGePoint2d, AcGeVector2d> linear() const;
+    cadhost::Linear<AcGePoint2d, AcGeVector2d> linear() const;
     bool pointParam(const AcGePoint2d& pnt, double& param, const AcGeTol& tol) const override;
 
     double lower_;

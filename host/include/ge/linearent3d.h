@@ -6,7 +6,7 @@
 
 class AcGePlane;
 
-namespace ge_detail {
+namespace cadhost {
 template <class Point, class Vector>
 struct Linear;
 }
@@ -54,7 +54,7 @@ protected:
     AcGeVector3d dir_;
 
 private:
-    ge_detail::Linear<AcGePoint3d, AcGeVector3d> linear() const;
+    cadhost::Linear<AcGePoint3d, AcGeVector3d> linear() const;
     bool pointParam(const AcGePoint3d& pnt, double& param, const AcGeTol& tol) const override;
 
     double lower_;

@@ -63,11 +63,10 @@ public:
 
     // Points from fromParam to toParam, each chord within approxEps of the
     // curve, with their parameters. The tolerance is floored at 1e-9 of the
-    // curve's size and the count capped at kMaxSamplePoints.
+    // curve's size and the count capped (the host's cadhost::kMaxSamplePoints).
     void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray,
                          AcGeDoubleArray& paramArray) const;
     void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray) const;
-    static constexpr int kMaxSamplePoints = 100000;
 
     // Inserts a knot without changing the curve; nothing happens outside the
     // open parameter range or where the knot is already there degree times.

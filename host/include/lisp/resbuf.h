@@ -1,8 +1,6 @@
 #pragma once
 // Result buffers: the linked value chains that carry AutoLISP arguments and
 // results, extended data and selection filters.
-#include <cstdarg>
-
 #include "base/adesk.h"
 
 using ads_real = double;
@@ -65,19 +63,11 @@ struct resbuf {
     ads_u_val resval;
 };
 
-// The kind of value a result type or DXF group code holds.
-enum class RbValueKind { None, Real, Point, Short, Long, Int64, String, Name, Binary, Handle };
-RbValueKind acutRbValueKind(int restype);
-
 resbuf* acutNewRb(int restype);
 int acutRelRb(resbuf* rb);
 // Builds a chain from (code, value) pairs ending with 0 (or RTNONE):
 // points are passed as ads_real*, strings as const ACHAR*, names as ads_name.
 resbuf* acutBuildList(int restype, ...);
-resbuf* acutBuildListV(int restype, va_list ap);
-// A deep copy of one item (next is null) and of a whole chain.
-resbuf* acutCopyRb(const resbuf* rb);
-resbuf* acutCopyChain(const resbuf* rb);
 // Owned string copy for a result buffer's string field (released by acutRelRb).
 ACHAR* acutNewString(const ACHAR* text);
 // Frees a string the platform handed out (acutNewString, AcDbEntity::layer...).

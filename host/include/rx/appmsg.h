@@ -28,7 +28,10 @@ enum AppRetCode {
 };
 }  // namespace AcRx
 
+namespace cadhost {
 // The interface version a module must report to be loaded.
-constexpr int kCadhostApiVersion = 19;
+constexpr int kApiVersion = 19;
+}  // namespace cadhost
 
-#define ACRX_EXPORT extern "C" __attribute__((visibility("default")))
+// How the host's modules export their entry points.
+#define CADHOST_MODULE_EXPORT extern "C" __attribute__((visibility("default")))

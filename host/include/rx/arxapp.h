@@ -51,9 +51,9 @@ private:
 
 // Defines the module's static application object and its two exported entry
 // points.
-#define IMPLEMENT_ARX_ENTRYPOINT(CLASS)                                                     \
-    static CLASS theArxApp;                                                                 \
-    ACRX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {        \
-        return theArxApp.acrxEntryPoint(msg, appId);                                        \
-    }                                                                                       \
-    ACRX_EXPORT int acrxGetApiVersion() { return kCadhostApiVersion; }
+#define IMPLEMENT_ARX_ENTRYPOINT(CLASS)                                                        \
+    static CLASS theArxApp;                                                                    \
+    CADHOST_MODULE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) { \
+        return theArxApp.acrxEntryPoint(msg, appId);                                           \
+    }                                                                                          \
+    CADHOST_MODULE_EXPORT int acrxGetApiVersion() { return cadhost::kApiVersion; }

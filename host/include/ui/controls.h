@@ -25,7 +25,7 @@ private:
     int height_ = 0;
 };
 
-class CStatic : public CHostWnd {
+class CStatic : public cadhost::HostWnd {
 public:
     BOOL Create(const wchar_t* text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFFu);
 };

@@ -24,8 +24,6 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 // An integer in edit ID: written as "%d", read back as an integer or refused.
 void DDX_Text(CDataExchange* dx, int id, int& value);
 
-class HostDialogRun;
-
 class CDialog : public CWnd {
 public:
     static const CRuntimeClass classCDialog;
@@ -51,8 +49,8 @@ protected:
 
 private:
     UINT templateId_;
-    std::unique_ptr<HostDialogRun> run_;
-    friend class HostDialogRun;
+    std::unique_ptr<cadhost::DialogRun> run_;
+    friend class cadhost::DialogRun;
     friend class CWnd;
     friend void DDX_Control(CDataExchange*, int, CWnd&);
     friend void DDX_Text(CDataExchange*, int, int&);

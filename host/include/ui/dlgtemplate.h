@@ -35,6 +35,8 @@
 #define UDS_AUTOBUDDY 0x10u
 #define UDS_ARROWKEYS 0x20u
 
+namespace cadhost {
+
 // One control of a template; `windowClass` is the platform's class name
 // ("BUTTON", "STATIC", "EDIT", "LISTBOX", "msctls_updown32").
 struct DialogItemTemplate {
@@ -71,3 +73,5 @@ public:
 private:
     std::vector<DialogTemplate> dialogs_;
 };
+
+}  // namespace cadhost

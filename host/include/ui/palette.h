@@ -12,7 +12,7 @@
 struct IUnknown;
 class CAdUiPaletteSet;
 
-class CAdUiPalette : public CHostWnd {
+class CAdUiPalette : public cadhost::HostWnd {
     DECLARE_DYNAMIC(CAdUiPalette)
 public:
     BOOL Create(DWORD style, const wchar_t* name, CAdUiPaletteSet* set, DWORD paletteStyle = 0);
@@ -30,7 +30,7 @@ private:
     friend class CAdUiPaletteSet;
 };
 
-class CControlBar : public CHostWnd {
+class CControlBar : public cadhost::HostWnd {
     DECLARE_DYNAMIC(CControlBar)
 public:
     void EnableDocking(DWORD sides) { docking_ = sides; }

@@ -8,8 +8,10 @@
 
 using DWORD_PTR = std::uintptr_t;
 
+namespace cadhost {
 struct TreeItemNode;
-using HTREEITEM = TreeItemNode*;
+}  // namespace cadhost
+using HTREEITEM = cadhost::TreeItemNode*;
 #define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x10000)))
 #define TVI_FIRST (reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x0FFFF)))
 #define TVI_LAST (reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x0FFFE)))
@@ -77,7 +79,7 @@ private:
     COLORREF mask_ = 0;
 };
 
-class CTreeCtrl : public CHostWnd {
+class CTreeCtrl : public cadhost::HostWnd {
     DECLARE_DYNAMIC(CTreeCtrl)
 public:
     CTreeCtrl();
@@ -115,13 +117,13 @@ protected:
 
 private:
     LRESULT notify(UINT code, NMHDR& hdr);
-    void deleteNode(TreeItemNode* node);
-    std::vector<std::unique_ptr<TreeItemNode>>& siblingsOf(TreeItemNode* parent);
-    const std::vector<std::unique_ptr<TreeItemNode>>& siblingsOf(TreeItemNode* parent) const;
-    void drawNodes(const std::vector<std::unique_ptr<TreeItemNode>>& nodes, int depth, std::wstring& out);
+    void deleteNode(cadhost::TreeItemNode* node);
+    std::vector<std::unique_ptr<cadhost::TreeItemNode>>& siblingsOf(cadhost::TreeItemNode* parent);
+    const std::vector<std::unique_ptr<cadhost::TreeItemNode>>& siblingsOf(cadhost::TreeItemNode* parent) const;
+    void drawNodes(const std::vector<std::unique_ptr<cadhost::TreeItemNode>>& nodes, int depth, std::wstring& out);
 
-    std::vector<std::unique_ptr<TreeItemNode>> roots_;
-    TreeItemNode* selected_ = nullptr;
+    std::vector<std::unique_ptr<cadhost::TreeItemNode>> roots_;
+    cadhost::TreeItemNode* selected_ = nullptr;
     CImageList* images_ = nullptr;
-    friend class CHostWnd;
+    friend class cadhost::HostWnd;
 };

@@ -91,7 +91,10 @@ protected:                                            \
 #define ON_MESSAGE_VOID(msg, fn) {msg, 0, 0, static_cast<AFX_PMSG>(&fn), nullptr},
 
 class CFont;
-struct HostWindow;  // the host's state of one window
+namespace cadhost {
+struct WindowState;  // the host's state of one window
+class DialogRun;
+}  // namespace cadhost
 
 class CWnd {
 public:
@@ -119,17 +122,17 @@ public:
     virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }
 
     // The host's own: the state this object stands for (null when unbound).
-    HostWindow* hostWindow() const { return wnd_; }
-    void attachHostWindow(HostWindow* w) { wnd_ = w; }
+    cadhost::WindowState* hostWindow() const { return wnd_; }
+    void attachHostWindow(cadhost::WindowState* w) { wnd_ = w; }
 
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const { return GetThisMessageMap(); }
 
-    HostWindow* wnd_ = nullptr;
+    cadhost::WindowState* wnd_ = nullptr;
 
-    friend struct HostWindow;
-    friend class HostDialogRun;
+    friend struct cadhost::WindowState;
+    friend class cadhost::DialogRun;
 };
 
 #define MAKEWPARAM(lo, hi) (static_cast<WPARAM>((static_cast<std::uint32_t>(hi) << 16) | (static_cast<std::uint32_t>(lo) & 0xFFFFu)))

@@ -65,42 +65,48 @@ struct NMHDR {
 // The host keeps each line's handler in the map's plain slot, under the
 // message with the high bit set (so that CWnd::SendMessage never takes it),
 // and calls it with the signature its message has.
-#define HOST_TYPED_MESSAGE(msg) ((msg) | 0x80000000u)
+#define CADHOST_TYPED_MESSAGE(msg) ((msg) | 0x80000000u)
+
+namespace cadhost {
 template <class F>
-AFX_PMSG hostMapHandler(F f) {
+AFX_PMSG mapHandler(F f) {
     static_assert(sizeof(F) == sizeof(AFX_PMSG), "a member-function pointer");
     AFX_PMSG p;
     std::memcpy(&p, &f, sizeof p);
     return p;
 }
+}  // namespace cadhost
 
 #define ON_WM_CREATE()                                                                                     \
-    {HOST_TYPED_MESSAGE(WM_CREATE), 0, 0,                                                                  \
-     hostMapHandler(static_cast<int (CWnd::*)(LPCREATESTRUCT)>(&ThisClass::OnCreate)), nullptr},
+    {CADHOST_TYPED_MESSAGE(WM_CREATE), 0, 0,                                                               \
+     cadhost::mapHandler(static_cast<int (CWnd::*)(LPCREATESTRUCT)>(&ThisClass::OnCreate)), nullptr},
 #define ON_WM_DESTROY()                                                                                    \
-    {HOST_TYPED_MESSAGE(WM_DESTROY), 0, 0, hostMapHandler(static_cast<void (CWnd::*)()>(&ThisClass::OnDestroy)), \
-     nullptr},
+    {CADHOST_TYPED_MESSAGE(WM_DESTROY), 0, 0,                                                              \
+     cadhost::mapHandler(static_cast<void (CWnd::*)()>(&ThisClass::OnDestroy)), nullptr},
 #define ON_WM_SIZE()                                                                                       \
-    {HOST_TYPED_MESSAGE(WM_SIZE), 0, 0,                                                                    \
-     hostMapHandler(static_cast<void (CWnd::*)(UINT, int, int)>(&ThisClass::OnSize)), nullptr},
+    {CADHOST_TYPED_MESSAGE(WM_SIZE), 0, 0,                                                                 \
+     cadhost::mapHandler(static_cast<void (CWnd::*)(UINT, int, int)>(&ThisClass::OnSize)), nullptr},
 #define ON_NOTIFY(code, id, fn)                                                                            \
-    {HOST_TYPED_MESSAGE(WM_NOTIFY), static_cast<UINT>(code), id,                                           \
-     hostMapHandler(static_cast<void (CWnd::*)(NMHDR*, LRESULT*)>(&ThisClass::fn)), nullptr},
+    {CADHOST_TYPED_MESSAGE(WM_NOTIFY), static_cast<UINT>(code), id,                                        \
+     cadhost::mapHandler(static_cast<void (CWnd::*)(NMHDR*, LRESULT*)>(&ThisClass::fn)), nullptr},
 #define ON_NOTIFY_REFLECT(code, fn)                                                                        \
-    {HOST_TYPED_MESSAGE(WM_REFLECT_BASE + WM_NOTIFY), static_cast<UINT>(code), 0,                          \
-     hostMapHandler(static_cast<void (CWnd::*)(NMHDR*, LRESULT*)>(&ThisClass::fn)), nullptr},
+    {CADHOST_TYPED_MESSAGE(WM_REFLECT_BASE + WM_NOTIFY), static_cast<UINT>(code), 0,                       \
+     cadhost::mapHandler(static_cast<void (CWnd::*)(NMHDR*, LRESULT*)>(&ThisClass::fn)), nullptr},
+
+namespace cadhost {
 
 // Windows that are not dialogs: created by the program, kept until it
-// destroys them, their messages run through the typed map lines above.
-class CHostWnd : public CWnd {
+// destroys them, their messages run through the typed map lines above. The
+// host's own base of the class library's windows of that kind.
+class HostWnd : public CWnd {
 public:
-    CHostWnd();
-    ~CHostWnd() override;
+    HostWnd();
+    ~HostWnd() override;
     BOOL DestroyWindow();
     BOOL ShowWindow(int show);
     bool isCreated() const { return created_; }
     bool isVisible() const { return visible_; }
-    const std::vector<CHostWnd*>& hostChildren() const { return children_; }
+    const std::vector<HostWnd*>& hostChildren() const { return children_; }
 
     // The rectangle is kept in the parent's client coordinates; a change of
     // size sends WM_SIZE with the new client width and height.
@@ -131,7 +137,7 @@ protected:
     virtual void hostReleaseContents() {}
 
     CWnd* parent_ = nullptr;
-    std::vector<CHostWnd*> children_;
+    std::vector<HostWnd*> children_;
     bool created_ = false;
     bool visible_ = false;
     CRect rect_;
@@ -140,5 +146,7 @@ protected:
 private:
     int hostOnCreate(CREATESTRUCT& cs);
     const AFX_MSGMAP_ENTRY* hostEntry(UINT message, UINT code, int id) const;
-    std::unique_ptr<HostWindow> own_;
+    std::unique_ptr<WindowState> own_;
 };
+
+}  // namespace cadhost

@@ -21,7 +21,7 @@ namespace {
 
 std::wstring titleOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
-    return acFromUtf8(slash == std::string::npos ? path : path.substr(slash + 1));
+    return fromUtf8(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 std::string errorText(int error) { return std::strerror(error); }
@@ -157,10 +157,10 @@ bool openDrawing(const std::string& path, std::wstring& error) {
     std::string bytes, why;
     dxf::Drawing drawing;
     if (!readWholeFile(path, bytes, why) || !dxf::readDrawing(std::move(bytes), drawing, why)) {
-        error = acFromUtf8(path + ": " + why);
+        error = fromUtf8(path + ": " + why);
         return false;
     }
-    auto doc = std::make_unique<HostDocument>(titleOf(path), std::move(drawing.database), acFromUtf8(path));
+    auto doc = std::make_unique<HostDocument>(titleOf(path), std::move(drawing.database), fromUtf8(path));
     doc->sysvars = std::move(drawing.sysvars);
     doc->sysvars.find(L"DWGNAME")->text = titleOf(path);
     addDocument(std::move(doc));
@@ -169,10 +169,10 @@ bool openDrawing(const std::string& path, std::wstring& error) {
     if (!drawing.kept.empty()) {
         std::wstring list;
         for (const auto& kind : drawing.kept)
-            list += (list.empty() ? L"" : L", ") + acFromUtf8(kind.first) + L" " + std::to_wstring(kind.second);
+            list += (list.empty() ? L"" : L", ") + fromUtf8(kind.first) + L" " + std::to_wstring(kind.second);
         transcriptWrite(L"\nKept without understanding: " + list + L".");
     }
-    for (const std::string& note : drawing.notes) transcriptWrite(L"\n" + acFromUtf8(note) + L".");
+    for (const std::string& note : drawing.notes) transcriptWrite(L"\n" + fromUtf8(note) + L".");
     return true;
 }
 
@@ -185,7 +185,7 @@ bool saveDrawing(const std::string& path, std::wstring& error) {
     std::string why;
     const std::string bytes = dxf::writeDrawing(*doc->database(), doc->sysvars, &why);
     if (bytes.empty() || !writeFile(path, bytes, why)) {
-        error = acFromUtf8(path + ": " + why);
+        error = fromUtf8(path + ": " + why);
         return false;
     }
     return true;

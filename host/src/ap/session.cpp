@@ -31,7 +31,7 @@ void fileCommand(const ACHAR* prompt, bool (*act)(const std::string&, std::wstri
     ACHAR name[4096] = L"";
     if (acedGetString(1, prompt, name, 4096) != RTNORM || !*name) return;
     std::wstring error;
-    if (act(acToUtf8(name), error)) return;
+    if (act(toUtf8(name), error)) return;
     transcriptWrite(L"\n" + error);
     failCommand(error);
 }
@@ -42,7 +42,7 @@ bool saveAfterAsking(const std::string& path, std::wstring& error) {
     std::error_code ec;
     const HostDocument* doc = currentDocument();
     const bool exists = std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
-    if (exists && !(doc && *doc->fileName() && std::filesystem::equivalent(path, acToUtf8(doc->fileName()), ec))) {
+    if (exists && !(doc && *doc->fileName() && std::filesystem::equivalent(path, toUtf8(doc->fileName()), ec))) {
         ACHAR answer[16] = L"";
         acedInitGet(0, L"Yes No");
         if (acedGetKword(L"\nA drawing with this name already exists. Do you want to replace it? [Yes/No] <No>: ",

@@ -8,11 +8,11 @@
 void CString::Format(const wchar_t* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    s_ = acFormatV(fmt, args);
+    s_ = cadhost::wformatV(fmt, args);
     va_end(args);
 }
 
-void CString::FormatV(const wchar_t* fmt, va_list args) { s_ = acFormatV(fmt, args); }
+void CString::FormatV(const wchar_t* fmt, va_list args) { s_ = cadhost::wformatV(fmt, args); }
 
 CString CString::Left(int n) const { return CString(s_.substr(0, static_cast<size_t>(std::clamp(n, 0, GetLength())))); }
 

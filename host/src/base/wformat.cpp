@@ -41,7 +41,9 @@ std::wstring toGlibcFormat(const wchar_t* fmt) {
 
 }  // namespace
 
-std::wstring acFormatV(const wchar_t* fmt, va_list args) {
+namespace cadhost {
+
+std::wstring wformatV(const wchar_t* fmt, va_list args) {
     if (!fmt) return {};
     const std::wstring f = toGlibcFormat(fmt);
     std::vector<wchar_t> buf(256);
@@ -56,15 +58,15 @@ std::wstring acFormatV(const wchar_t* fmt, va_list args) {
     }
 }
 
-std::wstring acFormat(const wchar_t* fmt, ...) {
+std::wstring wformat(const wchar_t* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::wstring s = acFormatV(fmt, args);
+    std::wstring s = wformatV(fmt, args);
     va_end(args);
     return s;
 }
 
-std::string acToUtf8(const std::wstring& text) {
+std::string toUtf8(const std::wstring& text) {
     std::string out;
     out.reserve(text.size());
     for (wchar_t wc : text) {
@@ -89,7 +91,7 @@ std::string acToUtf8(const std::wstring& text) {
     return out;
 }
 
-std::wstring acFromUtf8(const std::string& text) {
+std::wstring fromUtf8(const std::string& text) {
     std::wstring out;
     out.reserve(text.size());
     size_t i = 0;
@@ -116,3 +118,5 @@ std::wstring acFromUtf8(const std::string& text) {
     }
     return out;
 }
+
+}  // namespace cadhost

@@ -9,6 +9,7 @@
 #include "ge/circarc3d.h"
 #include "ge/linearent3d.h"
 #include "ge/nurbcurve3d.h"
+#include "ge/sampling.h"
 
 namespace cadhost {
 
@@ -178,7 +179,7 @@ void CurvePath::samplePiece(const Piece& piece, AcGePoint3dArray& points, AcGeDo
     if (const AcGeCircArc3d* arc = asArc(*piece.curve)) {
         const double sweep = std::fabs(piece.geParam(piece.to) - piece.geFrom);
         const double step = 2.0 * std::acos(std::max(0.0, 1.0 - chordTolerance / arc->radius()));
-        count = std::clamp(static_cast<int>(std::ceil(sweep / step)), 1, AcGeNurbCurve3d::kMaxSamplePoints);
+        count = std::clamp(static_cast<int>(std::ceil(sweep / step)), 1, kMaxSamplePoints);
     }
     for (int i = 0; i <= count; ++i) {
         const double t = piece.from + (piece.to - piece.from) * i / count;

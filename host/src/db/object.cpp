@@ -7,6 +7,7 @@
 
 #include "ap/sessionresets.h"
 #include "cadhost/database.h"
+#include "cadhost/resbufs.h"
 #include "db/entity.h"
 #include "db/database.h"
 #include "db/symboltables.h"
@@ -254,7 +255,7 @@ resbuf* AcDbObject::xData(const ACHAR* appName) const {
     if (!xdata_) return nullptr;
     for (const auto& section : *xdata_) {
         if (appName && sectionApp(section.get()) != wanted) continue;
-        *tail = acutCopyChain(section.get());
+        *tail = cadhost::copyChain(section.get());
         while (*tail) tail = &(*tail)->rbnext;
     }
     return head;
@@ -272,7 +273,7 @@ std::vector<std::shared_ptr<const resbuf>> AcDbObject::xdataWith(const resbuf* c
         resbuf* copy = nullptr;
         resbuf** tail = &copy;
         for (const resbuf* rb = start; rb != end; rb = rb->rbnext) {
-            *tail = acutCopyRb(rb);
+            *tail = cadhost::copyRb(rb);
             tail = &(*tail)->rbnext;
         }
         std::shared_ptr<const resbuf> section(copy, cadhost::ReleaseChain{});
@@ -333,18 +334,14 @@ Acad::ErrorStatus keepXDataAsRead(AcDbObject& object, const resbuf* chain) {
 void AcDbObject::addPersistentReactor(AcDbObjectId reactorId) {
     if (!link_.slot || reactorId.isNull()) return;
     if (!link_.slot->reactors) link_.slot->reactors = std::make_unique<AcDbVoidPtrArray>();
-    auto& list = link_.slot->reactors->vector();
+    AcDbVoidPtrArray& list = *link_.slot->reactors;
     void* r = encodeReactor(reactorId);
-    if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
+    if (!list.contains(r)) list.append(r);
 }
 
 Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactorId) {
     if (!link_.slot || !link_.slot->reactors) return Acad::eKeyNotFound;
-    auto& list = link_.slot->reactors->vector();
-    auto it = std::find(list.begin(), list.end(), encodeReactor(reactorId));
-    if (it == list.end()) return Acad::eKeyNotFound;
-    list.erase(it);
-    return Acad::eOk;
+    return link_.slot->reactors->remove(encodeReactor(reactorId)) ? Acad::eOk : Acad::eKeyNotFound;
 }
 
 const AcDbVoidPtrArray* AcDbObject::reactors() const {

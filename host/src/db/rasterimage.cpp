@@ -58,7 +58,7 @@ Acad::ErrorStatus AcDbRasterImageDef::setSourceFileName(const ACHAR* path) {
 Acad::ErrorStatus AcDbRasterImageDef::load() {
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     // Only the header is read: the pixel size is all a drawing needs.
-    FILE* file = std::fopen(acToUtf8(source_).c_str(), "rb");
+    FILE* file = std::fopen(cadhost::toUtf8(source_).c_str(), "rb");
     if (!file) return Acad::eFileNotFound;
     int w = 0, h = 0, channels = 0;
     const int known = stbi_info_from_file(file, &w, &h, &channels);
@@ -70,12 +70,12 @@ Acad::ErrorStatus AcDbRasterImageDef::load() {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbRasterImageDef::setSize(int width, int height, bool loaded) {
+Acad::ErrorStatus cadhost::keepImageSize(AcDbRasterImageDef& def, int width, int height, bool loaded) {
     if (width < 0 || height < 0) return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    width_ = width;
-    height_ = height;
-    loaded_ = loaded;
+    if (Acad::ErrorStatus es = def.assertWriteEnabled()) return es;
+    def.width_ = width;
+    def.height_ = height;
+    def.loaded_ = loaded;
     return Acad::eOk;
 }
 

@@ -149,7 +149,8 @@ Acad::ErrorStatus AcDbSpline::getPlane(AcGePlane& plane, AcDb::Planarity& planar
     CurvePath path;
     getGeomPath(path);
     if (path.isEmpty()) return Acad::eNotApplicable;
-    cadhost::planeThrough(controlPoints_.vector(), path.pointAt(path.startParam()), plane, planarity);
+    cadhost::planeThrough({controlPoints_.begin(), controlPoints_.end()}, path.pointAt(path.startParam()), plane,
+                          planarity);
     return Acad::eOk;
 }
 

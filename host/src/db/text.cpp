@@ -6,6 +6,7 @@
 #include "ge/matrix3d.h"
 #include "planargeometry.h"
 #include "setter.h"
+#include "textmetric.h"
 
 ACDB_DEFINE_MEMBERS(AcDbText, AcDbEntity)
 ACDB_DEFINE_MEMBERS(AcDbAttribute, AcDbText)
@@ -21,7 +22,7 @@ bool isWide(wchar_t c) {
 
 }  // namespace
 
-double acdbHostTextWidth(const ACHAR* text, int length, double height, double widthFactor) {
+double cadhost::textWidth(const ACHAR* text, int length, double height, double widthFactor) {
     if (!text) return 0.0;
     const size_t n = length < 0 ? std::wcslen(text) : static_cast<size_t>(length);
     double units = 0.0;
@@ -56,7 +57,7 @@ CADHOST_SETTER(AcDbText, setThickness, double, thickness_)
 
 void AcDbText::place() {
     if (isDefaultAlignment()) return;
-    const double width = acdbHostTextWidth(text_.c_str(), -1, height_, widthFactor_);
+    const double width = cadhost::textWidth(text_.c_str(), -1, height_, widthFactor_);
     if (horizontal_ == AcDb::kTextAlign || horizontal_ == AcDb::kTextFit) {
         // The baseline runs from the position to the alignment point.
         const double dx = alignment_.x - position_.x, dy = alignment_.y - position_.y;
@@ -99,7 +100,7 @@ Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const {
     const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(normal_);
     const AcGeVector3d along = toWorld * AcGeVector3d(std::cos(rotation_), std::sin(rotation_), 0.0);
     const AcGeVector3d up = toWorld * AcGeVector3d(-std::sin(rotation_), std::cos(rotation_), 0.0);
-    const AcGeVector3d width = along * acdbHostTextWidth(text_.c_str(), -1, height_, widthFactor_);
+    const AcGeVector3d width = along * cadhost::textWidth(text_.c_str(), -1, height_, widthFactor_);
     const AcGeVector3d height = up * height_;
     extents = AcDbExtents();
     for (const AcGePoint3d& corner : {position_, position_ + width, position_ + height, position_ + width + height})

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "cadhost/resbufs.h"
+
 namespace cadhost {
 
 namespace {
@@ -18,7 +20,7 @@ int textBytes(const ACHAR* text) {
 // An item's bytes: its group code and its value.
 int itemBytes(const resbuf& rb) {
     constexpr int code = 2;
-    switch (acutRbValueKind(rb.restype)) {
+    switch (valueKind(rb.restype)) {
         case RbValueKind::Real: return code + 8;
         case RbValueKind::Point: return code + 24;
         case RbValueKind::Short: return code + 2;

@@ -302,7 +302,7 @@ long escapeAt(const std::wstring& w, size_t i) {
 }  // namespace
 
 std::wstring unescapeText(std::string_view utf8) {
-    const std::wstring w = acFromUtf8(std::string(utf8));
+    const std::wstring w = cadhost::fromUtf8(std::string(utf8));
     std::wstring out;
     out.reserve(w.size());
     for (size_t i = 0; i < w.size(); ++i) {

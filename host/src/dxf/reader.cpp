@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "base/wformat.h"
+#include "cadhost/resbufs.h"
 #include "db/blockreference.h"
 #include "db/blocktablerecord.h"
 #include "db/circle.h"
@@ -225,7 +226,7 @@ private:
 
     bool setSysVar(std::string_view name, const Pair& value) {
         for (const SavedSysVar& v : savedSysVars()) {
-            if (name != "$" + acToUtf8(v.name) || value.code != v.code) continue;
+            if (name != "$" + cadhost::toUtf8(v.name) || value.code != v.code) continue;
             SysVarValue* slot = out_.sysvars.find(v.name);
             if (slot->type == RTREAL) slot->real = realOf(value);
             else slot->integer = static_cast<short>(intOf(value, -32768, 32767));
@@ -500,9 +501,10 @@ private:
         cadhost::OwnedChain head;
         resbuf* last = nullptr;
         for (const Pair* p = r.dataEnd(); p != r.end; ++p) {
-            const RbValueKind kind = p->code <= 1071 ? acutRbValueKind(p->code) : RbValueKind::None;
+            const cadhost::RbValueKind kind = p->code <= 1071 ? cadhost::valueKind(p->code) : cadhost::RbValueKind::None;
             const bool loneAxis = isLoneAxis(p->code);
-            if (!loneAxis && (kind == RbValueKind::None || kind == RbValueKind::Int64 || kind == RbValueKind::Name))
+            if (!loneAxis && (kind == cadhost::RbValueKind::None || kind == cadhost::RbValueKind::Int64 ||
+                              kind == cadhost::RbValueKind::Name))
                 fail(p->line, "group " + std::to_string(p->code) + " is not extended data");
             resbuf* rb = acutNewRb(p->code);
             if (last) last->rbnext = rb;
@@ -513,7 +515,7 @@ private:
                 continue;
             }
             switch (kind) {
-                case RbValueKind::Point: {
+                case cadhost::RbValueKind::Point: {
                     const int base = p->code;
                     rb->resval.rpoint[0] = realOf(*p);
                     for (int axis = 1; axis < 3 && p + 1 != r.end && p[1].code == base + 10 * axis; ++axis) {
@@ -522,10 +524,10 @@ private:
                     }
                     break;
                 }
-                case RbValueKind::Real: rb->resval.rreal = realOf(*p); break;
-                case RbValueKind::Short: rb->resval.rint = static_cast<short>(intOf(*p, -32768, 65535)); break;
-                case RbValueKind::Long: rb->resval.rlong = intOf(*p, INT32_MIN, INT32_MAX); break;
-                case RbValueKind::Binary: {
+                case cadhost::RbValueKind::Real: rb->resval.rreal = realOf(*p); break;
+                case cadhost::RbValueKind::Short: rb->resval.rint = static_cast<short>(intOf(*p, -32768, 65535)); break;
+                case cadhost::RbValueKind::Long: rb->resval.rlong = intOf(*p, INT32_MIN, INT32_MAX); break;
+                case cadhost::RbValueKind::Binary: {
                     const std::string bytes = bytesOf(*p);
                     rb->resval.rbinary.clen = static_cast<short>(bytes.size());
                     rb->resval.rbinary.buf = static_cast<char*>(std::malloc(bytes.size() + 1));
@@ -685,7 +687,7 @@ private:
             else if (p->code == 280) loaded = integerOf(*p) != 0;
         }
         auto count = [](double n) { return n >= 0 && n < 1e9 ? static_cast<int>(n) : 0; };
-        def->setSize(count(pixels.x[0]), count(pixels.x[1]), loaded);
+        cadhost::keepImageSize(*def, count(pixels.x[0]), count(pixels.x[1]), loaded);
         return def;
     }
 

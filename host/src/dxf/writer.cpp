@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/wformat.h"
+#include "cadhost/resbufs.h"
 #include "db/blockreference.h"
 #include "db/blocktablerecord.h"
 #include "db/circle.h"
@@ -132,7 +133,7 @@ private:
     void keptText(int c, const std::string& utf8) {
         const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char ch) { return (ch & 0x80) == 0; });
         if (ascii) text(c, utf8);
-        else text(c, acFromUtf8(utf8));
+        else text(c, cadhost::fromUtf8(utf8));
     }
     void raw(const DxfGroups& groups) {
         for (const DxfGroup& g : groups) keptText(g.code, g.value);
@@ -161,7 +162,7 @@ private:
         text(7, nameOf(db_.textstyle()));
         for (const SavedSysVar& v : savedSysVars()) {
             const SysVarValue* value = sysvars_.find(v.name);
-            where_ = "$" + acToUtf8(v.name);
+            where_ = "$" + cadhost::toUtf8(v.name);
             text(9, where_);
             if (value->type == RTREAL) real(v.code, value->real);
             else integer(v.code, value->integer);
@@ -383,14 +384,14 @@ private:
     void xdata(const AcDbObject* obj) {
         const cadhost::OwnedChain chain(obj->xData());
         for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext) {
-            switch (acutRbValueKind(rb->restype)) {
-                case RbValueKind::Point:
+            switch (cadhost::valueKind(rb->restype)) {
+                case cadhost::RbValueKind::Point:
                     for (int axis = 0; axis < 3; ++axis) real(rb->restype + 10 * axis, rb->resval.rpoint[axis]);
                     break;
-                case RbValueKind::Real: real(rb->restype, rb->resval.rreal); break;
-                case RbValueKind::Short: integer(rb->restype, rb->resval.rint); break;
-                case RbValueKind::Long: integer(rb->restype, rb->resval.rlong); break;
-                case RbValueKind::Binary: {
+                case cadhost::RbValueKind::Real: real(rb->restype, rb->resval.rreal); break;
+                case cadhost::RbValueKind::Short: integer(rb->restype, rb->resval.rint); break;
+                case cadhost::RbValueKind::Long: integer(rb->restype, rb->resval.rlong); break;
+                case cadhost::RbValueKind::Binary: {
                     static const char digits[] = "0123456789ABCDEF";
                     std::string hex;
                     for (short i = 0; i < rb->resval.rbinary.clen; ++i) {

@@ -134,7 +134,7 @@ void boundary(CommandInput& in) {
         }
     }
     const int count = appendLoops(made);
-    transcriptWrite(acFormat(L"\nBOUNDARY created %d polyline%ls", count, count == 1 ? L"" : L"s"));
+    transcriptWrite(wformat(L"\nBOUNDARY created %d polyline%ls", count, count == 1 ? L"" : L"s"));
 }
 
 }  // namespace

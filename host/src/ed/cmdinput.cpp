@@ -14,13 +14,13 @@ namespace cadhost {
 
 namespace {
 std::wstring formatPoint(const AcGePoint3d& p) {
-    return acFormat(L"%.6g,%.6g,%.6g", p.x, p.y, p.z);
+    return wformat(L"%.6g,%.6g,%.6g", p.x, p.y, p.z);
 }
 }  // namespace
 
 std::optional<double> parseTypedNumber(const std::wstring& text) {
     if (text.empty() || text.find_first_not_of(L"0123456789+-.eE") != std::wstring::npos) return std::nullopt;
-    const std::string s = acToUtf8(text);
+    const std::string s = toUtf8(text);
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
     if (end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
@@ -106,7 +106,7 @@ bool tokensFromChain(const resbuf* rb, std::deque<CmdToken>& tokens, std::wstrin
             case RTANG:
                 t.kind = CmdToken::Kind::Real;
                 t.real = rb->resval.rreal;
-                t.text = acFormat(L"%.6g", t.real);
+                t.text = wformat(L"%.6g", t.real);
                 break;
             case RTSHORT:
             case RTLONG:

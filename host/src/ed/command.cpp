@@ -6,6 +6,7 @@
 
 #include "ap/sessionresets.h"
 #include "cadhost/input.h"
+#include "cadhost/resbufs.h"
 #include "ed/command.h"
 #include "ed/hostcommand.h"
 #include "ed/sysvars.h"
@@ -209,7 +210,7 @@ int acedCommand(int rtype, ...) {
     // The pairs are the ones acutBuildList takes: build the chain, then run it.
     va_list ap;
     va_start(ap, rtype);
-    const cadhost::OwnedChain chain(acutBuildListV(rtype, ap));
+    const cadhost::OwnedChain chain(cadhost::buildListV(rtype, ap));
     va_end(ap);
     return acedCmd(chain.get());
 }

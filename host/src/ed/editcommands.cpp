@@ -4,6 +4,7 @@
 
 #include "base/wformat.h"
 #include "cadhost/lisp.h"
+#include "cadhost/resbufs.h"
 #include "cadhost/transcript.h"
 #include "cadhost/view.h"
 #include "db/adsname.h"
@@ -58,7 +59,7 @@ void zoom(CommandInput& in) {
         CmdToken c = in.next(L"\nSpecify center point: ");
         auto centre = c.asPoint();
         if (!centre) return;
-        CmdToken h = in.next(acFormat(L"\nEnter magnification or height <%.4f>: ", now.height));
+        CmdToken h = in.next(wformat(L"\nEnter magnification or height <%.4f>: ", now.height));
         double height = now.height;
         if (h.kind == CmdToken::Kind::Cancel) return;
         if (h.kind != CmdToken::Kind::Enter) {
@@ -112,7 +113,7 @@ void changeEach(const std::vector<AcDbObjectId>& ids, F change) {
         change(e);
         e->close();
     }
-    if (locked) transcriptWrite(acFormat(L"\n%d were on a locked layer.", locked));
+    if (locked) transcriptWrite(wformat(L"\n%d were on a locked layer.", locked));
 }
 
 void erase(CommandInput& in) {
@@ -153,7 +154,7 @@ bool filterChain(const LispValue& list, OwnedChain& chain) {
         if (last) last->rbnext = rb;
         else chain.reset(rb);
         last = rb;
-        switch (acutRbValueKind(code)) {
+        switch (valueKind(code)) {
             case RbValueKind::String:
             case RbValueKind::Handle:
                 if (value.kind != LispValue::Kind::String) return false;

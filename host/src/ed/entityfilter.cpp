@@ -4,13 +4,14 @@
 #include <cwctype>
 #include <unordered_map>
 
+#include "cadhost/resbufs.h"
+#include "cadhost/wildcard.h"
 #include "db/circle.h"
 #include "db/polyline.h"
 #include "db/polyline2d.h"
 #include "db/symboltables.h"
 #include "db/text.h"
 #include "dxf/entitykinds.h"
-#include "ed/wcmatch.h"
 
 namespace cadhost {
 
@@ -214,7 +215,7 @@ bool EntityFilter::parse(const resbuf* rb, std::wstring& error) {
         t->op = Node::Op::Test;
         t->code = rb->restype == RTDXF0 ? 0 : rb->restype;
         t->relation = relation;
-        switch (acutRbValueKind(t->code)) {
+        switch (valueKind(t->code)) {
             case RbValueKind::String:
             case RbValueKind::Handle:
                 t->text = rb->resval.rstring ? rb->resval.rstring : L"";

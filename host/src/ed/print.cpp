@@ -8,7 +8,7 @@
 int acutPrintf(const ACHAR* format, ...) {
     va_list args;
     va_start(args, format);
-    std::wstring s = acFormatV(format, args);
+    std::wstring s = cadhost::wformatV(format, args);
     va_end(args);
     cadhost::transcriptWrite(s);
     return static_cast<int>(s.size());

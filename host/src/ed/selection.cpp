@@ -357,10 +357,10 @@ std::optional<std::vector<AcDbObjectId>> selectInteractively(const Selector& s, 
             }
         }
         if (removing)
-            transcriptWrite(acFormat(L"\n%d found, %d removed, %d total", static_cast<int>(found.size()),
+            transcriptWrite(wformat(L"\n%d found, %d removed, %d total", static_cast<int>(found.size()),
                                      static_cast<int>(changed), static_cast<int>(chosen.size())));
         else
-            transcriptWrite(acFormat(L"\n%d found, %d total", static_cast<int>(found.size()), static_cast<int>(chosen.size())));
+            transcriptWrite(wformat(L"\n%d found, %d total", static_cast<int>(found.size()), static_cast<int>(chosen.size())));
         if (dialogue.single && !chosen.empty()) return chosen;
     }
 }

@@ -17,7 +17,7 @@ void transcriptWrite(const std::wstring& s) {
         text() += s;
         return;
     }
-    const std::string u = acToUtf8(s);
+    const std::string u = toUtf8(s);
     std::fwrite(u.data(), 1, u.size(), stdout);
 }
 

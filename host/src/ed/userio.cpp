@@ -363,5 +363,5 @@ int acdbRToS(ads_real val, int unit, int prec, ACHAR* str, size_t bufLen) {
     } else {
         return RTERROR;  // engineering, architectural and fractional units are not offered
     }
-    return copyOut(acFromUtf8(buf), str, bufLen);
+    return copyOut(cadhost::fromUtf8(buf), str, bufLen);
 }

@@ -3,6 +3,8 @@
 #include <cwctype>
 #include <string>
 
+#include "cadhost/wildcard.h"
+
 namespace {
 
 wchar_t fold(wchar_t c, bool ignoreCase) {
@@ -73,7 +75,7 @@ bool matchOne(const wchar_t* s, const wchar_t* p, const wchar_t* end, bool ic) {
 
 }  // namespace
 
-bool wildcardMatch(const ACHAR* string, const ACHAR* pattern, bool ignoreCase) {
+bool cadhost::wildcardMatch(const ACHAR* string, const ACHAR* pattern, bool ignoreCase) {
     if (!string || !pattern) return false;
     // Split at commas that are neither escaped nor inside a set.
     const wchar_t* start = pattern;
@@ -96,5 +98,5 @@ bool wildcardMatch(const ACHAR* string, const ACHAR* pattern, bool ignoreCase) {
 }
 
 int acutWcMatch(const ACHAR* string, const ACHAR* pattern) {
-    return wildcardMatch(string, pattern, false) ? RTNORM : RTERROR;
+    return cadhost::wildcardMatch(string, pattern, false) ? RTNORM : RTERROR;
 }

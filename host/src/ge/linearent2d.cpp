@@ -3,22 +3,22 @@
 #include "ge/ray2d.h"
 #include "linearmath.h"
 
-using ge_detail::kInfinity;
+using cadhost::kInfinity;
 
 namespace {
-using Linear2d = ge_detail::Linear<AcGePoint2d, AcGeVector2d>;
+using Linear2d = cadhost::Linear<AcGePoint2d, AcGeVector2d>;
 }
 
 Linear2d AcGeLinearEnt2d::linear() const { return {origin_, dir_, lower_, upper_}; }
 
 bool AcGeLinearEnt2d::intersectWith(const AcGeLinearEnt2d& line, AcGePoint2d& intPnt, const AcGeTol& tol) const {
-    return ge_detail::intersect(linear(), line.linear(), intPnt, tol);
+    return cadhost::intersect(linear(), line.linear(), intPnt, tol);
 }
 
 bool AcGeLinearEnt2d::overlap(const AcGeLinearEnt2d& line, AcGeLinearEnt2d*& overlap, const AcGeTol& tol) const {
     double lower = 0.0, upper = 0.0;
-    if (!ge_detail::overlapRange(linear(), line.linear(), tol, lower, upper)) return false;
-    overlap = ge_detail::makeLinear<AcGeLinearEnt2d, AcGeLineSeg2d, AcGeRay2d, AcGeLine2d>(linear(), lower, upper);
+    if (!cadhost::overlapRange(linear(), line.linear(), tol, lower, upper)) return false;
+    overlap = cadhost::makeLinear<AcGeLinearEnt2d, AcGeLineSeg2d, AcGeRay2d, AcGeLine2d>(linear(), lower, upper);
     return true;
 }
 

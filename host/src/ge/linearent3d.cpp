@@ -5,22 +5,22 @@
 #include "ge/plane.h"
 #include "linearmath.h"
 
-using ge_detail::kInfinity;
+using cadhost::kInfinity;
 
 namespace {
-using Linear3d = ge_detail::Linear<AcGePoint3d, AcGeVector3d>;
+using Linear3d = cadhost::Linear<AcGePoint3d, AcGeVector3d>;
 }
 
 Linear3d AcGeLinearEnt3d::linear() const { return {origin_, dir_, lower_, upper_}; }
 
 bool AcGeLinearEnt3d::intersectWith(const AcGeLinearEnt3d& line, AcGePoint3d& intPnt, const AcGeTol& tol) const {
-    return ge_detail::intersect(linear(), line.linear(), intPnt, tol);
+    return cadhost::intersect(linear(), line.linear(), intPnt, tol);
 }
 
 bool AcGeLinearEnt3d::overlap(const AcGeLinearEnt3d& line, AcGeLinearEnt3d*& overlap, const AcGeTol& tol) const {
     double lower = 0.0, upper = 0.0;
-    if (!ge_detail::overlapRange(linear(), line.linear(), tol, lower, upper)) return false;
-    overlap = ge_detail::makeLinear<AcGeLinearEnt3d, AcGeLineSeg3d, AcGeRay3d, AcGeLine3d>(linear(), lower, upper);
+    if (!cadhost::overlapRange(linear(), line.linear(), tol, lower, upper)) return false;
+    overlap = cadhost::makeLinear<AcGeLinearEnt3d, AcGeLineSeg3d, AcGeRay3d, AcGeLine3d>(linear(), lower, upper);
     return true;
 }
 

@@ -7,7 +7,7 @@
 
 #include "ge/tol.h"
 
-namespace ge_detail {
+namespace cadhost {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
@@ -90,9 +90,9 @@ bool overlapRange(const Linear<Point, Vector>& a, const Linear<Point, Vector>& b
     return true;
 }
 
-}  // namespace ge_detail
+}  // namespace cadhost
 
-namespace ge_detail {
+namespace cadhost {
 
 // A new entity for the parameter range [lower, upper] of a.
 template <class Base, class Segment, class Ray, class Line, class Point, class Vector>
@@ -104,4 +104,4 @@ Base* makeLinear(const Linear<Point, Vector>& a, double lower, double upper) {
     return new Line(a.origin, a.dir);
 }
 
-}  // namespace ge_detail
+}  // namespace cadhost

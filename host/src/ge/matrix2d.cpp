@@ -4,7 +4,7 @@
 
 #include "squarematrix.h"
 
-using namespace ge_detail;
+using namespace cadhost;
 
 const AcGeMatrix2d AcGeMatrix2d::kIdentity;
 
@@ -37,7 +37,7 @@ AcGeMatrix2d& AcGeMatrix2d::setToProduct(const AcGeMatrix2d& mat1, const AcGeMat
 }
 
 AcGeMatrix2d& AcGeMatrix2d::invert() {
-    ge_detail::invert<3>(entry, entry);
+    cadhost::invert<3>(entry, entry);
     return *this;
 }
 
@@ -46,7 +46,7 @@ AcGeMatrix2d AcGeMatrix2d::inverse() const { return AcGeMatrix2d(*this).invert()
 bool AcGeMatrix2d::isSingular(const AcGeTol& tol) const { return std::fabs(det()) <= tol.equalPoint(); }
 
 AcGeMatrix2d& AcGeMatrix2d::transposeIt() {
-    ge_detail::transpose<3>(entry);
+    cadhost::transpose<3>(entry);
     return *this;
 }
 

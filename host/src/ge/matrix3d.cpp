@@ -6,7 +6,7 @@
 #include "ge/plane.h"
 #include "squarematrix.h"
 
-using namespace ge_detail;
+using namespace cadhost;
 
 const AcGeMatrix3d AcGeMatrix3d::kIdentity;
 
@@ -39,7 +39,7 @@ AcGeMatrix3d& AcGeMatrix3d::setToProduct(const AcGeMatrix3d& mat1, const AcGeMat
 }
 
 AcGeMatrix3d& AcGeMatrix3d::invert() {
-    ge_detail::invert<4>(entry, entry);
+    cadhost::invert<4>(entry, entry);
     return *this;
 }
 
@@ -48,7 +48,7 @@ AcGeMatrix3d AcGeMatrix3d::inverse() const { return AcGeMatrix3d(*this).invert()
 bool AcGeMatrix3d::isSingular(const AcGeTol& tol) const { return std::fabs(det()) <= tol.equalPoint(); }
 
 AcGeMatrix3d& AcGeMatrix3d::transposeIt() {
-    ge_detail::transpose<4>(entry);
+    cadhost::transpose<4>(entry);
     return *this;
 }
 

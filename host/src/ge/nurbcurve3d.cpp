@@ -12,6 +12,7 @@
 
 #include "ge/lineseg3d.h"
 #include "ge/matrix3d.h"
+#include "ge/sampling.h"
 
 namespace {
 
@@ -294,7 +295,7 @@ void AcGeNurbCurve3d::getSamplePoints(double fromParam, double toParam, double a
         const AcGeLineSeg3d chord(p0, p1);
         const double deviation = std::max({chord.distanceTo(pm), chord.distanceTo(evalPoint((u0 + um) / 2.0)),
                                            chord.distanceTo(evalPoint((um + u1) / 2.0))});
-        if (deviation > eps && depth < 50 && pointArray.length() < kMaxSamplePoints) {
+        if (deviation > eps && depth < 50 && pointArray.length() < cadhost::kMaxSamplePoints) {
             self(self, u0, p0, um, pm, depth + 1);
             self(self, um, pm, u1, p1, depth + 1);
         } else {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-namespace ge_detail {
+namespace cadhost {
 
 template <int N>
 using Square = double[N][N];
@@ -86,4 +86,4 @@ bool isEqual(const Square<N>& a, const Square<N>& b, double tol) {
     return true;
 }
 
-}  // namespace ge_detail
+}  // namespace cadhost

@@ -27,28 +27,28 @@ double AcGeVector2d::angleTo(const AcGeVector2d& vec) const {
     return std::atan2(std::fabs(crossProduct(vec)), dotProduct(vec));
 }
 
-AcGeVector2d AcGeVector2d::normal(const AcGeTol& tol) const { return ge_detail::unitOf(*this, tol); }
+AcGeVector2d AcGeVector2d::normal(const AcGeTol& tol) const { return cadhost::unitOf(*this, tol); }
 
 AcGeVector2d& AcGeVector2d::normalize(const AcGeTol& tol) { return *this = normal(tol); }
 
 double AcGeVector2d::length() const { return std::hypot(x, y); }
 
-bool AcGeVector2d::isUnitLength(const AcGeTol& tol) const { return ge_detail::isUnitLength(*this, tol); }
+bool AcGeVector2d::isUnitLength(const AcGeTol& tol) const { return cadhost::isUnitLength(*this, tol); }
 
-bool AcGeVector2d::isZeroLength(const AcGeTol& tol) const { return ge_detail::isZeroLength(*this, tol); }
+bool AcGeVector2d::isZeroLength(const AcGeTol& tol) const { return cadhost::isZeroLength(*this, tol); }
 
 bool AcGeVector2d::isParallelTo(const AcGeVector2d& vec, const AcGeTol& tol) const {
-    return ge_detail::isParallel(*this, vec, tol);
+    return cadhost::isParallel(*this, vec, tol);
 }
 
 bool AcGeVector2d::isCodirectionalTo(const AcGeVector2d& vec, const AcGeTol& tol) const {
-    return ge_detail::isCodirectional(*this, vec, tol);
+    return cadhost::isCodirectional(*this, vec, tol);
 }
 
 bool AcGeVector2d::isPerpendicularTo(const AcGeVector2d& vec, const AcGeTol& tol) const {
-    return ge_detail::isPerpendicular(*this, vec, tol);
+    return cadhost::isPerpendicular(*this, vec, tol);
 }
 
 bool AcGeVector2d::isEqualTo(const AcGeVector2d& vec, const AcGeTol& tol) const {
-    return ge_detail::isEqual(*this, vec, tol);
+    return cadhost::isEqual(*this, vec, tol);
 }

@@ -28,7 +28,7 @@ double AcGeVector3d::angleTo(const AcGeVector3d& vec, const AcGeVector3d& refVec
     return crossProduct(vec).dotProduct(refVec) < 0.0 ? boost::math::double_constants::two_pi - a : a;
 }
 
-AcGeVector3d AcGeVector3d::normal(const AcGeTol& tol) const { return ge_detail::unitOf(*this, tol); }
+AcGeVector3d AcGeVector3d::normal(const AcGeTol& tol) const { return cadhost::unitOf(*this, tol); }
 
 AcGeVector3d& AcGeVector3d::normalize(const AcGeTol& tol) { return *this = normal(tol); }
 
@@ -52,22 +52,22 @@ AcGeVector2d AcGeVector3d::convert2d(const AcGePlane& pln) const {
 
 double AcGeVector3d::length() const { return std::sqrt(lengthSqrd()); }
 
-bool AcGeVector3d::isUnitLength(const AcGeTol& tol) const { return ge_detail::isUnitLength(*this, tol); }
+bool AcGeVector3d::isUnitLength(const AcGeTol& tol) const { return cadhost::isUnitLength(*this, tol); }
 
-bool AcGeVector3d::isZeroLength(const AcGeTol& tol) const { return ge_detail::isZeroLength(*this, tol); }
+bool AcGeVector3d::isZeroLength(const AcGeTol& tol) const { return cadhost::isZeroLength(*this, tol); }
 
 bool AcGeVector3d::isParallelTo(const AcGeVector3d& vec, const AcGeTol& tol) const {
-    return ge_detail::isParallel(*this, vec, tol);
+    return cadhost::isParallel(*this, vec, tol);
 }
 
 bool AcGeVector3d::isCodirectionalTo(const AcGeVector3d& vec, const AcGeTol& tol) const {
-    return ge_detail::isCodirectional(*this, vec, tol);
+    return cadhost::isCodirectional(*this, vec, tol);
 }
 
 bool AcGeVector3d::isPerpendicularTo(const AcGeVector3d& vec, const AcGeTol& tol) const {
-    return ge_detail::isPerpendicular(*this, vec, tol);
+    return cadhost::isPerpendicular(*this, vec, tol);
 }
 
 bool AcGeVector3d::isEqualTo(const AcGeVector3d& vec, const AcGeTol& tol) const {
-    return ge_detail::isEqual(*this, vec, tol);
+    return cadhost::isEqual(*this, vec, tol);
 }

@@ -8,7 +8,7 @@
 #include "ge/vector2d.h"
 #include "ge/vector3d.h"
 
-namespace ge_detail {
+namespace cadhost {
 
 // |a x b| of unit vectors: the sine of the angle between them.
 inline double crossLength(const AcGeVector2d& a, const AcGeVector2d& b) { return std::fabs(a.crossProduct(b)); }
@@ -51,4 +51,4 @@ bool isEqual(const Vector& a, const Vector& b, const AcGeTol& tol) {
     return (a - b).length() <= tol.equalVector();
 }
 
-}  // namespace ge_detail
+}  // namespace cadhost

@@ -2,11 +2,12 @@
 
 #include "db/symboltables.h"
 #include "db/text.h"
+#include "db/textmetric.h"
 
 int AcGiTextStyle::loadStyleRec(AcGiWorldDraw*) const { return 0; }
 
 AcGePoint2d AcGiTextStyle::extents(const ACHAR* text, bool, int length, bool, AcGiWorldDraw*) const {
-    return {acdbHostTextWidth(text, length, textSize_, xScale_), textSize_};
+    return {cadhost::textWidth(text, length, textSize_, xScale_), textSize_};
 }
 
 Acad::ErrorStatus fromAcDbTextStyle(AcGiTextStyle& style, const AcDbObjectId& styleId) {

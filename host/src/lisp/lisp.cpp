@@ -209,7 +209,7 @@ private:
             if (expDigits == 0) return false;
         }
         if (i != n) return false;
-        const std::string narrow = acToUtf8(tok);
+        const std::string narrow = toUtf8(tok);
         if (!isReal) {
             errno = 0;
             long long v = std::strtoll(narrow.c_str(), nullptr, 10);
@@ -242,7 +242,7 @@ std::wstring printReal(double r) {
         if (e == std::string::npos) s += ".0";
         else s.insert(e, ".0");
     }
-    return acFromUtf8(s);
+    return fromUtf8(s);
 }
 
 std::wstring printString(const std::wstring& s) {
@@ -368,9 +368,9 @@ std::wstring printLisp(const LispValue& v) {
         case K::Ename: {
             AcDbObjectId id;
             const unsigned long long handle = acdbGetObjectId(id, v.name) == Acad::eOk ? Adesk::UInt64(id.handle()) : 0;
-            return acFormat(L"<Entity name: %llx>", handle);
+            return wformat(L"<Entity name: %llx>", handle);
         }
-        case K::PickSet: return acFormat(L"<Selection set: %lx>", static_cast<unsigned long>(v.name[0]));
+        case K::PickSet: return wformat(L"<Selection set: %lx>", static_cast<unsigned long>(v.name[0]));
         case K::List: {
             std::wstring s = L"(";
             for (size_t i = 0; i < v.items.size(); ++i) {
@@ -396,7 +396,7 @@ LispEvalResult evalLisp(LispValue form) {
     } catch (const EvalError& e) {
         r.error = e.message;
     } catch (const std::exception& e) {
-        r.error = acFromUtf8(e.what());
+        r.error = fromUtf8(e.what());
     }
     // A dialog driven by an unusable action, or a function that left a
     // resource handle pushed, fails the evaluation.

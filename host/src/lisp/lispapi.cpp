@@ -3,6 +3,7 @@
 #include "ap/hostdocument.h"
 #include "base/wformat.h"
 #include "cadhost/lispvalue.h"
+#include "cadhost/resbufs.h"
 #include "lisp/ownedchain.h"
 #include "rx/callcontext.h"
 
@@ -93,7 +94,7 @@ int acedRetList(const resbuf* rb) {
     if (isOneList(rb)) return answer(Invocation::Answer::Value, rb);
     resbuf* list = acutNewRb(RTLB);
     resbuf* tail = list;
-    tail->rbnext = acutCopyChain(rb);
+    tail->rbnext = cadhost::copyChain(rb);
     while (tail->rbnext) tail = tail->rbnext;
     tail->rbnext = acutNewRb(RTLE);
     return answerItem(list);

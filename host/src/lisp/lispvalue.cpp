@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "cadhost/resbufs.h"
+
 namespace cadhost {
 
 LispValue LispValue::symbol(std::wstring s) {
@@ -164,7 +166,7 @@ bool readValue(const resbuf*& rb, LispValue& out, int depth = 0) {
     // A DXF group: (code . value)
     int code = item->restype == RTDXF0 ? 0 : item->restype;
     LispValue value;
-    switch (acutRbValueKind(code)) {
+    switch (valueKind(code)) {
         case RbValueKind::Real: value = LispValue::fromReal(item->resval.rreal); break;
         case RbValueKind::Point:
             value = LispValue::point(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <cwchar>
 
-RbValueKind acutRbValueKind(int t) {
+#include "cadhost/resbufs.h"
+
+cadhost::RbValueKind cadhost::valueKind(int t) {
     switch (t) {
         case RTREAL: case RTANG: case RTORINT: return RbValueKind::Real;
         case RTPOINT: case RT3DPOINT: return RbValueKind::Point;
@@ -39,8 +41,8 @@ RbValueKind acutRbValueKind(int t) {
 
 namespace {
 bool ownsString(int t) {
-    RbValueKind k = acutRbValueKind(t);
-    return k == RbValueKind::String || k == RbValueKind::Handle;
+    cadhost::RbValueKind k = cadhost::valueKind(t);
+    return k == cadhost::RbValueKind::String || k == cadhost::RbValueKind::Handle;
 }
 }  // namespace
 
@@ -67,21 +69,21 @@ int acutRelRb(resbuf* rb) {
     while (rb) {
         resbuf* next = rb->rbnext;
         if (ownsString(rb->restype)) std::free(rb->resval.rstring);
-        else if (acutRbValueKind(rb->restype) == RbValueKind::Binary) std::free(rb->resval.rbinary.buf);
+        else if (cadhost::valueKind(rb->restype) == cadhost::RbValueKind::Binary) std::free(rb->resval.rbinary.buf);
         std::free(rb);
         rb = next;
     }
     return RTNORM;
 }
 
-resbuf* acutCopyRb(const resbuf* src) {
+resbuf* cadhost::copyRb(const resbuf* src) {
     if (!src) return nullptr;
     resbuf* rb = acutNewRb(src->restype);
     if (!rb) return nullptr;
     rb->resval = src->resval;
     if (ownsString(src->restype)) {
         rb->resval.rstring = src->resval.rstring ? acutNewString(src->resval.rstring) : nullptr;
-    } else if (acutRbValueKind(src->restype) == RbValueKind::Binary) {
+    } else if (valueKind(src->restype) == RbValueKind::Binary) {
         short n = src->resval.rbinary.clen;
         rb->resval.rbinary.buf = nullptr;
         if (n > 0 && src->resval.rbinary.buf) {
@@ -92,11 +94,11 @@ resbuf* acutCopyRb(const resbuf* src) {
     return rb;
 }
 
-resbuf* acutCopyChain(const resbuf* src) {
+resbuf* cadhost::copyChain(const resbuf* src) {
     resbuf* head = nullptr;
     resbuf** tail = &head;
     for (; src; src = src->rbnext) {
-        *tail = acutCopyRb(src);
+        *tail = copyRb(src);
         if (!*tail) { acutRelRb(head); return nullptr; }
         tail = &(*tail)->rbnext;
     }
@@ -106,18 +108,18 @@ resbuf* acutCopyChain(const resbuf* src) {
 resbuf* acutBuildList(int restype, ...) {
     va_list ap;
     va_start(ap, restype);
-    resbuf* head = acutBuildListV(restype, ap);
+    resbuf* head = cadhost::buildListV(restype, ap);
     va_end(ap);
     return head;
 }
 
-resbuf* acutBuildListV(int restype, va_list ap) {
+resbuf* cadhost::buildListV(int restype, va_list ap) {
     resbuf* head = nullptr;
     resbuf** tail = &head;
     for (int t = restype; t != 0 && t != RTNONE; t = va_arg(ap, int)) {
         resbuf* rb = acutNewRb(t);
         if (!rb) { acutRelRb(head); head = nullptr; break; }
-        switch (acutRbValueKind(t)) {
+        switch (valueKind(t)) {
             case RbValueKind::Real: rb->resval.rreal = va_arg(ap, double); break;
             case RbValueKind::Point: {
                 const ads_real* p = va_arg(ap, const ads_real*);

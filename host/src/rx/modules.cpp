@@ -9,6 +9,7 @@
 #include "ap/sessionresets.h"
 #include "base/wformat.h"
 #include "cadhost/documents.h"
+#include "cadhost/resbufs.h"
 #include "cadhost/transcript.h"
 #include "lisp/ownedchain.h"
 #include "rx/callcontext.h"
@@ -149,7 +150,7 @@ void broadcastToModules(AcRx::AppMsgCode msg) {
 Module* loadModule(const std::string& path, std::wstring& error) {
     for (auto& m : modules())
         if (m->path == path) {
-            error = L"the application is already loaded: " + acFromUtf8(path);
+            error = L"the application is already loaded: " + fromUtf8(path);
             return nullptr;
         }
     // A bare file name is a file in the current folder, not a library to
@@ -158,25 +159,25 @@ Module* loadModule(const std::string& path, std::wstring& error) {
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        error = L"cannot load " + acFromUtf8(path) + L": " + acFromUtf8(why ? why : "unknown error");
+        error = L"cannot load " + fromUtf8(path) + L": " + fromUtf8(why ? why : "unknown error");
         return nullptr;
     }
     auto entry = reinterpret_cast<EntryPoint>(dlsym(handle, "acrxEntryPoint"));
     auto version = reinterpret_cast<ApiVersion>(dlsym(handle, "acrxGetApiVersion"));
     if (!entry || !version) {
         dlclose(handle);
-        error = acFromUtf8(path) + L" is not an application: it lacks acrxEntryPoint or acrxGetApiVersion";
+        error = fromUtf8(path) + L" is not an application: it lacks acrxEntryPoint or acrxGetApiVersion";
         return nullptr;
     }
-    if (version() != kCadhostApiVersion) {
+    if (version() != kApiVersion) {
         dlclose(handle);
-        error = acFromUtf8(path) + L" was built for interface version " + std::to_wstring(version()) +
-                L", the host speaks " + std::to_wstring(kCadhostApiVersion);
+        error = fromUtf8(path) + L" was built for interface version " + std::to_wstring(version()) +
+                L", the host speaks " + std::to_wstring(kApiVersion);
         return nullptr;
     }
     auto module = std::make_unique<Module>();
     module->path = path;
-    module->name = acFromUtf8(path.substr(path.find_last_of('/') + 1));
+    module->name = fromUtf8(path.substr(path.find_last_of('/') + 1));
     module->handle = handle;
     module->entry = entry;
     Module* m = module.get();

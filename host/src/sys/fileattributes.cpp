@@ -51,7 +51,7 @@ bool setMode(const std::string& path, mode_t mode) {
 namespace cadhost {
 
 std::string nativePath(const std::wstring& path) {
-    std::string out = acToUtf8(path);
+    std::string out = toUtf8(path);
     for (char& c : out)
         if (c == '\\') c = '/';
     return out;

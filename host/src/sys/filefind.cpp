@@ -80,13 +80,13 @@ bool listFolder(const std::string& folder, const std::wstring& name, std::vector
         return false;
     }
     for (const char* dots : {".", ".."})
-        if (matches(name, acFromUtf8(dots))) out.push_back({acFromUtf8(dots), cadhost::nativeAttributes(here + dots)});
+        if (matches(name, cadhost::fromUtf8(dots))) out.push_back({cadhost::fromUtf8(dots), cadhost::nativeAttributes(here + dots)});
     std::vector<Found> named;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        const std::wstring wide = acFromUtf8(entry);
+        const std::wstring wide = cadhost::fromUtf8(entry);
         // A name that is not UTF-8 cannot be named back, so it is not reported.
-        if (acToUtf8(wide) != entry || wide.size() >= MAX_PATH || !matches(name, wide)) continue;
+        if (cadhost::toUtf8(wide) != entry || wide.size() >= MAX_PATH || !matches(name, wide)) continue;
         const DWORD attributes = cadhost::nativeAttributes(here + entry);
         if (attributes != INVALID_FILE_ATTRIBUTES) named.push_back({wide, attributes});
     }
@@ -173,7 +173,7 @@ BOOL CFileFind::FindFile(LPCWSTR pattern, DWORD) {
     std::error_code ec;
     const std::wstring folder = cut == std::wstring::npos ? L"" : text.substr(0, cut + 1);
     const bool absolute = !folder.empty() && (folder[0] == L'/' || folder[0] == L'\\');
-    root_ = absolute ? folder : acFromUtf8(std::filesystem::current_path(ec).string()) + L"/" + folder;
+    root_ = (absolute ? folder : cadhost::fromUtf8(std::filesystem::current_path(ec).string()) + L"/" + folder).c_str();
     more_ = true;
     return TRUE;
 }

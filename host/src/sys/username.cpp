@@ -24,7 +24,7 @@ std::optional<std::wstring> systemUserName() {
     passwd* result = nullptr;
     if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result || !result->pw_name)
         return std::nullopt;
-    return acFromUtf8(result->pw_name);
+    return cadhost::fromUtf8(result->pw_name);
 }
 
 }  // namespace

@@ -33,12 +33,12 @@ bool startsNoCase(const std::wstring& text, const std::wstring& prefix) {
     return text.size() >= prefix.size() && compareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
-bool validIndex(const HostWindow* w, int index) {
+bool validIndex(const cadhost::WindowState* w, int index) {
     return w && index >= 0 && index < static_cast<int>(w->items.size());
 }
 
 template <class Match>
-int search(const HostWindow* w, int start, Match match) {
+int search(const cadhost::WindowState* w, int start, Match match) {
     if (!w || w->items.empty()) return LB_ERR;
     const int n = static_cast<int>(w->items.size());
     const int first = start < 0 || start >= n ? 0 : start + 1;
@@ -151,7 +151,7 @@ int CListBox::FindStringExact(int start, const wchar_t* text) const {
 }
 
 namespace {
-void showPosition(HostWindow* w) {
+void showPosition(cadhost::WindowState* w) {
     if (w->buddy && (w->style & UDS_SETBUDDYINT)) w->buddy->text = std::to_wstring(w->position);
 }
 }  // namespace

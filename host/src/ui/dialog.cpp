@@ -14,7 +14,7 @@ namespace {
 // Thrown by CDataExchange::Fail, caught by UpdateData.
 struct DataExchangeRefused {};
 
-std::wstring itemsText(const HostWindow& w) {
+std::wstring itemsText(const cadhost::WindowState& w) {
     std::wstring s;
     for (size_t i = 0; i < w.items.size(); ++i) {
         const bool on = w.multiple() ? w.selected[i] != 0 : w.current == static_cast<int>(i);
@@ -40,7 +40,7 @@ std::wstring withoutAmpersands(std::wstring s) {
 }
 
 // What GetDlgItem answers for a control nothing is bound to: an object of its class.
-std::unique_ptr<CWnd> wrapperFor(const HostWindow& w) {
+std::unique_ptr<CWnd> wrapperFor(const cadhost::WindowState& w) {
     if (w.is(L"LISTBOX")) return std::make_unique<CListBox>();
     if (w.is(L"EDIT")) return std::make_unique<CEdit>();
     if (w.is(L"BUTTON")) return std::make_unique<CButton>();
@@ -55,7 +55,7 @@ void CDataExchange::Fail() { throw DataExchangeRefused{}; }
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     if (!dx || !dx->m_pDlgWnd || !dx->m_pDlgWnd->run_) return;
-    HostWindow* w = dx->m_pDlgWnd->run_->find(id);
+    cadhost::WindowState* w = dx->m_pDlgWnd->run_->find(id);
     if (!w || control.hostWindow() == w) return;
     w->bound = &control;
     control.attachHostWindow(w);
@@ -63,8 +63,8 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
 
 void DDX_Text(CDataExchange* dx, int id, int& value) {
     if (!dx || !dx->m_pDlgWnd || !dx->m_pDlgWnd->run_) return;
-    HostDialogRun& run = *dx->m_pDlgWnd->run_;
-    HostWindow* w = run.find(id);
+    cadhost::DialogRun& run = *dx->m_pDlgWnd->run_;
+    cadhost::WindowState* w = run.find(id);
     if (!w) return;
     if (!dx->m_bSaveAndValidate) {
         w->text = std::to_wstring(value);
@@ -124,19 +124,19 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
 }
 
 INT_PTR CDialog::DoModal() {
-    const DialogTemplate* t = cadhost::currentDialogTemplate(templateId_);
+    const cadhost::DialogTemplate* t = cadhost::currentDialogTemplate(templateId_);
     if (!t) {
         cadhost::transcriptWrite(L"\n; error: dialog " + std::to_wstring(templateId_) +
                                  L" is not in the resources of the current resource handle");
         return -1;
     }
-    run_ = std::make_unique<HostDialogRun>(*this, *t);
+    run_ = std::make_unique<cadhost::DialogRun>(*this, *t);
     wnd_ = &run_->self();
     const INT_PTR result = run_->run();
     cadhost::recordDialog(run_->state());
     // Members bound to the controls are left unbound, as after the window is destroyed.
     for (int i = 0; i < static_cast<int>(t->items.size()); ++i)
-        if (HostWindow* w = run_->find(t->items[static_cast<size_t>(i)].id); w && w->bound)
+        if (cadhost::WindowState* w = run_->find(t->items[static_cast<size_t>(i)].id); w && w->bound)
             w->bound->attachHostWindow(nullptr);
     wnd_ = nullptr;
     run_.reset();
@@ -148,14 +148,14 @@ CWnd* AcUiMainWindow() {
     return &mainWindow;
 }
 
-HostDialogRun::HostDialogRun(CDialog& dialog, const DialogTemplate& t) : dialog_(dialog), template_(t) {
+cadhost::DialogRun::DialogRun(CDialog& dialog, const DialogTemplate& t) : dialog_(dialog), template_(t) {
     self_.dialog = &dialog;
     self_.windowClass = L"#32770";
     self_.text = t.caption ? t.caption : L"";
     self_.font = t.font ? t.font : L"";
-    HostWindow* previous = nullptr;
-    for (const DialogItemTemplate& item : t.items) {
-        auto w = std::make_unique<HostWindow>();
+    cadhost::WindowState* previous = nullptr;
+    for (const cadhost::DialogItemTemplate& item : t.items) {
+        auto w = std::make_unique<cadhost::WindowState>();
         w->dialog = &dialog;
         w->id = item.id;
         w->windowClass = item.windowClass;
@@ -171,28 +171,28 @@ HostDialogRun::HostDialogRun(CDialog& dialog, const DialogTemplate& t) : dialog_
     }
 }
 
-HostWindow* HostDialogRun::find(int id) {
+cadhost::WindowState* cadhost::DialogRun::find(int id) {
     if (id == -1) return nullptr;
     for (auto& w : controls_)
         if (w->id == id) return w.get();
     return nullptr;
 }
 
-void HostDialogRun::notify(HostWindow* w, UINT code) {
+void cadhost::DialogRun::notify(WindowState* w, UINT code) {
     // Selection notifications need LBS_NOTIFY; focus ones come always.
     if (w->is(L"LISTBOX") && !w->notifies() && code != LBN_SETFOCUS && code != LBN_KILLFOCUS) return;
     dialog_.SendMessage(WM_COMMAND, MAKEWPARAM(w->id, code));
 }
 
-void HostDialogRun::setFocus(HostWindow* w) {
+void cadhost::DialogRun::setFocus(WindowState* w) {
     if (w == focus_) return;
-    HostWindow* before = focus_;
+    cadhost::WindowState* before = focus_;
     focus_ = w;
     if (before && before->is(L"LISTBOX")) notify(before, LBN_KILLFOCUS);
     if (w && w->is(L"LISTBOX")) notify(w, LBN_SETFOCUS);
 }
 
-void HostDialogRun::keyDown(WPARAM key) {
+void cadhost::DialogRun::keyDown(WPARAM key) {
     MSG msg{&self_, WM_KEYDOWN, key, 0};
     if (dialog_.PreTranslateMessage(&msg) || ended_) return;
     // The dialog manager: Esc is "cancel", Enter the default button.
@@ -205,14 +205,14 @@ void HostDialogRun::keyDown(WPARAM key) {
     dialog_.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED));
 }
 
-bool HostDialogRun::fail(const std::wstring& why) {
+bool cadhost::DialogRun::fail(const std::wstring& why) {
     cadhost::raiseDialogError(why);
     cadhost::clearInput();
     end(IDCANCEL);
     return false;
 }
 
-bool HostDialogRun::act(const std::wstring& line) {
+bool cadhost::DialogRun::act(const std::wstring& line) {
     if (line.size() < 2 || line.front() != L'<' || line.back() != L'>')
         return fail(L"the dialog \"" + self_.text + L"\" is open: \"" + line + L"\" is no dialog action");
     const std::wstring inner = line.substr(1, line.size() - 2);
@@ -243,7 +243,7 @@ bool HostDialogRun::act(const std::wstring& line) {
     long long id = 0;
     if (!parseInt(rest.substr(0, idEnd), id) || id < INT32_MIN || id > INT32_MAX)
         return fail(L"\"" + line + L"\": a control id is expected after \"" + verb + L"\"");
-    HostWindow* w = find(static_cast<int>(id));
+    cadhost::WindowState* w = find(static_cast<int>(id));
     if (!w) return fail(L"the dialog \"" + self_.text + L"\" has no control " + std::to_wstring(id));
     if (!w->enabled) return fail(L"control " + std::to_wstring(id) + L" is disabled");
     const std::wstring arg = idEnd == std::wstring::npos ? std::wstring() : rest.substr(idEnd + 1);
@@ -307,7 +307,7 @@ bool HostDialogRun::act(const std::wstring& line) {
     return fail(L"\"" + line + L"\" is no dialog action");
 }
 
-std::vector<std::wstring> HostDialogRun::draw() const {
+std::vector<std::wstring> cadhost::DialogRun::draw() const {
     std::vector<std::wstring> lines{L"\n[" + self_.text + L"]"};
     for (const auto& w : controls_) {
         const std::wstring disabled = w->enabled ? L"" : L" (disabled)";
@@ -332,7 +332,7 @@ std::vector<std::wstring> HostDialogRun::draw() const {
     return lines;
 }
 
-void HostDialogRun::drawChanges() {
+void cadhost::DialogRun::drawChanges() {
     const std::vector<std::wstring> now = draw();
     std::wstring out;
     for (size_t i = 0; i < now.size(); ++i)
@@ -344,7 +344,7 @@ void HostDialogRun::drawChanges() {
     drawn_ = now;
 }
 
-INT_PTR HostDialogRun::run() {
+INT_PTR cadhost::DialogRun::run() {
     if (dialog_.OnInitDialog() && !focus_) {
         for (auto& w : controls_)
             if ((w->style & WS_TABSTOP) && w->enabled) {
@@ -381,7 +381,7 @@ INT_PTR HostDialogRun::run() {
     return result_;
 }
 
-cadhost::DialogState HostDialogRun::state() const {
+cadhost::DialogState cadhost::DialogRun::state() const {
     cadhost::DialogState s;
     s.templateId = template_.id;
     s.caption = self_.text;

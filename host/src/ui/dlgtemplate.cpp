@@ -76,16 +76,16 @@ void resetDialogRecords() {
 
 }  // namespace cadhost
 
-DialogResourceTable::DialogResourceTable(std::vector<DialogTemplate> dialogs) : dialogs_(std::move(dialogs)) {
+cadhost::DialogResourceTable::DialogResourceTable(std::vector<DialogTemplate> dialogs) : dialogs_(std::move(dialogs)) {
     cadhost::resourceTables().push_back(this);
 }
 
-DialogResourceTable::~DialogResourceTable() {
+cadhost::DialogResourceTable::~DialogResourceTable() {
     auto& tables = cadhost::resourceTables();
     tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
 }
 
-const DialogTemplate* DialogResourceTable::findDialog(UINT id) const {
+const cadhost::DialogTemplate* cadhost::DialogResourceTable::findDialog(UINT id) const {
     for (const DialogTemplate& d : dialogs_)
         if (d.id == id) return &d;
     return nullptr;

@@ -20,10 +20,10 @@ namespace {
 std::wstring inFolder(const std::wstring& folder, const std::wstring& name) {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::path path(acToUtf8(name));
-    if (path.is_relative() && !folder.empty()) path = fs::path(acToUtf8(folder)) / path;
+    fs::path path(cadhost::toUtf8(name));
+    if (path.is_relative() && !folder.empty()) path = fs::path(cadhost::toUtf8(folder)) / path;
     const fs::path full = fs::absolute(path, error);
-    return acFromUtf8((error ? path : full).lexically_normal().string());
+    return cadhost::fromUtf8((error ? path : full).lexically_normal().string());
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ CString CAcUiFileDialog::GetNextPathName(POSITION& pos) const {
         pos = nullptr;
         return CString();
     }
-    CString path(*at);
+    CString path(at->c_str());
     pos = at + 1 < chosen_.data() + chosen_.size() ? const_cast<std::wstring*>(at + 1) : nullptr;
     return path;
 }

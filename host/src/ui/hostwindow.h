@@ -10,7 +10,9 @@
 #include "ui/dialog.h"
 #include "ui/dlgtemplate.h"
 
-struct HostWindow {
+namespace cadhost {
+
+struct WindowState {
     CDialog* dialog = nullptr;
     int id = 0;
     std::wstring windowClass;
@@ -23,7 +25,7 @@ struct HostWindow {
     std::vector<char> selected;       // multiple-selection list box
     int current = -1;                 // list box: selected item (single) or caret (multiple)
     int lower = 0, upper = 100, position = 0;  // up-down control
-    HostWindow* buddy = nullptr;
+    WindowState* buddy = nullptr;
     CWnd* bound = nullptr;            // the dialog's member bound to this control
     std::unique_ptr<CWnd> wrapper;    // what GetDlgItem answers when nothing is bound
 
@@ -33,19 +35,19 @@ struct HostWindow {
     CWnd* object() { return bound ? bound : wrapper.get(); }
 };
 
-class HostDialogRun {
+class DialogRun {
 public:
-    HostDialogRun(CDialog& dialog, const DialogTemplate& t);
+    DialogRun(CDialog& dialog, const DialogTemplate& t);
     INT_PTR run();
 
-    HostWindow* find(int id);
-    void setFocus(HostWindow* w);
+    WindowState* find(int id);
+    void setFocus(WindowState* w);
     void end(int result) { ended_ = true; result_ = result; }
-    HostWindow& self() { return self_; }
-    cadhost::DialogState state() const;
+    WindowState& self() { return self_; }
+    DialogState state() const;
 
 private:
-    void notify(HostWindow* w, UINT code);
+    void notify(WindowState* w, UINT code);
     void keyDown(WPARAM key);
     bool act(const std::wstring& action);
     bool fail(const std::wstring& why);
@@ -55,11 +57,13 @@ private:
 
     CDialog& dialog_;
     const DialogTemplate& template_;
-    HostWindow self_;
-    std::vector<std::unique_ptr<HostWindow>> controls_;
-    HostWindow* focus_ = nullptr;
+    WindowState self_;
+    std::vector<std::unique_ptr<WindowState>> controls_;
+    WindowState* focus_ = nullptr;
     bool ended_ = false;
     int result_ = IDCANCEL;
     bool keepsFocus_ = false;
     std::vector<std::wstring> drawn_;
 };
+
+}  // namespace cadhost

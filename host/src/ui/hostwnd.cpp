@@ -4,31 +4,33 @@
 #include "ui/modeless.h"
 #include "ui/windowmessages.h"
 
-CHostWnd::CHostWnd() = default;
+namespace cadhost {
 
-CHostWnd::~CHostWnd() {
+HostWnd::HostWnd() = default;
+
+HostWnd::~HostWnd() {
     // A window still up when its object goes is taken down without messages
     // to the object, whose derived parts are gone already.
-    if (auto* p = dynamic_cast<CHostWnd*>(parent_)) {
+    if (auto* p = dynamic_cast<HostWnd*>(parent_)) {
         auto& c = p->children_;
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
     }
-    for (CHostWnd* child : children_) child->parent_ = nullptr;
+    for (HostWnd* child : children_) child->parent_ = nullptr;
     cadhost::forgetFocus(this);
     if (wnd_ == own_.get()) wnd_ = nullptr;
 }
 
-BOOL CHostWnd::hostCreate(const wchar_t* windowClass, const wchar_t* text, DWORD style, const RECT& rect,
-                          CWnd* parent, UINT id) {
+BOOL HostWnd::hostCreate(const wchar_t* windowClass, const wchar_t* text, DWORD style, const RECT& rect,
+                         CWnd* parent, UINT id) {
     if (created_) return FALSE;
-    own_ = std::make_unique<HostWindow>();
+    own_ = std::make_unique<WindowState>();
     own_->id = static_cast<int>(id);
     own_->windowClass = windowClass;
     own_->text = text ? text : L"";
     own_->style = style;
     wnd_ = own_.get();
     parent_ = parent;
-    if (auto* p = dynamic_cast<CHostWnd*>(parent)) p->children_.push_back(this);
+    if (auto* p = dynamic_cast<HostWnd*>(parent)) p->children_.push_back(this);
     created_ = true;
     visible_ = (style & WS_VISIBLE) != 0;
     rect_ = CRect(rect.left, rect.top, rect.right, rect.bottom);
@@ -40,17 +42,17 @@ BOOL CHostWnd::hostCreate(const wchar_t* windowClass, const wchar_t* text, DWORD
     return TRUE;
 }
 
-BOOL CHostWnd::DestroyWindow() {
+BOOL HostWnd::DestroyWindow() {
     if (!created_) return FALSE;
-    const std::vector<CHostWnd*> children = children_;
-    for (CHostWnd* child : children) child->DestroyWindow();
+    const std::vector<HostWnd*> children = children_;
+    for (HostWnd* child : children) child->DestroyWindow();
     hostReleaseContents();
     if (const AFX_MSGMAP_ENTRY* e = hostEntry(WM_DESTROY, 0, 0)) {
         void (CWnd::*fn)() = nullptr;
         std::memcpy(&fn, &e->pfn, sizeof fn);
         (this->*fn)();
     }
-    if (auto* p = dynamic_cast<CHostWnd*>(parent_)) {
+    if (auto* p = dynamic_cast<HostWnd*>(parent_)) {
         auto& c = p->children_;
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
     }
@@ -63,23 +65,23 @@ BOOL CHostWnd::DestroyWindow() {
     return TRUE;
 }
 
-BOOL CHostWnd::ShowWindow(int show) {
+BOOL HostWnd::ShowWindow(int show) {
     const bool was = visible_;
     visible_ = created_ && show != 0;
     return was;
 }
 
-int CHostWnd::OnCreate(LPCREATESTRUCT) { return 0; }
+int HostWnd::OnCreate(LPCREATESTRUCT) { return 0; }
 
-BOOL CHostWnd::MoveWindow(int x, int y, int width, int height, BOOL) {
+BOOL HostWnd::MoveWindow(int x, int y, int width, int height, BOOL) {
     return SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER);
 }
 
-BOOL CHostWnd::MoveWindow(const RECT& rect, BOOL repaint) {
+BOOL HostWnd::MoveWindow(const RECT& rect, BOOL repaint) {
     return MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, repaint);
 }
 
-BOOL CHostWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
+BOOL HostWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
     if (!created_) return FALSE;
     const CRect was = rect_;
     if (!(flags & SWP_NOMOVE)) {
@@ -99,11 +101,11 @@ BOOL CHostWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flag
     return TRUE;
 }
 
-void CHostWnd::GetClientRect(LPRECT rect) const { *rect = CRect(0, 0, rect_.Width(), rect_.Height()); }
+void HostWnd::GetClientRect(LPRECT rect) const { *rect = CRect(0, 0, rect_.Width(), rect_.Height()); }
 
-void CHostWnd::GetWindowRect(LPRECT rect) const {
+void HostWnd::GetWindowRect(LPRECT rect) const {
     *rect = rect_;
-    for (auto* p = dynamic_cast<const CHostWnd*>(parent_); p; p = dynamic_cast<const CHostWnd*>(p->parent_)) {
+    for (auto* p = dynamic_cast<const HostWnd*>(parent_); p; p = dynamic_cast<const HostWnd*>(p->parent_)) {
         rect->left += p->rect_.left;
         rect->top += p->rect_.top;
         rect->right += p->rect_.left;
@@ -111,8 +113,8 @@ void CHostWnd::GetWindowRect(LPRECT rect) const {
     }
 }
 
-const AFX_MSGMAP_ENTRY* CHostWnd::hostEntry(UINT message, UINT code, int id) const {
-    const UINT typed = HOST_TYPED_MESSAGE(message);
+const AFX_MSGMAP_ENTRY* HostWnd::hostEntry(UINT message, UINT code, int id) const {
+    const UINT typed = CADHOST_TYPED_MESSAGE(message);
     const bool notification = message == WM_NOTIFY || message == WM_REFLECT_BASE + WM_NOTIFY;
     for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nMessage; ++e)
@@ -121,7 +123,7 @@ const AFX_MSGMAP_ENTRY* CHostWnd::hostEntry(UINT message, UINT code, int id) con
     return nullptr;
 }
 
-int CHostWnd::hostOnCreate(CREATESTRUCT& cs) {
+int HostWnd::hostOnCreate(CREATESTRUCT& cs) {
     const AFX_MSGMAP_ENTRY* e = hostEntry(WM_CREATE, 0, 0);
     if (!e) return 0;
     int (CWnd::*fn)(LPCREATESTRUCT) = nullptr;
@@ -129,7 +131,7 @@ int CHostWnd::hostOnCreate(CREATESTRUCT& cs) {
     return (this->*fn)(&cs);
 }
 
-bool CHostWnd::hostNotify(NMHDR& hdr, LRESULT& result, bool reflected) {
+bool HostWnd::hostNotify(NMHDR& hdr, LRESULT& result, bool reflected) {
     const AFX_MSGMAP_ENTRY* e =
         hostEntry(reflected ? WM_REFLECT_BASE + WM_NOTIFY : WM_NOTIFY, hdr.code, static_cast<int>(hdr.idFrom));
     if (!e) return false;
@@ -139,3 +141,5 @@ bool CHostWnd::hostNotify(NMHDR& hdr, LRESULT& result, bool reflected) {
     (this->*fn)(&hdr, &result);
     return true;
 }
+
+}  // namespace cadhost

@@ -117,21 +117,21 @@ Modeless& modeless() {
 std::wstring title(const CAdUiPaletteSet& set) {
     CString t;
     set.GetWindowText(t);
-    return t.str();
+    return t.GetString();
 }
 
 std::wstring draw(CAdUiPaletteSet& set) {
     std::wstring out = L"\n[" + title(set) + L"]";
     for (int i = 0; i < set.GetPaletteCount(); ++i) {
         CAdUiPalette* p = set.GetPalette(i);
-        out += L"\n  palette " + std::wstring(p->GetName().str()) + L":";
-        for (CHostWnd* child : p->hostChildren()) {
+        out += L"\n  palette " + std::wstring(p->GetName().GetString()) + L":";
+        for (cadhost::HostWnd* child : p->hostChildren()) {
             if (auto* tree = dynamic_cast<CTreeCtrl*>(child)) {
                 out += tree->hostDraw();
             } else {
                 CString text;
                 child->GetWindowText(text);
-                out += L"\n  static " + std::to_wstring(child->GetDlgCtrlID()) + L": " + text.str();
+                out += L"\n  static " + std::to_wstring(child->GetDlgCtrlID()) + L": " + text.GetString();
             }
         }
     }
@@ -269,7 +269,7 @@ bool actOnPalettes(const std::wstring& line, std::wstring& why) {
     CTreeCtrl* tree = nullptr;
     for (CAdUiPaletteSet* s : shown)
         for (int i = 0; i < s->GetPaletteCount() && !tree; ++i)
-            for (CHostWnd* child : s->GetPalette(i)->hostChildren())
+            for (HostWnd* child : s->GetPalette(i)->hostChildren())
                 if (auto* t = dynamic_cast<CTreeCtrl*>(child); t && idText(t->GetDlgCtrlID()) == idPart) tree = t;
     if (!tree) {
         why = L"no open palette has a tree control " + idPart;
@@ -305,7 +305,7 @@ std::vector<PaletteSetState> paletteSets() {
     for (CAdUiPaletteSet* s : modeless().sets) {
         PaletteSetState st;
         st.title = title(*s);
-        st.name = s->GetName().str();
+        st.name = s->GetName().GetString();
         st.visible = s->isVisible();
         st.floating = s->IsFloating();
         st.opacity = s->GetOpacity();

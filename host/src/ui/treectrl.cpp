@@ -5,6 +5,8 @@
 #include "ui/controls.h"
 #include "ui/hostwindow.h"
 
+namespace cadhost {
+
 struct TreeItemNode {
     std::wstring text;
     int image = 0;
@@ -14,6 +16,8 @@ struct TreeItemNode {
     TreeItemNode* parent = nullptr;
     std::vector<std::unique_ptr<TreeItemNode>> children;
 };
+
+}  // namespace cadhost
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
@@ -31,7 +35,7 @@ CFont* guiFont() {
     return &font;
 }
 
-void collapseAll(std::vector<std::unique_ptr<TreeItemNode>>& nodes) {
+void collapseAll(std::vector<std::unique_ptr<cadhost::TreeItemNode>>& nodes) {
     for (auto& n : nodes) {
         n->state &= ~static_cast<UINT>(TVIS_EXPANDED);
         collapseAll(n->children);
@@ -68,18 +72,18 @@ BOOL CTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return TRUE;
 }
 
-std::vector<std::unique_ptr<TreeItemNode>>& CTreeCtrl::siblingsOf(TreeItemNode* parent) {
+std::vector<std::unique_ptr<cadhost::TreeItemNode>>& CTreeCtrl::siblingsOf(cadhost::TreeItemNode* parent) {
     return parent && !isSpecial(parent) ? parent->children : roots_;
 }
 
-const std::vector<std::unique_ptr<TreeItemNode>>& CTreeCtrl::siblingsOf(TreeItemNode* parent) const {
+const std::vector<std::unique_ptr<cadhost::TreeItemNode>>& CTreeCtrl::siblingsOf(cadhost::TreeItemNode* parent) const {
     return parent && !isSpecial(parent) ? parent->children : roots_;
 }
 
 HTREEITEM CTreeCtrl::InsertItem(UINT mask, const wchar_t* text, int image, int selectedImage, UINT state,
                                 UINT stateMask, LPARAM param, HTREEITEM parent, HTREEITEM after) {
     if (!created_) return nullptr;
-    auto node = std::make_unique<TreeItemNode>();
+    auto node = std::make_unique<cadhost::TreeItemNode>();
     if (mask & TVIF_TEXT) node->text = text ? text : L"";
     if (mask & TVIF_IMAGE) node->image = image;
     if (mask & TVIF_SELECTEDIMAGE) node->selectedImage = selectedImage;
@@ -109,11 +113,11 @@ LRESULT CTreeCtrl::notify(UINT code, NMHDR& hdr) {
     LRESULT result = 0;
     // Deletions are reflected to the tree's own map; the rest go to the parent.
     if (code == TVN_DELETEITEM && hostNotify(hdr, result, true)) return result;
-    if (auto* p = dynamic_cast<CHostWnd*>(parent_)) p->hostNotify(hdr, result, false);
+    if (auto* p = dynamic_cast<cadhost::HostWnd*>(parent_)) p->hostNotify(hdr, result, false);
     return result;
 }
 
-void CTreeCtrl::deleteNode(TreeItemNode* node) {
+void CTreeCtrl::deleteNode(cadhost::TreeItemNode* node) {
     while (!node->children.empty()) deleteNode(node->children.back().get());
     if (selected_ == node) selected_ = nullptr;
     NMTREEVIEW nm{};
@@ -134,10 +138,10 @@ void CTreeCtrl::hostReleaseContents() { DeleteAllItems(); }
 
 UINT CTreeCtrl::GetCount() const {
     UINT n = 0;
-    std::vector<const TreeItemNode*> todo;
+    std::vector<const cadhost::TreeItemNode*> todo;
     for (const auto& r : roots_) todo.push_back(r.get());
     while (!todo.empty()) {
-        const TreeItemNode* t = todo.back();
+        const cadhost::TreeItemNode* t = todo.back();
         todo.pop_back();
         ++n;
         for (const auto& c : t->children) todo.push_back(c.get());
@@ -167,7 +171,7 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM item) {
             if (!item->children.empty()) item->state |= TVIS_EXPANDED;
         }
         // A selected item is shown: its folders open.
-        for (TreeItemNode* p = item->parent; p; p = p->parent) p->state |= TVIS_EXPANDED;
+        for (cadhost::TreeItemNode* p = item->parent; p; p = p->parent) p->state |= TVIS_EXPANDED;
     }
     notify(TVN_SELCHANGED, nm.hdr);
     return TRUE;
@@ -221,7 +225,7 @@ HTREEITEM CTreeCtrl::hostFindItem(const std::wstring& path) const {
         }
     }
     // Depth first, in the order the tree shows its items.
-    std::vector<const std::vector<std::unique_ptr<TreeItemNode>>*> lists{&roots_};
+    std::vector<const std::vector<std::unique_ptr<cadhost::TreeItemNode>>*> lists{&roots_};
     std::vector<size_t> positions{0};
     while (!lists.empty()) {
         const auto& list = *lists.back();
@@ -231,7 +235,7 @@ HTREEITEM CTreeCtrl::hostFindItem(const std::wstring& path) const {
             positions.pop_back();
             continue;
         }
-        TreeItemNode* n = list[i++].get();
+        cadhost::TreeItemNode* n = list[i++].get();
         if (n->text == path) return n;
         lists.push_back(&n->children);
         positions.push_back(0);
@@ -254,7 +258,7 @@ int CTreeCtrl::hostShownImage(HTREEITEM item) {
     return image;
 }
 
-void CTreeCtrl::drawNodes(const std::vector<std::unique_ptr<TreeItemNode>>& nodes, int depth, std::wstring& out) {
+void CTreeCtrl::drawNodes(const std::vector<std::unique_ptr<cadhost::TreeItemNode>>& nodes, int depth, std::wstring& out) {
     for (const auto& n : nodes) {
         out += L"\n    " + std::wstring(static_cast<size_t>(2 * depth), L' ');
         if (images_ && images_->created()) out += L"[" + std::to_wstring(hostShownImage(n.get())) + L"] ";

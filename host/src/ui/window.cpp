@@ -16,7 +16,7 @@ void CWnd::SetWindowText(const wchar_t* text) {
     if (wnd_) wnd_->text = text ? text : L"";
 }
 
-void CWnd::GetWindowText(CString& text) const { text = wnd_ ? CString(wnd_->text) : CString(); }
+void CWnd::GetWindowText(CString& text) const { text = wnd_ ? CString(wnd_->text.c_str()) : CString(); }
 int CWnd::GetDlgCtrlID() const { return wnd_ ? wnd_->id : 0; }
 
 BOOL CWnd::EnableWindow(BOOL enable) {
@@ -34,7 +34,7 @@ CWnd* CWnd::SetFocus() {
 
 void CWnd::SetFont(CFont* font, BOOL) {
     if (!wnd_ || !font || !font->created()) return;
-    wnd_->font = font->faceName().str();
+    wnd_->font = font->faceName().GetString();
     wnd_->fontObject = font;
 }
 
@@ -43,7 +43,7 @@ CFont* CWnd::GetFont() const { return wnd_ ? wnd_->fontObject : nullptr; }
 CWnd* CWnd::GetDlgItem(int id) const {
     auto* self = dynamic_cast<const CDialog*>(this);
     if (!self || !self->run_) return nullptr;
-    HostWindow* w = self->run_->find(id);
+    cadhost::WindowState* w = self->run_->find(id);
     return w ? w->object() : nullptr;
 }
 

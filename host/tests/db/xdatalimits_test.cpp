@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "cadhost/drawings.h"
+#include "cadhost/resbufs.h"
 #include "db/adsname.h"
 #include "db/line.h"
 #include "drawingsession.h"
@@ -25,9 +26,9 @@ std::wstring printed(const AcDbObject& obj) {
     std::wstring out;
     for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
         out += std::to_wstring(rb->restype) + L":";
-        switch (acutRbValueKind(rb->restype)) {
-            case RbValueKind::String: out += rb->resval.rstring; break;
-            case RbValueKind::Real: out += std::to_wstring(rb->resval.rreal); break;
+        switch (cadhost::valueKind(rb->restype)) {
+            case cadhost::RbValueKind::String: out += rb->resval.rstring; break;
+            case cadhost::RbValueKind::Real: out += std::to_wstring(rb->resval.rreal); break;
             default: out += std::to_wstring(rb->resval.rint); break;
         }
         out += L" ";

@@ -296,7 +296,7 @@ TEST_F(RoundTrip, EveryKindKeepsItsPropertiesHandleLayerAndExtendedData) {
         AcDbEntity* open = nullptr;
         ASSERT_EQ(acdbOpenObject(open, AcDbObjectId(db->impl().byHandle.at(handles.back())), AcDb::kForWrite), Acad::eOk);
         const ads_point where = {1, 2, 3};
-        resbuf* xdata = acutBuildList(1001, L"EP_Label", 1000, acFromUtf8(c.kind).c_str(), 1070, 7, 1040, 2.5,
+        resbuf* xdata = acutBuildList(1001, L"EP_Label", 1000, cadhost::fromUtf8(c.kind).c_str(), 1070, 7, 1040, 2.5,
                                       1010, where, 1005, L"1F", 0);
         EXPECT_EQ(open->setXData(xdata), Acad::eOk);
         acutRelRb(xdata);
@@ -313,7 +313,7 @@ TEST_F(RoundTrip, EveryKindKeepsItsPropertiesHandleLayerAndExtendedData) {
         c.check(e);
         resbuf* xdata = e->xData(L"EP_Label");
         ASSERT_NE(xdata, nullptr);
-        EXPECT_STREQ(xdata->rbnext->resval.rstring, acFromUtf8(c.kind).c_str());
+        EXPECT_STREQ(xdata->rbnext->resval.rstring, cadhost::fromUtf8(c.kind).c_str());
         EXPECT_EQ(xdata->rbnext->rbnext->resval.rint, 7);
         EXPECT_EQ(xdata->rbnext->rbnext->rbnext->resval.rreal, 2.5);
         EXPECT_EQ(xdata->rbnext->rbnext->rbnext->rbnext->resval.rpoint[2], 3.0);
@@ -385,7 +385,7 @@ TEST_F(RoundTrip, TheFlagsAFilterTestsAreTheFlagsTheFileHolds) {
         EXPECT_EQ(filtered.integer, c.flags) << c.name;
         ACHAR hex[32];
         add(c.entity).handle().getIntoAsciiBuffer(hex, 32);
-        handles.push_back(acToUtf8(hex));
+        handles.push_back(cadhost::toUtf8(hex));
     }
     reread();
     dxf::DecodedFile file;
@@ -472,7 +472,7 @@ TEST_F(RoundTrip, HeaderValuesLayersStylesAndViewSurvive) {
     dxf::Drawing back = reread();
     for (const Var& v : vars) {
         const SysVarValue* value = back.sysvars.find(v.name);
-        EXPECT_EQ(v.type == RTREAL ? value->real : value->integer, v.value) << acToUtf8(v.name);
+        EXPECT_EQ(v.type == RTREAL ? value->real : value->integer, v.value) << cadhost::toUtf8(v.name);
     }
     EXPECT_EQ(back.sysvars.find(L"CLAYER")->text, L"TERRAIN");
     auto* read = objectOf<AcDbLayerTableRecord>(back.database->clayer());

@@ -77,17 +77,17 @@ TEST_F(Files, SavingGoesThroughATemporaryFileAndKeepsTheInput) {
 TEST_F(Files, OpenAndSaveCommandsTakeTheFileNameFromTheInput) {
     std::wstring error;
     ASSERT_TRUE(cadhost::saveDrawing(path("start.dxf"), error)) << error;
-    answers({acFromUtf8(path("start.dxf")).c_str()});
+    answers({cadhost::fromUtf8(path("start.dxf")).c_str()});
     ASSERT_EQ(cadhost::runCommand(L"OPEN"), cadhost::CommandRun::Done);
     ASSERT_EQ(cadhost::documents().size(), 2u);
-    EXPECT_EQ(acDocManager->curDocument()->fileName(), acFromUtf8(path("start.dxf")));
-    answers({acFromUtf8(path("copy.dxf")).c_str()});
+    EXPECT_EQ(acDocManager->curDocument()->fileName(), cadhost::fromUtf8(path("start.dxf")));
+    answers({cadhost::fromUtf8(path("copy.dxf")).c_str()});
     ASSERT_EQ(cadhost::runCommand(L"SAVE"), cadhost::CommandRun::Done);
     EXPECT_EQ(read("copy.dxf"), read("start.dxf"));
     // A file that is not there: the message names it and no drawing opens.
-    answers({acFromUtf8(path("missing.dxf")).c_str()});
+    answers({cadhost::fromUtf8(path("missing.dxf")).c_str()});
     cadhost::runCommand(L"OPEN");
-    EXPECT_THAT(acToUtf8(cadhost::transcript()), HasSubstr("missing.dxf: No such file or directory"));
+    EXPECT_THAT(cadhost::toUtf8(cadhost::transcript()), HasSubstr("missing.dxf: No such file or directory"));
     EXPECT_EQ(cadhost::documents().size(), 2u);
 }
 

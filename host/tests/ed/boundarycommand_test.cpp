@@ -207,7 +207,7 @@ TEST_P(BoundaryCases, FromAScriptAndFromAProgram) {
             const ads_point p = {c.point.x, c.point.y, 0};
             EXPECT_EQ(acedCommand(RTSTR, L"BOUNDARY", RTPOINT, p, RTSTR, L"", RTNONE), RTNORM);
         } else {
-            ASSERT_TRUE(runScript(acFormat(L"BOUNDARY\n%.6g,%.6g\n\n", c.point.x, c.point.y)).ok);
+            ASSERT_TRUE(runScript(cadhost::wformat(L"BOUNDARY\n%.6g,%.6g\n\n", c.point.x, c.point.y)).ok);
         }
         EXPECT_THAT(transcript(), ::testing::HasSubstr(c.message));
         const std::vector<Made> made = madeAfter(last);
@@ -312,11 +312,11 @@ TEST_F(Boundary, FarFromTheOriginAndAcrossManyEdges) {
         const double a = k * std::numbers::pi / 6 + 0.1 + std::numbers::pi / 12;
         ads_name last;
         acdbEntLast(last);
-        ASSERT_TRUE(runScript(acFormat(L"BOUNDARY\n%.12g,%.12g\n\n", x0 + 50 + 20 * std::cos(a),
+        ASSERT_TRUE(runScript(cadhost::wformat(L"BOUNDARY\n%.12g,%.12g\n\n", x0 + 50 + 20 * std::cos(a),
                                        y0 + 50 + 20 * std::sin(a)))
                         .ok);
         const std::vector<Made> made = madeAfter(last);
-        ASSERT_EQ(made.size(), 1u) << k << "\n" << acToUtf8(transcript());
+        ASSERT_EQ(made.size(), 1u) << k << "\n" << cadhost::toUtf8(transcript());
         total += made[0].area;
     }
     EXPECT_NEAR(total, 100 * 100, 1e-3);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cadhost/wildcard.h"
 #include "ed/wcmatch.h"
 
 namespace {
@@ -27,15 +28,15 @@ TEST(WcMatch, KeepsThePlatformsSyntax) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(acutWcMatch(c.string, c.pattern) == RTNORM, c.matches) << c.pattern << " on " << c.string;
-    EXPECT_TRUE(wildcardMatch(L"terrain", L"TERR*", true));
-    EXPECT_FALSE(wildcardMatch(L"terrain", L"TERR*", false));
+    EXPECT_TRUE(cadhost::wildcardMatch(L"terrain", L"TERR*", true));
+    EXPECT_FALSE(cadhost::wildcardMatch(L"terrain", L"TERR*", false));
 }
 
 TEST(WcMatch, ManyStarsAgainstALongNameAnswerAtOnce) {
     const std::wstring name(4000, L'a');
-    EXPECT_FALSE(wildcardMatch(name.c_str(), L"*a*a*a*a*a*a*a*a*a*a*a*a*b", true));
-    EXPECT_TRUE(wildcardMatch((name + L"b").c_str(), L"*a*a*a*a*a*a*a*a*a*a*a*a*b", true));
-    EXPECT_FALSE(wildcardMatch(name.c_str(), L"*?*?*?*?*?*?*?*?*?*[b]", true));
+    EXPECT_FALSE(cadhost::wildcardMatch(name.c_str(), L"*a*a*a*a*a*a*a*a*a*a*a*a*b", true));
+    EXPECT_TRUE(cadhost::wildcardMatch((name + L"b").c_str(), L"*a*a*a*a*a*a*a*a*a*a*a*a*b", true));
+    EXPECT_FALSE(cadhost::wildcardMatch(name.c_str(), L"*?*?*?*?*?*?*?*?*?*[b]", true));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "ge/matrix3d.h"
 #include "ge/nurbcurve3d.h"
+#include "ge/sampling.h"
 
 namespace {
 using boost::math::double_constants::half_pi;
@@ -168,7 +169,7 @@ TEST(GeNurbCurve3d, SamplesWithinTheChordTolerance) {
         EXPECT_LE(middle.distanceTo(chordMiddle), 1e-3);
     }
     circle.getSamplePoints(0, 1, 0.0, points, params);
-    EXPECT_LE(points.length(), AcGeNurbCurve3d::kMaxSamplePoints + 8);
+    EXPECT_LE(points.length(), cadhost::kMaxSamplePoints + 8);
     circle.getSamplePoints(0.25, 0.5, 1e-2, points, params);
     EXPECT_EQ(params.first(), 0.25);
     EXPECT_EQ(params.last(), 0.5);

@@ -15,7 +15,7 @@ using namespace cadhost;
 
 namespace {
 
-std::wstring Wide(const std::string& s) { return acFromUtf8(s); }
+std::wstring Wide(const std::string& s) { return cadhost::fromUtf8(s); }
 
 mode_t Mode(const std::string& path) {
     struct stat st {};

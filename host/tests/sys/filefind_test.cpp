@@ -12,7 +12,7 @@ using namespace cadhost;
 
 namespace {
 
-std::wstring Wide(const std::string& s) { return acFromUtf8(s); }
+std::wstring Wide(const std::string& s) { return cadhost::fromUtf8(s); }
 
 // Every name the finder reports for PATTERN, in its order, folders marked "/".
 std::vector<std::wstring> Found(const std::wstring& pattern) {
@@ -68,7 +68,7 @@ TEST_F(FileFinding, PatternsFollowThePlatformsRules) {
         {base + L"\\S*\\*", {}},
         {L"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Found(c.pattern), c.names) << acToUtf8(c.pattern);
+    for (const Case& c : cases) EXPECT_EQ(Found(c.pattern), c.names) << cadhost::toUtf8(c.pattern);
 }
 
 TEST_F(FileFinding, FailuresSayWhy) {
@@ -82,7 +82,7 @@ TEST_F(FileFinding, FailuresSayWhy) {
                                            {base + L"\\missing\\*", ERROR_PATH_NOT_FOUND},
                                            {base + L"\\S*\\x", ERROR_INVALID_NAME}}) {
         EXPECT_EQ(FindFirstFileW(c.pattern.c_str(), &data), INVALID_HANDLE_VALUE);
-        EXPECT_EQ(GetLastError(), c.error) << acToUtf8(c.pattern);
+        EXPECT_EQ(GetLastError(), c.error) << cadhost::toUtf8(c.pattern);
     }
     failSysCall(SysCall::FindFile, ERROR_ACCESS_DENIED, 1);
     EXPECT_EQ(Found(base + L"\\beta.txt").size(), 1u);

@@ -17,8 +17,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const DialogResourceTable& TestResources() {
-    static const DialogResourceTable table({
+const cadhost::DialogResourceTable& TestResources() {
+    static const cadhost::DialogResourceTable table({
         {500, L"Test", 200, 100, 8, L"Tahoma", WS_POPUP | WS_CAPTION,
          {
              {10, L"LISTBOX", L"", 0, 0, 50, 50, LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL | WS_TABSTOP, 0},

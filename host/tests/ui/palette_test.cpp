@@ -78,7 +78,7 @@ protected:
         const ScriptResult r = runScript(script);
         EXPECT_EQ(r.ok, ok) << std::string(r.error.begin(), r.error.end());
         const std::wstring& t = transcript();
-        return acToUtf8(t);
+        return cadhost::toUtf8(t);
     }
     CAdUiPaletteSet set;
     TestPalette* palette = nullptr;  // the set deletes it
@@ -102,7 +102,7 @@ TEST_F(Palettes, ActionsThatCannotBeDoneStopTheScript) {
     EXPECT_THAT(run(L"<close Other>\n", false), HasSubstr("; error: no palette set \"Other\" is open"));
     EXPECT_THAT(run(L"<resize Other 10 10>\n", false), HasSubstr("; error: no palette set \"Other\" is open"));
     for (const wchar_t* bad : {L"<resize Set 10>\n", L"<resize Set 10 x>\n", L"<resize Set -1 10>\n", L"<resize 10 10>\n"})
-        EXPECT_THAT(run(bad, false), HasSubstr("give a palette set's title, a width and a height")) << acToUtf8(bad);
+        EXPECT_THAT(run(bad, false), HasSubstr("give a palette set's title, a width and a height")) << cadhost::toUtf8(bad);
     EXPECT_THAT(run(L"<close Set>\n"), HasSubstr("[Set] closed"));
     EXPECT_THAT(run(L"<select 7 A>\n", false), HasSubstr("no dialog or palette is open"));
 }
