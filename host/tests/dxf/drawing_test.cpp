@@ -290,7 +290,7 @@ TEST_F(RoundTrip, EveryKindKeepsItsPropertiesHandleLayerAndExtendedData) {
         e->setLayer(L"地形");
         handles.push_back(add(e).handle());
         AcDbEntity* open = nullptr;
-        ASSERT_EQ(acdbOpenObject(open, AcDbObjectId(db->impl().byHandle.at(handles.back())), AcDb::kForWrite), Acad::eOk);
+        ASSERT_EQ(acdbOpenObject(open, AcDbObjectId(db->impl().byHandle.find(handles.back())), AcDb::kForWrite), Acad::eOk);
         const ads_point where = {1, 2, 3};
         resbuf* xdata = acutBuildList(1001, L"EP_Label", 1000, acFromUtf8(c.kind).c_str(), 1070, 7, 1040, 2.5,
                                       1010, where, 1005, L"1F", 0);
