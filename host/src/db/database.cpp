@@ -141,7 +141,9 @@ AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bo
     slot.owner = owner;
     slot.object.reset(obj);
     slot.writer = leaveOpen;
-    d.byHandle.insert(slot);
+    // A temporary handle is looked up by no one: the object is indexed when
+    // the reader gives it its handle.
+    if (!d.reading) d.byHandle.insert(slot);
     ObjectSlot::link(obj, &slot);
     ObjectSlot::added(obj);
     return AcDbObjectId(&slot);

@@ -11,10 +11,10 @@ namespace cadhost {
 
 struct ObjectSlot;
 
-// An open-addressing table of entity-name numbers (an object's place in the
-// database's slots) with a part of their handle's hash: a handle is looked up
-// in the table, and only a probable match reads the slot. Every slot of the
-// database is indexed under its handle.
+// An open-addressing table (linear probing) of entity-name numbers (an
+// object's place in the database's slots) with the high half of their
+// handle's hash, which gives an entry's place: a handle is looked up in the
+// table, and only a probable match reads the slot.
 class HandleIndex {
 public:
     explicit HandleIndex(std::deque<ObjectSlot>& slots) : slots_(&slots) {}
@@ -24,8 +24,7 @@ public:
     // The object of HANDLE, or null.
     ObjectSlot* find(Adesk::UInt64 handle) const;
     bool contains(Adesk::UInt64 handle) const { return find(handle) != nullptr; }
-    // SLOT, the last of the slots or one taken out by erase, under its
-    // handle, which no other object has.
+    // SLOT under its handle, which no other object has.
     void insert(const ObjectSlot& slot);
     // Takes the object of HANDLE out, if any.
     void erase(Adesk::UInt64 handle);
@@ -33,19 +32,21 @@ public:
 private:
     struct Entry {
         std::uint32_t name = 0;  // the slot's entity-name number; 0: empty
-        std::uint32_t tag = 0;   // the low bits of its handle's hash
+        std::uint32_t tag = 0;   // the high half of its handle's hash
     };
-    static std::uint64_t hashOf(Adesk::UInt64 handle) { return handle * 0x9E3779B97F4A7C15ull; }
-    std::size_t home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> shift_); }
+    static std::uint32_t tagOf(Adesk::UInt64 handle) {
+        return static_cast<std::uint32_t>((handle * 0x9E3779B97F4A7C15ull) >> 32);
+    }
+    // Where the search for an entry of TAG starts: a table has at most 2^32 entries.
+    std::size_t home(std::uint32_t tag) const { return static_cast<std::size_t>(tag >> (32 - bits_)); }
     std::size_t indexOf(Adesk::UInt64 handle) const;  // the entry of HANDLE, or the table's size
-    void place(const ObjectSlot& slot);
-    // A table of 2^BITS entries holding every slot of the database.
-    void rebuild(int bits);
+    void place(Entry entry);
+    void grow();
 
     std::deque<ObjectSlot>* slots_;
     std::vector<Entry> table_;
     std::size_t size_ = 0;
-    int shift_ = 64;
+    int bits_ = 0;  // the table has 2^bits_ entries
 };
 
 }  // namespace cadhost

@@ -62,7 +62,7 @@ struct DatabaseImpl {
     std::vector<ObjectSlot*> entityOrder;  // entities of model and paper space, as appended
     Adesk::UInt64 nextHandle = 1;
     // While a drawing file is read, objects take temporary handles from the
-    // limit up (see the DXF reader).
+    // limit up (see the DXF reader), under which byHandle does not hold them.
     bool reading = false;
 
     AcDbObjectId blockTable, dimStyleTable, layerTable, linetypeTable, textStyleTable, regAppTable, ucsTable,

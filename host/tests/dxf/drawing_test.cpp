@@ -703,6 +703,14 @@ TEST(DxfMalformed, StructureErrorsNameTheirLine) {
         {"a stray vertex", head + "0\nVERTEX\n0\nENDSEC\n0\nEOF\n", "line 5: a VERTEX record among entities"},
         {"a table record among objects", "0\nSECTION\n2\nOBJECTS\n0\nDIMSTYLE\n5\n37\n0\nENDSEC\n0\nEOF\n",
          "line 5: a DIMSTYLE record among objects"},
+        // The file is read a record at a time, yet a fault is told as if the
+        // whole file had been looked at first: malformed values, then
+        // handles, then a section without an end, then what is inside it.
+        {"a malformed value after a fault", head + "0\nVERTEX\n0\nLINE\n10\nabc\n0\nENDSEC\n0\nEOF\n",
+         "line 10: group 10 needs a number"},
+        {"a handle past the limit after a fault", head + "0\nVERTEX\n0\nLINE\n5\n1000000000000000\n" + "0\nENDSEC\n0\nEOF\n",
+         "line 10: handle 1000000000000000 is beyond"},
+        {"no ENDSEC after a fault", head + "0\nVERTEX\n0\nEOF\n", "line 7: section ENTITIES has no ENDSEC"},
     };
     for (const Case& c : cases) {
         dxf::Drawing drawing;
@@ -781,6 +789,18 @@ TEST(DxfHandles, ASecondObjectOfAHandleGetsANewOneAndTheReadSaysHowMany) {
     EXPECT_GT(entities[1].second, 0x2Au);
     EXPECT_GT(entities[2].second, 0x2Au);
     EXPECT_NE(entities[1].second, entities[2].second);
+}
+
+TEST(DxfHandles, AReferencePastTheLimitPointsAtNothing) {
+    // While the file is read, its objects have handles from the limit up: a
+    // reference to one of those is to no object of the drawing.
+    dxf::Drawing drawing = readOrFail(
+        "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n3\nX\n350\n1000000000000000\n3\nY\n350\nC\n" + kEnd);
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(drawing.database->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+    EXPECT_FALSE(named->has(L"X"));
+    EXPECT_EQ(named->numEntries(), 1u);  // the groups' dictionary, which the drawing gets
+    named->close();
 }
 
 TEST(DxfText, ATextKeepsThePlacementItWasReadWithUntilItChanges) {
