@@ -1,6 +1,7 @@
 #pragma once
 // A host session with one empty drawing to add entities to; every test must
 // leave no object open and no misuse behind.
+#include <initializer_list>
 #include <vector>
 
 #include "cadhost/database.h"
@@ -35,15 +36,41 @@ protected:
         return id;
     }
 
-    // Adds a layer and returns its id.
-    AcDbObjectId addLayer(const ACHAR* name, bool locked = false, bool off = false, bool frozen = false) {
+    // Adds the block NAME holding PARTS (each closed once appended) and returns its id.
+    AcDbObjectId addBlock(const ACHAR* name, std::initializer_list<AcDbEntity*> parts) {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* block = new AcDbBlockTableRecord;
+        block->setName(name);
+        AcDbObjectId id;
+        EXPECT_EQ(table->add(id, block), Acad::eOk);
+        table->close();
+        for (AcDbEntity* part : parts) {
+            block->appendAcDbEntity(part);
+            part->close();
+        }
+        block->close();
+        return id;
+    }
+
+    // The states a layer is added in, combined with |.
+    enum class LayerState : unsigned { none = 0, locked = 1, off = 2, frozen = 4 };
+    friend constexpr LayerState operator|(LayerState a, LayerState b) {
+        return LayerState(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+    }
+
+    // Adds a layer in STATES and returns its id.
+    AcDbObjectId addLayer(const ACHAR* name, LayerState states = LayerState::none) {
+        const auto in = [states](LayerState state) {
+            return (static_cast<unsigned>(states) & static_cast<unsigned>(state)) != 0;
+        };
         AcDbLayerTable* table = nullptr;
         EXPECT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
         auto* layer = new AcDbLayerTableRecord;
         layer->setName(name);
-        layer->setIsLocked(locked);
-        layer->setIsOff(off);
-        layer->setIsFrozen(frozen);
+        layer->setIsLocked(in(LayerState::locked));
+        layer->setIsOff(in(LayerState::off));
+        layer->setIsFrozen(in(LayerState::frozen));
         AcDbObjectId id;
         EXPECT_EQ(table->add(id, layer), Acad::eOk);
         layer->close();

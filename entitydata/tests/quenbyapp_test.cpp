@@ -8,6 +8,7 @@
 #include "cadhost/modules.h"
 #include "cadhost/session.h"
 #include "cadhost/transcript.h"
+#include "loadedmodule.h"
 #include "quenbyapp.h"
 
 using namespace cadhost;
@@ -21,12 +22,7 @@ protected:
         setDynamicLinkerRegistered(true);
         endSession();
     }
-    static Module* load(const char* path = QUENBY_PATH) {
-        std::wstring error;
-        Module* m = loadModule(path, error);
-        EXPECT_NE(m, nullptr) << std::string(error.begin(), error.end());
-        return m;
-    }
+    static Module* load(const char* path = QUENBY_PATH) { return LoadedModule(path); }
 };
 
 TEST_F(EntityDataApplication, EveryDrawingKnowsBothFunctionsByCode) {

@@ -16,6 +16,7 @@
 #include "db/line.h"
 #include "drawingsession.h"
 #include "lisp/lispapi.h"
+#include "loadedmodule.h"
 #include "xdatafunctions.h"
 
 using namespace cadhost;
@@ -31,8 +32,7 @@ class EntityData : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(loadModule(QUENBY_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(QUENBY_PATH), nullptr);
         ASSERT_EQ(acdbRegApp(L"OTHER"), RTNORM);
         auto* line = new AcDbLine({0, 0, 0}, {10, 0, 0});
         resbuf* other = OtherData();

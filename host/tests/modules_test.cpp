@@ -6,6 +6,7 @@
 #include "cadhost/modules.h"
 #include "lisp/lispapi.h"
 #include "hostsession.h"
+#include "loadedmodule.h"
 
 using namespace cadhost;
 using ::testing::ElementsAre;
@@ -15,12 +16,7 @@ namespace {
 
 class ModuleLoading : public HostSession {
 protected:
-    Module* load() {
-        std::wstring error;
-        Module* m = loadModule(PROBEAPP_PATH, error);
-        EXPECT_NE(m, nullptr) << std::string(error.begin(), error.end());
-        return m;
-    }
+    Module* load() { return LoadedModule(PROBEAPP_PATH); }
 };
 
 TEST_F(ModuleLoading, MessagesArriveInOrderForEveryDrawing) {

@@ -12,7 +12,7 @@ class UserInput : public HostSession {};
 
 TEST_F(UserInput, IntegerRefusalsAskAgainWithTheNextAnswer) {
     answers({L"abc", L"2.5", L"40000", L"0", L"-3", L"", L"7"});
-    acedInitGet(1 | 2 | 4, nullptr);
+    acedInitGet(RSG_NONULL | RSG_NOZERO | RSG_NONEG, nullptr);
     int v = 0;
     EXPECT_EQ(acedGetInt(L"\nN: ", &v), RTNORM);
     EXPECT_EQ(v, 7);
@@ -21,7 +21,7 @@ TEST_F(UserInput, IntegerRefusalsAskAgainWithTheNextAnswer) {
               L"\nN: 40000\nRequires an integer between -32768 and 32767.\nN: 0\nValue must be nonzero."
               L"\nN: -3\nValue must be positive.\nN: \nRequires an integer value\nN: 7");
     ASSERT_EQ(promptLog().size(), 7u);
-    EXPECT_EQ(promptLog()[0].bits, 7);
+    EXPECT_EQ(promptLog()[0].bits, RSG_NONULL | RSG_NOZERO | RSG_NONEG);
 }
 
 // Only decimal numbers that a double holds: "nan", "inf", "1e999" or
@@ -49,7 +49,7 @@ TEST_F(UserInput, NumbersThatAreNotFiniteOrNotDecimalAreRefused) {
 
 TEST_F(UserInput, InitGetLastsForOneCall) {
     answers({L"", L""});
-    acedInitGet(1, nullptr);
+    acedInitGet(RSG_NONULL, nullptr);
     acedInitGet(0, nullptr);
     double r = 0;
     EXPECT_EQ(acedGetReal(L"R: ", &r), RTNONE);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "bulge.h"
 #include "curvefunctionsupport.h"
@@ -171,7 +172,7 @@ int Geo_Meshing(resbuf* args) {
             return acedRetNil();
         GxPointer<AcDbCurve> curve;
         if (!OpenForRead(id, curve)) return acedRetNil();
-        if (!(angle >= 0.0 && angle < 1.5707963267948966) || !(spacing > 0.0 && std::isfinite(spacing)))
+        if (!(angle >= 0.0 && angle < std::numbers::pi / 2) || !(spacing > 0.0 && std::isfinite(spacing)))
             return acedRetNil();
         IRing<GxLineString> boundary;
         if (!curve->isClosed() || boundary.SetFromEntity(curve.get()) != Acad::eOk) return acedRetNil();

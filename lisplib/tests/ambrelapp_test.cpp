@@ -5,6 +5,7 @@
 #include "cadhost/modules.h"
 #include "cadhost/session.h"
 #include "cadhost/transcript.h"
+#include "loadedmodule.h"
 
 using namespace cadhost;
 
@@ -18,12 +19,7 @@ protected:
         setDynamicLinkerRegistered(true);
         endSession();
     }
-    Module* load() {
-        std::wstring error;
-        Module* m = loadModule(AMBREL_PATH, error);
-        EXPECT_NE(m, nullptr) << std::string(error.begin(), error.end());
-        return m;
-    }
+    Module* load() { return LoadedModule(AMBREL_PATH); }
 };
 
 TEST_F(LibraryApplication, EveryDrawingKnowsTheTableByCode) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <string>
 
 #include "cadhost/drawings.h"
@@ -16,6 +17,8 @@
 #include "db/database.h"
 #include "db/polyline.h"
 #include "db/extents.h"
+#include "newpolyline.h"
+#include "spaceentities.h"
 
 using ::testing::HasSubstr;
 
@@ -40,19 +43,12 @@ TEST(CadhostCurves, TheSampleScriptAnswersAndItsNewCurvesAreSaved) {
     cadhost::startSession();
     std::wstring error;
     ASSERT_TRUE(cadhost::openDrawing(saved, error)) << std::string(error.begin(), error.end());
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
     std::map<std::wstring, int> kinds;
     double piecesLength = 0.0;
     int lightweight = 0;
-    for (; !it->done(); it->step()) {
-        AcDbEntity* e = nullptr;
-        ASSERT_EQ(it->getEntity(e, AcDb::kForRead), Acad::eOk);
-        ++kinds[e->isA()->name()];
-        if (auto* pl = AcDbPolyline::cast(e)) {
+    ForEachEntity(acdbHostApplicationServices()->workingDatabase(), [&](AcDbEntity& e) {
+        ++kinds[e.isA()->name()];
+        if (auto* pl = AcDbPolyline::cast(&e)) {
             // The four pieces of the split follow the two lightweight polylines drawn.
             ++lightweight;
             double end = 0, length = 0;
@@ -60,14 +56,11 @@ TEST(CadhostCurves, TheSampleScriptAnswersAndItsNewCurvesAreSaved) {
             pl->getDistAtParam(end, length);
             if (lightweight >= 3 && lightweight <= 6) piecesLength += length;
         }
-        e->close();
-    }
-    delete it;
-    space->close();
+    });
     EXPECT_EQ(kinds[L"AcDbPolyline"], 2 + 4 + 1 + 2 + 1 + 1);
     EXPECT_EQ(kinds[L"AcDb2dPolyline"], 1);
     EXPECT_EQ(kinds[L"AcDbSpline"], 2);
-    EXPECT_NEAR(piecesLength, 40 + 20 * M_PI + 40, 1e-6);
+    EXPECT_NEAR(piecesLength, 40 + 20 * std::numbers::pi + 40, 1e-6);
     cadhost::endSession();
     std::remove(saved.c_str());
 }
@@ -79,10 +72,7 @@ std::string SheetWithBoundary(const std::string& path, const AcGePoint2d& lo, co
     std::wstring error;
     EXPECT_TRUE(cadhost::openDrawing(std::string(SAMPLE_DIR) + "/site.dxf", error));
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    auto* boundary = new AcDbPolyline;
-    for (const AcGePoint2d& p : {lo, AcGePoint2d(lo.x, hi.y), hi, AcGePoint2d(hi.x, lo.y)})
-        boundary->addVertexAt(boundary->numVerts(), p);
-    boundary->setClosed(true);
+    auto* boundary = NewPolyline({lo, {lo.x, hi.y}, hi, {hi.x, lo.y}}, true);
     AcDbBlockTableRecord* space = nullptr;
     acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
     AcDbObjectId id;
@@ -129,24 +119,14 @@ TEST(CadhostTrim, TheSampleScriptMovesACutOutCopy) {
     cadhost::startSession();
     std::wstring error;
     ASSERT_TRUE(cadhost::openDrawing(saved, error));
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
     int moved = 0, closedBoundaries = 0;
-    for (; !it->done(); it->step()) {
-        AcDbEntity* e = nullptr;
-        ASSERT_EQ(it->getEntity(e, AcDb::kForRead), Acad::eOk);
+    ForEachEntity(acdbHostApplicationServices()->workingDatabase(), [&](AcDbEntity& e) {
         AcDbExtents box;
-        if (e->getGeomExtents(box) == Acad::eOk && box.minPoint().y > 3400300) {
+        if (e.getGeomExtents(box) == Acad::eOk && box.minPoint().y > 3400300) {
             ++moved;
-            if (auto* pl = AcDbPolyline::cast(e); pl && pl->isClosed()) ++closedBoundaries;
+            if (auto* pl = AcDbPolyline::cast(&e); pl && pl->isClosed()) ++closedBoundaries;
         }
-        e->close();
-    }
-    delete it;
-    space->close();
+    });
     EXPECT_GT(moved, 3);
     EXPECT_GE(closedBoundaries, 1);
     cadhost::endSession();

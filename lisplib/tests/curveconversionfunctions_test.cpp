@@ -2,6 +2,7 @@
 // widths, elevation, linetype generation and extended data, survive a save
 // and reopen, and leave the source as it was; failures add nothing.
 #include <filesystem>
+#include <numbers>
 
 #include "cadhost/database.h"
 #include "cadhost/drawings.h"
@@ -79,7 +80,7 @@ TEST_F(CurveConversions, SplittingAPolylineKeepsWhatEachPieceCarries) {
             EXPECT_NEAR(widthsOf(piece)[1].second, 3.5, 1e-12);
             double bulge = 0;
             piece->getBulgeAt(1, bulge);
-            EXPECT_NEAR(bulge, std::tan(M_PI / 8), 1e-12);
+            EXPECT_NEAR(bulge, std::tan(std::numbers::pi / 8), 1e-12);
         }
         piece->close();
     }

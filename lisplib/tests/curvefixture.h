@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <initializer_list>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "db/polyline3d.h"
 #include "db/spline.h"
 #include "drawingsession.h"
+#include "loadedmodule.h"
+#include "nearpoint.h"
 
 inline constexpr double kTol = 1e-6;
 
@@ -42,11 +46,10 @@ class CurveFunctions : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(cadhost::loadModule(AMBREL_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(AMBREL_PATH), nullptr);
         // Every kind of curve, each under a variable of its own.
         name(L"LN", add(new AcDbLine({0, 0, 0}, {3, 4, 0})));
-        name(L"ARC", add(new AcDbArc({10, 0, 0}, 2.0, 0.0, M_PI / 2)));
+        name(L"ARC", add(new AcDbArc({10, 0, 0}, 2.0, 0.0, std::numbers::pi / 2)));
         name(L"CIR", add(new AcDbCircle({20, 0, 0}, AcGeVector3d::kZAxis, 1.0)));
         auto* lw = new AcDbPolyline;
         lw->addVertexAt(0, {0, 10}, 0.0, 0.5, 1.0);
@@ -97,6 +100,21 @@ inline std::wstring Num(double v) {
     return out;
 }
 
+// An AutoLISP call and its answer, printed as AutoLISP prints it.
+struct Call {
+    const wchar_t* form;
+    const wchar_t* answer;
+};
+
+// Evaluates each call's form and checks the answer printed.
+inline void ExpectAnswers(std::initializer_list<Call> calls) {
+    for (const Call& c : calls) {
+        const cadhost::LispEvalResult r = cadhost::evalLispText(c.form);
+        ASSERT_TRUE(r.ok) << std::string(c.form, c.form + std::wcslen(c.form));
+        EXPECT_EQ(cadhost::printLisp(r.value), c.answer) << std::string(c.form, c.form + std::wcslen(c.form));
+    }
+}
+
 inline double Real(const cadhost::LispValue& v) { return v.kind == cadhost::LispValue::Kind::Int ? v.integer : v.real; }
 
 inline AcGePoint3d Point(const cadhost::LispValue& v) {
@@ -104,9 +122,7 @@ inline AcGePoint3d Point(const cadhost::LispValue& v) {
     return {Real(v.items[0]), Real(v.items[1]), v.items.size() > 2 ? Real(v.items[2]) : 0.0};
 }
 
-inline ::testing::AssertionResult Near(const AcGePoint3d& a, const AcGePoint3d& b, double tol = kTol) {
-    if (a.distanceTo(b) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << " " << a.y << " " << a.z << ") != (" << b.x << " " << b.y
-                                         << " " << b.z << ")";
+inline ::testing::AssertionResult Near(const AcGePoint3d& actual, const AcGePoint3d& expected) {
+    return Near(actual, expected, kTol);
 }
 

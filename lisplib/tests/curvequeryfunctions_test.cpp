@@ -1,7 +1,12 @@
 // The curve query functions called as AutoLISP programs call them, on every
 // kind of curve: answers checked against the geometry worked out here, and
 // wrong calls answering nil without a trace.
+#include <algorithm>
+#include <numbers>
+#include <vector>
+
 #include "curvefixture.h"
+#include "newpolyline.h"
 
 using namespace cadhost;
 
@@ -40,9 +45,9 @@ TEST_F(CurveFunctions, DistancesAlongEveryKindOfCurve) {
         double dist;
     } cases[] = {
         {L"LN", {1.5, 2, 0}, 2.5},
-        {L"ARC", {10 + std::sqrt(2.0), std::sqrt(2.0), 0}, M_PI / 2},
-        {L"CIR", {20, 1, 0}, M_PI / 2},
-        {L"LW", {6, 12, 5}, 4 + M_PI},
+        {L"ARC", {10 + std::sqrt(2.0), std::sqrt(2.0), 0}, std::numbers::pi / 2},
+        {L"CIR", {20, 1, 0}, std::numbers::pi / 2},
+        {L"LW", {6, 12, 5}, 4 + std::numbers::pi},
         {L"P2D", {6, 24, 2}, 10},
         {L"P3D", {1.5, 32, 6}, 6.5},
         {L"SPL", {2, 42, 0}, QuadraticLength(p0, p1, p2) / 2},
@@ -91,17 +96,13 @@ TEST_F(CurveFunctions, VerticesAndBulgesOfPolylines) {
 
 TEST_F(CurveFunctions, OrientationAndSidesOfPolylines) {
     auto square = [&](bool clockwise) {
-        auto* pl = new AcDbPolyline;
-        const AcGePoint2d corners[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (unsigned i = 0; i < 4; ++i) pl->addVertexAt(i, corners[clockwise ? 3 - i : i]);
-        pl->setClosed(true);
-        return add(pl);
+        std::vector<AcGePoint2d> corners{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        if (clockwise) std::reverse(corners.begin(), corners.end());
+        return add(NewPolyline(corners, true));
     };
     name(L"CCW", square(false));
     name(L"CW", square(true));
-    auto* flat = new AcDbPolyline;
-    for (unsigned i = 0; i < 3; ++i) flat->addVertexAt(i, AcGePoint2d(i, 0));
-    name(L"FLAT", add(flat));
+    name(L"FLAT", add(NewPolyline({{0, 0}, {1, 0}, {2, 0}})));
     EXPECT_EQ(eval(L"(Cur_isClockwise CCW)").integer, 1);
     EXPECT_EQ(eval(L"(Cur_isClockwise CW)").integer, -1);
     EXPECT_EQ(eval(L"(Cur_isClockwise FLAT)").integer, 0);

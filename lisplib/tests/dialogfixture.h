@@ -15,13 +15,14 @@
 #include "db/adsname.h"
 #include "drawingsession.h"
 #include "ed/selset.h"
+#include "loadedmodule.h"
+#include "setmembers.h"
 
 class LibraryDialogs : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(cadhost::loadModule(AMBREL_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(AMBREL_PATH), nullptr);
         cadhost::clearTranscript();
     }
     void TearDown() override {
@@ -37,17 +38,10 @@ protected:
 
     // The entities of a selection set an answer holds, which is freed.
     static std::set<AcDbObjectId> members(const cadhost::LispValue& v) {
-        std::set<AcDbObjectId> out;
         EXPECT_EQ(v.kind, cadhost::LispValue::Kind::PickSet);
+        const std::vector<AcDbObjectId> ids = SetMembers(v);
         const ads_name set = {v.name[0], v.name[1]};
-        Adesk::Int32 n = 0;
-        acedSSLength(set, &n);
-        for (Adesk::Int32 i = 0; i < n; ++i) {
-            ads_name e;
-            AcDbObjectId id;
-            if (acedSSName(set, i, e) == RTNORM && acdbGetObjectId(id, e) == Acad::eOk) out.insert(id);
-        }
         acedSSFree(set);
-        return out;
+        return {ids.begin(), ids.end()};
     }
 };

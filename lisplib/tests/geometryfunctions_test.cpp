@@ -2,12 +2,15 @@
 // calls whose answers are worked out here, mesh grids checked line by line,
 // and wrong calls answering nil.
 #include <algorithm>
+#include <numbers>
 #include <set>
 #include <utility>
 
 #include "cadhost/database.h"
 #include "curvefixture.h"
 #include "ed/selset.h"
+#include "newpolyline.h"
+#include "setmembers.h"
 
 using namespace cadhost;
 
@@ -17,44 +20,23 @@ class LibraryGeometry : public CurveFunctions {
 protected:
     void SetUp() override {
         CurveFunctions::SetUp();
-        name(L"SQ", add(polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true)));
-        name(L"OPEN", add(polyline({{0, 0}, {4, 0}, {4, 3}}, false)));
-        name(L"BOW", add(polyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true)));
+        name(L"SQ", add(NewPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true)));
+        name(L"OPEN", add(NewPolyline({{0, 0}, {4, 0}, {4, 3}}, false)));
+        name(L"BOW", add(NewPolyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true)));
         // A half circle below its diameter, of two quarter arcs, far from the origin.
-        auto* half = polyline({{kFarX, kFarY}, {kFarX + 1, kFarY - 1}, {kFarX + 2, kFarY}}, true);
-        half->setBulgeAt(0, std::tan(M_PI / 8));
-        half->setBulgeAt(1, std::tan(M_PI / 8));
+        auto* half = NewPolyline({{kFarX, kFarY}, {kFarX + 1, kFarY - 1}, {kFarX + 2, kFarY}}, true);
+        half->setBulgeAt(0, std::tan(std::numbers::pi / 8));
+        half->setBulgeAt(1, std::tan(std::numbers::pi / 8));
         name(L"HALF", add(half));
         // The same half circle as one arc: two vertices make no centroid.
-        auto* arc = polyline({{0, 0}, {2, 0}}, true);
+        auto* arc = NewPolyline({{0, 0}, {2, 0}}, true);
         arc->setBulgeAt(0, 1.0);
         name(L"HALF2", add(arc));
         cadhost::clearTranscript();
     }
 
-    static AcDbPolyline* polyline(std::initializer_list<AcGePoint2d> points, bool closed) {
-        auto* pl = new AcDbPolyline;
-        unsigned i = 0;
-        for (const AcGePoint2d& p : points) pl->addVertexAt(i++, p);
-        pl->setClosed(closed);
-        return pl;
-    }
-
     static constexpr double kFarX = 500000.0, kFarY = 3000000.0;
 };
-
-struct Call {
-    const wchar_t* form;
-    const wchar_t* answer;
-};
-
-void ExpectAnswers(std::initializer_list<Call> calls) {
-    for (const Call& c : calls) {
-        const LispEvalResult r = evalLispText(c.form);
-        ASSERT_TRUE(r.ok) << std::string(c.form, c.form + std::wcslen(c.form));
-        EXPECT_EQ(printLisp(r.value), c.answer) << std::string(c.form, c.form + std::wcslen(c.form));
-    }
-}
 
 const wchar_t* const kSquare = L"'((0.0 0.0 0.0) (10.0 0.0 0.0) (10.0 10.0 0.0) (0.0 10.0 0.0))";
 
@@ -118,23 +100,16 @@ TEST_F(LibraryGeometry, CentroidsOfPolygonsAndCurves) {
     // The half circle: area pi/2, centroid 4r/(3 pi) below the diameter's middle.
     const LispValue half = eval(L"(Geo_Centroid HALF)");
     ASSERT_EQ(half.items.size(), 2u);
-    EXPECT_TRUE(Near(Point(half.items[0]), {kFarX + 1, kFarY - 4.0 / (3.0 * M_PI), 0}, 1e-8));
-    EXPECT_NEAR(Real(half.items[1]), M_PI / 2, 1e-9);
+    EXPECT_TRUE(Near(Point(half.items[0]), {kFarX + 1, kFarY - 4.0 / (3.0 * std::numbers::pi), 0}, 1e-8));
+    EXPECT_NEAR(Real(half.items[1]), std::numbers::pi / 2, 1e-9);
 }
 
 // The mesh lines the answer's selection set holds, as (start, end) pairs.
 std::vector<std::pair<AcGePoint3d, AcGePoint3d>> MeshLines(const LispValue& set) {
     std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines;
-    const ads_name ss = {set.name[0], set.name[1]};
-    Adesk::Int32 n = 0;
-    acedSSLength(ss, &n);
-    for (Adesk::Int32 i = 0; i < n; ++i) {
-        ads_name e = {0, 0};
-        AcDbObjectId id;
+    for (AcDbObjectId id : SetMembers(set)) {
         AcDbLine* line = nullptr;
-        if (acedSSName(ss, i, e) != RTNORM || acdbGetObjectId(id, e) != Acad::eOk ||
-            acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk)
-            continue;
+        if (acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk) continue;
         lines.emplace_back(line->startPoint(), line->endPoint());
         line->close();
     }

@@ -12,6 +12,7 @@
 #include "db/rasterimage.h"
 #include "dialogfixture.h"
 #include "rasterimages.h"
+#include "spaceentities.h"
 
 using namespace cadhost;
 namespace fs = std::filesystem;
@@ -49,14 +50,8 @@ protected:
     // Each image's definition file, size and reactor, checked for their links.
     std::vector<std::pair<std::wstring, AcGeVector3d>> images() {
         std::vector<std::pair<std::wstring, AcGeVector3d>> out;
-        AcDbBlockTableRecord* space = nullptr;
-        acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead);
-        AcDbBlockTableRecordIterator* it = nullptr;
-        space->newIterator(it);
-        for (; !it->done(); it->step()) {
-            AcDbEntity* e = nullptr;
-            it->getEntity(e, AcDb::kForRead);
-            if (auto* image = AcDbRasterImage::cast(e)) {
+        ForEachEntity(db, [&](AcDbEntity& e) {
+            if (auto* image = AcDbRasterImage::cast(&e)) {
                 AcGePoint3d origin;
                 AcGeVector3d u, v;
                 image->getOrientation(origin, u, v);
@@ -76,10 +71,7 @@ protected:
                 if (def) def->close();
                 if (reactor) reactor->close();
             }
-            e->close();
-        }
-        delete it;
-        space->close();
+        });
         return out;
     }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "bulge.h"
@@ -140,8 +141,8 @@ TEST(Bulge, ArcsAreCutAtTheFractionOfTheirSweep) {
     line.SetPoints(points.data(), points.data() + 3);
     line.SetBulgeAt(0, 1.0);  // a half circle
     EXPECT_EQ(line.InsertVertexAtParam(0.5), 1);
-    EXPECT_NEAR(line.GetBulgeAt(0), std::tan(M_PI / 8), 1e-12);
-    EXPECT_NEAR(line.GetBulgeAt(1), std::tan(M_PI / 8), 1e-12);
+    EXPECT_NEAR(line.GetBulgeAt(0), std::tan(std::numbers::pi / 8), 1e-12);
+    EXPECT_NEAR(line.GetBulgeAt(1), std::tan(std::numbers::pi / 8), 1e-12);
     EXPECT_NEAR(line.Vertices()[1].distanceTo({1, -1}), 0.0, 1e-12);
     IBulge<GxLineString> whole;
     whole.SetPoints(points.data(), points.data() + 3);

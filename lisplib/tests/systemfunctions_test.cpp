@@ -16,6 +16,7 @@
 #include "cadhost/system.h"
 #include "cadhost/transcript.h"
 #include "hostsession.h"
+#include "loadedmodule.h"
 #include "tempfolder.h"
 
 using namespace cadhost;
@@ -33,8 +34,7 @@ class SystemFunctions : public HostSession {
 protected:
     void SetUp() override {
         HostSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(loadModule(AMBREL_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(AMBREL_PATH), nullptr);
         base = Wide(dir.path());
     }
     void TearDown() override {

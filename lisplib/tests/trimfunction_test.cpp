@@ -1,5 +1,7 @@
 // Cur_TRDWG over a drawing with an entity of every kind the trim meets, in
 // every mode: nothing lost, nothing twice, every curve on one side.
+#include <numbers>
+
 #include "cadhost/commands.h"
 #include "cadhost/view.h"
 #include "curvefixture.h"
@@ -10,6 +12,8 @@
 #include "db/proxy.h"
 #include "db/text.h"
 #include "ed/selset.h"
+#include "newpolyline.h"
+#include "setmembers.h"
 
 namespace {
 
@@ -62,20 +66,10 @@ protected:
         add(new AcDbText({19, 5, 0}, L"ACROSS", AcDbObjectId::kNull, 1.0));
         add(new AcDbText({10, 10, 0}, L"IN", AcDbObjectId::kNull, 1.0));
         // A block of two lines, referenced turned a quarter: one line crosses the top.
-        AcDbBlockTable* table = nullptr;
-        db->getBlockTable(table, AcDb::kForWrite);
-        auto* block = new AcDbBlockTableRecord;
-        block->setName(L"PAIR");
-        AcDbObjectId blockId;
-        table->add(blockId, block);
-        for (AcDbEntity* part : {new AcDbLine({0, 0, 0}, {0, -4, 0}), new AcDbLine({1, 0, 0}, {1, -10, 0})}) {
-            block->appendAcDbEntity(part);
-            part->close();
-        }
-        block->close();
-        table->close();
+        const AcDbObjectId blockId =
+            addBlock(L"PAIR", {new AcDbLine({0, 0, 0}, {0, -4, 0}), new AcDbLine({1, 0, 0}, {1, -10, 0})});
         auto* reference = new AcDbBlockReference({10, 40, 0}, blockId);
-        reference->setRotation(M_PI / 2);  // (0,-4) goes to (4,0): the lines run along +x from x 10
+        reference->setRotation(std::numbers::pi / 2);  // (0,-4) goes to (4,0): the lines run along +x from x 10
         reference->setScaleFactors(AcGeScale3d(1.5, 1.5, 1.0));
         add(reference);
         // A group of two lines, both inside.
@@ -106,28 +100,11 @@ protected:
         add(new AcDbProxyEntity("SOLID", {{10, "19"}, {20, "30"}, {11, "22"}, {21, "30"}, {12, "19"}, {22, "32"},
                                           {13, "22"}, {23, "32"}}));
         // A dimension drawn with a line across the right side.
-        {
-            AcDbBlockTable* blocks = nullptr;
-            db->getBlockTable(blocks, AcDb::kForWrite);
-            auto* drawn = new AcDbBlockTableRecord;
-            drawn->setName(L"*D1");
-            AcDbObjectId drawnId;
-            blocks->add(drawnId, drawn);
-            auto* dimLine = new AcDbLine({15, 35, 0}, {25, 35, 0});
-            drawn->appendAcDbEntity(dimLine);
-            dimLine->close();
-            drawn->close();
-            blocks->close();
-            auto* dimension = new AcDbAlignedDimension({15, 34, 0}, {25, 34, 0}, {20, 35, 0});
-            dimension->setDimBlockId(drawnId);
-            add(dimension);
-        }
+        auto* dimension = new AcDbAlignedDimension({15, 34, 0}, {25, 34, 0}, {20, 35, 0});
+        dimension->setDimBlockId(addBlock(L"*D1", {new AcDbLine({15, 35, 0}, {25, 35, 0})}));
+        add(dimension);
         // A closed polyline across the left side and a closed one of two arcs across the top.
-        auto* box = new AcDbPolyline;
-        for (const AcGePoint2d& p : {AcGePoint2d(0, 5), AcGePoint2d(4, 5), AcGePoint2d(4, 9), AcGePoint2d(0, 9)})
-            box->addVertexAt(box->numVerts(), p);
-        box->setClosed(true);
-        add(box);
+        add(NewPolyline({{0, 5}, {4, 5}, {4, 9}, {0, 9}}, true));
         auto* ring = new AcDbPolyline;
         ring->addVertexAt(0, {12, 44}, 1.0);
         ring->addVertexAt(1, {16, 44}, 1.0);
@@ -135,11 +112,7 @@ protected:
         add(ring);
         // A line that ends on the boundary from inside.
         add(new AcDbLine({10, 20, 0}, {kRight, 20, 0}));
-        auto* boundary = new AcDbPolyline;
-        for (const AcGePoint2d& p : {AcGePoint2d(kLeft, kBottom), AcGePoint2d(kLeft, kTop), AcGePoint2d(kRight, kTop),
-                                     AcGePoint2d(kRight, kBottom)})
-            boundary->addVertexAt(boundary->numVerts(), p);
-        boundary->setClosed(true);
+        auto* boundary = NewPolyline({{kLeft, kBottom}, {kLeft, kTop}, {kRight, kTop}, {kRight, kBottom}}, true);
         boundaryId = add(boundary);
         name(L"BND", boundaryId);
         before = census({boundaryId});
@@ -200,19 +173,8 @@ protected:
     }
 
     static std::vector<AcDbObjectId> setIds(const cadhost::LispValue& answer) {
-        std::vector<AcDbObjectId> out;
         EXPECT_EQ(answer.kind, cadhost::LispValue::Kind::PickSet);
-        const ads_name set = {answer.name[0], answer.name[1]};
-        Adesk::Int32 n = 0;
-        acedSSLength(set, &n);
-        for (Adesk::Int32 i = 0; i < n; ++i) {
-            ads_name e = {0, 0};
-            acedSSName(set, i, e);
-            AcDbObjectId id;
-            acdbGetObjectId(id, e);
-            out.push_back(id);
-        }
-        return out;
+        return SetMembers(answer);
     }
 
     AcDbObjectId boundaryId;
@@ -321,7 +283,7 @@ protected:
 }  // namespace
 
 TEST_F(TrimFaults, ACrossingEntityThatCannotBeErasedLeavesTheDrawingAsItWas) {
-    addLayer(L"LOCKED", true);
+    addLayer(L"LOCKED", LayerState::locked);
     auto* line = new AcDbLine({0, 1, 0}, {5, 1, 0});
     line->setLayer(L"LOCKED");
     add(line);
@@ -345,12 +307,7 @@ TEST_F(TrimFaults, AFailedCopyAnswersNil) {
 
 TEST_F(TrimFaults, WrongBoundariesAndModesAnswerNilAndChangeNothing) {
     const int count = entityCount();
-    auto* counter = new AcDbPolyline;
-    for (const AcGePoint2d& p : {AcGePoint2d(kLeft, kBottom), AcGePoint2d(kRight, kBottom), AcGePoint2d(kRight, kTop),
-                                 AcGePoint2d(kLeft, kTop)})
-        counter->addVertexAt(counter->numVerts(), p);
-    counter->setClosed(true);
-    name(L"CCW", add(counter));
+    name(L"CCW", add(NewPolyline({{kLeft, kBottom}, {kRight, kBottom}, {kRight, kTop}, {kLeft, kTop}}, true)));
     for (const wchar_t* form : {L"(Cur_TRDWG CCW 4)", L"(Cur_TRDWG LN 4)", L"(Cur_TRDWG BND 8)", L"(Cur_TRDWG BND 0)"})
         EXPECT_EQ(eval(form).kind, cadhost::LispValue::Kind::Nil) << std::string(form, form + std::wcslen(form));
     EXPECT_EQ(entityCount(), count + 1);
@@ -382,12 +339,7 @@ TEST_F(TrimView, ABoundaryOutOfViewIsZoomedToAndStaysInView) {
 }
 
 TEST_F(TrimView, ABoundaryWithNothingElseInItsWindowAnswersAnEmptySetOrItself) {
-    auto* lonely = new AcDbPolyline;
-    for (const AcGePoint2d& p : {AcGePoint2d(100, 100), AcGePoint2d(100, 110), AcGePoint2d(110, 110),
-                                 AcGePoint2d(110, 100)})
-        lonely->addVertexAt(lonely->numVerts(), p);
-    lonely->setClosed(true);
-    const AcDbObjectId lonelyId = add(lonely);
+    const AcDbObjectId lonelyId = add(NewPolyline({{100, 100}, {100, 110}, {110, 110}, {110, 100}}, true));
     name(L"LONELY", lonelyId);
     EXPECT_TRUE(setIds(eval(L"(Cur_TRDWG LONELY 4)")).empty());
     EXPECT_EQ(setIds(eval(L"(Cur_TRDWG LONELY 1)")), std::vector<AcDbObjectId>{lonelyId});

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "db/blockreference.h"
 #include "db/blocktablerecord.h"
@@ -10,25 +11,14 @@
 #include "db/polyline.h"
 #include "db/text.h"
 #include "drawingsession.h"
+#include "newpolyline.h"
 #include "trimhandlers.h"
 
 namespace {
 
 // A clockwise polyline through the points, with the bulges (0 when left out).
 std::unique_ptr<AcDbPolyline> Ring(std::initializer_list<AcGePoint2d> points, std::vector<double> bulges = {}) {
-    auto p = std::make_unique<AcDbPolyline>();
-    for (const AcGePoint2d& v : points) {
-        const unsigned int i = p->numVerts();
-        p->addVertexAt(i, v, i < bulges.size() ? bulges[i] : 0.0);
-    }
-    p->setClosed(true);
-    return p;
-}
-
-AcDbPolyline* Path(std::initializer_list<AcGePoint2d> points) {
-    auto* p = new AcDbPolyline;
-    for (const AcGePoint2d& v : points) p->addVertexAt(p->numVerts(), v);
-    return p;
+    return std::unique_ptr<AcDbPolyline>(NewPolyline(points, true, bulges));
 }
 
 const AcDbCurve* Piece(const AcDbVoidPtrArray& pieces, int i) { return static_cast<const AcDbCurve*>(pieces[i]); }
@@ -95,7 +85,7 @@ TEST_F(TrimHandlers, PiecesAreSortedByAPointOnThemNotByTheirExtents) {
     auto ell = Ring({{0, 0}, {0, 10}, {5, 10}, {5, 5}, {10, 5}, {10, 0}});
     const TrimBoundary lBoundary(ell.get());
     EntityTrimHandler handler(lBoundary, kAppendInsidePieces | kAppendOutsidePieces);
-    std::unique_ptr<AcDbPolyline> path(Path({{-2, 9}, {4, 9}, {4, 4}, {9, 4}}));
+    std::unique_ptr<AcDbPolyline> path(NewPolyline({{-2, 9}, {4, 9}, {4, 4}, {9, 4}}));
     ASSERT_EQ(handler.Handle(path.get(), result), 0);
     ASSERT_EQ(result.insidePieces.length(), 1);
     ASSERT_EQ(result.outsidePieces.length(), 1);
@@ -124,7 +114,7 @@ protected:
         block->close();
         table->close();
         auto* reference = new AcDbBlockReference({8, 8, 0}, blockId);
-        reference->setRotation(M_PI / 2);
+        reference->setRotation(std::numbers::pi / 2);
         reference->setScaleFactors(AcGeScale3d(2.0));
         auto* label = new AcDbAttribute;
         label->setPosition({8.5, 8, 0});

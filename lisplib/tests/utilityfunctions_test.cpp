@@ -15,19 +15,6 @@ namespace {
 
 using LibraryUtilities = CurveFunctions;
 
-struct Call {
-    const wchar_t* form;
-    const wchar_t* answer;  // printed as AutoLISP prints it
-};
-
-void ExpectAnswers(std::initializer_list<Call> calls) {
-    for (const Call& c : calls) {
-        const LispEvalResult r = evalLispText(c.form);
-        ASSERT_TRUE(r.ok) << std::string(c.form, c.form + std::wcslen(c.form));
-        EXPECT_EQ(printLisp(r.value), c.answer) << std::string(c.form, c.form + std::wcslen(c.form));
-    }
-}
-
 TEST_F(LibraryUtilities, SplitCutsAtEveryDelimiterAndKeepsTheLastPiece) {
     ExpectAnswers({
         {L"(Str_Split \"a,b,,c\" \",\")", L"(\"a\" \"b\" \"c\")"},

@@ -10,6 +10,7 @@
 // extended. The output is the same on every run.
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "base/wformat.h"
 #include "cadhost/drawings.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     }
     cadhost::startSession();
     add(new AcDbLine({0, 0, 0}, {30, 40, 0}));
-    add(new AcDbArc({100, 0, 0}, 20.0, 0.0, M_PI / 2));
+    add(new AcDbArc({100, 0, 0}, 20.0, 0.0, std::numbers::pi / 2));
     add(new AcDbCircle({200, 0, 0}, AcGeVector3d::kZAxis, 10.0));
     auto* lw = new AcDbPolyline;
     lw->addVertexAt(0, {0, 100}, 0.0, 1.0, 2.0);

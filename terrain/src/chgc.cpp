@@ -18,11 +18,9 @@
 #include "ed/print.h"
 #include "guarded.h"
 #include "pickers.h"
+#include "terrainstatus.h"
 
 namespace {
-
-constexpr int kCancelled = 180;
-constexpr int kNothingToConvert = 16;
 
 const ACHAR* const kFirstPrompt = L"选择等高线或高程点确定打开的层,关闭其他层<退出>";
 
@@ -46,7 +44,7 @@ public:
     LayerStates m_layers;  // as they were before the command switched any
 
 private:
-    // Lets the user pick the terrain layers: 0 with at least one, 180 otherwise.
+    // Lets the user pick the terrain layers: 0 with at least one, kCancelled otherwise.
     int PickTerrainLayers(AcDbObjectIdArray& layers) const;
 };
 

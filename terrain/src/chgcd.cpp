@@ -7,10 +7,9 @@
 #include "docdata.h"
 #include "guarded.h"
 #include "pickers.h"
+#include "terrainstatus.h"
 
 namespace {
-
-constexpr int kCancelled = 180;
 
 class CHGCD_Parameter : public CommandParameter {
 public:

@@ -19,11 +19,10 @@
 #include "lispargs.h"
 #include "pickers.h"
 #include "selectsetpacker.h"
+#include "terrainstatus.h"
 #include "viewroutines.h"
 
 namespace {
-
-constexpr int kCancelled = 180;
 
 bool ReadReal(const ACHAR* name, double& value) {
     resbuf rb{};
@@ -173,7 +172,7 @@ int Cmd_GetZ::LabelPoints(AcGePoint3dArray& points) {
         const double m = m_searchRadius * m_textHeight;
         const AcGePoint3d c1(box.minPoint().x - m, box.minPoint().y - m, box.minPoint().z);
         const AcGePoint3d c2(box.maxPoint().x + m, box.maxPoint().y + m, box.maxPoint().z);
-        RbListGuardian filter(m_parser.BuildFilter(7));
+        RbListGuardian filter(m_parser.BuildFilter(kGxAllTerrain));
         SelectSetPacker packer;
         const int selected = packer.SelectCrossing(c1, c2, filter.head);
         if (selected == SelectNone) {
@@ -203,8 +202,8 @@ int Cmd_GetZ::LabelPoints(AcGePoint3dArray& points) {
 }
 
 int Cmd_GetZ::ComputeElevations(const AcDbObjectIdArray& ids, AcGePoint3dArray& points) {
-    return Guarded(2, [&] {
-        if (ids.isEmpty()) return 3;
+    return Guarded(kNoModel, [&] {
+        if (ids.isEmpty()) return static_cast<int>(Acad::eInvalidInput);
         GxDem model;
         if (int status = m_parser.BuildDem(ids, model)) return status;
         model.ComputeElevations(points);

@@ -18,11 +18,10 @@
 #include "lispargs.h"
 #include "numberreader.h"
 #include "pickers.h"
+#include "terrainstatus.h"
 #include "textroutines.h"
 
 namespace {
-
-constexpr int kCancelled = 180;
 
 bool IsElevationPoint(const AcDbEntity* e) {
     return e->isKindOf(AcDbCircle::desc()) || e->isKindOf(AcDbBlockReference::desc()) ||

@@ -39,7 +39,7 @@ public:
     // Empties the lists and fills them from the entities of IDS.
     void Collect(const AcDbObjectIdArray& ids);
     // Settles plan-coincident elevation points and contours with the user and
-    // erases the entities chosen: 0, 180 (cancelled, nothing erased) or the
+    // erases the entities chosen: 0, kCancelled (nothing erased) or the
     // first erase error.
     int ResolveDuplicates();
     // Every elevation point becomes a circle of RADIUS at its elevation;

@@ -7,10 +7,7 @@
 #include "ed/print.h"
 #include "lispargs.h"
 #include "selectsetpacker.h"
-
-namespace {
-constexpr int kCancelled = 180;
-}
+#include "terrainstatus.h"
 
 int SelectForConversion(const ACHAR* message, std::initializer_list<const ACHAR*> types, AcDbObjectIdArray& ids) {
     acutPrintf(L"%s", message);

@@ -7,7 +7,7 @@
 #include "db/objectid.h"
 
 // Prints MESSAGE and lets the user select entities of the DXF TYPES; their
-// ids replace IDS. 0, or 180 when nothing was selected.
+// ids replace IDS. 0, or kCancelled when nothing was selected.
 int SelectForConversion(const ACHAR* message, std::initializer_list<const ACHAR*> types, AcDbObjectIdArray& ids);
 
 // The on, frozen and locked states of every layer of the working database,

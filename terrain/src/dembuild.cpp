@@ -7,13 +7,7 @@
 #include "guarded.h"
 #include "pointconversion.h"
 #include "selectsetpacker.h"
-
-namespace {
-
-// The status of a terrain model that could not be built.
-constexpr int kNoModel = 2;
-
-}  // namespace
+#include "terrainstatus.h"
 
 int GxDemParser_KVT::BuildDem(const AcDbObjectIdArray& ids, GxDem& model) {
     return Guarded(kNoModel, [&] {

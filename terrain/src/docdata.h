@@ -17,8 +17,8 @@ AcApDataManager<CDocData>& DocVars();
 // The scale denominators accepted without a question.
 extern const int CommonMapScales[10];
 
-// Asks the map scale into data.m_scale: 0 stored, 180 cancelled.
+// Asks the map scale into data.m_scale: 0 stored, or kCancelled.
 int AskMapScale(CDocData& data);
-// Asks the elevation-point radius into data.m_pointRadius: 0 stored, 180
-// cancelled or refused.
+// Asks the elevation-point radius into data.m_pointRadius: 0 stored,
+// kCancelled when cancelled or refused.
 int AskPointRadius(CDocData& data);

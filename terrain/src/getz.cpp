@@ -52,7 +52,7 @@ int GetZ(resbuf* args) {
         Cmd_GetZ command;
         command.m_scaleFactor = factor;
         command.m_parser.SetLayers(layers);
-        RbListGuardian filter(command.m_parser.BuildFilter(7));
+        RbListGuardian filter(command.m_parser.BuildFilter(kGxAllTerrain));
         SelectSetPacker packer;
         AcDbObjectIdArray ids;
         // Nothing selected, a cancelled selection or no model: no elevations

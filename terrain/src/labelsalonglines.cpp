@@ -14,11 +14,10 @@
 #include "lispargs.h"
 #include "pickers.h"
 #include "selectsetpacker.h"
+#include "terrainstatus.h"
 #include "viewroutines.h"
 
 namespace {
-
-constexpr int kCancelled = 180;
 
 // Lines on the station layer "ZH".
 resbuf* StationLineFilter() {

@@ -3,6 +3,7 @@
 // cell piece inside it with its centroid and corners on the terrain model.
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "commands.h"
 #include "db/adsname.h"
@@ -21,7 +22,7 @@ namespace {
 
 // More grid cells than this are refused.
 constexpr double kMaxMeshCells = 250000;
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kHalfPi = std::numbers::pi / 2;
 
 using Ring = IRing<GxLineString>;
 

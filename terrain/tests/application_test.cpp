@@ -6,6 +6,7 @@
 #include "cadhost/session.h"
 #include "cadhost/transcript.h"
 #include "docdata.h"
+#include "loadedmodule.h"
 #include "rx/cmdstack.h"
 
 using namespace cadhost;
@@ -16,9 +17,8 @@ class TerrainApplication : public ::testing::Test {
 protected:
     void SetUp() override {
         startSession();
-        std::wstring error;
-        module = loadModule(TERRAVALE_PATH, error);
-        ASSERT_NE(module, nullptr) << std::string(error.begin(), error.end());
+        module = LoadedModule(TERRAVALE_PATH);
+        ASSERT_NE(module, nullptr);
         clearTranscript();
     }
     void TearDown() override { endSession(); }

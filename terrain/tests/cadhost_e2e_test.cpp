@@ -19,22 +19,21 @@ TEST(CadhostTerrain, CommandAndFunctionAnswerInEveryDrawing) {
     EXPECT_EQ(r.out, "\nCommand: DBT\nCommand: (GetZ)\nnil\nCommand: NEW\nCommand: DBT\nCommand: (GetZ)\nnil\n");
 }
 
+// cadhost run with ARGS on SCRIPT ends with status 1 and says MESSAGE.
+void ExpectFailure(const std::string& args, const std::string& script, const std::string& message) {
+    const HostRun r = runCadhost(args, script);
+    EXPECT_EQ(r.status, 1) << message;
+    EXPECT_THAT(r.out, ::testing::HasSubstr(message));
+}
+
 TEST(CadhostTerrain, WithoutThePluginItsNamesAreUnknown) {
-    HostRun r = runCadhost("", "(GetZ)\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_THAT(r.out, ::testing::HasSubstr("; error: no function definition: GETZ"));
-    r = runCadhost("", "DBT\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_THAT(r.out, ::testing::HasSubstr("Unknown command \"DBT\""));
+    ExpectFailure("", "(GetZ)\n", "; error: no function definition: GETZ");
+    ExpectFailure("", "DBT\n", "Unknown command \"DBT\"");
 }
 
 TEST(CadhostTerrain, BadArgumentsAndMissingFilesFailClearly) {
-    HostRun r = runCadhost("--bogus", "");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_THAT(r.out, ::testing::HasSubstr("unknown argument --bogus"));
-    r = runCadhost("--load /nonexistent.arx", "");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_THAT(r.out, ::testing::HasSubstr("cannot load /nonexistent.arx"));
+    ExpectFailure("--bogus", "", "unknown argument --bogus");
+    ExpectFailure("--load /nonexistent.arx", "", "cannot load /nonexistent.arx");
 }
 
 }  // namespace

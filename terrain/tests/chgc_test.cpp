@@ -19,9 +19,9 @@ protected:
         ConverterDrawing::SetUp();
         a = addLayer(L"A");
         b = addLayer(L"B");
-        locked = addLayer(L"LOCKED", true);
-        frozen = addLayer(L"FROZEN", false, false, true);
-        off = addLayer(L"OFF", false, true);
+        locked = addLayer(L"LOCKED", LayerState::locked);
+        frozen = addLayer(L"FROZEN", LayerState::frozen);
+        off = addLayer(L"OFF", LayerState::off);
         addContour(10, 4.0, a);
         addContour(20, 5.0, a);
         addCircle(30, 0, 6.0, b);

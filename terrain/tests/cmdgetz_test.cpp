@@ -6,6 +6,7 @@
 #include "cadhost/database.h"
 #include "db/adsname.h"
 #include "ed/sysvars.h"
+#include "liveentities.h"
 #include "planeterrain.h"
 
 using ::testing::HasSubstr;
@@ -28,10 +29,7 @@ protected:
     }
     // The entities of model space.
     int EntityCount() {
-        int count = 0;
-        ads_name name;
-        for (int rc = acdbEntNext(nullptr, name); rc == RTNORM; rc = acdbEntNext(name, name)) ++count;
-        return count;
+        return static_cast<int>(LiveEntities().size());
     }
 };
 

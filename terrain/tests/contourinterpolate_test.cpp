@@ -15,6 +15,8 @@
 #include "db/polyline.h"
 #include "db/polyline2d.h"
 #include "drawingsession.h"
+#include "loadedmodule.h"
+#include "newpolyline.h"
 
 using namespace cadhost;
 
@@ -24,15 +26,12 @@ class ContourInterpolation : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(loadModule(TERRAVALE_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(TERRAVALE_PATH), nullptr);
     }
     AcDbObjectId contour(std::vector<AcGePoint2d> points, double z, bool closed = false,
                          AcDbObjectId layer = AcDbObjectId()) {
-        auto* p = new AcDbPolyline;
-        for (unsigned i = 0; i < points.size(); ++i) p->addVertexAt(i, points[i]);
+        auto* p = NewPolyline(points, closed);
         p->setElevation(z);
-        p->setClosed(closed);
         if (!layer.isNull()) p->setLayer(layer);
         return add(p);
     }

@@ -8,6 +8,7 @@
 #include "db/point.h"
 #include "db/polyline.h"
 #include "db/spline.h"
+#include "terrainstatus.h"
 
 using namespace cadhost;
 using ::testing::HasSubstr;
@@ -81,7 +82,7 @@ TEST_F(Converter, DuplicatesAreSettledPairByPair) {
         {"three at one place: two questions", {{0, 0, 10}, {0, 0, 12}, {0, 0, 14}}, {L"B", L""}, 0, {12}, 2},
         {"three at one place, D: the third stands alone", {{0, 0, 10}, {0, 0, 12}, {0, 0, 14}}, {L"D"}, 0, {14}, 1},
         {"a pair split by a record of close x", {{0, 0, 10}, {0, 5, 11}, {tiny, 0, 12}}, {L""}, 0, {10, 11}, 1},
-        {"Esc at the second question erases nothing", {{0, 0, 10}, {0, 0, 12}, {0, 0, 14}}, {L"B", L"<esc>"}, 180,
+        {"Esc at the second question erases nothing", {{0, 0, 10}, {0, 0, 12}, {0, 0, 14}}, {L"B", L"<esc>"}, kCancelled,
          {10, 12, 14}, 2},
     };
     for (const DuplicateCase& c : cases) {

@@ -10,6 +10,7 @@
 #include "db/text.h"
 #include "drawingsession.h"
 #include "lisp/resbuf.h"
+#include "spaceentities.h"
 
 class ConverterDrawing : public DrawingSession {
 protected:
@@ -76,22 +77,13 @@ protected:
     // The circles of model space, in drawing order.
     std::vector<Circle> circles() {
         std::vector<Circle> out;
-        AcDbBlockTableRecord* space = nullptr;
-        acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead);
-        AcDbBlockTableRecordIterator* it = nullptr;
-        space->newIterator(it);
-        for (; !it->done(); it->step()) {
-            AcDbEntity* e = nullptr;
-            if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
-            if (auto* c = AcDbCircle::cast(e)) {
+        ForEachEntity(db, [&](AcDbEntity& e) {
+            if (auto* c = AcDbCircle::cast(&e)) {
                 ACHAR* layer = c->layer();
                 out.push_back({c->center(), c->radius(), layer, xdataString(c, L"EP_Label"), xdataString(c, L"原图层")});
                 acutDelString(layer);
             }
-            e->close();
-        }
-        delete it;
-        space->close();
+        });
         return out;
     }
 

@@ -10,19 +10,10 @@
 #include "dtmsource.h"
 #include "linestring3d.h"
 #include "owneditems.h"
+#include "spotheightmodel.h"
+#include "trianglerecord.h"
 
 namespace {
-struct Point3 { double x, y, z; };
-using Points3 = std::vector<Point3>;
-
-bool Build(GxDem& model, const Points3& points) {
-    GxDemSource source;
-    for (const Point3& p : points) {
-        const int index = source.AddPoint({p.x, p.y});
-        source.pointattributelist[index] = p.z;
-    }
-    return source.Prepare() && model.Triangulate(&source, "cpznQ");
-}
 
 const Points3 kSquare{{0, 0, 0}, {10, 0, 0}, {10, 10, 10}, {0, 10, 10}};
 
@@ -112,21 +103,8 @@ TEST(DemBoundary, RunsAlongTheHullWithItsElevations) {
 
 TEST(DemBoundary, NeedsThreeBoundaryVertices) {
     // One triangle of which only two sides are marked as boundary.
-    double xy[] = {0, 0, 1, 0, 0, 1};
-    double z[] = {0, 0, 0};
-    int corners[] = {0, 1, 2};
-    int segments[] = {0, 1, 1, 2, 2, 0};
-    int markers[] = {1, 0, 1};
-    triangulateio record{};
-    record.pointlist = xy;
-    record.pointattributelist = z;
-    record.numberofpoints = 3;
-    record.numberofpointattributes = 1;
-    record.trianglelist = corners;
-    record.numberoftriangles = 1;
-    record.segmentlist = segments;
-    record.segmentmarkerlist = markers;
-    record.numberofsegments = 3;
+    TriangleRecord record;
+    record.Points({0, 0, 1, 0, 0, 1}, {0, 0, 0}).Triangles({0, 1, 2}).Segments({0, 1, 1, 2, 2, 0}, {1, 0, 1});
     GxDem model;
     ASSERT_TRUE(model.AssignInput(record));
     GxLineString3d boundary;
@@ -170,10 +148,7 @@ TEST(DtmSourceLines, BreakLinesConstrainTheModel) {
     const Case cases[] = {{"low diagonal", {0, 0}, {10, 10}, 0.0}, {"high diagonal", {10, 0}, {0, 10}, 10.0}};
     for (const auto& c : cases) {
         GxDemSource source;
-        for (const Point3& p : Points3{{0, 0, 0}, {10, 0, 10}, {10, 10, 0}, {0, 10, 10}}) {
-            const int index = source.AddPoint({p.x, p.y});
-            source.pointattributelist[index] = p.z;
-        }
+        AddSpotHeights(source, {{0, 0, 0}, {10, 0, 10}, {10, 10, 0}, {0, 10, 10}});
         GxLineString3d line;
         const AcGePoint2d ends[] = {c.from, c.to};
         line.SetPoints(ends, ends + 2);

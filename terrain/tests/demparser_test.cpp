@@ -25,6 +25,10 @@
 #include "drawingsession.h"
 #include "dtmsource.h"
 #include "ed/selset.h"
+#include "liveentities.h"
+#include "newpolyline.h"
+#include "setmembers.h"
+#include "terrainstatus.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -37,9 +41,7 @@ using Ids = std::vector<AcDbObjectId>;
 AcDbCircle* Circle(double x, double y, double z) { return new AcDbCircle({x, y, z}, AcGeVector3d::kZAxis, 0.5); }
 
 AcDbPolyline* LwPolyline(std::initializer_list<AcGePoint2d> points, double elevation) {
-    auto* polyline = new AcDbPolyline;
-    unsigned int i = 0;
-    for (const AcGePoint2d& p : points) polyline->addVertexAt(i++, p);
+    auto* polyline = NewPolyline(points);
     polyline->setElevation(elevation);
     return polyline;
 }
@@ -108,18 +110,9 @@ protected:
 
     // What the filter selects among every entity of the drawing.
     static Ids Selected(const resbuf* filter) {
-        Ids ids;
         ads_name set = {0, 0};
-        if (acedSSGet(L"X", nullptr, nullptr, filter, set) != RTNORM) return ids;
-        Adesk::Int32 length = 0;
-        acedSSLength(set, &length);
-        for (Adesk::Int32 i = 0; i < length; ++i) {
-            ads_name name;
-            AcDbObjectId id;
-            acedSSName(set, i, name);
-            acdbGetObjectId(id, name);
-            ids.push_back(id);
-        }
+        if (acedSSGet(L"X", nullptr, nullptr, filter, set) != RTNORM) return {};
+        const Ids ids = SetMembers(set);
         acedSSFree(set);
         return ids;
     }
@@ -145,18 +138,6 @@ protected:
         AcDbObjectIdArray array;
         for (const AcDbObjectId& id : ids) array.append(id);
         return array;
-    }
-
-    // The entities of the drawing that are not erased.
-    Ids LiveEntities() {
-        Ids ids;
-        ads_name name;
-        for (int rc = acdbEntNext(nullptr, name); rc == RTNORM; rc = acdbEntNext(name, name)) {
-            AcDbObjectId id;
-            acdbGetObjectId(id, name);
-            ids.push_back(id);
-        }
-        return ids;
     }
 };
 
@@ -451,9 +432,9 @@ TEST_F(Parser, ModelsThatCannotBeBuilt) {
     GxDemParser_KVT parser;
     GxDem model;
     const Ids stacked{add(Circle(1, 1, 1)), add(Circle(1, 1, 2)), add(Circle(1, 1, 3))};
-    EXPECT_EQ(parser.BuildDem(Array(stacked), model), 2);
+    EXPECT_EQ(parser.BuildDem(Array(stacked), model), kNoModel);
     EXPECT_EQ(model.numberoftriangles, 0);
-    EXPECT_EQ(parser.BuildDem(AcDbObjectIdArray(), model), 2);
+    EXPECT_EQ(parser.BuildDem(AcDbObjectIdArray(), model), kNoModel);
 
     // Entities that do not open are passed over.
     Ids ids{add(Circle(0, 0, 1)), add(Circle(10, 0, 2)), add(Circle(0, 10, 3))};
@@ -462,10 +443,10 @@ TEST_F(Parser, ModelsThatCannotBeBuilt) {
     ASSERT_EQ(acdbOpenObject(entity, erased, AcDb::kForWrite), Acad::eOk);
     entity->erase();
     entity->close();
-    EXPECT_EQ(parser.BuildDem(Array(ids), model), 2);
+    EXPECT_EQ(parser.BuildDem(Array(ids), model), kNoModel);
     ids.back() = add(Circle(0, 10, 3));
     cadhost::failOpen(ids.front(), Acad::eWasOpenForWrite);
-    EXPECT_EQ(parser.BuildDem(Array(ids), model), 2);
+    EXPECT_EQ(parser.BuildDem(Array(ids), model), kNoModel);
     cadhost::clearDatabaseFaults();
     EXPECT_EQ(parser.BuildDem(Array(ids), model), 0);
     EXPECT_EQ(model.numberoftriangles, 1);
@@ -516,7 +497,7 @@ TEST_F(Parser, BuildsFromTheTerrainInAndAcrossAPolygon) {
 
     AcGePoint2dArray empty;
     for (const AcGePoint2d& p : {AcGePoint2d(100, 100), AcGePoint2d(110, 100), AcGePoint2d(110, 110)}) empty.append(p);
-    EXPECT_EQ(parser.BuildDemInPolygon(empty, model, nullptr), 2);
+    EXPECT_EQ(parser.BuildDemInPolygon(empty, model, nullptr), kNoModel);
 }
 
 // ---- elevation labels ----

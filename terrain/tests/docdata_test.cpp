@@ -3,6 +3,7 @@
 #include "cadhost/documents.h"
 #include "docdata.h"
 #include "hostsession.h"
+#include "terrainstatus.h"
 
 using namespace cadhost;
 
@@ -33,8 +34,8 @@ TEST_F(TerrainSettings, MapScale) {
         {"uncommon refused, asked again", {L"1500", L"N", L"1500", L"", L"2000"}, 0, 2000, 2},
         {"keywords come back as spelled in the list", {L"1500", L"y"}, 0, 1500, 1},
         {"zero and negatives refused by the input check", {L"0", L"-50", L"200"}, 0, 200, 0},
-        {"cancelled", {L"<esc>"}, 180, 0, 0},
-        {"cancelled at the question", {L"1500", L"<esc>"}, 180, 0, 1},
+        {"cancelled", {L"<esc>"}, kCancelled, 0, 0},
+        {"cancelled at the question", {L"1500", L"<esc>"}, kCancelled, 0, 1},
     };
     for (const Case& c : cases) {
         clearInput();
@@ -56,8 +57,8 @@ TEST_F(TerrainSettings, PointRadius) {
         int status;
         double radius;
     };
-    for (const Case& c : {Case{L"", 0, 0.15}, Case{L"0", 180, -1}, Case{L"0.001", 0, 0.001}, Case{L"5", 0, 5.0}, Case{L"5.5", 180, -1},
-                          Case{L"<esc>", 180, -1}}) {
+    for (const Case& c : {Case{L"", 0, 0.15}, Case{L"0", kCancelled, -1}, Case{L"0.001", 0, 0.001}, Case{L"5", 0, 5.0}, Case{L"5.5", kCancelled, -1},
+                          Case{L"<esc>", kCancelled, -1}}) {
         clearInput();
         clearTranscript();
         answers({c.typed});
@@ -65,7 +66,7 @@ TEST_F(TerrainSettings, PointRadius) {
         d.m_pointRadius = -1;
         EXPECT_EQ(AskPointRadius(d), c.status) << c.typed;
         EXPECT_DOUBLE_EQ(d.m_pointRadius, c.radius) << c.typed;
-        if (c.status == 180 && c.typed != std::wstring(L"<esc>")) {
+        if (c.status == kCancelled && c.typed != std::wstring(L"<esc>")) {
             EXPECT_THAT(transcript(), ::testing::HasSubstr(L"\n输入值应介于 0.0000 到 5.0000 间"));
         }
     }

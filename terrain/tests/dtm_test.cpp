@@ -17,22 +17,12 @@
 #include "dem.h"
 #include "dtmsource.h"
 #include "linestring.h"
+#include "spotheightmodel.h"
 #include "trianglegeometry.h"
+#include "trianglerecord.h"
 #include "triangulate.h"
 
 namespace {
-struct Point3 { double x, y, z; };
-using Points3 = std::vector<Point3>;
-
-// A model of the points, triangulated as the terrain parser does it.
-bool Build(GxDem& model, const Points3& points) {
-    GxDemSource source;
-    for (const Point3& p : points) {
-        const int index = source.AddPoint({p.x, p.y});
-        source.pointattributelist[index] = p.z;
-    }
-    return source.Prepare() && model.Triangulate(&source, "cpznQ");
-}
 
 const Points3 kTriangle{{0, 0, 1}, {10, 0, 2}, {0, 10, 3}};
 
@@ -119,10 +109,8 @@ TEST(DemModel, ElevationsOnAModelFarWiderThanTall) {
 // A fatal error of the library comes back as a failure instead of ending the
 // process.
 TEST(TriangleLibrary, FatalErrorsReturnToTheCaller) {
-    double xy[] = {0, 0, 1, 1};
-    triangulateio in{};
-    in.pointlist = xy;
-    in.numberofpoints = 2;
+    TriangleRecord in;
+    in.Points({0, 0, 1, 1});
     for (int run = 0; run < 2; ++run) {  // and the library can be used again
         triangulateio out{};
         testing::internal::CaptureStdout();
@@ -140,10 +128,8 @@ TEST(TriangleLibrary, FloatingPointTrapsStayMasked) {
     GxDem model;
     ASSERT_TRUE(Build(model, kTriangle));
     EXPECT_EQ(fegetexcept(), 0);
-    double xy[] = {0, 0, 1, 1};
-    triangulateio in{};
-    in.pointlist = xy;
-    in.numberofpoints = 2;
+    TriangleRecord in;
+    in.Points({0, 0, 1, 1});
     triangulateio out{};
     testing::internal::CaptureStdout();
     EXPECT_FALSE(RunTriangle("cpznQ", in, out));
@@ -159,14 +145,10 @@ TEST(TriangleLibrary, FloatingPointTrapsStayMasked) {
 // Segments that cross almost on one another's end stop the library half-way
 // through, with its working memory allocated: the run gives it all back.
 TEST(TriangleLibrary, FatalErrorsReleaseTheLibrarysMemory) {
-    double xy[] = {499999.99999999901, 3399999.5, 500000.00000100001, 3399999.5,
-                   500003, 3400000.000002,      2500000, 3399999.9999990002};
-    int segments[] = {2, 3, 3, 0, 0, 1, 1, 2};
-    triangulateio in{};
-    in.pointlist = xy;
-    in.numberofpoints = 4;
-    in.segmentlist = segments;
-    in.numberofsegments = 4;
+    TriangleRecord in;
+    in.Points({499999.99999999901, 3399999.5, 500000.00000100001, 3399999.5, 500003, 3400000.000002, 2500000,
+               3399999.9999990002})
+        .Segments({2, 3, 3, 0, 0, 1, 1, 2});
     const std::size_t before = mallinfo2().uordblks;
     for (int run = 0; run < 50; ++run) {
         triangulateio out{};
@@ -237,20 +219,11 @@ TEST(DemModel, AssignInputCopiesTheTriangulation) {
 // Neighbours that lead a walk in circles: the walk gives up after one step
 // per triangle, and the point is still found.
 TEST(LocateTriangle, AWalkInCirclesStillFindsThePoint) {
-    double xy[] = {0, 0, 1, 0, 0, 1, 10, 0, 11, 0, 10, 1, 4, 4, 6, 4, 5, 6};
-    double z[] = {0, 0, 0, 0, 0, 0, 3, 3, 3};
-    int corners[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-    // (5, 5) lies beyond edge 1-2 of triangle 0 and beyond edge 5-3 of
-    // triangle 1; each names the other there.
-    int neighbours[] = {1, -1, -1, -1, 0, -1, -1, -1, -1};
-    triangulateio record{};
-    record.pointlist = xy;
-    record.pointattributelist = z;
-    record.numberofpoints = 9;
-    record.numberofpointattributes = 1;
-    record.trianglelist = corners;
-    record.neighborlist = neighbours;
-    record.numberoftriangles = 3;
+    TriangleRecord record;
+    record.Points({0, 0, 1, 0, 0, 1, 10, 0, 11, 0, 10, 1, 4, 4, 6, 4, 5, 6}, {0, 0, 0, 0, 0, 0, 3, 3, 3})
+        // (5, 5) lies beyond edge 1-2 of triangle 0 and beyond edge 5-3 of
+        // triangle 1; each names the other there.
+        .Triangles({0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, -1, -1, -1, 0, -1, -1, -1, -1});
     GxDem model;
     ASSERT_TRUE(model.AssignInput(record));
     EXPECT_EQ(LocateTriangle(model, {5, 5}, 0), 2);
@@ -398,12 +371,8 @@ void AddBreakLine(GxDemSource& source, const Points3& line) {
 // A square of banks at 10 with four pits at 0, which an unconstrained
 // triangulation joins across the middle lines.
 GxDemSource& Banks(GxDemSource& source) {
-    for (const Point3& p : Points3{{-10, -10, 10}, {10, -10, 10}, {10, 10, 10}, {-10, 10, 10},
-                                   {-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}}) {
-        const int i = source.AddPoint({p.x, p.y});
-        source.pointattributelist[i] = p.z;
-    }
-    return source;
+    return AddSpotHeights(source, {{-10, -10, 10}, {10, -10, 10}, {10, 10, 10}, {-10, 10, 10},
+                                   {-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}});
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dtmsource.h"
+#include "trianglerecord.h"
 
 namespace {
 using Points = std::vector<AcGePoint2d>;
@@ -72,18 +73,8 @@ TEST(DtmSource, ClearKeepsTheArraysForReuse) {
 }
 
 TEST(DtmSource, AssignCopiesPointsSegmentsAndTheSharedAttributes) {
-    double xy[] = {0, 0, 1, 0, 0, 1};
-    double attributes[] = {1, 10, 2, 20, 3, 30};
-    int markers[] = {4, 5, 6};
-    int segments[] = {0, 1, 1, 2};
-    triangulateio record{};
-    record.pointlist = xy;
-    record.pointattributelist = attributes;
-    record.pointmarkerlist = markers;
-    record.numberofpoints = 3;
-    record.numberofpointattributes = 2;
-    record.segmentlist = segments;
-    record.numberofsegments = 2;
+    TriangleRecord record;
+    record.Points({0, 0, 1, 0, 0, 1}, {1, 10, 2, 20, 3, 30}).PointMarkers({4, 5, 6}).Segments({0, 1, 1, 2});
 
     GxDemSource source;
     AddAll(source, {{7, 7}});
@@ -189,13 +180,8 @@ struct AllocatorGuard {
 TEST(DtmSource, FailedAllocationsLeaveTheSourceUnchanged) {
     struct Case { const char* name; std::function<bool(GxDemSource&)> operation; int allocations; };
     const AcGePoint2d many[40] = {};
-    double xy[] = {0, 0, 1, 0, 0, 1};
-    int segments[] = {0, 1};
-    triangulateio record{};
-    record.pointlist = xy;
-    record.numberofpoints = 3;
-    record.segmentlist = segments;
-    record.numberofsegments = 1;
+    TriangleRecord record;
+    record.Points({0, 0, 1, 0, 0, 1}).Segments({0, 1});
     const Case cases[] = {
         {"InsertPoints", [&](GxDemSource& s) { return s.InsertPoints(1, many, 40) >= 0; }, 3},
         {"InsertSegment", [](GxDemSource& s) { return s.InsertSegment(0, 0, 1, 0) >= 0; }, 2},

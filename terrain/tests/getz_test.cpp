@@ -18,6 +18,7 @@
 #include "db/database.h"
 #include "elevationlabels.h"
 #include "hostsession.h"
+#include "loadedmodule.h"
 #include "surface.h"
 
 using namespace cadhost;
@@ -33,8 +34,8 @@ class GetZOnTheSample : public HostSession {
 protected:
     void SetUp() override {
         HostSession::SetUp();
+        ASSERT_NE(LoadedModule(TERRAVALE_PATH), nullptr);
         std::wstring error;
-        ASSERT_NE(loadModule(TERRAVALE_PATH, error), nullptr);
         ASSERT_TRUE(openDrawing(SAMPLE_PATH, error)) << std::string(error.begin(), error.end());
         clearTranscript();
     }

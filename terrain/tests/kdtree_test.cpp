@@ -20,6 +20,12 @@ std::vector<double> xsOf(const std::vector<Item*>& items) {
     return out;
 }
 
+std::vector<Item*> PointersTo(std::vector<Item>& items) {
+    std::vector<Item*> out;
+    for (Item& i : items) out.push_back(&i);
+    return out;
+}
+
 TEST(KDTree, AnEmptyTreeAnswersFalseAndLeavesTheResults) {
     KDTree<Item*> tree;
     tree.Build({});
@@ -31,10 +37,8 @@ TEST(KDTree, AnEmptyTreeAnswersFalseAndLeavesTheResults) {
 
 TEST(KDTree, TheThreeNearestComeNearestFirstAndAnItemAtTheQueryCounts) {
     std::vector<Item> line{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
-    std::vector<Item*> items;
-    for (Item& i : line) items.push_back(&i);
     KDTree<Item*> tree;
-    tree.Build(items);
+    tree.Build(PointersTo(line));
     std::vector<Item*> results;
     ASSERT_TRUE(tree.FindClosest(AcGePoint3d(0, 0, 0), results));
     EXPECT_EQ(xsOf(results), (std::vector<double>{1, 2, 3}));
@@ -48,10 +52,8 @@ TEST(KDTree, ManyItemsAtOnePlaceKeepTheTreeShallowAndAreFound) {
     // many would exhaust the stack.
     std::vector<Item> same(200000, Item{2, 2});
     same.push_back({3, 3});
-    std::vector<Item*> items;
-    for (Item& i : same) items.push_back(&i);
     KDTree<Item*> tree;
-    tree.Build(items);
+    tree.Build(PointersTo(same));
     std::vector<Item*> results;
     ASSERT_TRUE(tree.FindClosest(AcGePoint3d(3.1, 3.1, 0), results));
     ASSERT_EQ(results.size(), 3u);
@@ -64,10 +66,8 @@ TEST(KDTree, AgreesWithAScanOnRandomItems) {
     std::uniform_real_distribution<double> coordinate(0, 100);
     std::vector<Item> all(3000);
     for (Item& i : all) i = {std::round(coordinate(random)), std::round(coordinate(random))};  // with ties
-    std::vector<Item*> items;
-    for (Item& i : all) items.push_back(&i);
     KDTree<Item*> tree;
-    tree.Build(items);
+    tree.Build(PointersTo(all));
     for (int q = 0; q < 500; ++q) {
         const double qx = coordinate(random), qy = coordinate(random);
         std::vector<double> expected;

@@ -13,6 +13,9 @@
 #include "db/polyline.h"
 #include "drawingsession.h"
 #include "ed/selset.h"
+#include "loadedmodule.h"
+#include "newpolyline.h"
+#include "setmembers.h"
 
 using namespace cadhost;
 
@@ -22,14 +25,10 @@ class MeshGrid : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(loadModule(TERRAVALE_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(TERRAVALE_PATH), nullptr);
     }
     AcDbObjectId outline(std::vector<AcGePoint2d> points, bool closed = true, double bulge = 0) {
-        auto* p = new AcDbPolyline;
-        for (unsigned i = 0; i < points.size(); ++i) p->addVertexAt(i, points[i], i == 0 ? bulge : 0.0);
-        p->setClosed(closed);
-        return add(p);
+        return add(NewPolyline(points, closed, {bulge}));
     }
     AcDbObjectId square() { return outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}); }
     // Spot heights on the plane z = x + 2y + 100 around the square.
@@ -45,20 +44,14 @@ protected:
     }
     std::vector<AcDbLine> linesOf(const LispValue& set) {
         std::vector<AcDbLine> out;
-        ads_name ss = {set.name[0], set.name[1]};
-        Adesk::Int32 n = 0;
-        acedSSLength(ss, &n);
-        for (Adesk::Int32 i = 0; i < n; ++i) {
-            ads_name e;
-            AcDbObjectId id;
+        for (AcDbObjectId id : SetMembers(set)) {
             AcDbLine* line = nullptr;
-            acedSSName(ss, i, e);
-            acdbGetObjectId(id, e);
             if (acdbOpenObject(line, id, AcDb::kForRead) == Acad::eOk) {
                 out.emplace_back(line->startPoint(), line->endPoint());
                 line->close();
             }
         }
+        const ads_name ss = {set.name[0], set.name[1]};
         acedSSFree(ss);
         return out;
     }

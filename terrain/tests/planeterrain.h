@@ -17,6 +17,8 @@
 #include "db/polyline.h"
 #include "drawingsession.h"
 #include "elevationlabels.h"
+#include "loadedmodule.h"
+#include "newpolyline.h"
 
 inline double Ground(double x, double y) { return 10 + 0.1 * x + 0.2 * y; }
 
@@ -24,8 +26,7 @@ class PlaneTerrain : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(cadhost::loadModule(TERRAVALE_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(TERRAVALE_PATH), nullptr);
         addLayer(L"T");
         addLayer(L"ZH");
         for (int i = -1; i <= 7; ++i)
@@ -42,10 +43,7 @@ protected:
         return add(entity);
     }
     static AcDbPolyline* Polyline(std::initializer_list<AcGePoint2d> points, bool closed, double elevation) {
-        auto* polyline = new AcDbPolyline;
-        unsigned int i = 0;
-        for (const AcGePoint2d& p : points) polyline->addVertexAt(i++, p);
-        polyline->setClosed(closed);
+        auto* polyline = NewPolyline(points, closed);
         polyline->setElevation(elevation);
         return polyline;
     }

@@ -18,6 +18,8 @@
 #include "db/line.h"
 #include "db/polyline.h"
 #include "hostsession.h"
+#include "liveentities.h"
+#include "polylineinside.h"
 
 namespace {
 
@@ -57,17 +59,6 @@ protected:
         EXPECT_NE(p, nullptr) << handle;
         return p;
     }
-    static bool inside(const AcDbPolyline& ring, const AcGePoint2d& q) {
-        bool in = false;
-        const unsigned n = ring.numVerts();
-        for (unsigned i = 0, j = n - 1; i < n; j = i++) {
-            AcGePoint2d a, b;
-            ring.getPointAt(i, a);
-            ring.getPointAt(j, b);
-            if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) in = !in;
-        }
-        return in;
-    }
     static double area(const AcDbPolyline& p) {
         double a = 0;
         p.getArea(a);
@@ -97,7 +88,7 @@ TEST_F(SurveyFunctionsOnTheSample, BoundaryInsideTheSummitContourWithTheSpotHeig
     EXPECT_NEAR(area(*outer), area(*summit), 1e-6);
     EXPECT_TRUE(outer->isClosed());
     EXPECT_TRUE(island->hasBulges());  // the circle, as arcs
-    EXPECT_TRUE(inside(*outer, {500123.292, 3400150.332}));
+    EXPECT_TRUE(InsidePolyline(*outer, {500123.292, 3400150.332}));
     outer->close();
     island->close();
     summit->close();
@@ -117,7 +108,7 @@ TEST_F(SurveyFunctionsOnTheSample, ContoursBetweenTwoContoursDoNotCross) {
         for (unsigned i = 0; i < c->numVerts(); ++i) {
             AcGePoint2d p;
             c->getPointAt(i, p);
-            EXPECT_TRUE(inside(*lower, p) && !inside(*upper, p)) << i;
+            EXPECT_TRUE(InsidePolyline(*lower, p) && !InsidePolyline(*upper, p)) << i;
         }
         for (AcDbPolyline* other : {lower, upper, contours[0], contours[1]}) {
             if (other == c) continue;
@@ -141,7 +132,7 @@ TEST_F(SurveyFunctionsOnTheSample, SubareasOfTheSeedsMakeUpTheBoundary) {
         AcDbPolyline* cell = open(handles[k]);
         ASSERT_NE(cell, nullptr);
         EXPECT_TRUE(cell->isClosed());
-        EXPECT_TRUE(inside(*cell, seeds[k])) << k;
+        EXPECT_TRUE(InsidePolyline(*cell, seeds[k])) << k;
         total += area(*cell);
         cell->close();
     }
@@ -149,11 +140,9 @@ TEST_F(SurveyFunctionsOnTheSample, SubareasOfTheSeedsMakeUpTheBoundary) {
     boundary->close();
     // No temporary Voronoi edge is left: the sheet's four lines only.
     int lines = 0;
-    ads_name e;
-    for (int rc = acdbEntNext(nullptr, e); rc == RTNORM; rc = acdbEntNext(e, e)) {
-        AcDbObjectId id;
+    for (AcDbObjectId id : LiveEntities()) {
         AcDbEntity* entity = nullptr;
-        if (acdbGetObjectId(id, e) == Acad::eOk && acdbOpenObject(entity, id, AcDb::kForRead) == Acad::eOk) {
+        if (acdbOpenObject(entity, id, AcDb::kForRead) == Acad::eOk) {
             lines += AcDbLine::cast(entity) || AcDbRay::cast(entity);
             entity->close();
         }
@@ -177,13 +166,11 @@ TEST_F(SurveyFunctionsOnTheSample, GridOverTheSummitWithElevations) {
     const AcGePoint3d base(500123.292, 3400150.332, 0);
     int grid = 0;
     bool throughBase = false;
-    ads_name e;
-    for (int rc = acdbEntNext(nullptr, e); rc == RTNORM; rc = acdbEntNext(e, e)) {
-        AcDbObjectId id;
+    for (AcDbObjectId id : LiveEntities()) {
         AcDbLine* line = nullptr;
-        if (acdbGetObjectId(id, e) != Acad::eOk || acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk) continue;
+        if (acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk) continue;
         const AcGePoint3d a = line->startPoint(), b = line->endPoint();
-        if (a.distanceTo(b) > 0 && (inside(*boundary, {(a.x + b.x) / 2, (a.y + b.y) / 2}))) {
+        if (a.distanceTo(b) > 0 && (InsidePolyline(*boundary, {(a.x + b.x) / 2, (a.y + b.y) / 2}))) {
             ++grid;
             AcGePoint3d nearest;
             line->getClosestPointTo(base, nearest);

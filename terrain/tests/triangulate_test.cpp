@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "trianglerecord.h"
 #include "triangulate.h"
 
 namespace {
@@ -66,12 +67,12 @@ TEST(Triangle, NearlyCollinearPointsGiveATrueTriangulation) {
     std::vector<Lattice> points;
     for (size_t i = 0; i < xy.size(); i += 2) points.push_back(OnLattice(xy[i], xy[i + 1]));
 
-    triangulateio in{}, out{};
-    in.pointlist = xy.data();
-    in.numberofpoints = static_cast<int>(points.size());
+    TriangleRecord in;
+    in.Points(xy);
+    triangulateio out{};
     ASSERT_TRUE(RunTriangle("zQ", in, out));
 
-    EXPECT_EQ(out.numberofpoints, in.numberofpoints);
+    EXPECT_EQ(out.numberofpoints, in->numberofpoints);
     ASSERT_GT(out.numberoftriangles, 0);
     Exact covered = 0;
     int inverted = 0;
@@ -93,10 +94,9 @@ TEST(Triangle, NearlyCollinearPointsGiveATrueTriangulation) {
 // unmasks exceptions for its exact arithmetic, which must not make the flags
 // trap (on i386 they sit in the x87 status word, and the process would end).
 TEST(Triangle, ExceptionFlagsRaisedBeforeTheRunDoNotTrap) {
-    double xy[] = {0, 0, 1, 0, 0, 1};
-    triangulateio in{}, out{};
-    in.pointlist = xy;
-    in.numberofpoints = 3;
+    TriangleRecord in;
+    in.Points({0, 0, 1, 0, 0, 1});
+    triangulateio out{};
     std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
     ASSERT_TRUE(RunTriangle("zQ", in, out));
     EXPECT_EQ(out.numberoftriangles, 1);

@@ -13,6 +13,11 @@
 #include "db/polyline.h"
 #include "db/adsname.h"
 #include "drawingsession.h"
+#include "liveentities.h"
+#include "loadedmodule.h"
+#include "newpolyline.h"
+#include "polylineinside.h"
+#include "trianglerecord.h"
 #include "voronoisubareas.h"
 
 using namespace cadhost;
@@ -23,15 +28,10 @@ class VoronoiSubareas : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        std::wstring error;
-        ASSERT_NE(loadModule(TERRAVALE_PATH, error), nullptr);
+        ASSERT_NE(LoadedModule(TERRAVALE_PATH), nullptr);
     }
     AcDbObjectId rectangle(double x0, double y0, double w, double h) {
-        auto* p = new AcDbPolyline;
-        const AcGePoint2d corners[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
-        for (unsigned i = 0; i < 4; ++i) p->addVertexAt(i, corners[i]);
-        p->setClosed(true);
-        return add(p);
+        return add(NewPolyline({{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, true));
     }
     LispValue call(AcDbObjectId boundary, const std::wstring& groups) {
         setEntityVariable(L"B", boundary);
@@ -60,7 +60,7 @@ protected:
                     AcDbPolyline* pline = nullptr;
                     if (acdbOpenObject(pline, id, AcDb::kForRead) == Acad::eOk) {
                         pline->getArea(p.area);
-                        p.holdsSeed = contains(*pline, p.seed);
+                        p.holdsSeed = InsidePolyline(*pline, {p.seed.x, p.seed.y});
                         pline->close();
                     }
                 }
@@ -69,26 +69,12 @@ protected:
         }
         return out;
     }
-    static bool contains(const AcDbPolyline& pline, const AcGePoint3d& q) {
-        bool in = false;
-        const unsigned n = pline.numVerts();
-        for (unsigned i = 0, j = n - 1; i < n; j = i++) {
-            AcGePoint2d a, b;
-            pline.getPointAt(i, a);
-            pline.getPointAt(j, b);
-            if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) in = !in;
-        }
-        return in;
-    }
     // Entities of the drawing that are not erased, by kind.
     int count(AcRxClass* kind) {
         int n = 0;
-        ads_name e;
-        for (int rc = acdbEntNext(nullptr, e); rc == RTNORM; rc = acdbEntNext(e, e)) {
-            AcDbObjectId id;
+        for (AcDbObjectId id : LiveEntities()) {
             AcDbEntity* entity = nullptr;
-            if (acdbGetObjectId(id, e) != Acad::eOk || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
-                continue;
+            if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
             if (entity->isKindOf(kind)) ++n;
             entity->close();
         }
@@ -173,15 +159,8 @@ TEST_F(VoronoiSubareas, RefusedArguments) {
 }
 
 TEST(VoronoiEdgesToEntitiesOf, FarVerticesAreNeverLineEnds) {
-    double points[] = {1, 2, 3e10, 5, 7, 8};
-    int ends[] = {0, 1, 2, 0, 1, -1};
-    double norms[] = {0, 0, 0, 0, 0, 1};
-    triangulateio voronoi{};
-    voronoi.pointlist = points;
-    voronoi.numberofpoints = 3;
-    voronoi.edgelist = ends;
-    voronoi.normlist = norms;
-    voronoi.numberofedges = 3;
+    TriangleRecord voronoi;
+    voronoi.Points({1, 2, 3e10, 5, 7, 8}).Edges({0, 1, 2, 0, 1, -1}, {0, 0, 0, 0, 0, 1});
     std::vector<AcDbEntity*> edges;
     VoronoiEdgesToEntities(voronoi, edges);
     ASSERT_EQ(edges.size(), 3u);

@@ -14,9 +14,9 @@ constexpr size_t kKeywordBuffer = 512;
 // The acedInitGet bits of a range mode.
 int RangeBits(int mode) {
     switch (mode) {
-        case RangeNoNegative: return 4;
-        case RangeNoZero: return 2;
-        case RangePositive: return 6;
+        case RangeNoNegative: return RSG_NONEG;
+        case RangeNoZero: return RSG_NOZERO;
+        case RangePositive: return RSG_NOZERO | RSG_NONEG;
         default: return 0;
     }
 }
@@ -72,7 +72,7 @@ PickResult BasePicker::ReadInputKeyword() {
 }
 
 PickResult KeywordPicker::Pick() {
-    acedInitGet(allowNone ? 0 : 1, keywords);
+    acedInitGet(allowNone ? 0 : RSG_NONULL, keywords);
     CString text;
     text.Format(L"\n%s: ", prompt.GetString());
     ACHAR buf[kKeywordBuffer] = L"";
@@ -102,7 +102,7 @@ PickResult IntPicker::Pick() {
     CString text;
     if (offered) text.Format(L"\n%s<%d>: ", prompt.GetString(), defaultValue);
     else text.Format(L"\n%s: ", prompt.GetString());
-    const int bits = (offered ? 0 : 1) | RangeBits(rangeMode);
+    const int bits = (offered ? 0 : RSG_NONULL) | RangeBits(rangeMode);
     for (;;) {
         acedInitGet(bits, keywords);
         const int rc = acedGetInt(text, &value);
@@ -136,7 +136,7 @@ PickResult DoublePicker::Pick() {
     } else {
         text.Format(L"\n%s: ", prompt.GetString());
     }
-    acedInitGet((offered ? 0 : 1) | RangeBits(rangeMode), keywords);
+    acedInitGet((offered ? 0 : RSG_NONULL) | RangeBits(rangeMode), keywords);
     const int rc = acedGetReal(text, &value);
     if (rc == RTNORM) return Validate() ? PickValue : PickCancel;
     if (rc == RTKWORD) return ReadInputKeyword();
@@ -150,7 +150,7 @@ PickResult DoublePicker::Pick() {
 PickResult PointPicker::Pick() {
     CString text;
     text.Format(L"\n%s: ", prompt.GetString());
-    const int bits = (allowNone ? 0 : 1) | (noLimits ? 8 : 0) | (dashed ? 32 : 0);
+    const int bits = (allowNone ? 0 : RSG_NONULL) | (noLimits ? RSG_NOLIM : 0) | (dashed ? RSG_DASH : 0);
     for (;;) {
         acedInitGet(bits, keywords);
         ads_point base = {basePoint.x, basePoint.y, basePoint.z};
@@ -204,8 +204,8 @@ PickResult EntityPicker::Pick() {
         if (rc == RTERROR) {
             resbuf rb{};
             if (acedGetVar(L"ERRNO", &rb) == RTNORM) lastErrno = rb.resval.rint;
-            if (lastErrno == 52) return allowNone ? PickNone : PickCancel;
-            if (lastErrno == 7 && !message.IsEmpty()) acutPrintf(L"\n%s", message.GetString());
+            if (lastErrno == OL_ENTSELNULL) return allowNone ? PickNone : PickCancel;
+            if (lastErrno == OL_ENTSELPICK && !message.IsEmpty()) acutPrintf(L"\n%s", message.GetString());
             continue;
         }
         if (rc == RTKWORD) return ReadInputKeyword();

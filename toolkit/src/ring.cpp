@@ -1,6 +1,7 @@
 #include "ring.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "db/circle.h"
@@ -26,9 +27,9 @@ int ring_detail::ArcCrossingsOfUpwardRay(const AcGeCircArc2d& arc, const AcGePoi
     // with the points there exactly on the circle's horizontal diameter.
     std::vector<double> cuts = {0.0};
     std::vector<AcGePoint2d> ends = {arc.startPoint()};
-    double first = std::fmod(-sense * startAngle, M_PI);
-    if (first <= 0.0) first += M_PI;
-    for (double t = first; t < sweep; t += M_PI) {
+    double first = std::fmod(-sense * startAngle, std::numbers::pi);
+    if (first <= 0.0) first += std::numbers::pi;
+    for (double t = first; t < sweep; t += std::numbers::pi) {
         const double absolute = startAngle + sense * t;
         cuts.push_back(t);
         ends.push_back({center.x + (std::cos(absolute) > 0.0 ? r : -r), center.y});

@@ -50,6 +50,15 @@ int ShowDisplayRect(const AcGePoint3d* corners, int count, double factor) {
     return acedSetCurrentView(&view, nullptr);
 }
 
+// The width of a view HEIGHT high on the screen (SCREENSIZE); false for a
+// screen without height.
+bool ViewWidth(double height, double& width) {
+    resbuf screen{};
+    if (acedGetVar(L"SCREENSIZE", &screen) != RTNORM || !(screen.resval.rpoint[1] > 0)) return false;
+    width = height * screen.resval.rpoint[0] / screen.resval.rpoint[1];
+    return true;
+}
+
 // The corners of the current view, all zero when they cannot be read.
 void CurrentCorners(AcGePoint2d& lowerLeft, AcGePoint2d& upperRight) {
     lowerLeft.set(0, 0);
@@ -66,8 +75,8 @@ void CurrentCorners(AcGePoint2d& lowerLeft, AcGePoint2d& upperRight) {
 bool GetViewCorners(AcGePoint2d& lowerLeft, AcGePoint2d& upperRight, resbuf& viewSize) {
     return Guarded(false, [&] {
         const double h = viewSize.resval.rreal;
-        if (acedGetVar(L"SCREENSIZE", &viewSize) != RTNORM || !(viewSize.resval.rpoint[1] > 0)) return false;
-        const double w = h * viewSize.resval.rpoint[0] / viewSize.resval.rpoint[1];
+        double w = 0;
+        if (!ViewWidth(h, w)) return false;
         if (acedGetVar(L"VIEWCTR", &viewSize) != RTNORM) return false;
         ads_point centre = {viewSize.resval.rpoint[0], viewSize.resval.rpoint[1], viewSize.resval.rpoint[2]};
         resbuf world{};
@@ -114,9 +123,9 @@ void ViewRecordFromSysvars(AcDbViewTableRecord& record) {
                 Trans({rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}, kUcs, kWorld, true).asVector());
         if (acedGetVar(L"VIEWSIZE", &rb) == RTNORM) {
             const double height = rb.resval.rreal;
+            double width = 0;
             record.setHeight(height);
-            if (acedGetVar(L"SCREENSIZE", &rb) == RTNORM && rb.resval.rpoint[1] > 0)
-                record.setWidth(rb.resval.rpoint[0] / rb.resval.rpoint[1] * height);
+            if (ViewWidth(height, width)) record.setWidth(width);
         }
         if (acedGetVar(L"VIEWTWIST", &rb) == RTNORM) record.setViewTwist(rb.resval.rreal);
         resbuf tile{}, port{};

@@ -8,6 +8,7 @@
 #include "drawingsession.h"
 #include "ed/selset.h"
 #include "ed/sysvars.h"
+#include "newpolyline.h"
 
 namespace {
 
@@ -15,11 +16,7 @@ class TraceBoundaryTest : public DrawingSession {
 protected:
     void SetUp() override {
         DrawingSession::SetUp();
-        auto* p = new AcDbPolyline;
-        const AcGePoint2d corners[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-        for (unsigned i = 0; i < 4; ++i) p->addVertexAt(i, corners[i]);
-        p->setClosed(true);
-        square = add(p);
+        square = add(NewPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true));
         add(new AcDbLine({5, -2, 0}, {5, 12, 0}));
         cadhost::showView(5, 5, 30, 30);
     }

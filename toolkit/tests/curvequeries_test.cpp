@@ -12,15 +12,14 @@
 #include "db/polyline.h"
 #include "db/polyline2d.h"
 #include "db/spline.h"
+#include "nearpoint.h"
 
 namespace {
 
 constexpr double kFar = 1e7 + 0.5;
 
-::testing::AssertionResult Near(const AcGePoint3d& actual, const AcGePoint3d& expected, double tol = 1e-6) {
-    if (actual.distanceTo(expected) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") != ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+::testing::AssertionResult Near(const AcGePoint3d& actual, const AcGePoint3d& expected) {
+    return ::Near(actual, expected, 1e-6);
 }
 
 std::unique_ptr<AcDbPolyline> square(const AcGeVector2d& offset) {

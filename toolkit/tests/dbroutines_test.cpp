@@ -20,21 +20,6 @@ std::wstring xdataString(const AcDbObject* obj, const ACHAR* app) {
 
 class DbRoutines : public DrawingSession {
 protected:
-    AcDbObjectId addLayer(const ACHAR* name, bool off = false, bool frozen = false, bool locked = false) {
-        AcDbLayerTable* table = nullptr;
-        EXPECT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-        auto* layer = new AcDbLayerTableRecord;
-        layer->setName(name);
-        layer->setIsOff(off);
-        layer->setIsFrozen(frozen);
-        layer->setIsLocked(locked);
-        AcDbObjectId id;
-        EXPECT_EQ(table->add(id, layer), Acad::eOk);
-        layer->close();
-        table->close();
-        return id;
-    }
-
     // Layer name -> off, frozen, locked as "ofl" letters.
     std::wstring layerStates() {
         std::wstring out;
@@ -139,9 +124,9 @@ TEST_F(DbRoutines, AddToCurrentSpace) {
 }
 
 TEST_F(DbRoutines, ShowAllLayersAndSwitchLayers) {
-    addLayer(L"A", true, true, true);
-    const AcDbObjectId b = addLayer(L"B", true, false, true);
-    const AcDbObjectId stuck = addLayer(L"Stuck", true, true, false);
+    addLayer(L"A", LayerState::off | LayerState::frozen | LayerState::locked);
+    const AcDbObjectId b = addLayer(L"B", LayerState::off | LayerState::locked);
+    const AcDbObjectId stuck = addLayer(L"Stuck", LayerState::off | LayerState::frozen);
     cadhost::failOpen(stuck, Acad::eOutOfMemory);
     ShowAllLayers();
     cadhost::clearDatabaseFaults();
@@ -169,7 +154,7 @@ TEST_F(DbRoutines, EraseEntity) {
     EXPECT_FALSE(refused.isErased());
 
     auto* onLocked = new AcDbLine;
-    onLocked->setLayer(addLayer(L"Locked", false, false, true));
+    onLocked->setLayer(addLayer(L"Locked", LayerState::locked));
     AcDbObjectId locked = add(onLocked);
     EXPECT_EQ(EraseEntity(locked), Acad::eOnLockedLayer);
     EXPECT_FALSE(locked.isNull());

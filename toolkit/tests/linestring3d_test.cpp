@@ -177,7 +177,7 @@ TEST(LineString3d, SegmentsInSpace) {
     ASSERT_TRUE(straight);
     EXPECT_EQ(straight->type(), AcGe::kLineSeg3d);
 
-    Bulged<GxLineString3d> arc = Line3d<Bulged<GxLineString3d>>({{1, 0, 0}, {-1, 0, 2}});
+    IBulge<GxLineString3d> arc = Line3d<IBulge<GxLineString3d>>({{1, 0, 0}, {-1, 0, 2}});
     arc.SetBulgeAt(0, 1.0);
     AcGePoint3d middle;
     ASSERT_TRUE(arc.GetPoint3dAtParam(0.5, middle));

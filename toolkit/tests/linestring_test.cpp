@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "ge/matrix3d.h"
 #include "linestringtesting.h"
@@ -12,7 +13,6 @@ namespace {
 
 const Points kL = {{0, 0}, {1, 0}, {1, 1}};              // open unless said otherwise
 const Points kSquare = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};  // closed unless said otherwise
-constexpr double kPi = 3.14159265358979323846;
 
 struct ParamCase {
     Points vertices;
@@ -225,16 +225,16 @@ TEST(LineString, RemoveRedundantVertices) {
 }
 
 TEST(LineString, RemoveRedundantVerticesKeepsACircleOfArcsACircle) {
-    Bulged<GxLineString> halves = UnitCircle();
+    IBulge<GxLineString> halves = UnitCircle();
     halves.RemoveRedundantVertices();
     EXPECT_EQ(halves.VertexCount(), 2);
-    EXPECT_NEAR(halves.GetArea(), M_PI, 1e-9);
+    EXPECT_NEAR(halves.GetArea(), std::numbers::pi, 1e-9);
 
-    Bulged<GxLineString> quarters = Make<Bulged<GxLineString>>({{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, true);
-    for (int i = 0; i < 4; ++i) quarters.SetBulgeAt(i, std::tan(M_PI / 8));
+    IBulge<GxLineString> quarters = Make<IBulge<GxLineString>>({{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, true);
+    for (int i = 0; i < 4; ++i) quarters.SetBulgeAt(i, std::tan(std::numbers::pi / 8));
     quarters.RemoveRedundantVertices();
     EXPECT_GE(quarters.VertexCount(), 2);
-    EXPECT_NEAR(quarters.GetArea(), M_PI, 1e-9);
+    EXPECT_NEAR(quarters.GetArea(), std::numbers::pi, 1e-9);
 }
 
 TEST(LineString, RemoveDuplicateVertices) {
@@ -263,7 +263,7 @@ TEST(LineString, EditsInPlace) {
     EXPECT_TRUE(SamePoints(VerticesOf(line), {{2, 0}, {3, 0}, {0, 0}, {1, 0}}));
     line.Reverse();
     EXPECT_TRUE(SamePoints(VerticesOf(line), {{1, 0}, {0, 0}, {3, 0}, {2, 0}}));
-    line.TransformBy(AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis));
+    line.TransformBy(AcGeMatrix3d::rotation(std::numbers::pi / 2, AcGeVector3d::kZAxis));
     EXPECT_TRUE(SamePoints(VerticesOf(line), {{1, 0}, {0, 0}, {3, 0}, {2, 0}}));
     line.TransformBy(AcGeMatrix3d::translation({3, 4, 5}));
     EXPECT_TRUE(SamePoints(VerticesOf(line), {{4, 4}, {3, 4}, {6, 4}, {5, 4}}));
@@ -298,15 +298,15 @@ TEST(LineString, CopiesKeepTheirKind) {
 // to (-1, 0) runs counter-clockwise through (0, 1).
 class ArcLineString : public ::testing::Test {
 protected:
-    Bulged<GxLineString> SemicircleThenLine() {
-        Bulged<GxLineString> line = Make<Bulged<GxLineString>>({{1, 0}, {-1, 0}, {-1, -1}});
+    IBulge<GxLineString> SemicircleThenLine() {
+        IBulge<GxLineString> line = Make<IBulge<GxLineString>>({{1, 0}, {-1, 0}, {-1, -1}});
         line.SetBulgeAt(0, 1.0);
         return line;
     }
 };
 
 TEST_F(ArcLineString, PointsAndParamsFollowTheAngle) {
-    const Bulged<GxLineString> line = SemicircleThenLine();
+    const IBulge<GxLineString> line = SemicircleThenLine();
     AcGePoint2d point;
     ASSERT_TRUE(line.GetPointAtParam(0.5, point));
     EXPECT_TRUE(point.isEqualTo({0, 1}, AcGeTol()));
@@ -321,28 +321,28 @@ TEST_F(ArcLineString, PointsAndParamsFollowTheAngle) {
 }
 
 TEST_F(ArcLineString, CuttingAnArcSplitsItsBulge) {
-    Bulged<GxLineString> line = SemicircleThenLine();
+    IBulge<GxLineString> line = SemicircleThenLine();
     EXPECT_EQ(line.InsertVertexAtParam(0.5), 1);
-    EXPECT_NEAR(line.GetBulgeAt(0), std::tan(kPi / 8), 1e-12);
-    EXPECT_NEAR(line.GetBulgeAt(1), std::tan(kPi / 8), 1e-12);
+    EXPECT_NEAR(line.GetBulgeAt(0), std::tan(std::numbers::pi / 8), 1e-12);
+    EXPECT_NEAR(line.GetBulgeAt(1), std::tan(std::numbers::pi / 8), 1e-12);
 
     const std::unique_ptr<GxLineString> piece(SemicircleThenLine().GetSubCurve(0.25, 1.5));
     ASSERT_TRUE(piece);
     EXPECT_TRUE(SamePoints(VerticesOf(*piece), {{std::sqrt(0.5), std::sqrt(0.5)}, {-1, 0}, {-1, -0.5}}));
-    EXPECT_NEAR(piece->GetBulgeAt(0), std::tan(3 * kPi / 16), 1e-12);
+    EXPECT_NEAR(piece->GetBulgeAt(0), std::tan(3 * std::numbers::pi / 16), 1e-12);
     EXPECT_NEAR(piece->GetBulgeAt(1), 0.0, 1e-12);
 }
 
 TEST_F(ArcLineString, ArcsOfOneCircleMerge) {
-    const double quarter = std::tan(kPi / 8);
-    Bulged<GxLineString> line = Make<Bulged<GxLineString>>({{1, 0}, {0, 1}, {-1, 0}});
+    const double quarter = std::tan(std::numbers::pi / 8);
+    IBulge<GxLineString> line = Make<IBulge<GxLineString>>({{1, 0}, {0, 1}, {-1, 0}});
     line.SetBulgeAt(0, quarter);
     line.SetBulgeAt(1, quarter);
     line.RemoveRedundantVertices();
     EXPECT_TRUE(SamePoints(VerticesOf(line), {{1, 0}, {-1, 0}}));
     EXPECT_NEAR(line.GetBulgeAt(0), 1.0, 1e-12);
 
-    Bulged<GxLineString> back = Make<Bulged<GxLineString>>({{1, 0}, {0, 1}, {1, 0}});
+    IBulge<GxLineString> back = Make<IBulge<GxLineString>>({{1, 0}, {0, 1}, {1, 0}});
     back.SetBulgeAt(0, quarter);
     back.SetBulgeAt(1, -quarter);
     back.RemoveRedundantVertices();
@@ -351,15 +351,15 @@ TEST_F(ArcLineString, ArcsOfOneCircleMerge) {
 
 TEST_F(ArcLineString, CircleFromACircularArc) {
     for (bool clockwise : {false, true}) {
-        Bulged<GxLineString> circle;
-        const AcGeCircArc2d arc({2, 3}, 1.0, 0.0, 2 * kPi, AcGeVector2d::kXAxis, clockwise);
+        IBulge<GxLineString> circle;
+        const AcGeCircArc2d arc({2, 3}, 1.0, 0.0, 2 * std::numbers::pi, AcGeVector2d::kXAxis, clockwise);
         EXPECT_EQ(circle.SetFromCircArc(arc), Acad::eOk);
         EXPECT_TRUE(SamePoints(VerticesOf(circle), {{2, 4}, {2, 2}}));
         EXPECT_DOUBLE_EQ(circle.GetBulgeAt(0), clockwise ? -1.0 : 1.0);
         EXPECT_DOUBLE_EQ(circle.GetBulgeAt(1), clockwise ? -1.0 : 1.0);
         EXPECT_TRUE(circle.IsClosed());
     }
-    Bulged<GxLineString> half;
+    IBulge<GxLineString> half;
     EXPECT_EQ(half.SetFromCircArc(AcGeCircArc2d({1, 0}, {0, 1}, {-1, 0})), Acad::eOk);
     EXPECT_TRUE(SamePoints(VerticesOf(half), {{1, 0}, {-1, 0}}));
     EXPECT_NEAR(half.GetBulgeAt(0), 1.0, 1e-12);

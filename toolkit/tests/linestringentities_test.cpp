@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "cadhost/database.h"
@@ -111,7 +112,7 @@ TEST_F(LineStringEntities, ReadsLightweightPolylines) {
         GxContour3d plain;
         plain.SetElevation(3);
         EXPECT_EQ(plain.SetFromEntity(c.polyline.get()), c.plain);
-        Bulged<GxContour3d> bulged;
+        IBulge<GxContour3d> bulged;
         EXPECT_EQ(bulged.SetFromEntity(c.polyline.get()), c.bulged);
         for (const GxContour3d* line : {static_cast<const GxContour3d*>(&plain), static_cast<const GxContour3d*>(&bulged)}) {
             if (line->VertexCount() == 0) {
@@ -174,7 +175,7 @@ TEST_F(LineStringEntities, WritingFewerVerticesKeepsTheirWidths) {
         EXPECT_DOUBLE_EQ(start, 0.5);
     }
 
-    Bulged<GxLineString> arc = Make<Bulged<GxLineString>>({{1, 0}, {-1, 0}});
+    IBulge<GxLineString> arc = Make<IBulge<GxLineString>>({{1, 0}, {-1, 0}});
     arc.SetBulgeAt(0, 1.0);
     EXPECT_EQ(arc.WriteToLwPolyline(polyline.get()), Acad::eOk);
     double bulge = 0;
@@ -209,7 +210,7 @@ TEST_F(LineStringEntities, Reads2dPolylinesThroughTheModulesConverter) {
     AcDb2dPolyline* polyline = Open<AcDb2dPolyline>(id, AcDb::kForRead);
     GxContour3d plain;
     EXPECT_EQ(plain.SetFromEntity(polyline), Acad::eNotThatKindOfClass);
-    Bulged<GxContour3d> contour;
+    IBulge<GxContour3d> contour;
     EXPECT_EQ(contour.SetFromEntity(polyline), Acad::eOk);
     EXPECT_TRUE(SamePoints(VerticesOf(contour), {{0, 0}, {2, 0}, {2, 2}}));
     EXPECT_TRUE(contour.IsClosed());
@@ -242,12 +243,12 @@ TEST_F(LineStringEntities, ReadsLinesAndArcs) {
     EXPECT_EQ(line3d.SetFromEntity(&sloped), Acad::eOk);
     EXPECT_EQ(line3d.ZValues(), AcGeDoubleArray({1, 2}));
 
-    const AcDbArc arc({0, 0, 2}, 1.0, 0.0, 3.14159265358979323846);
+    const AcDbArc arc({0, 0, 2}, 1.0, 0.0, std::numbers::pi);
     EXPECT_EQ(contour.SetFromEntity(&arc), Acad::eNotThatKindOfClass);
     EXPECT_EQ(contour.VertexCount(), 0);
     EXPECT_EQ(line3d.SetFromEntity(&arc), Acad::eNotThatKindOfClass);
     EXPECT_EQ(line3d.VertexCount(), 0);
-    Bulged<GxContour3d> bulged;
+    IBulge<GxContour3d> bulged;
     EXPECT_EQ(bulged.SetFromEntity(&arc), Acad::eOk);
     EXPECT_TRUE(SamePoints(VerticesOf(bulged), {{1, 0}, {-1, 0}}));
     EXPECT_NEAR(bulged.GetBulgeAt(0), 1.0, 1e-12);
@@ -326,7 +327,7 @@ TEST_F(LineStringEntities, ThreeDRoundTripAndSplineFitTarget) {
     polyline->close();
     EXPECT_EQ(Vertices3d(target), Vertices3d(source));
 
-    Bulged<GxLineString3d> arc;
+    IBulge<GxLineString3d> arc;
     arc.SetPoints(line.Vertices().asArrayPtr(), line.Vertices().asArrayPtr() + 2);
     arc.SetBulgeAt(0, 0.5);
     polyline = Open<AcDb3dPolyline>(target, AcDb::kForWrite);

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "ge/lineseg2d.h"
 #include "linestringtesting.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Points kSquare2 = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
 
 // The square (0,0)-(4,4) whose right side bulges out as a half circle of radius 2.
-Bulged<GxLineString> SquareWithBulge(bool clockwise = false) {
-    Bulged<GxLineString> line = Make<Bulged<GxLineString>>({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true);
+IBulge<GxLineString> SquareWithBulge(bool clockwise = false) {
+    IBulge<GxLineString> line = Make<IBulge<GxLineString>>({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true);
     line.SetBulgeAt(1, 1.0);
     if (clockwise) line.Reverse();
     return line;
@@ -23,10 +23,10 @@ TEST(LineStringMeasures, Area) {
     EXPECT_DOUBLE_EQ(Make(kSquare2, true).GetArea(), 4.0);
     EXPECT_DOUBLE_EQ(Make(reversed, true).GetArea(), 4.0);
     EXPECT_DOUBLE_EQ(Make({{0, 0}, {1, 1}}).GetArea(), 0.0);
-    EXPECT_NEAR(UnitCircle().GetArea(), kPi, 1e-12);
-    EXPECT_NEAR(UnitCircle(true).GetArea(), kPi, 1e-12);
-    EXPECT_NEAR(SquareWithBulge().GetArea(), 16 + 2 * kPi, 1e-12);
-    EXPECT_NEAR(SquareWithBulge(true).GetArea(), 16 + 2 * kPi, 1e-12);
+    EXPECT_NEAR(UnitCircle().GetArea(), std::numbers::pi, 1e-12);
+    EXPECT_NEAR(UnitCircle(true).GetArea(), std::numbers::pi, 1e-12);
+    EXPECT_NEAR(SquareWithBulge().GetArea(), 16 + 2 * std::numbers::pi, 1e-12);
+    EXPECT_NEAR(SquareWithBulge(true).GetArea(), 16 + 2 * std::numbers::pi, 1e-12);
 }
 
 TEST(LineStringMeasures, Centroid) {
@@ -38,8 +38,8 @@ TEST(LineStringMeasures, Centroid) {
     EXPECT_FALSE(Make({{0, 0}, {1, 1}}).GetCentroid(centroid, area));
 
     // The half disc's centroid lies 4r / 3pi beyond its diameter.
-    const double halfDisc = 2 * kPi;
-    const double expectedX = (16 * 2 + halfDisc * (4 + 8 / (3 * kPi))) / (16 + halfDisc);
+    const double halfDisc = 2 * std::numbers::pi;
+    const double expectedX = (16 * 2 + halfDisc * (4 + 8 / (3 * std::numbers::pi))) / (16 + halfDisc);
     for (bool clockwise : {false, true}) {
         ASSERT_TRUE(SquareWithBulge(clockwise).GetCentroid(centroid, area));
         EXPECT_NEAR(centroid.x, expectedX, 1e-12);
@@ -49,7 +49,7 @@ TEST(LineStringMeasures, Centroid) {
 }
 
 TEST(LineStringMeasures, OrientedBoundingBox) {
-    const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
     const struct {
         Points vertices;
         AcGeVector2d direction;

@@ -1,5 +1,6 @@
 #include "lispargs.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -262,6 +263,23 @@ std::wstring hexOf(AcDbObjectId id) {
     id.handle().getIntoAsciiBuffer(text, 17);
     return text;
 }
+
+// Hands USE the name of a line in a drawing of its own, then closes that
+// drawing: afterwards the name names nothing.
+template <class Use>
+void WithNameInAnotherDrawing(Use use) {
+    AcDbDatabase other;
+    AcDbObjectId id;
+    auto* line = new AcDbLine;
+    AcDbBlockTableRecord* space = nullptr;
+    acdbOpenObject(space, other.currentSpaceId(), AcDb::kForWrite);
+    space->appendAcDbEntity(id, line);
+    space->close();
+    line->close();
+    ads_name name;
+    acdbGetAdsName(name, id);
+    use(name);
+}
 }  // namespace
 
 TEST_F(ObjectArguments, HandlesAndNames) {
@@ -272,18 +290,8 @@ TEST_F(ObjectArguments, HandlesAndNames) {
     e->close();
     ads_name liveName;
     acdbGetAdsName(liveName, live);
-    AcDbObjectId goneId;
     ads_name goneName;
-    {
-        AcDbDatabase other;
-        auto* line = new AcDbLine;
-        AcDbBlockTableRecord* space = nullptr;
-        acdbOpenObject(space, other.currentSpaceId(), AcDb::kForWrite);
-        space->appendAcDbEntity(goneId, line);
-        space->close();
-        line->close();
-        acdbGetAdsName(goneName, goneId);
-    }
+    WithNameInAnotherDrawing([&](const ads_name name) { std::copy_n(name, 2, goneName); });
     struct Case {
         const char* name;
         resbuf* arg;
@@ -351,19 +359,7 @@ TEST_F(ObjectArguments, SelectionToObjectIdsAppendsReportsAndFrees) {
     EXPECT_EQ(acedSSLength(set, &length), RTERROR);
 
     // A member whose drawing has gone is reported and skipped.
-    ads_name gone;
-    {
-        AcDbDatabase other;
-        AcDbObjectId id;
-        auto* line = new AcDbLine;
-        AcDbBlockTableRecord* space = nullptr;
-        acdbOpenObject(space, other.currentSpaceId(), AcDb::kForWrite);
-        space->appendAcDbEntity(id, line);
-        space->close();
-        line->close();
-        acdbGetAdsName(gone, id);
-        acedSSAdd(gone, nullptr, set);
-    }
+    WithNameInAnotherDrawing([&](const ads_name gone) { acedSSAdd(gone, nullptr, set); });
     acedSSAdd(name, set, set);
     AcDbObjectIdArray more;
     EXPECT_EQ(SelectionToObjectIds(set, more), 1);

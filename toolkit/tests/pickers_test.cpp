@@ -8,6 +8,7 @@
 #include "cadhost/view.h"
 #include "db/line.h"
 #include "drawingsession.h"
+#include "ed/userio.h"
 #include "pickers.h"
 
 using namespace cadhost;
@@ -100,7 +101,7 @@ TEST_F(Pickers, RealDefaultAndKeyword) {
     p.SetKeywords(L"C");
     EXPECT_EQ(p.Pick(), PickValue);
     EXPECT_DOUBLE_EQ(p.GetValue(), 2.5);
-    EXPECT_EQ(lastPrompt().bits, 6);
+    EXPECT_EQ(lastPrompt().bits, RSG_NOZERO | RSG_NONEG);
     EXPECT_EQ(p.Pick(), PickKeyword);
     EXPECT_TRUE(p.IsInputKeyword(L"C"));
     EXPECT_FALSE(p.IsInputKeyword(L"c"));
@@ -205,7 +206,7 @@ TEST_F(Pickers, PointPicksSetLastPoint) {
     p.noLimits = true;
     p.dashed = true;
     EXPECT_EQ(p.Pick(), PickValue);
-    EXPECT_EQ(lastPrompt().bits, 41);
+    EXPECT_EQ(lastPrompt().bits, RSG_NONULL | RSG_NOLIM | RSG_DASH);
     EXPECT_TRUE(p.GetValue().isEqualTo(AcGePoint3d(10, 20, 5)));
     resbuf rb{};
     acedGetVar(L"LASTPOINT", &rb);

@@ -23,14 +23,14 @@ TEST(Ring, PointContainmentOnSquaresEitherWay) {
 }
 
 TEST(Ring, PointContainmentWithArcs) {
-    const IRing<Bulged<GxLineString>> circle = UnitCircle<IRing<Bulged<GxLineString>>>();
+    const IRing<IBulge<GxLineString>> circle = UnitCircle<IRing<IBulge<GxLineString>>>();
     EXPECT_EQ(circle.PointContainment({0.5, 0}), 1);
     EXPECT_EQ(circle.PointContainment({1, 0}), 0);
     EXPECT_EQ(circle.PointContainment({0, -1}), 0);
     EXPECT_EQ(circle.PointContainment({2, 0}), -1);
     EXPECT_EQ(circle.PointContainment({0.9, 0.9}), -1);
 
-    IRing<Bulged<GxLineString>> square = Make<IRing<Bulged<GxLineString>>>(kSquare4);
+    IRing<IBulge<GxLineString>> square = Make<IRing<IBulge<GxLineString>>>(kSquare4);
     square.SetBulgeAt(1, 1.0);  // the right side bulges out as a half circle
     EXPECT_EQ(square.PointContainment({2, 2}), 1);
     EXPECT_EQ(square.PointContainment({5, 2}), 1);
@@ -40,7 +40,7 @@ TEST(Ring, PointContainmentWithArcs) {
 
 TEST(Ring, RaysThroughJointsOfArcsCountOnceAndTouchingRaysNotAtAll) {
     // The circle's joints at its top and bottom, its sides mid-arc.
-    IRing<Bulged<GxLineString>> circle = Make<IRing<Bulged<GxLineString>>>({{0, 1}, {0, -1}}, true);
+    IRing<IBulge<GxLineString>> circle = Make<IRing<IBulge<GxLineString>>>({{0, 1}, {0, -1}}, true);
     circle.SetBulgeAt(0, 1.0);
     circle.SetBulgeAt(1, 1.0);
     const struct {
@@ -58,7 +58,7 @@ TEST(Ring, RaysThroughJointsOfArcsCountOnceAndTouchingRaysNotAtAll) {
     for (const auto& c : cases) EXPECT_EQ(circle.PointContainment(c.point), c.expected) << c.point.x << ", " << c.point.y;
     // A square whose top side bulges up as a half circle: a ray through the
     // corner where line and arc meet counts once.
-    IRing<Bulged<GxLineString>> dome = Make<IRing<Bulged<GxLineString>>>(kSquare4);
+    IRing<IBulge<GxLineString>> dome = Make<IRing<IBulge<GxLineString>>>(kSquare4);
     dome.SetBulgeAt(2, 1.0);
     EXPECT_EQ(dome.PointContainment({4, -1}), -1);
     EXPECT_EQ(dome.PointContainment({2, 1}), 1);

@@ -5,9 +5,18 @@
 
 #include "lisp/resbuf.h"
 
-// Input control for the next input call only: bits 1 no empty input, 2 no
-// zero, 4 no negative value, 8 no limits check, 32 dashed rubber band; the
-// keyword list as "Yes No" (or "Yes No _ Yes No" with global names).
+// Input control bits of acedInitGet.
+enum {
+    RSG_NONULL = 0x0001,  // no empty input
+    RSG_NOZERO = 0x0002,  // no zero
+    RSG_NONEG = 0x0004,   // no negative value
+    RSG_NOLIM = 0x0008,   // no limits check
+    RSG_DASH = 0x0020,    // dashed rubber band
+    RSG_OTHER = 0x0080,   // any text comes back as a keyword
+};
+
+// Input control for the next input call only: RSG_ bits; the keyword list as
+// "Yes No" (or "Yes No _ Yes No" with global names).
 int acedInitGet(int val, const ACHAR* kwl);
 
 int acedGetInt(const ACHAR* prompt, int* result);
@@ -15,8 +24,15 @@ int acedGetReal(const ACHAR* prompt, ads_real* result);
 int acedGetPoint(const ads_point basePoint, const ACHAR* prompt, ads_point result);
 int acedGetKword(const ACHAR* prompt, ACHAR* result, size_t bufLen);
 int acedGetString(int cronly, const ACHAR* prompt, ACHAR* result, size_t bufLen);
+// Values of the system variable "errno" that an entity pick sets.
+enum {
+    OL_ENTSELPICK = 7,   // nothing lies at the picked point
+    OL_ENTSELNULL = 52,  // Enter instead of a pick
+};
+
 // Picks one entity by a point within the pick aperture. RTERROR with the
-// system variable "errno" 7 when nothing lies there, 52 on Enter.
+// system variable "errno" OL_ENTSELPICK when nothing lies there,
+// OL_ENTSELNULL on Enter.
 int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point point);
 // The same, reaching into block references: the picked entity of the block,
 // XFORM the reference's transformation (rows), REFSTK the chain of the

@@ -7,6 +7,8 @@
 // 2pi beyond it. An arc built from (start, end, bulge) or from three points
 // keeps its start-to-end direction: its reference vector points from the centre
 // to the start point, its start angle is 0 and its end angle is the sweep.
+#include <numbers>
+
 #include "ge/curve2d.h"
 
 class AcGeLinearEnt2d;
@@ -90,6 +92,6 @@ private:
     double radius_ = 1.0;
     AcGeVector2d refVec_{1.0, 0.0};
     double startAng_ = 0.0;
-    double endAng_ = 6.283185307179586476925286766559;
+    double endAng_ = 2 * std::numbers::pi;
     bool clockWise_ = false;
 };

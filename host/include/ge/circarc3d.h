@@ -2,6 +2,8 @@
 // AcGeCircArc3d: a circular arc or full circle in space. Its parameter is the
 // angle from the reference vector, counter-clockwise about the normal; the arc
 // runs from startAng() to endAng(), at most 2pi beyond it.
+#include <numbers>
+
 #include "ge/curve3d.h"
 
 class AcGePlane;
@@ -66,5 +68,5 @@ private:
     AcGeVector3d refVec_{1.0, 0.0, 0.0};
     double radius_ = 1.0;
     double startAng_ = 0.0;
-    double endAng_ = 6.283185307179586476925286766559;
+    double endAng_ = 2 * std::numbers::pi;
 };

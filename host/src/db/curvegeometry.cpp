@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numbers>
 
 #include "curvepath.h"
 #include "db/blockreference.h"
@@ -147,7 +148,7 @@ AcDbCurve* AcDbRay::pieceBetween(double from, double to) const {
 // ---- circle and arc ----
 
 void AcDbCircle::getGeomPath(CurvePath& path) const {
-    appendArc(path, arcGeometry(center_, normal_, radius_, 0.0, 2 * M_PI));
+    appendArc(path, arcGeometry(center_, normal_, radius_, 0.0, 2 * std::numbers::pi));
     path.setClosed(true);
 }
 

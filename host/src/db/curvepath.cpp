@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "ge/arcangles.h"
 #include "ge/circarc3d.h"
@@ -26,7 +27,7 @@ void addArcExtremes(const AcGeCircArc3d& arc, AcDbExtents& extents) {
     const AcGeVector3d x = arc.refVec().normal(), y = arc.normal().crossProduct(x).normal();
     for (unsigned int axis = 0; axis < 3; ++axis) {
         const double extreme = std::atan2(y[axis], x[axis]);
-        for (double angle : {extreme, extreme + M_PI}) {
+        for (double angle : {extreme, extreme + std::numbers::pi}) {
             const double a = ge::angleFrom(angle, arc.startAng());
             if (a <= arc.endAng()) extents.addPoint(arc.evalPoint(a));
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "curvepath.h"
@@ -268,7 +269,7 @@ Acad::ErrorStatus AcDbCurve::getClosestPointTo(const AcGePoint3d& givenPnt, AcGe
             }
         } else if (only.curve->isKindOf(AcGe::kCircArc3d)) {
             AcGeCircArc3d circle = static_cast<const AcGeCircArc3d&>(*only.curve);
-            circle.setAngles(circle.startAng(), circle.startAng() + 2 * M_PI);
+            circle.setAngles(circle.startAng(), circle.startAng() + 2 * std::numbers::pi);
             pointOnCurve = circle.closestPointTo(givenPnt);
             return Acad::eOk;
         }

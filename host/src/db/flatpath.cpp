@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <numbers>
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -147,8 +148,8 @@ void FlatPaths::addPiece(const CurvePath::Piece& piece, bool extendBack, bool ex
         if (arc.radius() > 0.0 && arc.normal().isParallelTo(normal_)) {
             const AcGeVector3d ref = toPlane_ * arc.refVec();
             double start = geA, end = geB;
-            if (extendOn) end = start + 2 * M_PI;
-            else if (extendBack) start = end - 2 * M_PI;
+            if (extendOn) end = start + 2 * std::numbers::pi;
+            else if (extendBack) start = end - 2 * std::numbers::pi;
             const AcGePoint2d center = project(arc.center());
             flat.curve = std::make_unique<AcGeCircArc2d>(center, arc.radius(), start, end,
                                                          AcGeVector2d(ref.x, ref.y).normal(),

@@ -113,6 +113,12 @@ void planeThrough(const std::vector<AcGePoint3d>& points, const AcGePoint3d& ori
         if ((points[i] - points[0]).length() > span.length()) span = points[i] - points[0];
     }
     double size = span.length();
+    // Turns that cancel out (a zigzag) leave Newell's normal short and
+    // unsteady: the point farthest from the line of the span gives the plane.
+    AcGeVector3d across;
+    for (const AcGePoint3d& p : points)
+        if (span.crossProduct(p - points[0]).length() > across.length()) across = span.crossProduct(p - points[0]);
+    if (normal.length() < 1e-6 * across.length()) normal = across;
     if (normal.length() <= 1e-12 * std::max(1.0, size * size)) {
         planarity = AcDb::kLinear;
         plane.set(origin, span.isZeroLength() ? AcGeVector3d::kZAxis : span.perpVector());

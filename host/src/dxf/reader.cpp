@@ -28,6 +28,7 @@
 #include "db/text.h"
 #include "dxf/drawing.h"
 #include "dxf/dxfpairs.h"
+#include "dxf/entitykinds.h"
 #include "dxf/records.h"
 #include "db/slot.h"
 
@@ -412,29 +413,11 @@ private:
     }
 
     AcDbObjectId tableNamed(std::string_view kind) const {
-        if (kind == "VPORT") return d_->viewportTable;
-        if (kind == "LTYPE") return d_->linetypeTable;
-        if (kind == "LAYER") return d_->layerTable;
-        if (kind == "STYLE") return d_->textStyleTable;
-        if (kind == "VIEW") return d_->viewTable;
-        if (kind == "UCS") return d_->ucsTable;
-        if (kind == "APPID") return d_->regAppTable;
-        if (kind == "DIMSTYLE") return d_->dimStyleTable;
-        if (kind == "BLOCK_RECORD") return d_->blockTable;
-        return AcDbObjectId();
+        const TableKind* table = tableKindNamed(kind);
+        return table ? d_->*table->table : AcDbObjectId();
     }
 
-    static AcDbSymbolTableRecord* newRecord(std::string_view kind) {
-        if (kind == "VPORT") return new AcDbViewportTableRecord;
-        if (kind == "LTYPE") return new AcDbLinetypeTableRecord;
-        if (kind == "LAYER") return new AcDbLayerTableRecord;
-        if (kind == "STYLE") return new AcDbTextStyleTableRecord;
-        if (kind == "VIEW") return new AcDbViewTableRecord;
-        if (kind == "UCS") return new AcDbUCSTableRecord;
-        if (kind == "APPID") return new AcDbRegAppTableRecord;
-        if (kind == "DIMSTYLE") return new AcDbDimStyleTableRecord;
-        return new AcDbBlockTableRecord;
-    }
+    static AcDbSymbolTableRecord* newRecord(std::string_view kind) { return tableKindNamed(kind)->newRecord(); }
 
     void readRecord(const std::string& kind, AcDbObjectId tableId, const Record& r) {
         if (r.type() != kind) fail(r.line(), "a " + kind + " record was expected, not " + std::string(r.type()));
@@ -803,17 +786,22 @@ private:
     // The entity of a kind the host models, or null.
     std::unique_ptr<AcDbEntity> understood(size_t i, size_t sequenceEnd, EntityHandles& handles) {
         const Record& r = records_[i];
-        const std::string_view t = r.type();
-        if (t == "POINT") return readPoint(r);
-        if (t == "LINE") return readLine(r);
-        if (t == "RAY") return readRay(r);
-        if (t == "CIRCLE" || t == "ARC") return readCircle(r);
-        if (t == "TEXT") return readText(r, std::make_unique<AcDbText>());
-        if (t == "LWPOLYLINE") return readLwPolyline(r);
-        if (t == "SPLINE") return readSpline(r);
-        if (t == "INSERT") return readInsert(i, sequenceEnd, handles);
-        if (t == "POLYLINE") return readPolyline(i, sequenceEnd, handles);
-        if (t == "IMAGE") return readImage(r);
+        const std::optional<EntityKind> kind = entityKindNamed(r.type());
+        if (!kind) return nullptr;
+        switch (*kind) {
+            case EntityKind::Point: return readPoint(r);
+            case EntityKind::Line: return readLine(r);
+            case EntityKind::Ray: return readRay(r);
+            case EntityKind::Circle: case EntityKind::Arc: return readCircle(r, *kind);
+            case EntityKind::Text: return readText(r, std::make_unique<AcDbText>());
+            case EntityKind::LwPolyline: return readLwPolyline(r);
+            case EntityKind::Spline: return readSpline(r);
+            case EntityKind::Insert: return readInsert(i, sequenceEnd, handles);
+            case EntityKind::Polyline: return readPolyline(i, sequenceEnd, handles);
+            case EntityKind::Image: return readImage(r);
+            // Dimensions are kept as read; attributes and vertices belong to an entity.
+            case EntityKind::Dimension: case EntityKind::Attribute: case EntityKind::Vertex: return nullptr;
+        }
         return nullptr;
     }
 
@@ -934,7 +922,7 @@ private:
         return radiansOf(std::abs(degrees) <= 360000.0 ? degrees : std::fmod(degrees, 360.0));
     }
 
-    std::unique_ptr<AcDbEntity> readCircle(const Record& r) {
+    std::unique_ptr<AcDbEntity> readCircle(const Record& r, EntityKind kind) {
         PointReader c, normal;
         normal.x[2] = 1.0;
         double radius = 0.0, thickness = 0.0, start = 0.0, end = radiansOf(360.0);
@@ -947,7 +935,7 @@ private:
             else if (p->code == 51) end = arcAngleOf(*p);
         }
         if (!(radius > 0.0)) return nullptr;  // kept as read
-        if (r.type() == "CIRCLE") {
+        if (kind == EntityKind::Circle) {
             auto e = std::make_unique<AcDbCircle>(c.point(), normalOr(normal.vector()), radius);
             e->setThickness(thickness);
             return e;
@@ -962,7 +950,7 @@ private:
         PointReader pos, align, normal;
         normal.x[2] = 1.0;
         bool hasAlign = false;
-        const bool attribute = r.type() == "ATTRIB";
+        const bool attribute = r.type() == nameOf(EntityKind::Attribute);
         double height = 0.0, widthFactor = 1.0, rotation = 0.0;
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             switch (p->code) {
@@ -1022,8 +1010,8 @@ private:
                 case 39: e->setThickness(realOf(*p)); break;
                 case 70: {
                     const int flags = intOf(*p, -32768, 65535);
-                    e->setClosed(flags & 1);
-                    e->setPlinegen(flags & 128);
+                    e->setClosed(flags & PolylineFlags::kClosed);
+                    e->setPlinegen(flags & PolylineFlags::kLinetypeGeneration);
                     break;
                 }
                 default:
@@ -1071,10 +1059,10 @@ private:
         }
         if (degree < 1 || degree > 25) fail(r.line(), "degree " + std::to_string(degree) + " is no spline degree (1 to 25)");
         auto e = std::make_unique<AcDbSpline>();
-        const bool rational = flags & 4;
+        const bool rational = flags & SplineFlags::kRational;
         if (!controls.isEmpty() &&
-            e->setNurbsData(degree, rational, flags & 1, flags & 2, controls, knots, rational ? weights : AcGeDoubleArray(),
-                            controlTol, knotTol) != Acad::eOk)
+            e->setNurbsData(degree, rational, flags & SplineFlags::kClosed, flags & SplineFlags::kPeriodic, controls,
+                            knots, rational ? weights : AcGeDoubleArray(), controlTol, knotTol) != Acad::eOk)
             return nullptr;  // kept as read
         if (!fits.isEmpty())
             e->setFitData(fits, degree, fitTol, hasStart ? start.vector() : AcGeVector3d(),
@@ -1118,7 +1106,7 @@ private:
             readCommon(attribute.get(), a);
             for (const Pair* p = a.begin + 1; p != a.dataEnd(); ++p) {
                 if (p->code == 2) attribute->setTag(textOf(*p).c_str());
-                else if (p->code == 70) attribute->setInvisible(intOf(*p, -32768, 65535) & 1);
+                else if (p->code == 70) attribute->setInvisible(intOf(*p, -32768, 65535) & AttributeFlags::kInvisible);
             }
             e->appendAttribute(attribute.release());
             const Pair* h = a.find(5);
@@ -1148,23 +1136,26 @@ private:
                     break;
             }
         }
-        if (flags & (16 | 64)) return nullptr;  // meshes and polyface meshes are kept as read
-        const bool is3d = flags & 8;
+        // Meshes and polyface meshes are kept as read.
+        if (flags & (PolylineFlags::kMesh | PolylineFlags::kPolyfaceMesh)) return nullptr;
+        const bool is3d = flags & PolylineFlags::k3d;
+        const bool splined = flags & PolylineFlags::kSplineFit;
+        const bool closed = flags & PolylineFlags::kClosed;
         std::unique_ptr<AcDbCurve> curve;
         if (is3d) {
-            curve = std::make_unique<AcDb3dPolyline>(smooth == 5 && (flags & 4)   ? AcDb::k3dQuadSplinePoly
-                                         : smooth == 6 && (flags & 4) ? AcDb::k3dCubicSplinePoly
-                                                                      : AcDb::k3dSimplePoly,
-                                         AcGePoint3dArray(), flags & 1);
+            curve = std::make_unique<AcDb3dPolyline>(smooth == 5 && splined   ? AcDb::k3dQuadSplinePoly
+                                         : smooth == 6 && splined ? AcDb::k3dCubicSplinePoly
+                                                                  : AcDb::k3dSimplePoly,
+                                         AcGePoint3dArray(), closed);
         } else {
-            auto e = std::make_unique<AcDb2dPolyline>(flags & 2                      ? AcDb::k2dFitCurvePoly
-                                         : smooth == 5 && (flags & 4) ? AcDb::k2dQuadSplinePoly
-                                         : smooth == 6 && (flags & 4) ? AcDb::k2dCubicSplinePoly
-                                                                      : AcDb::k2dSimplePoly,
-                                         AcGePoint3dArray(), elevation, flags & 1, startWidth, endWidth);
+            auto e = std::make_unique<AcDb2dPolyline>(flags & PolylineFlags::kCurveFit ? AcDb::k2dFitCurvePoly
+                                         : smooth == 5 && splined ? AcDb::k2dQuadSplinePoly
+                                         : smooth == 6 && splined ? AcDb::k2dCubicSplinePoly
+                                                                  : AcDb::k2dSimplePoly,
+                                         AcGePoint3dArray(), elevation, closed, startWidth, endWidth);
             e->setThickness(thickness);
             e->setNormal(normalOr(normal.vector()));
-            if (flags & 128) e->setLinetypeGenerationOn();
+            if (flags & PolylineFlags::kLinetypeGeneration) e->setLinetypeGenerationOn();
             curve = std::move(e);
         }
         for (size_t k = i + 1; k + 1 < sequenceEnd; ++k) {
@@ -1188,14 +1179,17 @@ private:
             }
             if (is3d) {
                 auto v3 = std::make_unique<AcDb3dPolylineVertex>(pos.point());
-                v3->setVertexType(vflags & 8 ? AcDb::k3dFitVertex : vflags & 16 ? AcDb::k3dControlVertex
-                                                                                : AcDb::k3dSimpleVertex);
+                v3->setVertexType(vflags & VertexFlags::kSplineFit        ? AcDb::k3dFitVertex
+                                  : vflags & VertexFlags::kSplineControl ? AcDb::k3dControlVertex
+                                                                         : AcDb::k3dSimpleVertex);
                 readCommon(v3.get(), v);
                 static_cast<AcDb3dPolyline*>(curve.get())->appendVertex(v3.release());
             } else {
                 auto v2 = std::make_unique<AcDb2dVertex>(AcGePoint3d(pos.x[0], pos.x[1], elevation), bulge, sw, ew);
-                v2->setVertexType(vflags & 1 ? AcDb::k2dCurveFitVertex : vflags & 8 ? AcDb::k2dSplineFitVertex
-                                                   : vflags & 16 ? AcDb::k2dSplineCtlVertex : AcDb::k2dVertex);
+                v2->setVertexType(vflags & VertexFlags::kCurveFitExtra   ? AcDb::k2dCurveFitVertex
+                                  : vflags & VertexFlags::kSplineFit      ? AcDb::k2dSplineFitVertex
+                                  : vflags & VertexFlags::kSplineControl ? AcDb::k2dSplineCtlVertex
+                                                                          : AcDb::k2dVertex);
                 if (hasTangent) v2->setTangent(tangent);
                 readCommon(v2.get(), v);
                 static_cast<AcDb2dPolyline*>(curve.get())->appendVertex(v2.release());

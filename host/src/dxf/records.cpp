@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
+#include <numbers>
 
 #include "dxf/drawing.h"
 #include "dxf/dxfpairs.h"
@@ -13,8 +14,8 @@ int handleCodeOf(std::string_view kind) { return kind == "DIMSTYLE" ? 105 : 5; }
 
 namespace {
 // One factor each way, so that no finite angle overflows on the way.
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 }  // namespace
 
 double radiansOf(double degrees) { return degrees * kRadiansPerDegree; }

@@ -22,7 +22,9 @@
 #include "db/text.h"
 #include "dxf/drawing.h"
 #include "dxf/dxfpairs.h"
+#include "dxf/entitykinds.h"
 #include "dxf/records.h"
+#include "ed/viewwindow.h"
 
 namespace cadhost::dxf {
 namespace {
@@ -170,15 +172,7 @@ private:
 
     void tables() {
         section("TABLES");
-        table("VPORT", d_.viewportTable);
-        table("LTYPE", d_.linetypeTable);
-        table("LAYER", d_.layerTable);
-        table("STYLE", d_.textStyleTable);
-        table("VIEW", d_.viewTable);
-        table("UCS", d_.ucsTable);
-        table("APPID", d_.regAppTable);
-        table("DIMSTYLE", d_.dimStyleTable);
-        table("BLOCK_RECORD", d_.blockTable);
+        for (const TableKind& kind : tableKinds()) table(kind);
         raw(d_.kept.unknownTables);
         endSection();
     }
@@ -196,35 +190,31 @@ private:
         return ids;
     }
 
-    void table(const std::string& kind, AcDbObjectId tableId) {
+    void table(const TableKind& kind) {
+        const AcDbObjectId tableId = d_.*kind.table;
         const std::vector<AcDbObjectId> records = recordsOf(tableId);
         text(0, "TABLE");
-        text(2, kind);
+        text(2, kind.name);
         handle(5, tableId);
         text(330, "0");
         text(100, "AcDbSymbolTable");
         integer(70, static_cast<long long>(records.size()));
-        if (kind == "DIMSTYLE") text(100, "AcDbDimStyleTable");
+        if (kind.name == "DIMSTYLE") text(100, "AcDbDimStyleTable");
         for (AcDbObjectId id : records) record(kind, tableId, id);
-        auto extras = d_.kept.tableExtras.find(kind);
+        auto extras = d_.kept.tableExtras.find(std::string(kind.name));
         if (extras != d_.kept.tableExtras.end()) raw(extras->second);
         text(0, "ENDTAB");
     }
 
-    void record(const std::string& kind, AcDbObjectId tableId, AcDbObjectId id) {
-        static const std::map<std::string, const char*> subclass = {
-            {"VPORT", "AcDbViewportTableRecord"}, {"LTYPE", "AcDbLinetypeTableRecord"},
-            {"LAYER", "AcDbLayerTableRecord"},    {"STYLE", "AcDbTextStyleTableRecord"},
-            {"VIEW", "AcDbViewTableRecord"},      {"UCS", "AcDbUCSTableRecord"},
-            {"APPID", "AcDbRegAppTableRecord"},   {"DIMSTYLE", "AcDbDimStyleTableRecord"},
-            {"BLOCK_RECORD", "AcDbBlockTableRecord"}};
-        where_ = kind + " " + hex(id);
+    void record(const TableKind& table, AcDbObjectId tableId, AcDbObjectId id) {
+        const std::string_view kind = table.name;
+        where_ = std::string(kind) + " " + hex(id);
         text(0, kind);
         handle(handleCodeOf(kind), id);
         appGroups(id);
         handle(330, tableId);
         text(100, "AcDbSymbolTableRecord");
-        text(100, subclass.at(kind));
+        text(100, table.recordMarker);
         text(2, nameOf(id));
         auto kept = d_.kept.records.find(static_cast<Adesk::UInt64>(id.handle()));
         const bool hasKept = kept != d_.kept.records.end();
@@ -282,12 +272,11 @@ private:
         const ACHAR* name = nullptr;
         vport->getName(name);
         if (foldCase(name) == L"*ACTIVE") {
-            const SysVarValue* center = sysvars_.find(L"VIEWCTR");
-            const SysVarValue* screen = sysvars_.find(L"SCREENSIZE");
-            cx = center->point[0];
-            cy = center->point[1];
-            height = sysvars_.find(L"VIEWSIZE")->real;
-            aspect = screen->point[1] > 0.0 ? screen->point[0] / screen->point[1] : 1.0;
+            const ViewChange view = viewOf(sysvars_);
+            cx = view.centerX;
+            cy = view.centerY;
+            height = view.height;
+            if (!screenAspect(sysvars_, aspect)) aspect = 1.0;
         }
         real(12, cx);
         real(22, cy);
@@ -358,7 +347,8 @@ private:
     }
 
     // The groups every entity starts with.
-    void common(const char* kind, const AcDbEntity* e, bool paper) {
+    void common(const AcDbEntity* e, bool paper) {
+        const std::string_view kind = nameOf(*entityKindOf(e));
         where_ = std::string(kind) + " " + hex(e->objectId());
         text(0, kind);
         handle(5, e->objectId());
@@ -458,32 +448,32 @@ private:
             return;
         }
         if (auto* point = AcDbPoint::cast(e)) {
-            common("POINT", e, paper);
+            common(e, paper);
             text(100, "AcDbPoint");
             this->point(10, point->position());
             if (point->thickness() != 0.0) real(39, point->thickness());
             normal(point->normal());
         } else if (auto* line = AcDbLine::cast(e)) {
-            common("LINE", e, paper);
+            common(e, paper);
             text(100, "AcDbLine");
             if (line->thickness() != 0.0) real(39, line->thickness());
             this->point(10, line->startPoint());
             this->point(11, line->endPoint());
             normal(line->normal());
         } else if (auto* ray = AcDbRay::cast(e)) {
-            common("RAY", e, paper);
+            common(e, paper);
             text(100, "AcDbRay");
             this->point(10, ray->basePoint());
             vector(11, ray->unitDir());
         } else if (auto* circle = AcDbCircle::cast(e)) {
-            common("CIRCLE", e, paper);
+            common(e, paper);
             text(100, "AcDbCircle");
             if (circle->thickness() != 0.0) real(39, circle->thickness());
             this->point(10, circle->center());
             real(40, circle->radius());
             normal(circle->normal());
         } else if (auto* arc = AcDbArc::cast(e)) {
-            common("ARC", e, paper);
+            common(e, paper);
             text(100, "AcDbCircle");
             if (arc->thickness() != 0.0) real(39, arc->thickness());
             this->point(10, arc->center());
@@ -493,14 +483,14 @@ private:
             angle(50, arc->startAngle());
             angle(51, arc->endAngle());
         } else if (auto* attribute = AcDbAttribute::cast(e)) {
-            common("ATTRIB", e, paper);
+            common(e, paper);
             textBody(attribute);
             text(100, "AcDbAttribute");
             text(2, attribute->tagConst());
-            integer(70, attribute->isInvisible() ? 1 : 0);
+            integer(70, *flagsOf(attribute));
             if (attribute->verticalMode() != AcDb::kTextBase) integer(74, attribute->verticalMode());
         } else if (auto* text = AcDbText::cast(e)) {
-            common("TEXT", e, paper);
+            common(e, paper);
             textBody(text);
             this->text(100, "AcDbText");
             if (text->verticalMode() != AcDb::kTextBase) integer(73, text->verticalMode());
@@ -545,7 +535,7 @@ private:
         AcDbObjectIterator* it = insert->attributeIterator();
         for (it->start(); !it->done(); it->step()) attributes.push_back(it->entity());
         delete it;
-        common("INSERT", insert, paper);
+        common(insert, paper);
         text(100, "AcDbBlockReference");
         if (!attributes.empty()) integer(66, 1);
         text(2, nameOf(insert->blockTableRecord()));
@@ -562,10 +552,10 @@ private:
     }
 
     void lwPolyline(const AcDbPolyline* pl, bool paper) {
-        common("LWPOLYLINE", pl, paper);
+        common(pl, paper);
         text(100, "AcDbPolyline");
         integer(90, pl->numVerts());
-        integer(70, (pl->isClosed() ? 1 : 0) | (pl->hasPlinegen() ? 128 : 0));
+        integer(70, *flagsOf(pl));
         double width = 0.0;
         const bool constant = pl->getConstantWidth(width) == Acad::eOk;
         if (constant) real(43, width);
@@ -590,14 +580,13 @@ private:
 
     void polyline2d(const AcDb2dPolyline* pl, bool paper) {
         static const int smooth[] = {0, 0, 5, 6};
-        common("POLYLINE", pl, paper);
+        common(pl, paper);
         text(100, "AcDb2dPolyline");
         integer(66, 1);
         point(10, AcGePoint3d(0, 0, pl->elevation()));
         if (pl->thickness() != 0.0) real(39, pl->thickness());
         const int type = pl->polyType();
-        integer(70, (pl->isClosed() ? 1 : 0) | (type == AcDb::k2dFitCurvePoly ? 2 : 0) | (type >= 2 ? 4 : 0) |
-                        (pl->isLinetypeGenerationOn() ? 128 : 0));
+        integer(70, *flagsOf(pl));
         if (pl->defaultStartWidth() != 0.0) real(40, pl->defaultStartWidth());
         if (pl->defaultEndWidth() != 0.0) real(41, pl->defaultEndWidth());
         if (type >= 2) integer(75, smooth[type]);
@@ -606,7 +595,7 @@ private:
         AcDbObjectIterator* it = pl->vertexIterator();
         for (it->start(); !it->done(); it->step()) {
             auto* v = AcDb2dVertex::cast(it->entity());
-            common("VERTEX", v, paper);
+            common(v, paper);
             text(100, "AcDbVertex");
             text(100, "AcDb2dVertex");
             point(10, v->position());
@@ -614,8 +603,7 @@ private:
             if (v->startWidth() != pl->defaultStartWidth()) real(40, v->startWidth());
             if (v->endWidth() != pl->defaultEndWidth()) real(41, v->endWidth());
             if (v->bulge() != 0.0) real(42, v->bulge());
-            static const int vertexFlags[] = {0, 16, 8, 1};
-            integer(70, vertexFlags[v->vertexType()] | (v->isTangentUsed() ? 2 : 0));
+            integer(70, *flagsOf(v));
             if (v->isTangentUsed()) angle(50, v->tangent());
             xdata(v);
         }
@@ -624,23 +612,22 @@ private:
     }
 
     void polyline3d(const AcDb3dPolyline* pl, bool paper) {
-        common("POLYLINE", pl, paper);
+        common(pl, paper);
         text(100, "AcDb3dPolyline");
         integer(66, 1);
         point(10, AcGePoint3d(0, 0, 0));
         const int type = pl->polyType();
-        integer(70, 8 | (pl->isClosed() ? 1 : 0) | (type != AcDb::k3dSimplePoly ? 4 : 0));
+        integer(70, *flagsOf(pl));
         if (type != AcDb::k3dSimplePoly) integer(75, type == AcDb::k3dQuadSplinePoly ? 5 : 6);
         xdata(pl);
         AcDbObjectIterator* it = pl->vertexIterator();
         for (it->start(); !it->done(); it->step()) {
             auto* v = AcDb3dPolylineVertex::cast(it->entity());
-            common("VERTEX", v, paper);
+            common(v, paper);
             text(100, "AcDbVertex");
             text(100, "AcDb3dPolylineVertex");
             point(10, v->position());
-            static const int vertexFlags[] = {32, 32 | 16, 32 | 8};
-            integer(70, vertexFlags[v->vertexType()]);
+            integer(70, *flagsOf(v));
             xdata(v);
         }
         delete it;
@@ -658,14 +645,12 @@ private:
         AcGeVector3d startTangent, endTangent;
         int fitDegree = 0;
         if (s->hasFitData()) s->getFitData(fits, fitDegree, fitTol, tangents, startTangent, endTangent);
-        // Planar when every point lies at one height.
-        bool planar = true;
-        const AcGePoint3dArray& points = controls.isEmpty() ? fits : controls;
-        for (int i = 1; i < points.length(); ++i) planar = planar && points[i].z == points[0].z;
-        common("SPLINE", s, paper);
+        AcGeVector3d planeNormal;
+        const bool planar = splineShapeOf(s, planeNormal) & SplineFlags::kPlanar;
+        common(s, paper);
         text(100, "AcDbSpline");
-        if (planar) vector(210, AcGeVector3d::kZAxis);
-        integer(70, (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0) | (planar ? 8 : 0));
+        if (planar) vector(210, planeNormal);
+        integer(70, *flagsOf(s));
         integer(71, s->degree());
         integer(72, knots.length());
         integer(73, controls.length());
@@ -697,7 +682,7 @@ private:
         AcGeVector3d u, v;
         image->getOrientation(origin, u, v);
         const AcGeVector2d size = pixelSize(image->imageDefId());
-        common("IMAGE", image, paper);
+        common(image, paper);
         text(100, "AcDbRasterImage");
         integer(90, 0);
         point(10, origin);
@@ -705,7 +690,7 @@ private:
         vector(12, v / size.y);  // and along the height
         point(13, AcGePoint3d(size.x, size.y, 0));
         handle(340, image->imageDefId());
-        integer(70, 3);  // shown, also when not aligned with the screen
+        integer(70, *flagsOf(image));
         integer(280, 0);
         integer(281, 50);
         integer(282, 50);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <numbers>
 #include <numeric>
 #include <unordered_map>
 
@@ -258,7 +259,7 @@ void Arrangement::build(const std::vector<FlatPiece>& pieces) {
             for (size_t k = 0; k < s.size(); ++k) {
                 if (k > 0) {
                     const double gap = s[k].param - s[k - 1].param;
-                    const int parts = static_cast<int>(std::ceil(gap / M_PI - 1e-9));
+                    const int parts = static_cast<int>(std::ceil(gap / std::numbers::pi - 1e-9));
                     for (int m = 1; m < parts; ++m) {
                         const double t = s[k - 1].param + gap * m / parts;
                         fine.push_back({t, arc->evalPoint(t)});
@@ -332,7 +333,7 @@ bool Arrangement::traceFaces() {
             Direction& d = direction[h];
             if (!std::isfinite(d.angle)) d.angle = 0;
             if (!std::isfinite(d.curvature)) d.curvature = 0;
-            d.angle = std::remainder(d.angle, 2 * M_PI);
+            d.angle = std::remainder(d.angle, 2 * std::numbers::pi);
             // Tangents equal but for rounding count as one, so that the
             // curvature orders them.
             d.turn = std::llround(d.angle * 1e9);

@@ -4,99 +4,22 @@
 #include <cwctype>
 #include <unordered_map>
 
-#include "db/blockreference.h"
 #include "db/circle.h"
-#include "db/dimension.h"
-#include "db/line.h"
-#include "db/point.h"
 #include "db/polyline.h"
 #include "db/polyline2d.h"
-#include "db/polyline3d.h"
-#include "db/spline.h"
-#include "db/rasterimage.h"
 #include "db/symboltables.h"
 #include "db/text.h"
+#include "dxf/entitykinds.h"
 #include "ed/wcmatch.h"
-#include "ge/vector3d.h"
 
 namespace cadhost {
 
 std::wstring dxfName(const AcDbEntity* e) {
-    // Most derived classes first.
-    if (AcDbAttribute::cast(e)) return L"ATTRIB";
-    if (AcDbText::cast(e)) return L"TEXT";
-    if (AcDbLine::cast(e)) return L"LINE";
-    if (AcDbRay::cast(e)) return L"RAY";
-    if (AcDbArc::cast(e)) return L"ARC";
-    if (AcDbCircle::cast(e)) return L"CIRCLE";
-    if (AcDbPoint::cast(e)) return L"POINT";
-    if (AcDbPolyline::cast(e)) return L"LWPOLYLINE";
-    if (AcDb2dPolyline::cast(e) || AcDb3dPolyline::cast(e)) return L"POLYLINE";
-    if (AcDbSpline::cast(e)) return L"SPLINE";
-    if (AcDbBlockReference::cast(e)) return L"INSERT";
-    if (AcDbDimension::cast(e)) return L"DIMENSION";
-    if (AcDbRasterImage::cast(e)) return L"IMAGE";
-    return {};
+    const std::optional<dxf::EntityKind> kind = dxf::entityKindOf(e);
+    if (!kind) return {};
+    const std::string_view name = dxf::nameOf(*kind);
+    return std::wstring(name.begin(), name.end());
 }
-
-namespace {
-
-// Whether every point lies in one plane (8) or on one line (8 and 16).
-int splineShapeFlags(const AcDbSpline* s) {
-    AcGePoint3dArray pts;
-    int degree = 0;
-    bool rational = false, closed = false, periodic = false;
-    AcGeDoubleArray knots, weights;
-    double ct = 0, kt = 0;
-    if (s->getNurbsData(degree, rational, closed, periodic, pts, knots, weights, ct, kt) != Acad::eOk ||
-        pts.isEmpty()) {
-        AcGeVector3d t0, t1;
-        double tol = 0;
-        bool tangents = false;
-        s->getFitData(pts, degree, tol, tangents, t0, t1);
-    }
-    if (pts.length() < 2) return 8;
-    const double size = pts[0].distanceTo(pts[pts.length() - 1]) + 1.0;
-    const double eps = 1e-9 * size;
-    AcGeVector3d dir, normal;
-    for (const AcGePoint3d& p : pts) {
-        const AcGeVector3d v = p - pts[0];
-        if (dir.length() <= eps) {
-            dir = v;
-            continue;
-        }
-        const AcGeVector3d n = dir.crossProduct(v);
-        if (normal.length() <= eps * dir.length()) {
-            if (n.length() > eps * dir.length()) normal = n;
-            continue;
-        }
-        if (std::fabs(normal.normal().dotProduct(v)) > eps) return 0;  // not planar
-    }
-    return normal.length() <= eps * (dir.length() + 1) ? 8 | 16 : 8;
-}
-
-Adesk::Int32 flagsOf(const AcDbEntity* e, bool& has) {
-    has = true;
-    if (auto* p = AcDbPolyline::cast(e)) return p->isClosed() ? 1 : 0;
-    if (auto* p = AcDb2dPolyline::cast(e)) {
-        Adesk::Int32 f = p->isClosed() ? 1 : 0;
-        if (p->polyType() == AcDb::k2dFitCurvePoly) f |= 2;
-        if (p->polyType() == AcDb::k2dQuadSplinePoly || p->polyType() == AcDb::k2dCubicSplinePoly) f |= 4;
-        return f;
-    }
-    if (auto* p = AcDb3dPolyline::cast(e)) {
-        Adesk::Int32 f = 8 | (p->isClosed() ? 1 : 0);
-        if (p->polyType() != AcDb::k3dSimplePoly) f |= 4;
-        return f;
-    }
-    if (auto* s = AcDbSpline::cast(e)) {
-        return (s->isClosed() ? 1 : 0) | (s->isPeriodic() ? 2 : 0) | (s->isRational() ? 4 : 0) | splineShapeFlags(s);
-    }
-    has = false;
-    return 0;
-}
-
-}  // namespace
 
 bool groupValue(const AcDbEntity* e, int code, GroupValue& v) {
     switch (code) {
@@ -139,10 +62,10 @@ bool groupValue(const AcDbEntity* e, int code, GroupValue& v) {
             v.integer = e->colorIndex();
             return true;
         case 70: {
-            bool has = false;
+            const std::optional<int> flags = dxf::flagsOf(e);
             v.kind = GroupValue::Kind::Integer;
-            v.integer = flagsOf(e, has);
-            return has;
+            v.integer = flags.value_or(0);
+            return flags.has_value();
         }
         default: return false;
     }

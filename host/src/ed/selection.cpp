@@ -16,7 +16,7 @@
 #include "db/symboltables.h"
 #include "ed/selset.h"
 #include "ed/spatialindex.h"
-#include "ed/sysvars.h"
+#include "ed/viewwindow.h"
 
 namespace cadhost {
 
@@ -25,23 +25,16 @@ Rect Rect::around(const AcGePoint3d& a, const AcGePoint3d& b) {
 }
 
 Rect viewRect() {
-    resbuf ctr{}, size{}, screen{};
-    if (acedGetVar(L"VIEWCTR", &ctr) != RTNORM || acedGetVar(L"VIEWSIZE", &size) != RTNORM ||
-        acedGetVar(L"SCREENSIZE", &screen) != RTNORM || !(screen.resval.rpoint[1] > 0))
-        return {0, 0, 0, 0};
-    const double h = size.resval.rreal;
-    const double w = h * screen.resval.rpoint[0] / screen.resval.rpoint[1];
-    const double cx = ctr.resval.rpoint[0], cy = ctr.resval.rpoint[1];
-    return {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+    const ViewChange v = currentView();
+    return {v.centerX - v.width / 2, v.centerY - v.height / 2, v.centerX + v.width / 2, v.centerY + v.height / 2};
 }
 
 double pickAperture() {
-    resbuf box{}, size{}, screen{};
-    const short pixels = acedGetVar(L"PICKBOX", &box) == RTNORM ? box.resval.rint : 3;
-    if (acedGetVar(L"VIEWSIZE", &size) != RTNORM || acedGetVar(L"SCREENSIZE", &screen) != RTNORM ||
-        !(screen.resval.rpoint[1] > 0))
-        return 0;
-    return std::max<short>(pixels, 1) * size.resval.rreal / screen.resval.rpoint[1];
+    const SysVarTable* vars = currentSysVars();
+    if (!vars) return 0;
+    const double screenHeight = vars->find(L"SCREENSIZE")->point[1];
+    if (!(screenHeight > 0)) return 0;
+    return std::max<short>(vars->find(L"PICKBOX")->integer, 1) * viewOf(*vars).height / screenHeight;
 }
 
 namespace {
@@ -220,26 +213,26 @@ std::optional<AcDbObjectId> Selector::last() const {
     return std::nullopt;
 }
 
+std::optional<double> pickDistance(const AcDbEntity* e, const AcGePoint3d& p) {
+    AcGePoint3d near;
+    // Seen from above: the nearest point in plan, whatever the curve's height.
+    if (auto* c = AcDbCurve::cast(e); c && c->getClosestPointTo(p, AcGeVector3d::kZAxis, near) == Acad::eOk)
+        return std::hypot(near.x - p.x, near.y - p.y);
+    AcDbExtents ext;
+    if (!e || e->getGeomExtents(ext) != Acad::eOk) return std::nullopt;
+    const double dx = std::max({ext.minPoint().x - p.x, 0.0, p.x - ext.maxPoint().x});
+    const double dy = std::max({ext.minPoint().y - p.y, 0.0, p.y - ext.maxPoint().y});
+    return std::hypot(dx, dy);
+}
+
 std::optional<AcDbObjectId> Selector::pick(const AcGePoint3d& p) const {
     const double a = pickAperture();
     std::optional<AcDbObjectId> best;
     double bestDistance = a;
     for (AcDbObjectId id : candidates({p.x - a, p.y - a, p.x + a, p.y + a})) {
-        const AcDbEntity* e = objectOf<AcDbEntity>(id);
-        double d = 0;
-        AcGePoint3d near;
-        // Seen from above: the nearest point in plan, whatever the curve's height.
-        if (auto* c = AcDbCurve::cast(e); c && c->getClosestPointTo(p, AcGeVector3d::kZAxis, near) == Acad::eOk) {
-            d = std::hypot(near.x - p.x, near.y - p.y);
-        } else {
-            AcDbExtents ext;
-            if (e->getGeomExtents(ext) != Acad::eOk) continue;
-            const double dx = std::max({ext.minPoint().x - p.x, 0.0, p.x - ext.maxPoint().x});
-            const double dy = std::max({ext.minPoint().y - p.y, 0.0, p.y - ext.maxPoint().y});
-            d = std::hypot(dx, dy);
-        }
-        if (d <= bestDistance) {
-            bestDistance = d;
+        const std::optional<double> d = pickDistance(objectOf<AcDbEntity>(id), p);
+        if (d && *d <= bestDistance) {
+            bestDistance = *d;
             best = id;
         }
     }

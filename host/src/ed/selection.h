@@ -11,6 +11,7 @@
 #include "ge/point2d.h"
 
 class AcDbDatabase;
+class AcDbEntity;
 
 namespace cadhost {
 
@@ -45,6 +46,11 @@ private:
     const EntityFilter* filter_;
     bool rejectLocked_;
 };
+
+// How far P lies from ENTITY seen from above, as a pick measures it: from the
+// nearest point of a curve, from the box of its extents for anything else (0
+// inside the box); nullopt for an entity with neither.
+std::optional<double> pickDistance(const AcDbEntity* entity, const AcGePoint3d& p);
 
 // The current view as a world rectangle.
 Rect viewRect();

@@ -109,6 +109,11 @@ SysVarValue* SysVarTable::find(const std::wstring& n) {
     return it == values_.end() ? nullptr : &it->second;
 }
 
+SysVarTable* currentSysVars() {
+    HostDocument* doc = currentDocument();
+    return doc ? &doc->sysvars : nullptr;
+}
+
 int setSysVarInternal(const ACHAR* name, const resbuf* value) {
     HostDocument* doc = currentDocument();
     SysVarValue* slot = doc && value ? doc->sysvars.find(upperName(name)) : nullptr;

@@ -26,6 +26,10 @@ private:
     std::map<std::wstring, SysVarValue> values_;
 };
 
+// The variables of the current document, which the host's own code reads
+// and sets; null without a document.
+SysVarTable* currentSysVars();
+
 bool isReadOnlySysVar(const std::wstring& upperName);
 std::wstring upperName(const ACHAR* name);
 

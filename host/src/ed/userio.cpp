@@ -21,7 +21,7 @@
 #include "db/slot.h"
 #include "ed/cmdinput.h"
 #include "ed/selection.h"
-#include "ed/sysvars.h"
+#include "ed/sysvartable.h"
 
 namespace {
 
@@ -107,14 +107,14 @@ enum class Outcome { Value, Keyword, Refused };
 // The shared dialogue of the numeric and point calls: PARSE turns a typed
 // text into a value and returns an empty message, or returns why it refused.
 template <typename Parse>
-int readValue(const ACHAR* prompt, const std::wstring& requires, Parse parse) {
+int readValue(const ACHAR* prompt, const std::wstring& requirement, Parse parse) {
     const InputControl control = takeControl();
     for (;;) {
         cadhost::Answer a = ask(prompt, control);
         if (a.kind == cadhost::Answer::Kind::Esc) return RTCAN;
         if (a.kind == cadhost::Answer::Kind::Enter) {
-            if (!(control.bits & 1)) return RTNONE;
-            print(L"\n" + requires);
+            if (!(control.bits & RSG_NONULL)) return RTNONE;
+            print(L"\n" + requirement);
             continue;
         }
         std::wstring why;
@@ -123,18 +123,18 @@ int readValue(const ACHAR* prompt, const std::wstring& requires, Parse parse) {
             lastKeyword = k->global;
             return RTKWORD;
         }
-        if (control.bits & 128) {  // arbitrary input
+        if (control.bits & RSG_OTHER) {
             lastKeyword = a.text;
             return RTKWORD;
         }
-        print(L"\n" + (why.empty() ? requires + (control.keywords.empty() ? L"" : L" or option keyword") + L"."
+        print(L"\n" + (why.empty() ? requirement + (control.keywords.empty() ? L"" : L" or option keyword") + L"."
                                    : why));
     }
 }
 
 bool signAllowed(double v, int bits, std::wstring& why) {
-    if ((bits & 2) && v == 0) { why = L"Value must be nonzero."; return false; }
-    if ((bits & 4) && v < 0) { why = L"Value must be positive."; return false; }
+    if ((bits & RSG_NOZERO) && v == 0) { why = L"Value must be nonzero."; return false; }
+    if ((bits & RSG_NONEG) && v < 0) { why = L"Value must be positive."; return false; }
     return true;
 }
 
@@ -147,8 +147,9 @@ int copyOut(const std::wstring& s, ACHAR* out, size_t len) {
 }
 
 short sysvarShort(const ACHAR* name, short fallback) {
-    resbuf rb{};
-    return acedGetVar(name, &rb) == RTNORM && rb.restype == RTSHORT ? rb.resval.rint : fallback;
+    const cadhost::SysVarTable* vars = cadhost::currentSysVars();
+    const cadhost::SysVarValue* value = vars ? vars->find(name) : nullptr;
+    return value && value->type == RTSHORT ? value->integer : fallback;
 }
 
 }  // namespace
@@ -209,7 +210,7 @@ int acedGetKword(const ACHAR* prompt, ACHAR* result, size_t bufLen) {
         cadhost::Answer a = ask(prompt, control);
         if (a.kind == cadhost::Answer::Kind::Esc) return RTCAN;
         if (a.kind == cadhost::Answer::Kind::Enter) {
-            if (!(control.bits & 1)) {
+            if (!(control.bits & RSG_NONULL)) {
                 copyOut(L"", result, bufLen);
                 return RTNONE;
             }
@@ -236,10 +237,7 @@ int acedGetInput(ACHAR* str, size_t bufLen) { return copyOut(lastKeyword, str, b
 namespace {
 
 void setErrno(short value) {
-    resbuf rb{};
-    rb.restype = RTSHORT;
-    rb.resval.rint = value;
-    acedSetVar(L"ERRNO", &rb);
+    if (cadhost::SysVarTable* vars = cadhost::currentSysVars()) vars->find(L"ERRNO")->integer = value;
 }
 
 // The dialogue of an entity pick: a point, a keyword, Enter or Esc.
@@ -249,7 +247,7 @@ int pickPoint(const ACHAR* prompt, ads_point point) {
         cadhost::Answer a = ask(prompt, control);
         if (a.kind == cadhost::Answer::Kind::Esc) return RTCAN;
         if (a.kind == cadhost::Answer::Kind::Enter) {
-            setErrno(52);
+            setErrno(OL_ENTSELNULL);
             return RTERROR;
         }
         cadhost::CmdToken t;
@@ -282,7 +280,7 @@ int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point point) {
     if (rc != RTNORM) return rc;
     auto id = entityAt(point);
     if (!id || acdbGetAdsName(entity, *id) != Acad::eOk) {
-        setErrno(7);
+        setErrno(OL_ENTSELPICK);
         return RTERROR;
     }
     return RTNORM;
@@ -298,7 +296,7 @@ int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point point, int pick
     }
     auto id = entityAt(point);
     if (!id) {
-        setErrno(7);
+        setErrno(OL_ENTSELPICK);
         return RTERROR;
     }
     AcGeMatrix3d toWorld;
@@ -316,17 +314,10 @@ int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point point, int pick
             for (; !it->done(); it->step()) {
                 AcDbObjectId inner;
                 it->getEntityId(inner);
-                const auto* e = cadhost::objectOf<AcDbEntity>(inner);
-                AcGePoint3d near;
-                const auto* c = AcDbCurve::cast(e);
-                AcDbExtents ext;
-                double d = -1;
-                if (c && c->getClosestPointTo(local, AcGeVector3d::kZAxis, near) == Acad::eOk)
-                    d = std::hypot(near.x - local.x, near.y - local.y);
-                else if (e && e->getGeomExtents(ext) == Acad::eOk)
-                    d = local.distanceTo(ext.minPoint() + (ext.maxPoint() - ext.minPoint()) / 2);
-                if (d >= 0 && (best < 0 || d < best)) {
-                    best = d;
+                // Measured as the pick measures; the last drawn of equals, as on top.
+                const std::optional<double> d = cadhost::pickDistance(cadhost::objectOf<AcDbEntity>(inner), local);
+                if (d && (best < 0 || *d <= best)) {
+                    best = *d;
                     picked = inner;
                 }
             }

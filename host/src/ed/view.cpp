@@ -5,10 +5,9 @@
 #include <map>
 
 #include "ap/hostdocument.h"
-#include "cadhost/sysvars.h"
 #include "cadhost/view.h"
 #include "db/symboltables.h"
-#include "ed/sysvars.h"
+#include "ed/viewwindow.h"
 
 namespace cadhost {
 namespace {
@@ -20,63 +19,52 @@ std::map<const AcApDocument*, std::deque<ViewChange>>& history() {
     return h;
 }
 
-bool screenAspect(double& aspect) {
-    resbuf rb{};
-    if (acedGetVar(L"SCREENSIZE", &rb) != RTNORM || !(rb.resval.rpoint[0] > 0) || !(rb.resval.rpoint[1] > 0))
-        return false;
-    aspect = rb.resval.rpoint[0] / rb.resval.rpoint[1];
-    return true;
-}
-
-void setPoint(const ACHAR* name, double x, double y, double z) {
-    resbuf rb{};
-    rb.restype = RT3DPOINT;
-    rb.resval.rpoint[0] = x;
-    rb.resval.rpoint[1] = y;
-    rb.resval.rpoint[2] = z;
-    setSysVarInternal(name, &rb);
-}
-
-void setReal(const ACHAR* name, double v) {
-    resbuf rb{};
-    rb.restype = RTREAL;
-    rb.resval.rreal = v;
-    setSysVarInternal(name, &rb);
-}
-
 // Stores the view in the system variables without touching the history.
 bool apply(double x, double y, double height, double width) {
+    SysVarTable* vars = currentSysVars();
     double aspect = 0;
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(height) || !std::isfinite(width) ||
-        !screenAspect(aspect))
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(height) || !std::isfinite(width) || !vars ||
+        !screenAspect(*vars, aspect))
         return false;
     height = std::fabs(height);
     width = std::fabs(width);
     if (height <= 0 && width <= 0) return false;
     height = std::max(height, width / aspect);
-    setPoint(L"VIEWCTR", x, y, 0.0);
-    setReal(L"VIEWSIZE", height);
+    SysVarValue* center = vars->find(L"VIEWCTR");
+    center->point[0] = x;
+    center->point[1] = y;
+    center->point[2] = 0.0;
+    vars->find(L"VIEWSIZE")->real = height;
     changes.push_back({x, y, height, height * aspect});
     return true;
 }
 
 }  // namespace
 
+bool screenAspect(const SysVarTable& vars, double& aspect) {
+    const double* screen = vars.find(L"SCREENSIZE")->point;
+    if (!(screen[0] > 0) || !(screen[1] > 0)) return false;
+    aspect = screen[0] / screen[1];
+    return true;
+}
+
+ViewChange viewOf(const SysVarTable& vars) {
+    ViewChange v;
+    v.centerX = vars.find(L"VIEWCTR")->point[0];
+    v.centerY = vars.find(L"VIEWCTR")->point[1];
+    v.height = vars.find(L"VIEWSIZE")->real;
+    double aspect = 1;
+    screenAspect(vars, aspect);
+    v.width = v.height * aspect;
+    return v;
+}
+
 const std::vector<ViewChange>& viewLog() { return changes; }
 void clearViewLog() { changes.clear(); }
 
 ViewChange currentView() {
-    ViewChange v;
-    resbuf rb{};
-    if (acedGetVar(L"VIEWCTR", &rb) == RTNORM) {
-        v.centerX = rb.resval.rpoint[0];
-        v.centerY = rb.resval.rpoint[1];
-    }
-    if (acedGetVar(L"VIEWSIZE", &rb) == RTNORM) v.height = rb.resval.rreal;
-    double aspect = 1;
-    screenAspect(aspect);
-    v.width = v.height * aspect;
-    return v;
+    const SysVarTable* vars = currentSysVars();
+    return vars ? viewOf(*vars) : ViewChange();
 }
 
 bool showView(double x, double y, double height, double width) {
@@ -122,9 +110,8 @@ bool originOf(const resbuf* cs, double origin[3]) {
     int code = cs->restype == RTSHORT ? cs->resval.rint : cs->restype == RTLONG ? cs->resval.rlong : -1;
     if (code == 0 || code == 1) return true;
     if (code == 2 || code == 3) {
-        resbuf rb{};
-        if (acedGetVar(L"TARGET", &rb) == RTNORM)
-            for (int i = 0; i < 3; ++i) origin[i] = rb.resval.rpoint[i];
+        if (const cadhost::SysVarTable* vars = cadhost::currentSysVars())
+            for (int i = 0; i < 3; ++i) origin[i] = vars->find(L"TARGET")->point[i];
         return true;
     }
     return false;

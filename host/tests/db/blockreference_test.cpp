@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numbers>
 
 #include "ap/hostdocument.h"
 #include "cadhost/documents.h"
@@ -13,6 +14,7 @@
 #include "db/line.h"
 #include "drawingsession.h"
 #include "dxf/drawing.h"
+#include "spaceentities.h"
 
 using namespace cadhost;
 
@@ -47,7 +49,7 @@ TEST_F(ScaledBlocks, TheScaleTakesPartInTransformExtentsExplodeAndIntersections)
     AcDbBlockReference ref({10, 0, 0}, addMark());
     EXPECT_EQ(ref.scaleFactors(), AcGeScale3d(1.0));
     ASSERT_EQ(ref.setScaleFactors(AcGeScale3d(2.0)), Acad::eOk);
-    ref.setRotation(M_PI / 2);
+    ref.setRotation(std::numbers::pi / 2);
     // The block's (3, 0) lies 2 from its origin: scaled to 4, turned to +y.
     EXPECT_TRUE(near(ref.blockTransform() * AcGePoint3d(3, 0, 0), AcGePoint3d(10, 4, 0)));
 
@@ -98,18 +100,9 @@ TEST_F(ScaledBlocks, TheScaleIsWrittenAndReadBack) {
     ASSERT_TRUE(dxf::readDrawing(saved, back, error)) << error;
     EXPECT_TRUE(back.kept.empty());
     std::vector<AcGeScale3d> scales;
-    AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(acdbOpenObject(space, back.database->currentSpaceId(), AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
-    for (; !it->done(); it->step()) {
-        AcDbEntity* e = nullptr;
-        it->getEntity(e, AcDb::kForRead);
-        if (auto* r = AcDbBlockReference::cast(e)) scales.push_back(r->scaleFactors());
-        e->close();
-    }
-    delete it;
-    space->close();
+    ForEachEntity(back.database.get(), [&](AcDbEntity& e) {
+        if (auto* r = AcDbBlockReference::cast(&e)) scales.push_back(r->scaleFactors());
+    });
     EXPECT_EQ(scales, (std::vector<AcGeScale3d>{AcGeScale3d(0.5, -0.5, 2.0), AcGeScale3d(1.0)}));
 }
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -15,24 +16,20 @@
 #include "db/text.h"
 #include "drawingsession.h"
 #include "ge/matrix3d.h"
+#include "nearpoint.h"
+#include "newpolyline.h"
 
 namespace {
 
 constexpr double kTol = 1e-7;
 
-::testing::AssertionResult Near(const AcGePoint3d& actual, const AcGePoint3d& expected, double tol = kTol) {
-    if (actual.distanceTo(expected) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") != ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+::testing::AssertionResult Near(const AcGePoint3d& actual, const AcGePoint3d& expected) {
+    return ::Near(actual, expected, kTol);
 }
 
 AcDbPolyline* lwpoly(const std::vector<AcGePoint2d>& points, const std::vector<double>& bulges = {},
                      bool closed = false) {
-    auto* p = new AcDbPolyline;
-    for (size_t i = 0; i < points.size(); ++i)
-        p->addVertexAt(static_cast<unsigned int>(i), points[i], i < bulges.size() ? bulges[i] : 0.0);
-    p->setClosed(closed);
-    return p;
+    return NewPolyline(points, closed, bulges);
 }
 
 // A spline-fit 2-D polyline: two control vertices far away, and the fit
@@ -68,14 +65,14 @@ struct CurveCase {
 std::vector<CurveCase> curveCases() {
     return {
         {"line", [] { return new AcDbLine({0, 0, 0}, {3, 4, 0}); }, 0, 5, {0, 0, 0}, {3, 4, 0}, 5, 2.5, {1.5, 2, 0}},
-        {"quarter arc", [] { return new AcDbArc({0, 0, 0}, 2, 0, M_PI / 2); }, 0, M_PI / 2, {2, 0, 0}, {0, 2, 0},
-         M_PI, M_PI / 4, {std::sqrt(2.0), std::sqrt(2.0), 0}},
-        {"arc across angle zero", [] { return new AcDbArc({0, 0, 0}, 1, 3 * M_PI / 2, M_PI / 2); }, 3 * M_PI / 2,
-         5 * M_PI / 2, {0, -1, 0}, {0, 1, 0}, M_PI, 2 * M_PI, {1, 0, 0}},
-        {"circle", [] { return new AcDbCircle({1, 1, 0}, AcGeVector3d::kZAxis, 1); }, 0, 2 * M_PI, {2, 1, 0},
-         {2, 1, 0}, 2 * M_PI, M_PI, {0, 1, 0}},
+        {"quarter arc", [] { return new AcDbArc({0, 0, 0}, 2, 0, std::numbers::pi / 2); }, 0, std::numbers::pi / 2, {2, 0, 0}, {0, 2, 0},
+         std::numbers::pi, std::numbers::pi / 4, {std::sqrt(2.0), std::sqrt(2.0), 0}},
+        {"arc across angle zero", [] { return new AcDbArc({0, 0, 0}, 1, 3 * std::numbers::pi / 2, std::numbers::pi / 2); }, 3 * std::numbers::pi / 2,
+         5 * std::numbers::pi / 2, {0, -1, 0}, {0, 1, 0}, std::numbers::pi, 2 * std::numbers::pi, {1, 0, 0}},
+        {"circle", [] { return new AcDbCircle({1, 1, 0}, AcGeVector3d::kZAxis, 1); }, 0, 2 * std::numbers::pi, {2, 1, 0},
+         {2, 1, 0}, 2 * std::numbers::pi, std::numbers::pi, {0, 1, 0}},
         {"polyline with a bulge", [] { return lwpoly({{0, 0}, {2, 0}, {2, 3}}, {1.0}); }, 0, 2, {0, 0, 0},
-         {2, 3, 0}, M_PI + 3, 0.5, {1, -1, 0}},
+         {2, 3, 0}, std::numbers::pi + 3, 0.5, {1, -1, 0}},
         {"closed polyline", [] { return lwpoly({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {}, true); }, 0, 4, {0, 0, 0},
          {0, 0, 0}, 8, 3.5, {0, 1, 0}},
         {"polyline at an elevation",
@@ -216,7 +213,7 @@ TEST_F(CurveGeometry, DerivativesFollowTheParameter) {
         AcGeVector3d deriv;
     } cases[] = {
         {std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(3, 4, 0)), 1, {0.6, 0.8, 0}},
-        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 2, 0, M_PI), M_PI / 2, {-2, 0, 0}},
+        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 2, 0, std::numbers::pi), std::numbers::pi / 2, {-2, 0, 0}},
         {std::unique_ptr<AcDbCurve>(lwpoly({{0, 0}, {2, 0}, {2, 3}}, {1.0})), 1.5, {0, 3, 0}},
     };
     for (const Case& c : cases) {
@@ -232,8 +229,8 @@ TEST_F(CurveGeometry, ExtentsAreTightAroundArcsAndSplines) {
         AcGePoint3d min, max;
     } cases[] = {
         {std::unique_ptr<AcDbEntity>(lwpoly({{0, 0}, {2, 0}, {2, 3}}, {1.0})), {0, -1, 0}, {2, 3, 0}},
-        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 2, 0, M_PI / 2), {0, 0, 0}, {2, 2, 0}},
-        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 1, M_PI / 4, 3 * M_PI / 4),
+        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 2, 0, std::numbers::pi / 2), {0, 0, 0}, {2, 2, 0}},
+        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 1, std::numbers::pi / 4, 3 * std::numbers::pi / 4),
          {-std::sqrt(0.5), std::sqrt(0.5), 0}, {std::sqrt(0.5), 1, 0}},
         {std::make_unique<AcDbCircle>(AcGePoint3d(1, 2, 3), AcGeVector3d::kZAxis, 2), {-1, 0, 3}, {3, 4, 3}},
         {std::make_unique<AcDbCircle>(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 1), 2),
@@ -259,9 +256,9 @@ TEST_F(CurveGeometry, AreasAndPlanes) {
     } cases[] = {
         {std::unique_ptr<AcDbCurve>(lwpoly({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {}, true)), 4, {0, 0, 0}},
         // A square with a half disc bulging out of its bottom side.
-        {std::unique_ptr<AcDbCurve>(lwpoly({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {1.0}, true)), 4 + M_PI / 2, {0, 0, 0}},
-        {std::make_unique<AcDbCircle>(AcGePoint3d(5, 5, 1), AcGeVector3d::kZAxis, 2), 4 * M_PI, {5, 5, 1}},
-        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 1, 0, M_PI), M_PI / 2, {0, 0, 0}},
+        {std::unique_ptr<AcDbCurve>(lwpoly({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {1.0}, true)), 4 + std::numbers::pi / 2, {0, 0, 0}},
+        {std::make_unique<AcDbCircle>(AcGePoint3d(5, 5, 1), AcGeVector3d::kZAxis, 2), 4 * std::numbers::pi, {5, 5, 1}},
+        {std::make_unique<AcDbArc>(AcGePoint3d(0, 0, 0), 1, 0, std::numbers::pi), std::numbers::pi / 2, {0, 0, 0}},
         {std::make_unique<AcDbLine>(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 2, 3)), 0, {1, 2, 3}},
     };
     for (const Case& c : cases) {
@@ -275,6 +272,29 @@ TEST_F(CurveGeometry, AreasAndPlanes) {
     }
 }
 
+// Turns that cancel out leave a zigzag in its plane, not on a line.
+TEST_F(CurveGeometry, PlanarityOfZigzagsAndStraightChains) {
+    struct Case {
+        std::vector<AcGePoint3d> points;
+        AcDb::Planarity planarity;
+    } cases[] = {
+        {{{0, 0, 2}, {1, 1, 2}, {2, 0, 2}, {3, 1, 2}}, AcDb::kPlanar},
+        {{{0, 0, 0}, {1, 1, 1}, {2, 0, 2}, {3, 1, 3}}, AcDb::kPlanar},
+        {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, AcDb::kLinear},
+        {{{0, 0, 0}, {1, 1, 1}, {2, 0, 2}, {3, 1, 4}}, AcDb::kNonPlanar},
+    };
+    for (const Case& c : cases) {
+        AcGePoint3dArray points;
+        for (const AcGePoint3d& p : c.points) points.append(p);
+        AcDb3dPolyline pl(AcDb::k3dSimplePoly, points);
+        AcGePlane plane;
+        AcDb::Planarity planarity;
+        ASSERT_EQ(pl.getPlane(plane, planarity), Acad::eOk);
+        EXPECT_EQ(planarity, c.planarity) << c.points[1].x << "," << c.points[1].y << "," << c.points[1].z;
+        for (const AcGePoint3d& p : c.points) EXPECT_NEAR(plane.distanceTo(p), 0.0, c.planarity == AcDb::kNonPlanar ? 1.0 : 1e-12);
+    }
+}
+
 TEST_F(CurveGeometry, ClosestPointsWithAndWithoutExtension) {
     AcDbLine line({0, 0, 5}, {4, 0, 5});
     AcGePoint3d p;
@@ -285,7 +305,7 @@ TEST_F(CurveGeometry, ClosestPointsWithAndWithoutExtension) {
     // Seen from above the line lies over the point's projection.
     ASSERT_EQ(line.getClosestPointTo({2, 1, 0}, AcGeVector3d::kZAxis, p), Acad::eOk);
     EXPECT_TRUE(Near(p, {2, 0, 5}));
-    AcDbArc arc({0, 0, 0}, 1, 0, M_PI / 2);
+    AcDbArc arc({0, 0, 0}, 1, 0, std::numbers::pi / 2);
     ASSERT_EQ(arc.getClosestPointTo({-2, 0, 0}, p, true), Acad::eOk);
     EXPECT_TRUE(Near(p, {-1, 0, 0}));
 }
@@ -293,7 +313,7 @@ TEST_F(CurveGeometry, ClosestPointsWithAndWithoutExtension) {
 TEST_F(CurveGeometry, TransformedCopiesKeepTheirShape) {
     std::unique_ptr<AcDbPolyline> pline(lwpoly({{0, 0}, {2, 0}, {2, 3}}, {1.0}));
     const AcGeMatrix3d xform =
-        AcGeMatrix3d::translation({10, 20, 30}) * AcGeMatrix3d::rotation(M_PI / 3, AcGeVector3d(1, 1, 1));
+        AcGeMatrix3d::translation({10, 20, 30}) * AcGeMatrix3d::rotation(std::numbers::pi / 3, AcGeVector3d(1, 1, 1));
     AcDbEntity* copy = nullptr;
     ASSERT_EQ(pline->getTransformedCopy(xform, copy), Acad::eOk);
     std::unique_ptr<AcDbCurve> moved(AcDbCurve::cast(copy));
@@ -322,7 +342,7 @@ TEST_F(CurveGeometry, PolylinesExplodeIntoLinesAndArcs) {
     AcGePoint3d p;
     arc->getStartPoint(p);
     EXPECT_TRUE(Near(p, {2, 0, 0}));
-    arc->getPointAtParam((arc->startAngle() + arc->endAngle() + 2 * M_PI * (arc->endAngle() < arc->startAngle())) / 2,
+    arc->getPointAtParam((arc->startAngle() + arc->endAngle() + 2 * std::numbers::pi * (arc->endAngle() < arc->startAngle())) / 2,
                          p);
     EXPECT_TRUE(Near(p, {1, 1, 0}));
 }
@@ -399,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(CurveGeometry, ArcsExtendRoundTheirCircle) {
-    AcDbArc arc({0, 0, 0}, 1, 0, M_PI / 2);
+    AcDbArc arc({0, 0, 0}, 1, 0, std::numbers::pi / 2);
     AcDbLine line({-2, 0, 0}, {-0.5, 0, 0});
     const std::vector<std::pair<AcDb::Intersect, std::vector<AcGePoint3d>>> cases = {
         {AcDb::kOnBothOperands, {}},
@@ -417,7 +437,7 @@ TEST_F(CurveGeometry, ArcsExtendRoundTheirCircle) {
 
 TEST_F(CurveGeometry, OpenPolylinesExtendAtTheirEnds) {
     // A quarter arc from (1,0) to (0,1), then up to (0,3).
-    std::unique_ptr<AcDbPolyline> pline(lwpoly({{1, 0}, {0, 1}, {0, 3}}, {std::tan(M_PI / 8)}));
+    std::unique_ptr<AcDbPolyline> pline(lwpoly({{1, 0}, {0, 1}, {0, 3}}, {std::tan(std::numbers::pi / 8)}));
     AcDbLine left({-2, 0, 0}, {-0.5, 0, 0}), above({-1, 5, 0}, {1, 5, 0});
     const struct {
         const AcDbLine* arg;
@@ -481,20 +501,10 @@ TEST_F(CurveGeometry, LongPolylinesIntersectQuickly) {
 }
 
 TEST_F(CurveGeometry, BlockReferencesTakePartThroughTheirEntities) {
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* record = new AcDbBlockTableRecord;
-    record->setName(L"MARK");
-    AcDbObjectId blockId;
-    ASSERT_EQ(table->add(blockId, record), Acad::eOk);
-    table->close();
-    auto* line = new AcDbLine({0, 0, 0}, {2, 0, 0});
-    record->appendAcDbEntity(line);
-    line->close();
-    record->close();
+    const AcDbObjectId blockId = addBlock(L"MARK", {new AcDbLine({0, 0, 0}, {2, 0, 0})});
 
     AcDbBlockReference ref({10, 0, 0}, blockId);
-    ref.setRotation(M_PI / 2);
+    ref.setRotation(std::numbers::pi / 2);
     AcDbLine across({9, 1, 0}, {11, 1, 0});
     AcGePoint3dArray points;
     ASSERT_EQ(ref.intersectWith(&across, AcDb::kOnBothOperands, points), Acad::eOk);

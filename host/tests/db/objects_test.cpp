@@ -107,7 +107,7 @@ TEST_F(OpenModel, ClassCheckedOpenOfTheWrongClassFailsAndLeavesNothingOpen) {
 }
 
 TEST_F(OpenModel, EntitiesOnALockedLayerRefuseWriting) {
-    AcDbObjectId layer = addLayer(L"Locked", true);
+    AcDbObjectId layer = addLayer(L"Locked", LayerState::locked);
     auto* line = new AcDbLine;
     line->setLayer(layer);
     AcDbObjectId id = add(line);

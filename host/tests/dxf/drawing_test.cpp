@@ -3,10 +3,14 @@
 // understand comes back unchanged; code pages and escapes.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <numbers>
+#include <optional>
+#include <string>
 
 #include "drawingsession.h"
 #include "ap/hostdocument.h"
@@ -28,13 +32,13 @@
 #include "db/slot.h"
 #include "db/text.h"
 #include "dxf/drawing.h"
+#include "dxf/dxfpairs.h"
+#include "ed/entityfilter.h"
 
 using namespace cadhost;
 using ::testing::HasSubstr;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The entity of HANDLE in DB, not opened.
 AcDbEntity* entityAt(AcDbDatabase& db, AcDbHandle handle) {
@@ -130,16 +134,16 @@ const std::vector<EntityCase>& entityCases() {
              EXPECT_EQ(c->radius(), 0.5);
              EXPECT_EQ(c->colorIndex(), 1);
          }},
-        {"arc", [](AcDbDatabase&) { return new AcDbArc(AcGePoint3d(0, 0, 0), 2.0, kPi / 6, 3 * kPi / 2); },
+        {"arc", [](AcDbDatabase&) { return new AcDbArc(AcGePoint3d(0, 0, 0), 2.0, std::numbers::pi / 6, 3 * std::numbers::pi / 2); },
          [](const AcDbEntity* e) {
              auto* a = AcDbArc::cast(e);
              EXPECT_EQ(a->radius(), 2.0);
-             EXPECT_TRUE(near(a->startAngle(), kPi / 6));
-             EXPECT_TRUE(near(a->endAngle(), 3 * kPi / 2));
+             EXPECT_TRUE(near(a->startAngle(), std::numbers::pi / 6));
+             EXPECT_TRUE(near(a->endAngle(), 3 * std::numbers::pi / 2));
          }},
         {"text in Chinese, centred",
          [](AcDbDatabase& db) {
-             auto* t = new AcDbText(AcGePoint3d(0, 0, 0), L"高程 101.25", db.textstyle(), 2.5, kPi / 4);
+             auto* t = new AcDbText(AcGePoint3d(0, 0, 0), L"高程 101.25", db.textstyle(), 2.5, std::numbers::pi / 4);
              t->setHorizontalMode(AcDb::kTextCenter);
              t->setAlignmentPoint(AcGePoint3d(5, 5, 0));
              return t;
@@ -148,14 +152,14 @@ const std::vector<EntityCase>& entityCases() {
              auto* t = AcDbText::cast(e);
              EXPECT_STREQ(t->textStringConst(), L"高程 101.25");
              EXPECT_EQ(t->height(), 2.5);
-             EXPECT_TRUE(near(t->rotation(), kPi / 4));
+             EXPECT_TRUE(near(t->rotation(), std::numbers::pi / 4));
              EXPECT_EQ(t->horizontalMode(), AcDb::kTextCenter);
              EXPECT_TRUE(near(t->alignmentPoint(), AcGePoint3d(5, 5, 0)));
          }},
         {"block reference with attributes",
          [](AcDbDatabase& db) {
              auto* insert = new AcDbBlockReference(AcGePoint3d(7, 8, 0), addBlock(db, L"STATION"));
-             insert->setRotation(kPi / 2);
+             insert->setRotation(std::numbers::pi / 2);
              auto* attribute = new AcDbAttribute;
              attribute->setTag(L"NAME");
              attribute->setTextString(L"ZH-1");
@@ -167,7 +171,7 @@ const std::vector<EntityCase>& entityCases() {
          [](const AcDbEntity* e) {
              auto* insert = AcDbBlockReference::cast(e);
              EXPECT_TRUE(near(insert->position(), AcGePoint3d(7, 8, 0)));
-             EXPECT_TRUE(near(insert->rotation(), kPi / 2));
+             EXPECT_TRUE(near(insert->rotation(), std::numbers::pi / 2));
              AcDbObjectIterator* it = insert->attributeIterator();
              it->start();
              ASSERT_FALSE(it->done());
@@ -320,6 +324,92 @@ TEST_F(RoundTrip, EveryKindKeepsItsPropertiesHandleLayerAndExtendedData) {
     EXPECT_TRUE(back.kept.empty());
     // Saved again, the drawing is written the same, byte for byte.
     EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+}
+
+// Group 70 as a selection filter tests it is the one the saved file holds,
+// and a planar spline is saved with the normal of its plane (group 210).
+TEST_F(RoundTrip, TheFlagsAFilterTestsAreTheFlagsTheFileHolds) {
+    auto spline = [](std::initializer_list<AcGePoint3d> points) {
+        AcGePoint3dArray controls;
+        for (const AcGePoint3d& p : points) controls.append(p);
+        AcGeDoubleArray knots;
+        for (double k : {0, 0, 0, 0, 1, 1, 1, 1}) knots.append(k);
+        return new AcDbSpline(3, false, false, false, controls, knots, AcGeDoubleArray());
+    };
+    const double r = std::sqrt(0.5);
+    struct Case {
+        const char* name;
+        AcDbEntity* entity;
+        int flags;
+        AcGeVector3d normal;  // zero: no group 210
+    };
+    const Case cases[] = {
+        {"level spline", spline({{0, 0, 5}, {1, 2, 5}, {3, 2, 5}, {4, 0, 5}}), 8, AcGeVector3d::kZAxis},
+        {"tilted planar spline", spline({{0, 0, 0}, {1, 2, 1}, {3, 2, 3}, {4, 0, 4}}), 8, AcGeVector3d(-r, 0, r)},
+        // Its turns cancel out: still planar, not straight.
+        {"tilted zigzag spline", spline({{0, 0, 0}, {1, 1, 1}, {2, 0, 2}, {3, 1, 3}}), 8, AcGeVector3d(-r, 0, r)},
+        {"straight spline", spline({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}}), 8 | 16, AcGeVector3d::kZAxis},
+        {"twisted spline", spline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}}), 0, AcGeVector3d()},
+        {"closed lightweight polyline with linetype generation",
+         [] {
+             auto* pl = new AcDbPolyline;
+             pl->addVertexAt(0, {0, 0});
+             pl->addVertexAt(1, {5, 0});
+             pl->addVertexAt(2, {5, 5});
+             pl->setClosed(true);
+             pl->setPlinegen(true);
+             return static_cast<AcDbEntity*>(pl);
+         }(),
+         1 | 128, AcGeVector3d()},
+        {"curve-fit 2-D polyline",
+         [] {
+             AcGePoint3dArray points;
+             for (double x : {0.0, 4.0, 8.0}) points.append(AcGePoint3d(x, x / 2, 0));
+             auto* pl = new AcDb2dPolyline(AcDb::k2dFitCurvePoly, points, 0.0, false);
+             pl->setLinetypeGenerationOn();
+             return static_cast<AcDbEntity*>(pl);
+         }(),
+         2 | 128, AcGeVector3d()},
+        {"closed spline-fit 3-D polyline",
+         [] {
+             AcGePoint3dArray points;
+             for (double x : {0.0, 4.0, 8.0}) points.append(AcGePoint3d(x, x / 2, x));
+             return static_cast<AcDbEntity*>(new AcDb3dPolyline(AcDb::k3dCubicSplinePoly, points, true));
+         }(),
+         8 | 4 | 1, AcGeVector3d()},
+    };
+    std::vector<std::string> handles;
+    for (const Case& c : cases) {
+        GroupValue filtered;
+        EXPECT_TRUE(groupValue(c.entity, 70, filtered)) << c.name;
+        EXPECT_EQ(filtered.integer, c.flags) << c.name;
+        ACHAR hex[32];
+        add(c.entity).handle().getIntoAsciiBuffer(hex, 32);
+        handles.push_back(acToUtf8(hex));
+    }
+    reread();
+    dxf::DecodedFile file;
+    std::string error;
+    ASSERT_TRUE(dxf::decodeDxf(saved, file, error)) << error;
+    std::vector<dxf::Pair> pairs;
+    dxf::PairReader reader(file.text);
+    for (dxf::Pair p; reader.next(p, error);) pairs.push_back(p);
+    for (size_t i = 0; i < handles.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        auto own = std::find_if(pairs.begin(), pairs.end(), [&](const dxf::Pair& p) {
+            return p.code == 5 && p.value == handles[i];
+        });
+        ASSERT_NE(own, pairs.end());
+        std::optional<int> flags;
+        double normal[3] = {0, 0, 0};
+        for (auto p = own; p != pairs.end() && p->code != 0; ++p) {
+            if (p->code == 70) flags = std::stoi(std::string(p->value));
+            if (p->code == 210 || p->code == 220 || p->code == 230) dxf::parseReal(p->value, normal[p->code / 10 - 21]);
+        }
+        EXPECT_EQ(flags, cases[i].flags);
+        EXPECT_TRUE(AcGeVector3d(normal[0], normal[1], normal[2]).isEqualTo(cases[i].normal))
+            << normal[0] << " " << normal[1] << " " << normal[2];
+    }
 }
 
 TEST_F(RoundTrip, GroupsKeepNameDescriptionAndMembers) {

@@ -20,6 +20,7 @@
 #include "ed/selset.h"
 #include "cadhostrun.h"
 #include "hostsession.h"
+#include "setmembers.h"
 #include "tempfolder.h"
 
 namespace fs = std::filesystem;
@@ -127,14 +128,7 @@ TEST_F(Files, EntitiesWhoseHandlesPass32BitsKeepTheirNames) {
     std::vector<Adesk::UInt64> selected;
     ads_name ss;
     ASSERT_EQ(acedSSGet(L"X", nullptr, nullptr, nullptr, ss), RTNORM);
-    Adesk::Int32 n = 0;
-    acedSSLength(ss, &n);
-    for (Adesk::Int32 i = 0; i < n; ++i) {
-        AcDbObjectId id;
-        ASSERT_EQ(acedSSName(ss, i, name), RTNORM);
-        ASSERT_EQ(acdbGetObjectId(id, name), Acad::eOk);
-        selected.push_back(id.handle());
-    }
+    for (AcDbObjectId id : SetMembers(ss)) selected.push_back(id.handle());
     acedSSFree(ss);
     EXPECT_EQ(selected, handles);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include "base/wformat.h"
@@ -19,6 +20,7 @@
 #include "ed/command.h"
 #include "ed/selset.h"
 #include "ed/sysvars.h"
+#include "newpolyline.h"
 
 using namespace cadhost;
 
@@ -36,11 +38,7 @@ class Boundary : public DrawingSession {
 public:
     using DrawingSession::add;
     AcDbObjectId square(double x0, double y0, double side) {
-        auto* p = new AcDbPolyline;
-        const AcGePoint2d corners[4] = {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
-        for (unsigned i = 0; i < 4; ++i) p->addVertexAt(i, corners[i]);
-        p->setClosed(true);
-        return add(p);
+        return add(NewPolyline({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}, true));
     }
     AcDbObjectId line(double x1, double y1, double x2, double y2) {
         return add(new AcDbLine({x1, y1, 0}, {x2, y2, 0}));
@@ -86,8 +84,6 @@ struct Case {
 
 class BoundaryCases : public Boundary, public ::testing::WithParamInterface<Case> {};
 
-const double kPi = 3.14159265358979323846;
-
 const Case kCases[] = {
     {"SquareCutByACross",
      [](Boundary& b) {
@@ -110,10 +106,10 @@ const Case kCases[] = {
     {"ArcSide",
      [](Boundary& b) {
          b.line(0, 0, 10, 0);
-         b.add(new AcDbArc({5, 0, 0}, 5, 0, kPi));
+         b.add(new AcDbArc({5, 0, 0}, 5, 0, std::numbers::pi));
      },
      {5, 2},
-     {kPi * 12.5},
+     {std::numbers::pi * 12.5},
      L"BOUNDARY created 1 polyline"},
     {"CircleIsland",
      [](Boundary& b) {
@@ -121,7 +117,7 @@ const Case kCases[] = {
          b.add(new AcDbCircle({5, 5, 0}, AcGeVector3d::kZAxis, 2));
      },
      {1, 1},
-     {100, kPi * 4},
+     {100, std::numbers::pi * 4},
      L"BOUNDARY created 2 polylines"},
     {"InsideTheIsland",
      [](Boundary& b) {
@@ -129,7 +125,7 @@ const Case kCases[] = {
          b.add(new AcDbCircle({5, 5, 0}, AcGeVector3d::kZAxis, 2));
      },
      {5, 5},
-     {kPi * 4},
+     {std::numbers::pi * 4},
      L"BOUNDARY created 1 polyline"},
     {"CircleTouchingTheSide",
      [](Boundary& b) {
@@ -137,7 +133,7 @@ const Case kCases[] = {
          b.add(new AcDbCircle({5, 2, 0}, AcGeVector3d::kZAxis, 2));
      },
      {1, 1},
-     {100 - kPi * 4},
+     {100 - std::numbers::pi * 4},
      L"BOUNDARY created 1 polyline"},
     {"NestedIslandsOnlyTheOuterOne",
      [](Boundary& b) {
@@ -228,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoundaryCases, ::testing::ValuesIn(kCases),
 
 TEST_F(Boundary, ArcsBecomeBulgesOnTheCurrentLayer) {
     line(0, 0, 10, 0);
-    add(new AcDbArc({5, 0, 0}, 5, 0, kPi));
+    add(new AcDbArc({5, 0, 0}, 5, 0, std::numbers::pi));
     db->setClayer(addLayer(L"Areas"));
     showView(5, 5, 30, 30);
     ads_name last;
@@ -307,13 +303,13 @@ TEST_F(Boundary, FarFromTheOriginAndAcrossManyEdges) {
     const double x0 = 3.5e6, y0 = 4.2e6;
     square(x0, y0, 100);
     for (int k = 0; k < 12; ++k) {
-        const double a = k * kPi / 6 + 0.1;
+        const double a = k * std::numbers::pi / 6 + 0.1;
         line(x0 + 50, y0 + 50, x0 + 50 + 90 * std::cos(a), y0 + 50 + 90 * std::sin(a));
     }
     showView(x0 + 50, y0 + 50, 200, 200);
     double total = 0;
     for (int k = 0; k < 12; ++k) {
-        const double a = k * kPi / 6 + 0.1 + kPi / 12;
+        const double a = k * std::numbers::pi / 6 + 0.1 + std::numbers::pi / 12;
         ads_name last;
         acdbEntLast(last);
         ASSERT_TRUE(runScript(acFormat(L"BOUNDARY\n%.12g,%.12g\n\n", x0 + 50 + 20 * std::cos(a),

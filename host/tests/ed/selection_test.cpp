@@ -3,17 +3,22 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numbers>
 #include <set>
 
 #include "cadhost/lisp.h"
+#include "cadhost/sysvars.h"
 #include "cadhost/view.h"
 #include "db/adsname.h"
+#include "db/blockreference.h"
 #include "db/circle.h"
 #include "db/line.h"
 #include "db/polyline.h"
 #include "db/text.h"
 #include "drawingsession.h"
 #include "ed/selset.h"
+#include "ed/userio.h"
+#include "setmembers.h"
 
 using namespace cadhost;
 
@@ -24,12 +29,12 @@ protected:
     void SetUp() override {
         DrawingSession::SetUp();
         addLayer(L"TERRAIN");
-        addLayer(L"HIDDEN", false, true);
-        addLayer(L"ICE", false, false, true);
-        addLayer(L"LOCKED", true);
+        addLayer(L"HIDDEN", LayerState::off);
+        addLayer(L"ICE", LayerState::frozen);
+        addLayer(L"LOCKED", LayerState::locked);
         addLayer(L"T[1]");
         line = put(new AcDbLine({0, 0, 0}, {10, 0, 0}), L"TERRAIN");          // bottom edge
-        arc = put(new AcDbArc({20, 5, 0}, 3, 0, M_PI), L"TERRAIN");          // upper half circle at (20,5)
+        arc = put(new AcDbArc({20, 5, 0}, 3, 0, std::numbers::pi), L"TERRAIN");          // upper half circle at (20,5)
         auto* pl = new AcDbPolyline;                                           // bulged square 30..40
         pl->addVertexAt(0, {30, 0});
         pl->addVertexAt(1, {40, 0}, 1.0);  // a half circle bulging below the next edge
@@ -54,18 +59,9 @@ protected:
 
     // The entities of a set, freed afterwards.
     std::set<AcDbObjectId> take(ads_name ss) {
-        std::set<AcDbObjectId> out;
-        Adesk::Int32 n = 0;
-        acedSSLength(ss, &n);
-        for (Adesk::Int32 i = 0; i < n; ++i) {
-            ads_name e;
-            AcDbObjectId id;
-            acedSSName(ss, i, e);
-            acdbGetObjectId(id, e);
-            out.insert(id);
-        }
+        const std::vector<AcDbObjectId> members = SetMembers(ss);
         acedSSFree(ss);
-        return out;
+        return {members.begin(), members.end()};
     }
 
     std::set<AcDbObjectId> select(const ACHAR* mode, const void* p1, const void* p2, const resbuf* filter = nullptr) {
@@ -210,6 +206,65 @@ TEST_F(Selection, TheReaderSelects) {
     ads_name ss = {r.value.name[0], r.value.name[1]};
     EXPECT_EQ(take(ss), (std::set<AcDbObjectId>{line}));
     EXPECT_TRUE(evalLispText(L"(ssget \"C\" '(1000.0 1000.0) '(1001.0 1001.0))").value.isNil());
+}
+
+// A pick into a block measures as the pick does: a text is hit anywhere on
+// it, though a line of the block passes nearer than its middle.
+TEST_F(Selection, ANestedPickMeasuresAsThePickDoes) {
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* record = new AcDbBlockTableRecord;
+    record->setName(L"LABEL");
+    AcDbObjectId block;
+    ASSERT_EQ(table->add(block, record), Acad::eOk);
+    table->close();
+    AcDbObjectId label, rule;
+    auto* t = new AcDbText({0, 0, 0}, L"ABCDEFGHIJ", AcDbObjectId::kNull, 2.0);  // 12 wide, 2 high
+    record->appendAcDbEntity(label, t);
+    t->close();
+    auto* l = new AcDbLine({0, 3, 0}, {12, 3, 0});
+    record->appendAcDbEntity(rule, l);
+    l->close();
+    record->close();
+    const AcDbObjectId insert = put(new AcDbBlockReference({20, 15, 0}, block), L"0");
+
+    struct Case {
+        const ACHAR* point;
+        AcDbObjectId expected;
+    };
+    const Case cases[] = {{L"31,16.8", label}, {L"31,17.9", rule}, {L"21,15.5", label}};
+    for (const Case& c : cases) {
+        answers({c.point, c.point});
+        ads_name picked;
+        ads_point at;
+        ASSERT_EQ(acedEntSel(nullptr, picked, at), RTNORM) << c.point;
+        AcDbObjectId id;
+        acdbGetObjectId(id, picked);
+        EXPECT_EQ(id, insert) << c.point;
+        ads_matrix xform;
+        resbuf* containers = nullptr;
+        ASSERT_EQ(acedNEntSelP(nullptr, picked, at, 0, xform, &containers), RTNORM) << c.point;
+        acdbGetObjectId(id, picked);
+        EXPECT_EQ(id, c.expected) << c.point;
+        acutRelRb(containers);
+    }
+}
+
+// Variables made unreadable fail the plug-ins' reads, not the host's own
+// view and pick aperture.
+TEST_F(Selection, FaultsInjectedForPlugInsLeaveTheHostsViewAlone) {
+    for (const ACHAR* name : {L"VIEWCTR", L"VIEWSIZE", L"SCREENSIZE", L"PICKBOX", L"ERRNO"})
+        setSysVarUnreadable(name, true);
+    const ads_point a = {-1, -1, 0}, b = {11, 1, 0};
+    EXPECT_EQ(select(L"W", a, b), (std::set<AcDbObjectId>{line}));
+    answers({L"5,0.05"});
+    ads_name picked;
+    ads_point at;
+    ASSERT_EQ(acedEntSel(nullptr, picked, at), RTNORM);
+    AcDbObjectId id;
+    acdbGetObjectId(id, picked);
+    EXPECT_EQ(id, line);
+    clearSysVarFaults();
 }
 
 TEST_F(Selection, EditsAreSeenByTheNextSelection) {
