@@ -350,6 +350,11 @@ TEST_F(RoundTrip, TheFlagsAFilterTestsAreTheFlagsTheFileHolds) {
         {"tilted zigzag spline", spline({{0, 0, 0}, {1, 1, 1}, {2, 0, 2}, {3, 1, 3}}), 8, AcGeVector3d(-r, 0, r)},
         {"straight spline", spline({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}}), 8 | 16, AcGeVector3d::kZAxis},
         {"twisted spline", spline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}}), 0, AcGeVector3d()},
+        // Far out, where the plane's products would overflow.
+        {"tilted planar spline far out", spline({{-1e308, 0, -1e308}, {1e307, 2e307, 1e307}, {3e307, 2e307, 3e307}, {1e308, 0, 1e308}}),
+         8, AcGeVector3d(-r, 0, r)},
+        {"twisted spline far out", spline({{0, 0, 0}, {1e308, 0, 0}, {1e308, 1e308, 0}, {1e308, 1e308, 1e308}}), 0,
+         AcGeVector3d()},
         {"closed lightweight polyline with linetype generation",
          [] {
              auto* pl = new AcDbPolyline;
