@@ -101,16 +101,9 @@ void closeAll(AcDbDatabase& db) {
 
 void setHandle(AcDbObjectId id, AcDbHandle h) {
     DatabaseImpl& d = id.database()->impl();
-    // The entry moves to its new key without being freed and made again.
-    auto entry = d.byHandle.extract(id.slot()->handle);
+    d.byHandle.erase(id.slot()->handle);
     id.slot()->handle = h;
-    if (entry.empty()) {
-        d.byHandle.emplace(h, id.slot());
-        return;
-    }
-    entry.key() = h;
-    entry.mapped() = id.slot();
-    d.byHandle.insert(std::move(entry));
+    d.byHandle.insert(*id.slot());
 }
 
 std::vector<AcDbDatabase*> openDatabases() {
@@ -149,7 +142,9 @@ AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bo
     slot.owner = owner;
     slot.object.reset(obj);
     slot.writer = leaveOpen;
-    d.byHandle.emplace(slot.handle, &slot);
+    // A temporary handle is looked up by no one: the object is indexed when
+    // the reader gives it its handle.
+    if (!d.reading) d.byHandle.insert(slot);
     ObjectSlot::link(obj, &slot);
     ObjectSlot::added(obj);
     return AcDbObjectId(&slot);
@@ -239,9 +234,9 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool create
     retId.setNull();
     if (h.isNull()) return Acad::eNullHandle;
     if (createIfNotFound || xRefId != 0) return Acad::eInvalidInput;
-    auto it = impl_->byHandle.find(h);
-    if (it == impl_->byHandle.end()) return Acad::eUnknownHandle;
-    retId = AcDbObjectId(it->second);
+    cadhost::ObjectSlot* slot = impl_->byHandle.find(h);
+    if (!slot) return Acad::eUnknownHandle;
+    retId = AcDbObjectId(slot);
     return Acad::eOk;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/database.h"
+#include "db/handleindex.h"
 #include "db/proxy.h"
 
 namespace cadhost {
@@ -57,11 +58,11 @@ struct DatabaseImpl {
     AcDbDatabase* self = nullptr;
     Adesk::LongPtr serial = 0;
     std::deque<ObjectSlot> slots;
-    std::unordered_map<Adesk::UInt64, ObjectSlot*> byHandle;
+    HandleIndex byHandle{slots};
     std::vector<ObjectSlot*> entityOrder;  // entities of model and paper space, as appended
     Adesk::UInt64 nextHandle = 1;
     // While a drawing file is read, objects take temporary handles from the
-    // limit up (see the DXF reader).
+    // limit up (see the DXF reader), under which byHandle does not hold them.
     bool reading = false;
 
     AcDbObjectId blockTable, dimStyleTable, layerTable, linetypeTable, textStyleTable, regAppTable, ucsTable,

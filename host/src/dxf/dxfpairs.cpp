@@ -22,31 +22,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// Reads TEXT line by line (without their end-of-line characters), holding
-// no more than the line at hand.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : text_(text) {}
-    bool next(std::string_view& line) {
-        if (start_ >= text_.size()) return false;
-        size_t end = text_.find('\n', start_);
-        if (end == std::string_view::npos) end = text_.size();
-        line = text_.substr(start_, end - start_);
-        // A carriage return cannot stand at the end of a value: every one
-        // there belongs to the line's end.
-        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        start_ = end + 1;
-        ++count_;
-        return true;
-    }
-    int count() const { return count_; }  // the lines read so far
-
-private:
-    std::string_view text_;
-    size_t start_ = 0;
-    int count_ = 0;
-};
-
 // The iconv name of a drawing code page; empty for UTF-8 or plain ASCII.
 std::string iconvName(const std::string& codePage) {
     std::string cp;
@@ -184,6 +159,19 @@ bool checkValue(const Pair& p, std::string& error) {
 
 }  // namespace
 
+bool LineReader::next(std::string_view& line) {
+    if (start_ >= text_.size()) return false;
+    size_t end = text_.find('\n', start_);
+    if (end == std::string_view::npos) end = text_.size();
+    line = text_.substr(start_, end - start_);
+    // A carriage return cannot stand at the end of a value: every one
+    // there belongs to the line's end.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    start_ = end + 1;
+    ++count_;
+    return true;
+}
+
 bool isValidGroupCode(int c) { return c >= -5 && c <= 1071; }
 
 bool parseReal(std::string_view s, double& value) {
@@ -244,17 +232,15 @@ bool decodeDxf(std::string bytes, DecodedFile& out, std::string& error) {
                               out.text, out.notes, error)) {
         return false;
     }
-    std::string().swap(bytes);
+    return true;
+}
 
-    // Room for every pair at once: a vector that grows by doubling would
-    // hold two copies at its last growth.
-    out.pairs.reserve(static_cast<size_t>(std::count(out.text.begin(), out.text.end(), '\n')) / 2 + 1);
-    LineReader lines(out.text);
+bool PairReader::next(Pair& pair, std::string& error) {
     std::string_view codeLine, valueLine;
-    while (lines.next(codeLine)) {
-        const int line = lines.count();
+    while (lines_.next(codeLine)) {
+        const int line = lines_.count();
         std::string_view codeText = trim(codeLine);
-        const bool hasValue = lines.next(valueLine);
+        const bool hasValue = lines_.next(valueLine);
         if (codeText.empty() && !hasValue) break;  // a final empty line
         int code = 0;
         auto r = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
@@ -275,13 +261,12 @@ bool decodeDxf(std::string bytes, DecodedFile& out, std::string& error) {
             error = lineError(line + 1, "a record without a type name");
             return false;
         }
-        out.pairs.push_back(p);
+        atEof_ = code == 0 && p.value == "EOF";
+        pair = p;
+        return true;
     }
-    if (out.pairs.empty() || out.pairs.back().code != 0 || out.pairs.back().value != "EOF") {
-        error = lineError(lines.count(), "the file ends without EOF: it is truncated");
-        return false;
-    }
-    return true;
+    if (!atEof_) error = lineError(lines_.count(), "the file ends without EOF: it is truncated");
+    return false;
 }
 
 namespace {

@@ -15,8 +15,7 @@ struct Pair {
 };
 
 struct DecodedFile {
-    std::string text;          // the whole file as UTF-8
-    std::vector<Pair> pairs;   // views into text
+    std::string text;          // the file up to its EOF record, as UTF-8
     std::string version;       // $ACADVER, e.g. "AC1015"
     std::string codePage;      // $DWGCODEPAGE, e.g. "ANSI_936"
     // What the reader tells the user about the file without refusing it
@@ -24,12 +23,41 @@ struct DecodedFile {
     std::vector<std::string> notes;
 };
 
-// Splits BYTES into pairs, up to the EOF record and without comments (999):
-// refuses binary DXF, DWG, malformed group codes, missing values and values
-// that do not fit their group code. Text before R2007 is read in the file's
-// code page (ANSI_1252 when it names none); bytes that are no text there
-// become U+FFFD, with a note. On failure ERROR names the line.
+// The text of BYTES up to the EOF record, as UTF-8: refuses binary DXF, DWG
+// and files holding NUL bytes. Text before R2007 is read in the file's code
+// page (ANSI_1252 when it names none); bytes that are no text there become
+// U+FFFD, with a note. On failure ERROR names the line. Plain ASCII is not
+// copied: the text is BYTES.
 bool decodeDxf(std::string bytes, DecodedFile& out, std::string& error);
+
+// Reads TEXT line by line (without their end-of-line characters), holding
+// no more than the line at hand.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+    bool next(std::string_view& line);
+    int count() const { return count_; }  // the lines read so far
+
+private:
+    std::string_view text_;
+    size_t start_ = 0;
+    int count_ = 0;
+};
+
+// The pairs of a decoded file's text one at a time, without comments (999):
+// refuses malformed group codes, missing values, values that do not fit
+// their group code and a text that ends without the EOF record.
+class PairReader {
+public:
+    explicit PairReader(std::string_view text) : lines_(text) {}
+    // The next pair; false at the end of the text, and false with ERROR
+    // naming the line for a malformed pair.
+    bool next(Pair& pair, std::string& error);
+
+private:
+    LineReader lines_;
+    bool atEof_ = false;  // whether the last pair read is the EOF record
+};
 
 // The value kind a group code carries in a file.
 enum class ValueKind { String, Real, Integer, Handle, Binary };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -41,12 +42,21 @@ namespace {
 // numbered after the file's own at the end.
 constexpr Adesk::UInt64 kTemporaryHandles = kHandleLimit;
 
+// What a file is refused for, in the order the faults are told: the first
+// malformed pair anywhere in the file, then a file that does not start with
+// a record, then the first handle that is no handle or beyond the limit,
+// then what reading the drawing found.
+enum class Fault { Reading, Pairs, Start, Handles };
+
 struct Failure {
     std::string message;
+    Fault fault = Fault::Reading;
 };
 
-[[noreturn]] void fail(int line, const std::string& why) {
-    throw Failure{"line " + std::to_string(line) + ": " + why};
+std::string lineText(int line, const std::string& why) { return "line " + std::to_string(line) + ": " + why; }
+
+[[noreturn]] void fail(int line, const std::string& why, Fault fault = Fault::Reading) {
+    throw Failure{lineText(line, why), fault};
 }
 
 // Every real value was checked when the file was split into pairs.
@@ -131,70 +141,216 @@ struct EntityHandles {
 class Reader {
 public:
     Reader(const DecodedFile& file, Drawing& out)
-        : out_(out), beforeR13_(file.version < "AC1012") {
-        for (const Pair& p : file.pairs) {
-            if (p.code == 0 && !records_.empty()) records_.back().close(&p);
-            if (p.code == 0) records_.push_back(Record{&p, nullptr, nullptr});
-            if (records_.empty()) fail(p.line, "the file does not start with a group 0");
-        }
-        records_.back().close(file.pairs.data() + file.pairs.size());
-        // Every handle the file gave out, kept objects' included ($HANDSEED is not one).
-        for (const Record& r : records_)
-            if (const Pair* h = r.handle(); h && r.type() != "SECTION") {
-                maxHandle_ = std::max(maxHandle_, handleOf(*h));
-                if (maxHandle_ >= kHandleLimit)
-                    fail(h->line + 1, "handle " + std::string(h->value) + " is beyond the handles a drawing can hold");
-            }
+        : out_(out), pairReader_(file.text), beforeR13_(file.version < "AC1012") {
         out_.database = std::make_unique<AcDbDatabase>(false);
         db_ = out_.database.get();
         d_ = &db_->impl();
-        // About one object a record: the handle tables never rehash.
-        d_->byHandle.reserve(records_.size());
-        givenHandles_.reserve(records_.size());
         d_->nextHandle = kTemporaryHandles;
         d_->reading = true;
         ensureTables(*db_);
     }
 
     void read() {
-        while (at_ < records_.size()) {
-            const Record& r = records_[at_];
+        for (;;) {
+            release(records_.size(), kSection);
+            if (!load()) break;
+            const Record& r = records_[0];
             if (r.type() == "EOF") break;
             if (r.type() != "SECTION") fail(r.line(), "a SECTION was expected, not " + std::string(r.type()));
             const Pair* name = r.find(2);
             if (!name) fail(r.line(), "the section has no name");
-            const size_t first = ++at_;
-            while (at_ < records_.size() && records_[at_].type() != "ENDSEC") {
-                if (records_[at_].type() == "EOF" || records_[at_].type() == "SECTION")
-                    fail(records_[at_].line(), "section " + std::string(name->value) + " has no ENDSEC");
-                ++at_;
-            }
-            if (at_ >= records_.size()) fail(r.line(), "section " + std::string(name->value) + " has no ENDSEC");
-            readSection(name->value, first - 1, at_);
-            ++at_;
+            section_ = Section{name->value, r.line(), true};
+            sectionEnd_ = kSection;
+            readSection(name->value);
+            // Every reader reads its section to the ENDSEC.
+            while (before(records_.size(), kSection)) {}
         }
         finish();
     }
 
+    // The fault the file is refused for when reading it failed with F: a
+    // fault of an earlier kind further on in the file comes first, and a
+    // section without an end comes before what was found inside it.
+    std::string faultOf(const Failure& f) {
+        if (f.fault == Fault::Pairs) return f.message;
+        std::string handleFault, sectionFault;
+        std::string_view type;
+        bool handleSeen = true;
+        Pair p;
+        try {
+            while (nextPair(p)) {
+                if (p.code == 0) {
+                    type = p.value;
+                    handleSeen = false;
+                    if (section_.open && (type == "ENDSEC" || type == "EOF" || type == "SECTION")) {
+                        section_.open = false;
+                        if (type != "ENDSEC") sectionFault = lineText(p.line, section_.noEnd());
+                    }
+                } else if (!handleSeen && p.code == handleCodeOf(type)) {
+                    handleSeen = true;
+                    if (handleFault.empty() && type != "SECTION") {
+                        try {
+                            noteHandle(p);
+                        } catch (const Failure& h) {
+                            handleFault = h.message;
+                        }
+                    }
+                }
+            }
+        } catch (const Failure& pairs) {
+            return pairs.message;
+        }
+        if (f.fault != Fault::Reading) return f.message;
+        if (!handleFault.empty()) return handleFault;
+        if (section_.open) sectionFault = lineText(section_.line, section_.noEnd());
+        return sectionFault.empty() ? f.message : sectionFault;
+    }
+
 private:
-    // The section that starts at record SECTION and ends at record END (ENDSEC).
-    void readSection(std::string_view name, size_t section, size_t end) {
-        const size_t first = section + 1;
-        if (name == "HEADER") return readHeader(records_[section]);
-        if (name == "CLASSES") return keep(d_->kept.classes, first, end);
-        if (name == "TABLES") return readTables(first, end);
-        if (name == "BLOCKS") return readBlocks(first, end);
-        if (name == "ENTITIES") return readEntities(first, end, AcDbObjectId());
-        if (name == "OBJECTS") return readObjects(first, end);
+    // ---- records ----
+
+    // The section being read; open while its ENDSEC has not been loaded.
+    struct Section {
+        std::string_view name;
+        int line = 0;
+        bool open = false;
+        std::string noEnd() const { return "section " + std::string(name) + " has no ENDSEC"; }
+    };
+    // An end of records that is the end of the section: the reader has
+    // not seen it yet.
+    static constexpr size_t kSection = static_cast<size_t>(-1);
+
+    bool nextPair(Pair& p) {
+        if (hasPending_) {
+            hasPending_ = false;
+            p = pending_;
+            return true;
+        }
+        std::string error;
+        if (pairReader_.next(p, error)) return true;
+        if (!error.empty()) throw Failure{error, Fault::Pairs};
+        return false;
+    }
+
+    // Loads the file's next record after the records held; false when the
+    // file has no more. The records held stay valid.
+    bool load() {
+        Pair p;
+        if (!nextPair(p)) return false;
+        if (p.code != 0) fail(p.line, "the file does not start with a group 0", Fault::Start);
+        loading_.clear();
+        loading_.push_back(p);
+        while (nextPair(p)) {
+            if (p.code == 0) {
+                pending_ = p;
+                hasPending_ = true;
+                break;
+            }
+            loading_.push_back(p);
+        }
+        if (pairs_.capacity() - pairs_.size() < loading_.size()) {
+            const std::vector<Span> spans = spansFrom(0);
+            pairs_.reserve(std::max(2 * pairs_.capacity(), pairs_.size() + loading_.size()));
+            place(spans, 0);
+        }
+        const size_t start = pairs_.size();
+        pairs_.insert(pairs_.end(), loading_.begin(), loading_.end());
+        records_.push_back(Record{pairs_.data() + start, nullptr, nullptr});
+        records_.back().close(pairs_.data() + pairs_.size());
+        const Record& r = records_.back();
+        // Every handle the file gave out, kept objects' included ($HANDSEED is not one).
+        if (const Pair* h = r.handle(); h && r.type() != "SECTION") noteHandle(*h);
+        if (section_.open && (r.type() == "ENDSEC" || r.type() == "EOF" || r.type() == "SECTION")) {
+            section_.open = false;
+            if (r.type() != "ENDSEC") fail(r.line(), section_.noEnd());
+            sectionEnd_ = records_.size() - 1;
+        }
+        return true;
+    }
+
+    // Where the pairs of the records held from FIRST on lie in pairs_, kept
+    // while pairs_ moves.
+    struct Span {
+        size_t begin, end, data;
+    };
+    std::vector<Span> spansFrom(size_t first) const {
+        std::vector<Span> spans;
+        for (size_t k = first; k < records_.size(); ++k) {
+            const Record& r = records_[k];
+            spans.push_back(Span{static_cast<size_t>(r.begin - pairs_.data()), static_cast<size_t>(r.end - pairs_.data()),
+                                 static_cast<size_t>(r.data - pairs_.data())});
+        }
+        return spans;
+    }
+    // The records from FIRST on at SPANS, less DROPPED pairs.
+    void place(const std::vector<Span>& spans, size_t dropped) {
+        for (size_t k = 0; k < spans.size(); ++k) {
+            Record& r = records_[records_.size() - spans.size() + k];
+            r.begin = pairs_.data() + spans[k].begin - dropped;
+            r.end = pairs_.data() + spans[k].end - dropped;
+            r.data = pairs_.data() + spans[k].data - dropped;
+        }
+    }
+
+    void noteHandle(const Pair& h) {
+        try {
+            maxHandle_ = std::max(maxHandle_, handleOf(h));
+        } catch (Failure& f) {
+            f.fault = Fault::Handles;
+            throw;
+        }
+        if (maxHandle_ >= kHandleLimit)
+            fail(h.line + 1, "handle " + std::string(h.value) + " is beyond the handles a drawing can hold", Fault::Handles);
+    }
+
+    // Whether record K is held and comes before record END; with END
+    // kSection, records of the section are loaded up to K, and END is its
+    // ENDSEC.
+    bool before(size_t k, size_t end) {
+        if (end != kSection) return k < end;
+        while (k >= records_.size() && section_.open)
+            if (!load()) {
+                section_.open = false;
+                fail(section_.line, section_.noEnd());
+            }
+        return k < std::min(records_.size(), sectionEnd_);
+    }
+
+    // The records before K are read: while a section is read record by
+    // record (END kSection), they are let go, and K becomes the first held.
+    size_t release(size_t k, size_t end) {
+        if (end != kSection || k == 0) return k;
+        const std::vector<Span> spans = spansFrom(k);
+        const size_t dropped = spans.empty() ? pairs_.size() : spans.front().begin;
+        pairs_.erase(pairs_.begin(), pairs_.begin() + static_cast<long>(dropped));
+        records_.erase(records_.begin(), records_.begin() + static_cast<long>(k));
+        place(spans, dropped);
+        if (sectionEnd_ != kSection) sectionEnd_ -= k;
+        return 0;
+    }
+
+    // The section whose SECTION record is the first held, up to its ENDSEC.
+    // The sections that hold the drawing's objects are read a record (or an
+    // entity with its vertices or attributes) at a time; the others whole.
+    void readSection(std::string_view name) {
+        if (name == "TABLES") return readTables(1, kSection);
+        if (name == "BLOCKS") return readBlocks(1, kSection);
+        if (name == "ENTITIES") return readEntities(1, kSection, AcDbObjectId());
+        if (name == "OBJECTS") return readObjects(1, kSection);
+        size_t end = 1;
+        while (before(end, kSection)) ++end;
+        if (name == "HEADER") return readHeader(records_[0]);
+        if (name == "CLASSES") return keep(d_->kept.classes, 1, end);
         // Another section (a preview image...): kept whole.
-        keep(d_->kept.unknownSections, section, end + 1);
+        keep(d_->kept.unknownSections, 0, end + 1);
         ++out_.kept["section " + std::string(name)];
     }
 
     void keep(DxfGroups& into, size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i)
-            for (const Pair* p = records_[i].begin; p != records_[i].end; ++p)
-                into.push_back(DxfGroup{p->code, std::string(p->value)});
+        for (size_t i = first; i < end; ++i) keep(into, records_[i]);
+    }
+    static void keep(DxfGroups& into, const Record& r) {
+        for (const Pair* p = r.begin; p != r.end; ++p) into.push_back(DxfGroup{p->code, std::string(p->value)});
     }
 
     // ---- header ----
@@ -238,13 +394,13 @@ private:
     // ---- tables ----
 
     void readTables(size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i) {
+        for (size_t i = first; before(i, end); i = release(i, end)) {
             const Record& table = records_[i];
             if (table.type() != "TABLE") fail(table.line(), "a TABLE was expected, not " + std::string(table.type()));
-            const Pair* name = table.find(2);
             size_t last = i + 1;
-            while (last < end && records_[last].type() != "ENDTAB") ++last;
-            if (last >= end) fail(table.line(), "the table has no ENDTAB");
+            while (before(last, end) && records_[last].type() != "ENDTAB") ++last;
+            if (!before(last, end)) fail(table.line(), "the table has no ENDTAB");
+            const Pair* name = table.find(2);
             const std::string kind = name ? std::string(name->value) : std::string();
             AcDbObjectId tableId = tableNamed(kind);
             if (tableId.isNull()) {
@@ -254,7 +410,7 @@ private:
                 keepHandle(tableId, table);
                 for (size_t k = i + 1; k < last; ++k) readRecord(kind, tableId, records_[k]);
             }
-            i = last;
+            i = last + 1;
         }
     }
 
@@ -273,8 +429,7 @@ private:
         if (!name || record->setName(textOf(*name).c_str()) != Acad::eOk ||
             objectOf<AcDbSymbolTable>(tableId)->add(id, record.get()) != Acad::eOk) {
             // No name, or a second record of that name: kept as it was.
-            keep(d_->kept.tableExtras[kind], static_cast<size_t>(&r - records_.data()),
-                 static_cast<size_t>(&r - records_.data()) + 1);
+            keep(d_->kept.tableExtras[kind], r);
             return;
         }
         AcDbSymbolTableRecord* rec = record.release();
@@ -391,29 +546,35 @@ private:
     // False when HANDLE is null or taken: the object keeps a new handle.
     bool keepHandle(AcDbObjectId id, Adesk::UInt64 handle) {
         if (!isFree(handle)) return false;
+        // A handle of the file an object leaves (a table read twice) stays used.
+        const auto old = static_cast<Adesk::UInt64>(id.handle());
+        if (old < kTemporaryHandles) givenHandles_.insert(old);
         setHandle(id, AcDbHandle(handle));
         return true;
     }
-    // Whether HANDLE can be given to an object or a marker; a handle used
-    // before is counted.
+    // Whether HANDLE can be given to an object or a marker: neither an
+    // object's nor given before. A handle used before is counted.
     bool isFree(Adesk::UInt64 handle) {
         if (handle == 0) return false;
-        if (d_->byHandle.count(handle) || !givenHandles_.insert(handle).second) {
+        if (d_->byHandle.contains(handle) || givenHandles_.count(handle)) {
             ++reusedHandles_;
             return false;
         }
         return true;
     }
+    // Whether HANDLE is free, taken for a marker if so.
+    bool takeMarker(Adesk::UInt64 handle) { return isFree(handle) && givenHandles_.insert(handle).second; }
 
     // ---- blocks and entities ----
 
+    // A block is read whole: the handle of its ENDBLK is taken before its entities'.
     void readBlocks(size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i) {
+        for (size_t i = first; before(i, end); i = release(i, end)) {
             const Record& block = records_[i];
             if (block.type() != "BLOCK") fail(block.line(), "a BLOCK was expected, not " + std::string(block.type()));
             size_t last = i + 1;
-            while (last < end && records_[last].type() != "ENDBLK") ++last;
-            if (last >= end) fail(block.line(), "the block has no ENDBLK");
+            while (before(last, end) && records_[last].type() != "ENDBLK") ++last;
+            if (!before(last, end)) fail(block.line(), "the block has no ENDBLK");
             const Pair* name = block.find(2);
             if (!name) fail(block.line(), "the block has no name");
             const AcDbObjectId record = blockNamed(textOf(*name));
@@ -426,16 +587,16 @@ private:
             const Pair* finish = records_[last].find(5);
             if (begin && finish && static_cast<Adesk::UInt64>(record.handle()) < kTemporaryHandles) {
                 const Adesk::UInt64 b = handleOf(*begin), f = handleOf(*finish);
-                if (isFree(b) && isFree(f)) d_->kept.markers[static_cast<Adesk::UInt64>(record.handle())] = {b, f};
+                if (takeMarker(b) && takeMarker(f)) d_->kept.markers[static_cast<Adesk::UInt64>(record.handle())] = {b, f};
             }
             readEntities(i + 1, last, record);
-            i = last;
+            i = last + 1;
         }
     }
 
     void readEntities(size_t first, size_t end, AcDbObjectId space) {
         AcDbObjectId modelSpace, paperSpace;  // looked up by the first entity in each
-        for (size_t i = first; i < end;) {
+        for (size_t i = first; before(i, end);) {
             const Record& r = records_[i];
             // The records that shape the file, and the members of a sequence
             // outside one, are no entities.
@@ -454,20 +615,20 @@ private:
                 owner = layout;
             }
             append(std::move(entity), owner, r, handles);
-            i = sequenceEnd;
+            i = release(sequenceEnd, end);
         }
     }
 
     // The record after an entity and its vertices or attributes.
-    size_t sequenceEndOf(size_t i, size_t end) const {
+    size_t sequenceEndOf(size_t i, size_t end) {
         const Record& r = records_[i];
         const Pair* follow = r.find(66);
         const bool sequence = r.type() == "POLYLINE" || (r.type() == "INSERT" && follow && integerOf(*follow) == 1);
         if (!sequence) return i + 1;
         const std::string_view member = r.type() == "POLYLINE" ? "VERTEX" : "ATTRIB";
         size_t k = i + 1;
-        while (k < end && records_[k].type() == member) ++k;
-        if (k >= end || records_[k].type() != "SEQEND") fail(r.line(), "the " + std::string(r.type()) + " has no SEQEND");
+        while (before(k, end) && records_[k].type() == member) ++k;
+        if (!before(k, end) || records_[k].type() != "SEQEND") fail(r.line(), "the " + std::string(r.type()) + " has no SEQEND");
         return k + 1;
     }
 
@@ -484,7 +645,7 @@ private:
         else if (auto* poly3 = AcDb3dPolyline::cast(entity)) subs = entities(poly3->vertexIterator());
         for (size_t k = 0; k < subs.size() && k < handles.subs.size(); ++k)
             keepHandle(subs[k]->objectId(), handles.subs[k]);
-        if (ownKept && handles.seqend && isFree(handles.seqend)) d_->kept.markers[handles.own] = {handles.seqend, 0};
+        if (ownKept && handles.seqend && takeMarker(handles.seqend)) d_->kept.markers[handles.own] = {handles.seqend, 0};
         setXData(entity, r);
         entity->close();
     }
@@ -695,8 +856,8 @@ private:
     // owner and to the definition as its persistent reactor.
     void linkImages() {
         auto objectAt = [this](Adesk::UInt64 handle) -> AcDbObject* {
-            auto it = d_->byHandle.find(handle);
-            return it == d_->byHandle.end() ? nullptr : it->second->object.get();
+            const ObjectSlot* slot = d_->byHandle.find(handle);
+            return slot ? slot->object.get() : nullptr;
         };
         for (const ImageLinks& links : imageLinks_) {
             auto* def = AcDbRasterImageDef::cast(objectAt(links.definition));
@@ -1045,20 +1206,21 @@ private:
 
     // ---- objects ----
 
+    // Pairs kept by value: their records are let go, their text is not.
     struct Entries {
         AcDbObjectId dictionary;
-        std::vector<std::pair<std::wstring, const Pair*>> entries;
+        std::vector<std::pair<std::wstring, Pair>> entries;
     };
     struct Members {
         AcDbObjectId group;
-        std::vector<const Pair*> members;
+        std::vector<Pair> members;
     };
 
     void readObjects(size_t first, size_t end) {
         std::vector<Entries> dictionaries;
         std::vector<Members> groups;
-        std::vector<std::pair<AcDbObjectId, const Pair*>> owners;
-        for (size_t i = first; i < end; ++i) {
+        std::vector<std::pair<AcDbObjectId, Pair>> owners;
+        for (size_t i = first; before(i, end); i = release(i + 1, end)) {
             const Record& r = records_[i];
             // Symbol-table records and the records that shape the file are no
             // objects.
@@ -1090,7 +1252,7 @@ private:
             keepHandle(id, r);
             if (!AcDbProxyObject::cast(obj)) {
                 keepAppGroups(id, r);
-                if (const Pair* owner = ownerOf(r)) owners.emplace_back(id, owner);
+                if (const Pair* owner = ownerOf(r)) owners.emplace_back(id, *owner);
                 DxfGroups extras;
                 for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
                     if (p->code == 102 && !p->value.empty() && p->value[0] == '{') {
@@ -1107,14 +1269,14 @@ private:
                 std::wstring key;
                 for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
                     if (p->code == 3) key = textOf(*p);
-                    else if (p->code == 350 || p->code == 360) entries.entries.emplace_back(key, p);
+                    else if (p->code == 350 || p->code == 360) entries.entries.emplace_back(key, *p);
                 }
                 dictionaries.push_back(std::move(entries));
                 if (d_->namedObjects.isNull()) d_->namedObjects = id;
             } else if (r.type() == "GROUP") {
                 Members members{id, {}};
                 for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p)
-                    if (p->code == 340) members.members.push_back(p);
+                    if (p->code == 340) members.members.push_back(*p);
                 groups.push_back(std::move(members));
             }
         }
@@ -1122,7 +1284,7 @@ private:
         for (const Entries& dict : dictionaries) {
             auto* dictionary = objectOf<AcDbDictionary>(dict.dictionary);
             for (const auto& entry : dict.entries) {
-                AcDbObjectId id = byHandle(*entry.second);
+                AcDbObjectId id = byHandle(entry.second);
                 if (id.isNull() || entry.first.empty() || id == dict.dictionary) continue;
                 AcDbObjectId added;
                 dictionary->setAt(entry.first.c_str(), objectOf(id), added);
@@ -1135,13 +1297,13 @@ private:
         // An object no dictionary holds (an extension dictionary) is owned
         // by the object the file names.
         for (const auto& owner : owners) {
-            const AcDbObjectId by = byHandle(*owner.second);
+            const AcDbObjectId by = byHandle(owner.second);
             if (owner.first.slot()->owner.isNull() && !by.isNull() && by != owner.first)
                 owner.first.slot()->owner = by;
         }
         for (const Members& group : groups)
-            for (const Pair* member : group.members) {
-                AcDbObjectId id = byHandle(*member);
+            for (const Pair& member : group.members) {
+                AcDbObjectId id = byHandle(member);
                 if (AcDbEntity::cast(objectOf(id))) objectOf<AcDbGroup>(group.group)->append(id);
             }
     }
@@ -1191,14 +1353,14 @@ private:
         Adesk::UInt64 h = 0;
         auto r = std::from_chars(g.value.data(), g.value.data() + g.value.size(), h, 16);
         if (r.ec != std::errc() || r.ptr != g.value.data() + g.value.size() || h == 0) return false;
-        auto it = d_->byHandle.find(h);
-        return it == d_->byHandle.end() || it->second->erased;
+        const ObjectSlot* slot = d_->byHandle.find(h);
+        return !slot || slot->erased;
     }
 
     // The object of a handle, unless none has it or it was left out.
     AcDbObjectId byHandle(const Pair& p) const {
-        auto it = d_->byHandle.find(handleOf(p));
-        return it == d_->byHandle.end() || it->second->erased ? AcDbObjectId() : AcDbObjectId(it->second);
+        ObjectSlot* slot = d_->byHandle.find(handleOf(p));
+        return !slot || slot->erased ? AcDbObjectId() : AcDbObjectId(slot);
     }
 
     // ---- the end ----
@@ -1290,12 +1452,20 @@ private:
 
     Drawing& out_;
     std::vector<ImageLinks> imageLinks_;
-    std::vector<Record> records_;
-    size_t at_ = 0;
+    // The file is read a record at a time: the records held, their pairs,
+    // and the pair that starts the next record, read while loading the last.
+    PairReader pairReader_;
+    std::deque<Record> records_;  // a deque: a record stays put while more are loaded
+    std::vector<Pair> pairs_, loading_;
+    Pair pending_;
+    bool hasPending_ = false;
+    Section section_;
+    size_t sectionEnd_ = kSection;  // the ENDSEC among the records held
     AcDbDatabase* db_ = nullptr;
     DatabaseImpl* d_ = nullptr;
     Adesk::UInt64 maxHandle_ = 0;
     const bool beforeR13_;
+    // The handles of the file given out that no object holds: markers'.
     std::unordered_set<Adesk::UInt64> givenHandles_;
     std::unordered_map<std::string_view, AcDbObjectId> layersByText_;
     int reusedHandles_ = 0;
@@ -1314,11 +1484,11 @@ bool readDrawing(std::string bytes, Drawing& out, std::string& error) {
     if (!decodeDxf(std::move(bytes), file, error)) return false;
     Drawing drawing;
     drawing.notes = std::move(file.notes);
+    Reader reader(file, drawing);
     try {
-        Reader reader(file, drawing);
         reader.read();
     } catch (const Failure& f) {
-        error = f.message;
+        error = reader.faultOf(f);
         return false;
     }
     out = std::move(drawing);

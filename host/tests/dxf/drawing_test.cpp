@@ -294,7 +294,7 @@ TEST_F(RoundTrip, EveryKindKeepsItsPropertiesHandleLayerAndExtendedData) {
         e->setLayer(L"地形");
         handles.push_back(add(e).handle());
         AcDbEntity* open = nullptr;
-        ASSERT_EQ(acdbOpenObject(open, AcDbObjectId(db->impl().byHandle.at(handles.back())), AcDb::kForWrite), Acad::eOk);
+        ASSERT_EQ(acdbOpenObject(open, AcDbObjectId(db->impl().byHandle.find(handles.back())), AcDb::kForWrite), Acad::eOk);
         const ads_point where = {1, 2, 3};
         resbuf* xdata = acutBuildList(1001, L"EP_Label", 1000, cadhost::fromUtf8(c.kind).c_str(), 1070, 7, 1040, 2.5,
                                       1010, where, 1005, L"1F", 0);
@@ -391,15 +391,18 @@ TEST_F(RoundTrip, TheFlagsAFilterTestsAreTheFlagsTheFileHolds) {
     dxf::DecodedFile file;
     std::string error;
     ASSERT_TRUE(dxf::decodeDxf(saved, file, error)) << error;
+    std::vector<dxf::Pair> pairs;
+    dxf::PairReader reader(file.text);
+    for (dxf::Pair p; reader.next(p, error);) pairs.push_back(p);
     for (size_t i = 0; i < handles.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        auto own = std::find_if(file.pairs.begin(), file.pairs.end(), [&](const dxf::Pair& p) {
+        auto own = std::find_if(pairs.begin(), pairs.end(), [&](const dxf::Pair& p) {
             return p.code == 5 && p.value == handles[i];
         });
-        ASSERT_NE(own, file.pairs.end());
+        ASSERT_NE(own, pairs.end());
         std::optional<int> flags;
         double normal[3] = {0, 0, 0};
-        for (auto p = own; p != file.pairs.end() && p->code != 0; ++p) {
+        for (auto p = own; p != pairs.end() && p->code != 0; ++p) {
             if (p->code == 70) flags = std::stoi(std::string(p->value));
             if (p->code == 210 || p->code == 220 || p->code == 230) dxf::parseReal(p->value, normal[p->code / 10 - 21]);
         }
@@ -790,6 +793,14 @@ TEST(DxfMalformed, StructureErrorsNameTheirLine) {
         {"a stray vertex", head + "0\nVERTEX\n0\nENDSEC\n0\nEOF\n", "line 5: a VERTEX record among entities"},
         {"a table record among objects", "0\nSECTION\n2\nOBJECTS\n0\nDIMSTYLE\n5\n37\n0\nENDSEC\n0\nEOF\n",
          "line 5: a DIMSTYLE record among objects"},
+        // The file is read a record at a time, yet a fault is told as if the
+        // whole file had been looked at first: malformed values, then
+        // handles, then a section without an end, then what is inside it.
+        {"a malformed value after a fault", head + "0\nVERTEX\n0\nLINE\n10\nabc\n0\nENDSEC\n0\nEOF\n",
+         "line 10: group 10 needs a number"},
+        {"a handle past the limit after a fault", head + "0\nVERTEX\n0\nLINE\n5\n1000000000000000\n" + "0\nENDSEC\n0\nEOF\n",
+         "line 10: handle 1000000000000000 is beyond"},
+        {"no ENDSEC after a fault", head + "0\nVERTEX\n0\nEOF\n", "line 7: section ENTITIES has no ENDSEC"},
     };
     for (const Case& c : cases) {
         dxf::Drawing drawing;
@@ -868,6 +879,18 @@ TEST(DxfHandles, ASecondObjectOfAHandleGetsANewOneAndTheReadSaysHowMany) {
     EXPECT_GT(entities[1].second, 0x2Au);
     EXPECT_GT(entities[2].second, 0x2Au);
     EXPECT_NE(entities[1].second, entities[2].second);
+}
+
+TEST(DxfHandles, AReferencePastTheLimitPointsAtNothing) {
+    // While the file is read, its objects have handles from the limit up: a
+    // reference to one of those is to no object of the drawing.
+    dxf::Drawing drawing = readOrFail(
+        "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n3\nX\n350\n1000000000000000\n3\nY\n350\nC\n" + kEnd);
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(drawing.database->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+    EXPECT_FALSE(named->has(L"X"));
+    EXPECT_EQ(named->numEntries(), 1u);  // the groups' dictionary, which the drawing gets
+    named->close();
 }
 
 TEST(DxfText, ATextKeepsThePlacementItWasReadWithUntilItChanges) {

@@ -7,6 +7,14 @@ using ::testing::HasSubstr;
 
 namespace {
 
+// The file decoded and split into its pairs (views into F's text).
+bool decode(const std::string& file, DecodedFile& f, std::vector<Pair>& pairs, std::string& error) {
+    if (!decodeDxf(file, f, error)) return false;
+    PairReader reader(f.text);
+    for (Pair p; reader.next(p, error);) pairs.push_back(p);
+    return error.empty();
+}
+
 std::string header(const std::string& version, const std::string& codePage) {
     return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + version + "\n9\n$DWGCODEPAGE\n3\n" + codePage +
            "\n0\nENDSEC\n";
@@ -30,10 +38,11 @@ TEST(DxfDecoding, TextIsReadFromTheFileCodePageOrUtf8) {
     };
     for (const Case& c : cases) {
         DecodedFile f;
+        std::vector<Pair> pairs;
         std::string error;
-        ASSERT_TRUE(decodeDxf(c.file, f, error)) << error;
-        ASSERT_GE(f.pairs.size(), 2u);
-        EXPECT_EQ(unescapeText(f.pairs[f.pairs.size() - 2].value), c.text);
+        ASSERT_TRUE(decode(c.file, f, pairs, error)) << error;
+        ASSERT_GE(pairs.size(), 2u);
+        EXPECT_EQ(unescapeText(pairs[pairs.size() - 2].value), c.text);
     }
 }
 
@@ -61,21 +70,23 @@ TEST(DxfDecoding, TextThatIsNoTextInItsCodePageIsReadAsReplacementCharactersWith
     };
     for (const Case& c : cases) {
         DecodedFile f;
+        std::vector<Pair> pairs;
         std::string error;
-        ASSERT_TRUE(decodeDxf(c.file, f, error)) << error;
-        EXPECT_EQ(unescapeText(f.pairs[f.pairs.size() - 2].value), c.text);
+        ASSERT_TRUE(decode(c.file, f, pairs, error)) << error;
+        EXPECT_EQ(unescapeText(pairs[pairs.size() - 2].value), c.text);
         EXPECT_THAT(f.notes, ::testing::ElementsAre(c.note));
     }
 }
 
 TEST(DxfDecoding, CommentsAndWhatFollowsTheEndAreNoPartOfTheFile) {
     DecodedFile f;
+    std::vector<Pair> pairs;
     std::string error;
     const std::string file = "999\nmade by a library\n0\nSECTION\n999\nnote\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n" +
                              std::string("\x1A\0garbage\n\xFF\n", 12);
-    ASSERT_TRUE(decodeDxf(file, f, error)) << error;
+    ASSERT_TRUE(decode(file, f, pairs, error)) << error;
     std::vector<int> codes;
-    for (const Pair& p : f.pairs) codes.push_back(p.code);
+    for (const Pair& p : pairs) codes.push_back(p.code);
     EXPECT_THAT(codes, ::testing::ElementsAre(0, 2, 0, 0));
     EXPECT_TRUE(f.notes.empty());
 }
@@ -115,8 +126,9 @@ TEST(DxfDecoding, MalformedFilesAreRefusedWithTheirLine) {
     };
     for (const Case& c : cases) {
         DecodedFile f;
+        std::vector<Pair> pairs;
         std::string error;
-        EXPECT_FALSE(decodeDxf(c.file, f, error));
+        EXPECT_FALSE(decode(c.file, f, pairs, error));
         EXPECT_THAT(error, HasSubstr(c.message));
     }
 }
