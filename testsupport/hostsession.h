@@ -1,4 +1,5 @@
 #pragma once
+// HostSession: a fresh host session for each test, and answers queued as a script gives them.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
