@@ -18,8 +18,9 @@ namespace {
 // Below this a bulge is a straight segment.
 constexpr double kStraight = 1e-12;
 
-// Coordinates beyond this may overflow the plane's cross products.
-constexpr double kFarOut = 1e100;
+// Beyond this the lengths of the plane's cross products overflow (a cross
+// product grows as the square of the coordinates, its length squares that).
+constexpr double kFarOut = 1e50;
 
 AcGePoint2d flat(const AcGePoint3d& p) { return {p.x, p.y}; }
 
@@ -110,12 +111,13 @@ Acad::ErrorStatus transformVertices(const AcGeMatrix3d& xform, PolyVertices& ver
 void planeThrough(const std::vector<AcGePoint3d>& points, const AcGePoint3d& origin, AcGePlane& plane,
                   AcDb::Planarity& planarity) {
     // Far out, the products below overflow: the plane of the points brought
-    // near the origin by a power of two (which keeps every digit) has the
-    // same normal and planarity.
+    // nearer the origin by a power of two (which keeps every digit) has the
+    // same normal and planarity. They are brought to a reach of 2^10 to 2^11,
+    // where the tolerances below still grow with the far points' coordinates.
     double reach = 0.0;
     for (const AcGePoint3d& p : points) reach = std::max({reach, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
     if (reach > kFarOut && std::isfinite(reach)) {
-        const double scale = std::ldexp(1.0, -std::ilogb(reach));
+        const double scale = std::ldexp(1.0, 10 - std::ilogb(reach));
         std::vector<AcGePoint3d> near;
         near.reserve(points.size());
         for (const AcGePoint3d& p : points) near.emplace_back(p.x * scale, p.y * scale, p.z * scale);

@@ -353,6 +353,8 @@ TEST_F(RoundTrip, TheFlagsAFilterTestsAreTheFlagsTheFileHolds) {
         // Far out, where the plane's products would overflow.
         {"tilted planar spline far out", spline({{-1e308, 0, -1e308}, {1e307, 2e307, 1e307}, {3e307, 2e307, 3e307}, {1e308, 0, 1e308}}),
          8, AcGeVector3d(-r, 0, r)},
+        {"tilted planar spline at 1e80", spline({{-1e80, 0, -1e80}, {1e79, 2e79, 1e79}, {3e79, 2e79, 3e79}, {1e80, 0, 1e80}}),
+         8, AcGeVector3d(-r, 0, r)},
         {"twisted spline far out", spline({{0, 0, 0}, {1e308, 0, 0}, {1e308, 1e308, 0}, {1e308, 1e308, 1e308}}), 0,
          AcGeVector3d()},
         {"closed lightweight polyline with linetype generation",
