@@ -1,5 +1,3 @@
-// The library's own headers still include some that it has deprecated.
-#define BOOST_ALLOW_DEPRECATED_HEADERS
 #include "ringintersection.h"
 
 #include <boost/geometry/algorithms/correct.hpp>
