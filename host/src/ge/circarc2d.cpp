@@ -7,6 +7,7 @@
 
 #include "ge/arcangles.h"
 #include "ge/linearent2d.h"
+#include "pointtol.h"
 
 using boost::math::double_constants::two_pi;
 
@@ -133,7 +134,7 @@ bool AcGeCircArc2d::intersectWith(const AcGeLinearEnt2d& line, int& intn, AcGePo
     const double h = foot.distanceTo(center_);
     AcGePoint2d candidates[2];
     int count = 0;
-    if (std::fabs(h - radius_) <= tol.equalPoint()) {
+    if (std::fabs(h - radius_) <= cadhost::ge::pointTolerance(tol, center_, foot)) {
         candidates[count++] = foot;
     } else if (h < radius_) {
         const double half = std::sqrt(radius_ * radius_ - h * h);
@@ -149,7 +150,10 @@ bool AcGeCircArc2d::intersectWith(const AcGeCircArc2d& arc, int& intn, AcGePoint
     const AcGeVector2d between = arc.center_ - center_;
     const double d = between.length();
     const double r1 = radius_, r2 = arc.radius_;
-    const double tp = tol.equalPoint();
+    // The point tolerance at the size of the circles' points.
+    using cadhost::ge::magnitude;
+    const double tp =
+        cadhost::ge::pointTolerance(tol, std::max(magnitude(center_), magnitude(arc.center_)) + std::max(r1, r2));
     // Concentric circles (coincident or not) and circles too far apart or
     // nested have no common point.
     if (d <= tp || d > r1 + r2 + tp || d < std::fabs(r1 - r2) - tp) return false;
@@ -196,6 +200,6 @@ bool AcGeCircArc2d::area(double startParam, double endParam, double& value, cons
 bool AcGeCircArc2d::isClosed(const AcGeTol& tol) const { return cadhost::ge::isFullCircle(*this, tol); }
 
 bool AcGeCircArc2d::pointParam(const AcGePoint2d& pnt, double& param, const AcGeTol& tol) const {
-    if (std::fabs(pnt.distanceTo(center_) - radius_) > tol.equalPoint()) return false;
+    if (std::fabs(pnt.distanceTo(center_) - radius_) > cadhost::ge::pointTolerance(tol, center_, pnt)) return false;
     return cadhost::ge::arcParamOfPoint(*this, pnt, angleOf(pnt - center_), param, tol);
 }

@@ -7,6 +7,7 @@
 #include "ge/arcangles.h"
 #include "ge/matrix3d.h"
 #include "ge/plane.h"
+#include "pointtol.h"
 
 using boost::math::double_constants::two_pi;
 
@@ -109,6 +110,6 @@ bool AcGeCircArc3d::pointParam(const AcGePoint3d& pnt, double& param, const AcGe
     const AcGeVector3d fromCenter = pnt - center_;
     const double height = fromCenter.dotProduct(normal_);
     const double inPlane = (fromCenter - normal_ * height).length();
-    if (std::hypot(height, inPlane - radius_) > tol.equalPoint()) return false;
+    if (std::hypot(height, inPlane - radius_) > cadhost::ge::pointTolerance(tol, center_, pnt)) return false;
     return cadhost::ge::arcParamOfPoint(*this, pnt, angleOf(fromCenter), param, tol);
 }

@@ -6,6 +6,9 @@
 #include <limits>
 
 #include "ge/tol.h"
+#include "ge/vector2d.h"
+#include "ge/vector3d.h"
+#include "pointtol.h"
 
 namespace cadhost {
 
@@ -31,16 +34,35 @@ struct Linear {
 
     bool contains(const Point& pnt, double& param, const AcGeTol& tol) const {
         const double t = closestParam(pnt);
-        if (at(t).distanceTo(pnt) > tol.equalPoint()) return false;
+        const Point foot = at(t);
+        if (foot.distanceTo(pnt) > ge::pointTolerance(tol, origin, foot, pnt)) return false;
         param = t;
         return true;
     }
 
     bool isColinearTo(const Linear& other, const AcGeTol& tol) const {
         if (!dir.isParallelTo(other.dir, tol)) return false;
-        return at(footParam(other.origin)).distanceTo(other.origin) <= tol.equalPoint();
+        const Point foot = at(footParam(other.origin));
+        return foot.distanceTo(other.origin) <= ge::pointTolerance(tol, origin, foot, other.origin);
     }
 };
+
+// The parameter s of the point a0 + s a of one line nearest the other line
+// b0 + t b (not parallel to it), from w = b0 - a0, and the lines' distance
+// apart; cross products keep the rounding small also at shallow angles.
+inline void closestParam(const AcGeVector2d& a, const AcGeVector2d& b, const AcGeVector2d& w, double& s,
+                         double& apart) {
+    s = w.crossProduct(b) / a.crossProduct(b);
+    apart = 0.0;
+}
+
+inline void closestParam(const AcGeVector3d& a, const AcGeVector3d& b, const AcGeVector3d& w, double& s,
+                         double& apart) {
+    const AcGeVector3d n = a.crossProduct(b);
+    const double nn = n.lengthSqrd();
+    s = w.crossProduct(b).dotProduct(n) / nn;
+    apart = std::fabs(w.dotProduct(n)) / std::sqrt(nn);
+}
 
 template <class Point, class Vector>
 bool intersect(const Linear<Point, Vector>& a, const Linear<Point, Vector>& b, Point& pnt, const AcGeTol& tol) {
@@ -54,15 +76,10 @@ bool intersect(const Linear<Point, Vector>& a, const Linear<Point, Vector>& b, P
         return true;
     }
     if (a.dir.isParallelTo(b.dir, tol)) return false;
-    // Parameters s, t of the mutually closest points of the two unbounded lines.
-    const Vector w = a.origin - b.origin;
-    const double aa = a.dir.dotProduct(a.dir), ab = a.dir.dotProduct(b.dir), bb = b.dir.dotProduct(b.dir);
-    const double aw = a.dir.dotProduct(w), bw = b.dir.dotProduct(w);
-    const double den = aa * bb - ab * ab;
-    const double s = (ab * bw - bb * aw) / den;
-    const double t = (aa * bw - ab * aw) / den;
+    double s = 0.0, apart = 0.0;
+    closestParam(a.dir, b.dir, b.origin - a.origin, s, apart);
     const Point onA = a.at(s);
-    if (onA.distanceTo(b.at(t)) > tol.equalPoint()) return false;
+    if (apart > ge::pointTolerance(tol, a.origin, b.origin, onA)) return false;
     if (!a.contains(onA, unused, tol) || !b.contains(onA, unused, tol)) return false;
     pnt = onA;
     return true;
@@ -85,7 +102,8 @@ bool overlapRange(const Linear<Point, Vector>& a, const Linear<Point, Vector>& b
     upper = std::min(a.upper, to);
     if (upper >= lower) return true;
     // Ends that meet within tolerance touch in one point.
-    if (a.at(lower).distanceTo(a.at(upper)) > tol.equalPoint()) return false;
+    const Point low = a.at(lower), high = a.at(upper);
+    if (low.distanceTo(high) > ge::pointTolerance(tol, a.origin, low, high)) return false;
     upper = lower;
     return true;
 }

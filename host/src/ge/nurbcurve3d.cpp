@@ -13,6 +13,7 @@
 #include "ge/lineseg3d.h"
 #include "ge/matrix3d.h"
 #include "ge/sampling.h"
+#include "pointtol.h"
 
 namespace {
 
@@ -196,7 +197,8 @@ double AcGeNurbCurve3d::paramOf(const AcGePoint3d& pnt, const AcGeTol&) const {
 
 bool AcGeNurbCurve3d::pointParam(const AcGePoint3d& pnt, double& param, const AcGeTol& tol) const {
     const double u = paramOf(pnt, tol);
-    if (evalPoint(u).distanceTo(pnt) > tol.equalPoint()) return false;
+    const AcGePoint3d onCurve = evalPoint(u);
+    if (onCurve.distanceTo(pnt) > cadhost::ge::pointTolerance(tol, onCurve, pnt)) return false;
     param = u;
     return true;
 }

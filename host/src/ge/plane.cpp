@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ge/matrix3d.h"
+#include "pointtol.h"
 
 const AcGePlane AcGePlane::kXYPlane;
 const AcGePlane AcGePlane::kYZPlane(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(0, 0, 1));
@@ -53,7 +54,7 @@ AcGePoint3d AcGePlane::closestPointTo(const AcGePoint3d& pnt) const {
 }
 
 bool AcGePlane::isOn(const AcGePoint3d& pnt, const AcGeTol& tol) const {
-    return distanceTo(pnt) <= tol.equalPoint();
+    return distanceTo(pnt) <= cadhost::ge::pointTolerance(tol, origin_, pnt);
 }
 
 bool AcGePlane::isParallelTo(const AcGePlane& pln, const AcGeTol& tol) const {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ge/matrix2d.h"
+#include "pointtol.h"
 
 const AcGePoint2d AcGePoint2d::kOrigin(0.0, 0.0);
 
@@ -23,5 +24,5 @@ AcGePoint2d& AcGePoint2d::scaleBy(double scaleFactor, const AcGePoint2d& wrtPoin
 double AcGePoint2d::distanceTo(const AcGePoint2d& pnt) const { return (*this - pnt).length(); }
 
 bool AcGePoint2d::isEqualTo(const AcGePoint2d& pnt, const AcGeTol& tol) const {
-    return distanceTo(pnt) <= tol.equalPoint();
+    return distanceTo(pnt) <= cadhost::ge::pointTolerance(tol, *this, pnt);
 }

@@ -2,6 +2,7 @@
 
 #include "ge/matrix3d.h"
 #include "ge/plane.h"
+#include "pointtol.h"
 
 const AcGePoint3d AcGePoint3d::kOrigin(0.0, 0.0, 0.0);
 
@@ -29,5 +30,5 @@ AcGePoint3d AcGePoint3d::orthoProject(const AcGePlane& pln) const { return pln.c
 double AcGePoint3d::distanceTo(const AcGePoint3d& pnt) const { return (*this - pnt).length(); }
 
 bool AcGePoint3d::isEqualTo(const AcGePoint3d& pnt, const AcGeTol& tol) const {
-    return distanceTo(pnt) <= tol.equalPoint();
+    return distanceTo(pnt) <= cadhost::ge::pointTolerance(tol, *this, pnt);
 }

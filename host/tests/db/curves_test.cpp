@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "db/spline.h"
 #include "db/text.h"
 #include "drawingsession.h"
+#include "exactcrossing.h"
 #include "ge/matrix3d.h"
 #include "nearpoint.h"
 #include "newpolyline.h"
@@ -536,4 +539,61 @@ TEST_F(CurveGeometry, SplinesMeetStraightPiecesAndArcsExactlyFarFromTheOrigin) {
     ASSERT_EQ(arch.intersectWith(&round, AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits), Acad::eOk);
     ASSERT_EQ(hits.length(), 2);  // in and out again
     for (const AcGePoint3d& h : hits) EXPECT_NEAR(h.distanceTo({500100, 3400200, 7}), 150, 1e-9);
+}
+
+namespace {
+
+// Near the origin, where surveyors draw, and far past where coordinates keep
+// millimetres.
+const AcGePoint2d kPlaces[] = {{0.0, 0.0}, {500000.0, 3400000.0}, {5e8, 3.4e9}};
+
+}  // namespace
+
+TEST_F(CurveGeometry, ABoundaryMeetsEveryLineWhereExactArithmeticDoes) {
+    for (const AcGePoint2d& o : kPlaces) {
+        // A boundary with acute corners, and lines thrown across it.
+        std::vector<AcGePoint2d> ring;
+        const double corners[][2] = {{0, 0}, {173.3, 11.9}, {41.7, 27.1}, {181.9, 96.7}, {12.1, 170.3}, {97.3, 61.1}};
+        for (const auto& c : corners) ring.push_back(o + AcGeVector2d(c[0], c[1]));
+        std::unique_ptr<AcDbPolyline> boundary(lwpoly(ring, {}, true));
+        std::mt19937_64 random(31);
+        std::uniform_real_distribution<double> offset(-20.0, 200.0);
+        for (int i = 0; i < 200; ++i) {
+            const AcGePoint2d a = o + AcGeVector2d(offset(random), offset(random));
+            const AcGePoint2d b = o + AcGeVector2d(offset(random), offset(random));
+            std::vector<AcGePoint2d> expected;
+            for (size_t k = 0; k < ring.size(); ++k) {
+                AcGePoint2d at;
+                if (ExactCrossing(a, b, ring[k], ring[(k + 1) % ring.size()], at)) expected.push_back(at);
+            }
+            AcDbLine line({a.x, a.y, 0}, {b.x, b.y, 0});
+            AcGePoint3dArray hits;
+            ASSERT_EQ(line.intersectWith(boundary.get(), AcDb::kOnBothOperands, hits), Acad::eOk);
+            ASSERT_EQ(hits.length(), static_cast<int>(expected.size())) << o.y << " line " << i;
+            for (const AcGePoint2d& e : expected) {
+                const bool found = std::any_of(hits.begin(), hits.end(), [&](const AcGePoint3d& h) {
+                    return AcGePoint2d(h.x, h.y).distanceTo(e) <= 1e-9 + 1e-14 * std::fabs(e.y);
+                });
+                EXPECT_TRUE(found) << o.y << " line " << i;
+            }
+        }
+    }
+}
+
+TEST_F(CurveGeometry, ARayFromAfarMeetsABoxTwice) {
+    for (const AcGePoint2d& o : kPlaces) {
+        AcDbCircle round({o.x + 50, o.y + 50, 0}, AcGeVector3d::kZAxis, 50);
+        // Nearly along the box's lower side, from five kilometres away.
+        AcDbRay ray;
+        ray.setBasePoint({o.x - 5000.3, o.y + 3.7, 0});
+        ray.setUnitDir(AcGeVector3d(5100.3, -0.9, 0).normal());
+        AcGePoint3dArray hits;
+        ASSERT_EQ(round.boundingBoxIntersectWith(&ray, AcDb::kOnBothOperands, hits), Acad::eOk);
+        ASSERT_EQ(hits.length(), 2) << o.y;
+        for (const AcGePoint3d& h : hits) {
+            const bool onSide = std::fabs(h.x - o.x) <= 1e-6 * (1 + std::fabs(o.x)) ||
+                                std::fabs(h.x - (o.x + 100)) <= 1e-6 * (1 + std::fabs(o.x));
+            EXPECT_TRUE(onSide) << h.x - o.x << "," << h.y - o.y;
+        }
+    }
 }
