@@ -14,6 +14,7 @@
 #include "ge/line2d.h"
 #include "ge/lineseg2d.h"
 #include "ge/lineseg3d.h"
+#include "ge/pointtol.h"
 #include "ge/ray2d.h"
 
 namespace cadhost {
@@ -40,6 +41,36 @@ Box boxOf(const FlatPiece& piece) {
 void setBox(FlatPiece& piece, const AcGePoint2d& a, const AcGePoint2d& b) {
     piece.min.set(std::min(a.x, b.x), std::min(a.y, b.y));
     piece.max.set(std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+// The kernel parameter between the ends of CHORD where F, a function of the
+// kernel parameter, is zero; FALLBACK when F keeps its sign between them.
+template <class F>
+double rootOnChord(const FlatPiece& chord, F f, double fallback) {
+    double a = chord.geFrom, b = chord.geFrom + chord.geScale;
+    double fa = f(a), fb = f(b);
+    if (fa == 0.0) return a;
+    if (fb == 0.0) return b;
+    if ((fa > 0) == (fb > 0)) return fallback;
+    // Regula falsi with the Illinois step: the bracket shrinks from both sides.
+    int side = 0;
+    for (int i = 0; i < 60; ++i) {
+        const double t = (a * fb - b * fa) / (fb - fa);
+        const double ft = f(t);
+        if (ft == 0.0 || std::fabs(b - a) <= 1e-15 * (1.0 + std::fabs(t))) return t;
+        if ((ft > 0) == (fa > 0)) {
+            a = t;
+            fa = ft;
+            if (side == -1) fb /= 2;
+            side = -1;
+        } else {
+            b = t;
+            fb = ft;
+            if (side == 1) fa /= 2;
+            side = 1;
+        }
+    }
+    return (a * fb - b * fa) / (fb - fa);
 }
 
 }  // namespace
@@ -232,30 +263,20 @@ double FlatPaths::onCurve(const FlatPiece& chord, const AcGeCurve2d& other, doub
         const auto& arc = static_cast<const AcGeCircArc2d&>(other);
         return p.distanceTo(arc.center()) - arc.radius();
     };
-    double a = chord.geFrom, b = chord.geFrom + chord.geScale;
-    double fa = distance(a), fb = distance(b);
-    if (fa == 0.0) return a;
-    if (fb == 0.0) return b;
-    if ((fa > 0) == (fb > 0)) return ge;
-    // Regula falsi with the Illinois step: the bracket shrinks from both sides.
-    int side = 0;
-    for (int i = 0; i < 60; ++i) {
-        const double t = (a * fb - b * fa) / (fb - fa);
-        const double ft = distance(t);
-        if (ft == 0.0 || std::fabs(b - a) <= 1e-15 * (1.0 + std::fabs(t))) return t;
-        if ((ft > 0) == (fa > 0)) {
-            a = t;
-            fa = ft;
-            if (side == -1) fb /= 2;
-            side = -1;
-        } else {
-            b = t;
-            fb = ft;
-            if (side == 1) fa /= 2;
-            side = 1;
-        }
-    }
-    return (a * fb - b * fa) / (fb - fa);
+    return rootOnChord(chord, distance, ge);
+}
+
+double FlatPaths::nearestOnChord(const FlatPiece& chord, const AcGePoint2d& target, double ge) const {
+    // Where the projection's distance from TARGET is least, its derivative
+    // along the curve is 0: the offset from TARGET is square to the tangent.
+    const CurvePath::Piece& piece = *chord.source;
+    return rootOnChord(
+        chord,
+        [&](double t) {
+            const AcGeVector3d tangent = toPlane_ * piece.derivAt(piece.entityParam(t));
+            return (project(piece.curve->evalPoint(t)) - target).dotProduct(AcGeVector2d(tangent.x, tangent.y));
+        },
+        ge);
 }
 
 bool FlatPaths::closestTo(const AcGePoint3d& pnt, AcGePoint3d& nearest) const {
@@ -263,14 +284,22 @@ bool FlatPaths::closestTo(const AcGePoint3d& pnt, AcGePoint3d& nearest) const {
     double best = std::numeric_limits<double>::infinity(), bestInSpace = best;
     auto offer = [&](const AcGePoint3d& candidate) {
         const double d = project(candidate).distanceTo(target), inSpace = candidate.distanceTo(pnt);
-        const double tol = CurvePath::onCurveTolerance(candidate);
+        // Equally near to rounding, not within the looser on-curve tolerance,
+        // which far from the origin spans millimetres.
+        const double tol = ge::pointTolerance(AcGeContext::gTol, candidate);
         if (d < best - tol || (d <= best + tol && inSpace < bestInSpace)) {
             best = std::min(best, d);
             bestInSpace = inSpace;
             nearest = candidate;
         }
     };
-    for (const FlatPiece& piece : pieces_) offer(piece.point(piece.curve->closestPointTo(target)));
+    for (const FlatPiece& piece : pieces_) {
+        const AcGePoint2d near = piece.curve->closestPointTo(target);
+        // On a chord, the curve's own nearest point: the target's own point
+        // where the curve passes it.
+        offer(piece.chord ? piece.source->curve->evalPoint(nearestOnChord(piece, target, piece.geParam(near)))
+                          : piece.point(near));
+    }
     for (const auto& [a, b] : endOn_) offer(AcGeLineSeg3d(a, b).closestPointTo(pnt));
     return std::isfinite(best);
 }

@@ -60,6 +60,10 @@ private:
     // kernel parameter GE, the chord's hit; GE when the crossing is not
     // bracketed by the chord's ends.
     double onCurve(const FlatPiece& chord, const AcGeCurve2d& other, double ge) const;
+    // The kernel parameter between the ends of CHORD where the projection of
+    // its curve is nearest TARGET; GE, the chord's own nearest point, when the
+    // nearest point is not bracketed by the chord's ends.
+    double nearestOnChord(const FlatPiece& chord, const AcGePoint2d& target, double ge) const;
     AcGePoint2d project(const AcGePoint3d& pnt) const;
 
     AcGeMatrix3d toPlane_;

@@ -597,3 +597,35 @@ TEST_F(CurveGeometry, ARayFromAfarMeetsABoxTwice) {
         }
     }
 }
+
+TEST_F(CurveGeometry, ClosestPointsAlongADirectionLieOnTheLineThroughThePoint) {
+    const AcGeVector3d directions[] = {AcGeVector3d::kXAxis, AcGeVector3d(3, 4, 0).normal(),
+                                       AcGeVector3d(1, -2, 5).normal()};
+    for (const AcGePoint2d& o : kPlaces) {
+        const AcGePoint3d center(o.x + 1000, o.y + 1000, 0);
+        std::vector<std::unique_ptr<AcDbCurve>> curves;
+        curves.emplace_back(new AcDbCircle(center, AcGeVector3d::kZAxis, 1000));
+        curves.emplace_back(new AcDbArc(center, 1000, 0.3, 2.9));
+        curves.emplace_back(lwpoly({o, o + AcGeVector2d(700.3, 11.9), o + AcGeVector2d(1400.7, 900.1),
+                                    o + AcGeVector2d(120.5, 1300.9)},
+                                   {0.4, -0.8, 0.3}, true));
+        for (const auto& curve : curves) {
+            double start = 0, end = 0;
+            ASSERT_EQ(curve->getStartParam(start), Acad::eOk);
+            ASSERT_EQ(curve->getEndParam(end), Acad::eOk);
+            for (int k = 1; k < 8; ++k) {
+                AcGePoint3d on;
+                ASSERT_EQ(curve->getPointAtParam(start + (end - start) * k / 8, on), Acad::eOk);
+                for (const AcGeVector3d& dir : directions) {
+                    // The line through the point along the direction meets the curve at ON.
+                    const AcGePoint3d given = on + dir * 37.5;
+                    AcGePoint3d answer;
+                    ASSERT_EQ(curve->getClosestPointTo(given, dir, answer), Acad::eOk);
+                    const double off = (answer - given).crossProduct(dir).length();
+                    EXPECT_LE(off, 1e-9 + 1e-15 * std::fabs(given.y))
+                        << curve->isA()->name() << " at " << o.y << ", param " << k << "/8, direction " << dir.x;
+                }
+            }
+        }
+    }
+}
