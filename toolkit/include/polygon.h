@@ -24,25 +24,36 @@ AcGePoint2d Plan(const Point& p) {
 }
 }  // namespace polygon_detail
 
+namespace polygon_detail {
+// Calls ADD with one cross term per edge, in point order, of the points taken
+// relative to (ox, oy): u.x * v.y - v.x * u.y for the edge from u to its
+// successor v, each product below tol's equal-vector value counting as 0.
+template <class It, class Add>
+void ForEachCrossTerm(It first, It last, double ox, double oy, const AcGeTol& tol, Add add) {
+    const auto chop = [&tol](double v) { return std::fabs(v) < tol.equalVector() ? 0.0 : v; };
+    for (It it = first; it != last; ++it) {
+        const It next = std::next(it) == last ? first : std::next(it);
+        add(chop((it->x - ox) * (next->y - oy)) - chop((next->x - ox) * (it->y - oy)));
+    }
+}
+}  // namespace polygon_detail
+
 // One cross term x_i * y_j - x_j * y_i per edge (j the successor of i), in
 // point order; each product below tol's equal-vector value counts as 0.
 template <class It>
 void RingCrossTerms(It first, It last, AcGeDoubleArray& terms, const AcGeTol& tol = AcGeContext::gTol) {
     terms.removeAll();
-    const auto chop = [&tol](double v) { return std::fabs(v) < tol.equalVector() ? 0.0 : v; };
-    for (It it = first; it != last; ++it) {
-        const It next = std::next(it) == last ? first : std::next(it);
-        terms.append(chop(it->x * next->y) - chop(next->x * it->y));
-    }
+    polygon_detail::ForEachCrossTerm(first, last, 0.0, 0.0, tol, [&terms](double t) { terms.append(t); });
 }
 
-// Twice the signed area: positive when the points run counter-clockwise.
+// Twice the signed area: positive when the points run counter-clockwise. The
+// cross terms are those of the points taken relative to the first point, so
+// that a small ring far from the origin keeps the digits of its area.
 template <class It>
 double RingDoubleArea(It first, It last, const AcGeTol& tol = AcGeContext::gTol) {
-    AcGeDoubleArray terms;
-    RingCrossTerms(first, last, terms, tol);
+    if (first == last) return 0.0;
     double sum = 0.0;
-    for (double t : terms) sum += t;
+    polygon_detail::ForEachCrossTerm(first, last, first->x, first->y, tol, [&sum](double t) { sum += t; });
     return sum;
 }
 
@@ -68,16 +79,20 @@ bool PolygonCentroid(It first, It last, AcGePoint2d& centroid, double& area) {
         centroid = a + (b - a) / 2.0;
         return true;
     }
+    // Relative to the first point, so that a small polygon far from the
+    // origin keeps its digits.
+    const AcGePoint2d origin = polygon_detail::Plan(*first);
     double doubleArea = 0.0, cx = 0.0, cy = 0.0;
     for (It it = first; it != last; ++it) {
         const It next = std::next(it) == last ? first : std::next(it);
-        const double e = it->x * next->y - next->x * it->y;
+        const AcGeVector2d u = polygon_detail::Plan(*it) - origin, v = polygon_detail::Plan(*next) - origin;
+        const double e = u.x * v.y - v.x * u.y;
         doubleArea += e;
-        cx += (it->x + next->x) * e;
-        cy += (it->y + next->y) * e;
+        cx += (u.x + v.x) * e;
+        cy += (u.y + v.y) * e;
     }
     if (std::fabs(doubleArea) / 2.0 < AcGeContext::gTol.equalPoint()) return false;
-    centroid.set(cx / (3.0 * doubleArea), cy / (3.0 * doubleArea));
+    centroid = origin + AcGeVector2d(cx / (3.0 * doubleArea), cy / (3.0 * doubleArea));
     area = std::fabs(doubleArea) / 2.0;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <boost/math/constants/constants.hpp>
@@ -114,6 +115,47 @@ TEST(Orientation, OfThreePointsAndOfRings) {
     AcGeDoubleArray terms{7.0};
     RingCrossTerms(square.begin(), square.end(), terms);
     EXPECT_EQ(terms, (AcGeDoubleArray{0.0, 4.0, 4.0, 0.0}));
+}
+
+// Near the origin, where surveyors draw, and far past where coordinates keep
+// millimetres.
+const AcGePoint2d kPlaces[] = {{12.3, 45.6}, {500123.0, 3412345.0}, {5e8 + 123.0, 3.4e9 + 345.0}};
+
+TEST(Orientation, SmallRingsFarFromTheOriginKeepTheirSenseAreaAndInside) {
+    // A ring with two acute corners (13 and 19 degrees), twice its area for a
+    // unit size, and points inside and outside it.
+    const Points dart{{0, 0}, {1, 0.12}, {0.3, 0.2}, {0.15, 1}};
+    const double dartDoubleArea = 0.434;
+    const Points inside{{0.3, 0.1}, {0.12, 0.4}}, outside{{0.5, 0.3}, {0.7, 0.02}};
+    for (const AcGePoint2d& o : kPlaces) {
+        for (int mm = 1; mm <= 5; ++mm) {
+            const double size = mm * 1e-3;
+            auto place = [&](const Points& unit) {
+                Points out;
+                for (const AcGePoint2d& p : unit) out.push_back(o + p.asVector() * size);
+                return out;
+            };
+            const Points ring = place(dart), clockwise = reversed(ring);
+            const std::string where = std::to_string(o.y) + ", " + std::to_string(mm) + " mm";
+            EXPECT_EQ(RingOrientation(ring.begin(), ring.end()), 1) << where;
+            EXPECT_EQ(RingOrientation(clockwise.begin(), clockwise.end()), -1) << where;
+            // Within the rounding of the corners to their place's precision.
+            const double expected = dartDoubleArea * size * size;
+            EXPECT_NEAR(RingDoubleArea(ring.begin(), ring.end()), expected, 0.01 * expected) << where;
+            for (const Points* r : {&ring, &clockwise}) {
+                for (const AcGePoint2d& p : place(inside)) EXPECT_EQ(PointInPolygon(r->begin(), r->end(), p), 1) << where;
+                for (const AcGePoint2d& p : place(outside)) EXPECT_EQ(PointInPolygon(r->begin(), r->end(), p), -1) << where;
+            }
+            // The acute triangle of the first three corners, given clockwise.
+            int code = 0;
+            EXPECT_EQ(ClassifyPointInTriangle(ring[2], ring[1], ring[0], place(inside)[0], code), 1) << where;
+            AcGePoint2d centroid;
+            double area = 0.0;
+            ASSERT_TRUE(PolygonCentroid(clockwise.begin(), clockwise.end(), centroid, area)) << where;
+            EXPECT_NEAR(area, expected / 2.0, 0.005 * expected) << where;
+            EXPECT_EQ(PointInPolygon(ring.begin(), ring.end(), centroid), 1) << where;
+        }
+    }
 }
 
 TEST(PolygonCentroid, CentroidAndAreaOrAVisibleFailure) {
