@@ -15,7 +15,9 @@ using GxBoostRing = boost::geometry::model::ring<GxBoostPoint, false, true>;  //
 
 // The rings bounding the common area of the polygons [first1, last1) and
 // [first2, last2), in the library's order; null when a polygon has fewer than
-// three distinct points or crosses itself, or the library fails. No exception
-// leaves it.
+// three distinct points or crosses itself, or the library fails. A corner
+// where edges of the two cross lies on the first polygon's edge to rounding
+// and is computed alike whichever way the edges run, so polygons that share
+// an edge get the same corners on it. No exception leaves it.
 std::unique_ptr<std::deque<GxBoostRing>> IntersectRings(const AcGePoint2d* first1, const AcGePoint2d* last1,
                                                         const AcGePoint2d* first2, const AcGePoint2d* last2);
