@@ -1,6 +1,8 @@
 // CHGCD_T2 as a surveyor runs it: 10^5 point entities, each with its label
 // beside it, converted to elevation circles that take their labels' values,
-// through the host and the terrain plug-in.
+// through the host and the terrain plug-in. Then the degenerate drawings:
+// labels all at one place (CHGCD_T2), and elevation points all in one column
+// (CHGC_T2's duplicate search).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "cadhost/commands.h"
 #include "cadhost/input.h"
 #include "cadhost/session.h"
+#include "cadhost/view.h"
 #include "db/blocktablerecord.h"
 #include "db/circle.h"
 #include "db/database.h"
@@ -78,5 +81,75 @@ void BM_CHGCD(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CHGCD)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Labels imported without their positions: all at one place, the points on
+// a 10 m grid around it.
+void DrawStackedLabels(int count) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
+    const int side = static_cast<int>(std::sqrt(count)) + 1;
+    for (int i = 0; i < count; ++i) {
+        auto* point = new AcDbPoint(AcGePoint3d(500000.0 + (i % side) * 10.0, 3400000.0 + (i / side) * 10.0, 0.0));
+        space->appendAcDbEntity(point);
+        point->close();
+        auto* label = new AcDbText(AcGePoint3d(500000.0, 3400000.0, 0.0),
+                                   cadhost::wformat(L"%d.5", 50 + i % 100).c_str(), AcDbObjectId::kNull, 1.5);
+        space->appendAcDbEntity(label);
+        label->close();
+    }
+    space->close();
+}
+
+void BM_CHGCD_StackedLabels(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!bench::startSessionWith(state, TERRAVALE_PATH, "terrain plug-in")) return;
+        DrawStackedLabels(count);
+        for (const wchar_t* answer : {L"1000", L"0.5", L"1", L"ALL"}) cadhost::pushAnswer(answer);
+        cadhost::pushEnter();
+        state.ResumeTiming();
+        cadhost::runCommand(L"CHGCD_T2");
+        state.PauseTiming();
+        state.counters["circles"] = CountCircles();
+        cadhost::endSession();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CHGCD_StackedLabels)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Elevation circles all at one x, 0.5 apart, with their elevations; CHGC_T2
+// picks the first for the terrain layer and converts them all.
+void BM_CHGC_Column(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!bench::startSessionWith(state, TERRAVALE_PATH, "terrain plug-in")) return;
+        AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+        AcDbBlockTableRecord* space = nullptr;
+        acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
+        for (int i = 0; i < count; ++i) {
+            auto* circle = new AcDbCircle(AcGePoint3d(500000.0, 3400000.0 + i * 0.5, 50.0 + i % 100),
+                                          AcGeVector3d::kZAxis, 0.5);
+            space->appendAcDbEntity(circle);
+            circle->close();
+        }
+        space->close();
+        cadhost::showView(500000.0, 3400000.0, 20.0, 20.0);
+        // The pick, Enter (no more layers), Y, the scale, the radius, ALL, Enter.
+        cadhost::pushAnswer(L"500000.5,3400000");
+        cadhost::pushEnter();
+        for (const wchar_t* answer : {L"Y", L"1000", L"0.5", L"ALL"}) cadhost::pushAnswer(answer);
+        cadhost::pushEnter();
+        state.ResumeTiming();
+        cadhost::runCommand(L"CHGC_T2");
+        state.PauseTiming();
+        state.counters["circles"] = CountCircles();
+        cadhost::endSession();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CHGC_Column)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

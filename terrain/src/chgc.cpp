@@ -19,6 +19,7 @@
 #include "guarded.h"
 #include "pickers.h"
 #include "terrainstatus.h"
+#include "textroutines.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ CString LayerName(AcDbObjectId id) {
     if (acdbOpenObject(layer, id, AcDb::kForRead) != Acad::eOk) return CString();
     const ACHAR* name = nullptr;
     layer->getName(name);
-    CString result = name;
+    // Shown on the command line: control characters escaped.
+    CString result = ShownText(name);
     layer->close();
     return result;
 }

@@ -21,6 +21,7 @@
 #include "selectsetpacker.h"
 #include "terrainstatus.h"
 #include "viewroutines.h"
+#include "textroutines.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ Cmd_GetZ::Cmd_GetZ() {
 }
 
 void Cmd_GetZ::PrintStatus() const {
-    acutPrintf(L"\n当前地形图层为: %s, 比例: 1:%d, 字高%.2f", m_terrainLayer.GetString(),
+    acutPrintf(L"\n当前地形图层为: %s, 比例: 1:%d, 字高%.2f", ShownText(m_terrainLayer).GetString(),
                static_cast<int>(std::lround(m_scaleFactor * 1000)), m_textHeight);
 }
 

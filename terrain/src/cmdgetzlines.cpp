@@ -86,6 +86,8 @@ int Cmd_GetZ::LabelCurve(AcDbCurve* curve) {
 int Cmd_GetZ::LabelAlongLines() {
     return Guarded(kCancelled, [&] {
         EntityPicker pick(L"(a)窗选桩号线/(b)获取多段线顶点及桩号线交点高程/点选线line.pline", L"a b");
+        // The prompt names lines beside polylines.
+        pick.classFilter.append(AcDbLine::desc());
         pick.classFilter.append(AcDbPolyline::desc());
         pick.classFilter.append(AcDb2dPolyline::desc());
         const PickResult r = pick.Pick();

@@ -1,11 +1,13 @@
 #include "commandtreefile.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <fstream>
 #include <iterator>
 #include <pugixml.hpp>
 
@@ -89,7 +91,7 @@ CString attribute(const pugi::xml_node& e, const char* name) {
 // The items of the sibling list that starts at FIRST: it ends at the first
 // node that is not an element (a comment, a processing instruction, text).
 bool readItems(pugi::xml_node first, int depth, std::vector<CommandTreeNode>& out, std::wstring& error) {
-    if (depth > kCommandTreeMaxDepth) {
+    if (first.type() == pugi::node_element && depth > kCommandTreeMaxDepth) {
         error = L"菜单嵌套超过 " + std::to_wstring(kCommandTreeMaxDepth) + L" 层";
         return false;
     }
@@ -108,19 +110,34 @@ bool readItems(pugi::xml_node first, int depth, std::vector<CommandTreeNode>& ou
 
 CommandTreeFile ReadCommandTreeFile(const std::string& path) {
     CommandTreeFile file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Opened without waiting, so that a pipe or a device is refused rather
+    // than read for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         file.error = L"找不到或无法读取";
         return file;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        file.error = L"不是普通文件";
+        return file;
+    }
     std::string bytes;
-    bytes.resize(kCommandFileMaxBytes + 1);
-    in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
+    char buffer[65536];
+    bool bad = false;
+    while (bytes.size() <= kCommandFileMaxBytes) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        bad = n < 0;
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (bad) {
         file.error = L"无法读取";
         return file;
     }
-    bytes.resize(static_cast<size_t>(in.gcount()));
     return ReadCommandTreeText(std::move(bytes));
 }
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
 
 #include "commandecho.h"
 #include "db/circle.h"
@@ -140,35 +145,58 @@ TerravaleConverter::DuplicateChoice TerravaleConverter::AskDuplicateChoice(const
     return DuplicateCancelled;
 }
 
-// Looks forward from each record while the x difference stays within the
-// point tolerance, so that three or more records at one place, or a pair
-// with a record of a close x between them, are all found.
+// Each record, in the order by x then y, is compared with the later records
+// that lie within the point tolerance of it, found through an index of the
+// plan positions: three or more records at one place, or a pair with a
+// record of a close x between them, are all found, and a record meets only
+// the records near it, however many share its x.
 template <class Same>
 int TerravaleConverter::SettlePairs(std::vector<EntityPoint>& list, Same same, std::vector<AcDbObjectId>& erase) const {
+    namespace bg = boost::geometry;
+    namespace bgi = boost::geometry::index;
+    using Point = bg::model::point<double, 2, bg::cs::cartesian>;
+    using Entry = std::pair<Point, std::size_t>;
     std::stable_sort(list.begin(), list.end(), CompareEntityPointsByXY);
     const double tol = AcGeContext::gTol.equalPoint();
-    for (size_t i = 0; i < list.size();) {
-        bool removedFirst = false;
-        for (size_t j = i + 1; j < list.size() && list[j].x - list[i].x <= tol;) {
-            if (!PlanEqual(list[i].x, list[i].y, list[j].x, list[j].y) || !same(list[i], list[j])) {
-                ++j;
-                continue;
-            }
+    // A position that is not finite equals no other.
+    const auto finite = [](const EntityPoint& r) { return std::isfinite(r.x) && std::isfinite(r.y); };
+    std::vector<Entry> entries;
+    entries.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (finite(list[i])) entries.emplace_back(Point(list[i].x, list[i].y), i);
+    const bgi::rtree<Entry, bgi::rstar<16>> index(entries.begin(), entries.end());
+
+    std::vector<bool> gone(list.size(), false);
+    std::vector<Entry> found;
+    std::vector<std::size_t> later;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (gone[i] || !finite(list[i])) continue;
+        const bg::model::box<Point> near(Point(list[i].x - tol, list[i].y - tol), Point(list[i].x + tol, list[i].y + tol));
+        found.clear();
+        index.query(bgi::intersects(near), std::back_inserter(found));
+        later.clear();
+        for (const Entry& e : found)
+            if (e.second > i && !gone[e.second]) later.push_back(e.second);
+        std::sort(later.begin(), later.end());
+        for (std::size_t j : later) {
+            if (!PlanEqual(list[i].x, list[i].y, list[j].x, list[j].y) || !same(list[i], list[j])) continue;
             const DuplicateChoice choice = AskDuplicateChoice(list[i], list[j]);
             if (choice == DuplicateCancelled) return kCancelled;
             if (choice == EraseFirst || choice == EraseBoth) erase.push_back(list[i].id);
             if (choice == EraseSecond || choice == EraseBoth) {
                 erase.push_back(list[j].id);
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
+                gone[j] = true;
             }
             if (choice == EraseFirst || choice == EraseBoth) {
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                removedFirst = true;
+                gone[i] = true;
                 break;
             }
         }
-        if (!removedFirst) ++i;
     }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (!gone[i]) list[kept++] = list[i];
+    list.resize(kept);
     return 0;
 }
 
@@ -286,7 +314,10 @@ TerravaleConverter::BlockElevation TerravaleConverter::ReadBlockElevation(const 
         if (integer && decimal) {
             CString s;
             s.Format(L"%s.%s", integer->textStringConst(), decimal->textStringConst());
-            const double value = ReadLeadingNumber(s.GetString());
+            // A value beyond the reals is no height: the label stands at the
+            // block's height, and the matching leaves it unused.
+            const double read = ReadLeadingNumber(s.GetString());
+            const double value = std::isfinite(read) ? read : result.base.z;
             const double w = GetTextExtents(integer->textStringConst(), integer->height(), integer->textStyle()).x;
             const double angle = integer->rotation();
             const AcGePoint3d at(result.base.x - w * std::cos(angle), result.base.y - w * std::sin(angle), value);

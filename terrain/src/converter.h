@@ -30,6 +30,8 @@ public:
         AcDbObjectId m_text;
         AcDbObjectId m_point;
         double m_height = 0.0;  // the text's height, read once when the matching starts
+        double m_elevation = 0.0;  // the drawing elevation its text gives
+        bool m_usable = false;     // the text was read and gives a finite elevation
     };
     using MatchLabelList = std::vector<std::unique_ptr<MatchLabelData>>;
 
@@ -49,10 +51,12 @@ public:
     // data "原图层". Always 0.
     int MoveToLayer(AcDbObjectId layerId);
     // Pairs each label with at most one elevation circle (points earlier in
-    // the list choose first). Always 0.
+    // the list choose first); a label whose elevation is not finite takes
+    // part in no match. Always 0.
     int MatchLabels(int searchFactor, MatchLabelList& out);
     // Matched circles take their label's elevation; unmatched labels become
-    // new circles of RADIUS. Always 0.
+    // new circles of RADIUS. Labels whose elevation is not finite are not
+    // used, and the command line says how many. Always 0.
     int ApplyLabelElevations(double radius, int searchFactor);
 
     // The point an entity stands for; nothing for other kinds or a curve

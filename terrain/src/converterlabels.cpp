@@ -6,6 +6,7 @@
 #include "db/circle.h"
 #include "db/database.h"
 #include "dbroutines.h"
+#include "ed/print.h"
 #include "kdtree.h"
 #include "lispargs.h"
 #include "numberreader.h"
@@ -26,12 +27,14 @@ int TerravaleConverter::MatchLabels(int searchFactor, MatchLabelList& out) {
     items.reserve(m_labels.size());
     for (const EntityPoint& label : m_labels) {
         out.push_back(std::make_unique<MatchLabelData>(label));
+        MatchLabelData& data = *out.back();
         AcDbText* text = nullptr;
-        if (acdbOpenObject(text, label.id, AcDb::kForRead) == Acad::eOk) {
-            out.back()->m_height = text->height();
-            text->close();
-        }
-        items.push_back(out.back().get());
+        if (acdbOpenObject(text, label.id, AcDb::kForRead) != Acad::eOk) continue;
+        data.m_height = text->height();
+        data.m_elevation = ReadLeadingNumber(text->textStringConst()) / ScaleFactor();
+        text->close();
+        data.m_usable = std::isfinite(data.m_elevation);
+        if (data.m_usable) items.push_back(&data);
     }
     KDTree<MatchLabelData*> tree;
     tree.Build(items);
@@ -58,14 +61,20 @@ int TerravaleConverter::ApplyLabelElevations(double radius, int searchFactor) {
     MatchLabelList labels;
     if (int status = MatchLabels(searchFactor, labels)) return status;
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    int unusable = 0;
     for (const auto& label : labels) {
         AcDbText* text = nullptr;
         if (acdbOpenObject(text, label->m_text, AcDb::kForRead) != Acad::eOk) continue;
+        if (!label->m_usable) {
+            text->close();
+            ++unusable;
+            continue;
+        }
         AcDbHandle handle;
         text->getAcDbHandle(handle);
         ACHAR handleText[32] = L"";
         handle.getIntoAsciiBuffer(handleText, 32);
-        const double e = ReadLeadingNumber(text->textStringConst()) / ScaleFactor();
+        const double e = label->m_elevation;
         if (!label->m_point.isNull()) {
             text->close();
             AcDbCircle* circle = nullptr;
@@ -88,5 +97,6 @@ int TerravaleConverter::ApplyLabelElevations(double radius, int searchFactor) {
         }
         circle->close();
     }
+    if (unusable > 0) acutPrintf(L"\n%d 个高程标签的数值超出范围, 未使用", unusable);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "ed/userio.h"
 #include "pickers.h"
 #include "terrainstatus.h"
 
@@ -37,9 +38,13 @@ int AskMapScale(CDocData& data) {
 
 int AskPointRadius(CDocData& data) {
     DoublePicker radius(L"给定高程点半径", 0.15, RangeMinMax);
-    // Open at 0: no circle has radius 0, so the range message (0 to 5) refuses it.
+    // Open at 0: no circle has radius 0, and the message names the range so.
     radius.minValue = std::nextafter(0.0, 1.0);
     radius.maxValue = 5.0;
+    ACHAR lo[64] = L"0", hi[64] = L"5";
+    acdbRToS(0.0, -1, -1, lo, 64);
+    acdbRToS(radius.maxValue, -1, -1, hi, 64);
+    radius.message.Format(L"\n输入值应大于 %s 且不大于 %s", lo, hi);
     if (radius.Pick() != PickValue) return kCancelled;
     data.m_pointRadius = radius.GetValue();
     return 0;

@@ -19,6 +19,8 @@ public:
     T m_item;
     KDNode* m_left = nullptr;
     KDNode* m_right = nullptr;
+    // The plan box of the subtree's items.
+    double m_minX = 0.0, m_minY = 0.0, m_maxX = 0.0, m_maxY = 0.0;
 };
 
 // The state of one nearest-items query: the K best items found so far.
@@ -32,6 +34,14 @@ public:
         std::fill(items, items + k, T{});
     }
     virtual ~ClosestSearch() = default;
+
+    // The squared plan distance from the query to the nearest point of the
+    // node's subtree box: no item of the subtree lies nearer.
+    double BoxDistance(const KDNode<T>* node) const {
+        const double dx = std::max({node->m_minX - x, 0.0, x - node->m_maxX});
+        const double dy = std::max({node->m_minY - y, 0.0, y - node->m_maxY});
+        return dx * dx + dy * dy;
+    }
 
     // Offers the node's item: it takes the worst slot when it is nearer. An
     // item lying exactly at the query position counts (distance 0).
@@ -124,7 +134,7 @@ private:
         const std::size_t n = primary.size();
         if (n == 0) return nullptr;
         const std::size_t median = primary[(n - 1) / 2];
-        auto* node = new KDNode<T>((*m_items)[median]);
+        auto* node = NewNode((*m_items)[median]);
         if (n == 1) return node;
         std::vector<std::size_t> primaryLeft(primary.begin(), primary.begin() + static_cast<std::ptrdiff_t>((n - 1) / 2));
         std::vector<std::size_t> primaryRight(primary.begin() + static_cast<std::ptrdiff_t>((n - 1) / 2 + 1),
@@ -143,9 +153,27 @@ private:
             node->m_left = BuildSubtree(secondaryLeft, primaryLeft, depth + 1);
             node->m_right = BuildSubtree(secondaryRight, primaryRight, depth + 1);
         }
+        for (const KDNode<T>* child : {node->m_left, node->m_right}) {
+            if (!child) continue;
+            node->m_minX = std::min(node->m_minX, child->m_minX);
+            node->m_minY = std::min(node->m_minY, child->m_minY);
+            node->m_maxX = std::max(node->m_maxX, child->m_maxX);
+            node->m_maxY = std::max(node->m_maxY, child->m_maxY);
+        }
         return node;
     }
 
+    // A node of ITEM, its box the item's position.
+    static KDNode<T>* NewNode(const T& item) {
+        auto* node = new KDNode<T>(item);
+        node->m_minX = node->m_maxX = item->x;
+        node->m_minY = node->m_maxY = item->y;
+        return node;
+    }
+
+    // A subtree is searched only when its box lies nearer than the worst
+    // item kept: items as far as that one never take its place, so many
+    // items at one position (or at one distance) cost no more than one.
     static void SearchSubtree(const KDNode<T>* node, ClosestSearch<T>& search, int depth) {
         while (node) {
             search.Consider(node);
@@ -153,8 +181,8 @@ private:
             const double q = depth % 2 == 0 ? search.x : search.y;
             const KDNode<T>* near = s >= q ? node->m_left : node->m_right;
             const KDNode<T>* far = s >= q ? node->m_right : node->m_left;
-            if (near) SearchSubtree(near, search, depth + 1);
-            if (!far || !(search.worst > (q - s) * (q - s))) return;
+            if (near && search.BoxDistance(near) < search.worst) SearchSubtree(near, search, depth + 1);
+            if (!far || !(search.BoxDistance(far) < search.worst)) return;
             node = far;
             ++depth;
         }

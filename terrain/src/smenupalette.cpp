@@ -121,14 +121,16 @@ void AddCommandTreeItems(CTreeCtrl& tree, HTREEITEM parent, const std::vector<Co
     }
 }
 
-int GxUiSMenuPalette::fill(bool& loaded) {
+int GxUiSMenuPalette::fill(bool& loaded, bool say) {
     // Filling again never doubles the items.
     m_tree.DeleteAllItems();
     const CString path = GetModuleDirectory() + L"Command.xml";
     const CommandTreeFile file = ReadCommandTreeFile(CStringToUtf8(path));
     loaded = file.loaded && file.hasCommands;
     if (!file.error.empty()) {
-        acutPrintf(L"\n命令菜单文件 %s 无法使用：%s。侧边菜单为空。", path.GetString(), file.error.c_str());
+        if (say)
+            acutPrintf(L"\n命令菜单文件 %s 无法使用：%s。侧边菜单为空。", ShownText(path).GetString(),
+                       ShownText(file.error.c_str()).GetString());
         return file.loaded && !file.hasCommands ? 0 : 1;
     }
     AddCommandTreeItems(m_tree, TVI_ROOT, file.items);
@@ -137,13 +139,15 @@ int GxUiSMenuPalette::fill(bool& loaded) {
 
 int GxUiSMenuPalette::FillCommandTree() {
     bool loaded = false;
-    return fill(loaded);
+    return fill(loaded, true);
 }
 
 BOOL GxUiSMenuPalette::Load(IUnknown* stream) {
     if (!CAdUiPalette::Load(stream)) return FALSE;
+    // The palette was filled when it was created, and the command line told
+    // then why a file cannot be used: this fill says nothing.
     bool loaded = false;
-    fill(loaded);
+    fill(loaded, false);
     return loaded;
 }
 

@@ -53,8 +53,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The fill; LOADED tells whether the file was read and had a menu.
-    int fill(bool& loaded);
+    // The fill; LOADED tells whether the file was read and had a menu. SAY:
+    // a file that cannot be used is named on the command line.
+    int fill(bool& loaded, bool say);
 
     CCommandTree m_tree;
     CStatic m_description;

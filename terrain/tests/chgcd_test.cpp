@@ -32,6 +32,34 @@ TEST_F(ChgcdCommand, PointsTakeTheirLabelsAndLonelyLabelsBecomePoints) {
     EXPECT_EQ(acdbOpenAcDbEntity(e, point, AcDb::kForRead), Acad::eWasErased);
 }
 
+// A label too long for a real (or whose value at the scale is beyond the
+// reals) gives no elevation: it is not used, and the command line says how
+// many there were, once.
+TEST_F(ChgcdCommand, LabelsBeyondTheRealsAreNotUsed) {
+    const std::wstring huge = L"1" + std::wstring(400, L'0');
+    for (const double x0 : {0.0, 500000.0}) {
+        cadhost::endSession();
+        cadhost::startSession();
+        db = acdbHostApplicationServices()->workingDatabase();
+        const double y0 = x0 == 0.0 ? 0.0 : 3400000.0;
+        add(new AcDbPoint({x0, y0, 0}));
+        addText(x0 + 1, y0, huge.c_str());  // nearer than the good label
+        addText(x0 + 1.5, y0, L"12.5");
+        addText(x0 + 40, y0, (L"-" + huge).c_str());  // alone
+        addElevationBlock({x0 + 80, y0, 3.0}, 1.0, {{L"ZS", huge.c_str()}, {L"XS", L"5"}});
+        answers({L"", L"0.2", L"", L"ALL", L""});
+        Cmd_CHGCD_T2();
+        const auto all = circles();
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all[0].centre, AcGePoint3d(x0, y0, 12.5));
+        EXPECT_EQ(all[1].centre, AcGePoint3d(x0 + 80, y0, 3.0));  // the block's own height
+        const std::wstring t = cadhost::transcript();
+        const std::wstring said = L"\n3 个高程标签的数值超出范围, 未使用";
+        EXPECT_THAT(t, HasSubstr(said));
+        EXPECT_EQ(t.find(said), t.rfind(said));
+    }
+}
+
 TEST_F(ChgcdCommand, EscapeOrARadiusOfZeroChangesNothing) {
     add(new AcDbPoint({0, 0, 0}));
     addText(1, 0, L"10.5");
@@ -43,7 +71,7 @@ TEST_F(ChgcdCommand, EscapeOrARadiusOfZeroChangesNothing) {
         EXPECT_TRUE(circles().empty());
         EXPECT_EQ(entityCount(), 2);
     }
-    EXPECT_THAT(cadhost::transcript(), HasSubstr(L"\n输入值应介于 0.0000 到 5.0000 间"));
+    EXPECT_THAT(cadhost::transcript(), HasSubstr(L"\n输入值应大于 0.0000 且不大于 5.0000"));
 }
 
 }  // namespace

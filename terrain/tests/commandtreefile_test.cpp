@@ -36,10 +36,13 @@ std::string nested(int depth) {
     return s + "</Commands></Menu>";
 }
 
+// The outline of nested(DEPTH).
+std::string nestedOutline(int depth) { return depth == 1 ? "a" : "a[" + nestedOutline(depth - 1) + "]"; }
+
 struct FileCase {
     const char* name;
     std::string bytes;
-    const char* tree;   // outline of the items
+    std::string tree;   // outline of the items
     const char* error;  // part of the message, "" for none
 };
 
@@ -78,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"malformed", "<M><Commands><A></Commands></M>", "", "XML 格式错误（第 1 行）"},
         FileCase{"wrongencoding", "<M><Commands><\xB5\xD8/></Commands></M>", "", "内容不是所声明的编码 UTF-8"},
         FileCase{"unknownencoding", "<?xml version='1.0' encoding='x-nothing'?><M/>", "", "编码 x-nothing 不受支持"},
+        FileCase{"deepest", nested(kCommandTreeMaxDepth), nestedOutline(kCommandTreeMaxDepth), ""},
         FileCase{"deep", nested(kCommandTreeMaxDepth + 1), "", "菜单嵌套超过 64 层"},
         FileCase{"huge", "<M><Commands>" + std::string(kCommandFileMaxBytes, ' ') + "</Commands></M>", "", "文件大于 4 MB"},
         FileCase{"entities",

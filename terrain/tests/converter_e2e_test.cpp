@@ -14,6 +14,7 @@
 #include "cadhost/drawings.h"
 #include "cadhostrun.h"
 #include "converterdrawing.h"
+#include "db/line.h"
 #include "db/point.h"
 #include "surface.h"
 
@@ -129,6 +130,45 @@ TEST_F(ConverterEndToEnd, LabelledPointsTakeTheirHeightsAndGetzReadsThem) {
     const HostRun third = runCadhost("--open " + twice + " " + load + " --save " + labelled, getzT2);
     EXPECT_EQ(third.status, 0) << third.out;
     EXPECT_EQ(count(entitiesOf(labelled)), count(entitiesOf(twice)) + 1);
+}
+
+// CHGC_T2 takes its terrain layers only from the kinds its message names: a
+// picked line is refused with that message and the pick is asked again.
+TEST_F(ConverterEndToEnd, ALinePickedForTheTerrainLayersIsRefused) {
+    const double x = sample::kOriginX + 20, y = sample::kOriginY + 20;
+    onLayer(new AcDbLine({x - 10, y + 5, 0}, {x + 10, y + 5, 0}), addLayer(L"ROADS"));
+    addCircle(x, y, 5.0, addLayer(L"GCD"));
+    const std::string drawing = tempPath("line.dxf");
+    std::wstring error;
+    ASSERT_TRUE(cadhost::saveDrawing(drawing, error));
+    char picks[128];
+    std::snprintf(picks, sizeof picks, "%.3f,%.3f\n%.3f,%.3f\n", x, y + 5, x + 0.5, y);
+    const HostRun r = runCadhost("--open " + drawing + " --load " + TERRAVALE_PATH,
+                                 std::string("CHGC_T2\n") + picks + "\n<esc>\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_THAT(r.out, ::testing::HasSubstr(
+                           "\n只能选取LWPOLYLINE POLYLINE INSERT CIRCLE POINT TEXT ARC 实体\n选择等高线或高程点确定打开的层"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("选择了 <GCD> ,共1个图层视为地形图层"));
+    EXPECT_THAT(r.out, ::testing::Not(::testing::HasSubstr("ROADS")));
+}
+
+// A layer name holding an escape sequence and a line feed is shown with
+// them escaped: it can neither drive the terminal nor forge a line.
+TEST_F(ConverterEndToEnd, ALayerNameCannotWriteToTheTerminal) {
+    const double x = sample::kOriginX + 20, y = sample::kOriginY + 20;
+    addCircle(x, y, 5.0, addLayer(L"GCD\x1b[2J\nCommand: ERASE\a"));
+    const std::string drawing = tempPath("layer.dxf");
+    std::wstring error;
+    ASSERT_TRUE(cadhost::saveDrawing(drawing, error));
+    char pick[64];
+    std::snprintf(pick, sizeof pick, "%.3f,%.3f\n", x + 0.5, y);
+    const HostRun r = runCadhost("--open " + drawing + " --load " + TERRAVALE_PATH,
+                                 std::string("CHGC_T2\n") + pick + "\n<esc>\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_THAT(r.out, ::testing::HasSubstr("选择了 <GCD\\e[2J\\nCommand: ERASE\\007> ,共1个图层视为地形图层"));
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.out.find('\a'), std::string::npos);
+    EXPECT_THAT(r.out, ::testing::Not(::testing::HasSubstr("\nCommand: ERASE")));
 }
 
 }  // namespace

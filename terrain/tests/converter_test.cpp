@@ -82,6 +82,10 @@ TEST_F(Converter, DuplicatesAreSettledPairByPair) {
         {"three at one place: two questions", {{0, 0, 10}, {0, 0, 12}, {0, 0, 14}}, {L"B", L""}, 0, {12}, 2},
         {"three at one place, D: the third stands alone", {{0, 0, 10}, {0, 0, 12}, {0, 0, 14}}, {L"D"}, 0, {14}, 1},
         {"a pair split by a record of close x", {{0, 0, 10}, {0, 5, 11}, {tiny, 0, 12}}, {L""}, 0, {10, 11}, 1},
+        {"a column at survey coordinates: pairs only where x and y agree",
+         {{500000, 3400000, 10}, {500000, 3400005, 11}, {std::nextafter(500000.0, 1e6), 3400000, 12},
+          {500000, 3400005, 11.0002}, {500000, 3399995, 13}},
+         {L""}, 0, {10, 11, 13}, 1},
         {"Esc at the second question erases nothing", {{0, 0, 10}, {0, 0, 12}, {0, 0, 14}}, {L"B", L"<esc>"}, kCancelled,
          {10, 12, 14}, 2},
     };
@@ -198,6 +202,20 @@ TEST_F(Converter, MoveToLayerRecordsTheFormerLayer) {
     EXPECT_EQ(all[0].former, L"");  // already there
     EXPECT_EQ(all[1].layer, L"TERRAIN");
     EXPECT_EQ(all[1].former, L"OTHER");
+}
+
+// Run under a time limit: a column of points once cost a comparison with
+// every later point of the column.
+class DuplicateSearchCost : public Converter {};
+
+TEST_F(DuplicateSearchCost, AColumnCostsWhatScatteredPointsCost) {
+    AcDbObjectIdArray ids;
+    for (int i = 0; i < 100000; ++i) ids.append(addCircle(500000, 3400000 + i * 0.5, 10 + i % 7));
+    ids.append(addCircle(500000, 3400000 + 99999 * 0.5, 10 + 99999 % 7 + 0.0002));  // the last again, within 0.001
+    converter.Collect(ids);
+    EXPECT_EQ(converter.ResolveDuplicates(), 0);
+    EXPECT_EQ(converter.m_points.size(), 100000u);
+    EXPECT_EQ(circles().size(), 100000u);
 }
 
 }  // namespace

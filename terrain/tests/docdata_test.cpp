@@ -67,7 +67,7 @@ TEST_F(TerrainSettings, PointRadius) {
         EXPECT_EQ(AskPointRadius(d), c.status) << c.typed;
         EXPECT_DOUBLE_EQ(d.m_pointRadius, c.radius) << c.typed;
         if (c.status == kCancelled && c.typed != std::wstring(L"<esc>")) {
-            EXPECT_THAT(transcript(), ::testing::HasSubstr(L"\n输入值应介于 0.0000 到 5.0000 间"));
+            EXPECT_THAT(transcript(), ::testing::HasSubstr(L"\n输入值应大于 0.0000 且不大于 5.0000"));
         }
     }
 }

@@ -82,4 +82,22 @@ TEST(KDTree, AgreesWithAScanOnRandomItems) {
     }
 }
 
+// Run under a time limit: a search that visited every item at one distance
+// took minutes here.
+TEST(LabelSearchCost, ManyItemsAtOnePlaceCostEachQueryLittle) {
+    for (const Item at : {Item{0, 0}, Item{500000, 3400000}}) {
+        std::vector<Item> stacked(100000, at);
+        KDTree<Item*> tree;
+        tree.Build(PointersTo(stacked));
+        std::vector<Item*> results;
+        for (int q = 0; q < 100000; ++q) {
+            // Queries around the stack (none at it) and exactly at it.
+            const double qx = at.x + (q % 3 == 0 ? 0.0 : (q % 317) * 0.5 - 80), qy = at.y + (q % 3 == 0 ? 0.0 : q % 211);
+            ASSERT_TRUE(tree.FindClosest(AcGePoint3d(qx, qy, 0), results));
+            ASSERT_EQ(results.size(), 3u);
+            for (const Item* r : results) ASSERT_TRUE(r->x == at.x && r->y == at.y);
+        }
+    }
+}
+
 }  // namespace

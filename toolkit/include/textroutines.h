@@ -24,3 +24,8 @@ CString ModuleDirectoryOf(const CString& path);
 // 1 a whole number, 2 a decimal number, 0 no number: an optional leading sign,
 // then digits and points only, with at least one digit.
 int GetNumericKind(const CString& text);
+// TEXT from a drawing or a file (a layer name, a label, a menu text) as the
+// command line may show it: control characters written as escapes ("\n",
+// "\e", "\033"), as AutoLISP prints strings, so that no such text can move
+// the cursor, colour the terminal or forge a line of its own.
+CString ShownText(const ACHAR* text);

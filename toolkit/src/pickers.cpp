@@ -1,8 +1,10 @@
 #include "pickers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "db/adsname.h"
+#include "db/entity.h"
 #include "ed/print.h"
 #include "ed/sysvars.h"
 #include "ed/userio.h"
@@ -55,6 +57,18 @@ bool DefaultInRange(int mode, T minValue, T maxValue, T v) {
         case RangeMinMax: return v >= minValue && v <= maxValue;
         default: return true;
     }
+}
+
+// Whether the entity of ID is of one of the classes of FILTER (or derived
+// from one); an empty filter takes every entity. An entity that cannot be
+// opened is taken: its class is unknown, and the caller's own open fails.
+bool OfFilteredClass(AcDbObjectId id, const AcArray<AcRxClass*>& filter) {
+    if (filter.isEmpty()) return true;
+    AcDbEntity* e = nullptr;
+    if (acdbOpenAcDbEntity(e, id, AcDb::kForRead) != Acad::eOk) return true;
+    const bool of = std::any_of(filter.begin(), filter.end(), [&](AcRxClass* c) { return e->isKindOf(c); });
+    e->close();
+    return of;
 }
 
 template <typename Picker, typename T>
@@ -192,6 +206,10 @@ PickResult EntityPicker::Pick() {
         if (rc == RTNORM) {
             AcDbObjectId id;
             if (acdbGetObjectId(id, name) != Acad::eOk) continue;
+            if (!OfFilteredClass(id, classFilter)) {
+                if (!message.IsEmpty()) acutPrintf(L"\n%s", message.GetString());
+                continue;
+            }
             const AcDbObjectId previous = value;
             value = id;
             if (!Validate()) {

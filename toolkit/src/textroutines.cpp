@@ -6,6 +6,8 @@
 #include <boost/locale/encoding_utf.hpp>
 #include <cwctype>
 
+#include "base/wformat.h"
+
 CString FormatCString(const ACHAR* format, ...) {
     va_list args;
     va_start(args, format);
@@ -53,3 +55,5 @@ int GetNumericKind(const CString& text) {
     if (!digit) return 0;
     return s.find(L'.') == std::wstring::npos ? 1 : 2;
 }
+
+CString ShownText(const ACHAR* text) { return CString(cadhost::shownText(text ? text : L"").c_str()); }

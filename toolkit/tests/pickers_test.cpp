@@ -6,6 +6,7 @@
 
 #include "ed/sysvars.h"
 #include "cadhost/view.h"
+#include "db/circle.h"
 #include "db/line.h"
 #include "drawingsession.h"
 #include "ed/userio.h"
@@ -272,6 +273,34 @@ TEST_F(EntityPicks, EnterKeywordsAndRefusals) {
     refusing.SetValidator(nullptr, [](void*, AcDbObjectId*) { return false; });
     EXPECT_EQ(refusing.Pick(), PickCancel);
     EXPECT_EQ(cadhost::promptLog().size(), 2u);
+}
+
+// An entity of a class the caller did not ask for is refused with the
+// picker's message, and the pick is asked again.
+TEST_F(EntityPicks, AClassFilterRefusesOtherClasses) {
+    const AcDbObjectId circle = add(new AcDbCircle({5, 5, 0}, AcGeVector3d::kZAxis, 1));
+    struct Case {
+        std::initializer_list<AcRxClass*> filter;
+        const wchar_t* message;
+        AcDbObjectId picked;  // null: refused
+    };
+    for (const Case& c : {Case{{AcDbCircle::desc()}, L"只能选圆", AcDbObjectId()},
+                          Case{{AcDbCircle::desc()}, L"", AcDbObjectId()},
+                          Case{{AcDbCircle::desc(), AcDbCurve::desc()}, L"只能选曲线", line},
+                          Case{{}, L"", line}}) {
+        clearInput();
+        clearTranscript();
+        answers({L"5,0.01", L"6,5"});
+        EntityPicker p(L"P", nullptr);
+        p.message = c.message;
+        for (AcRxClass* k : c.filter) p.classFilter.append(k);
+        EXPECT_EQ(p.Pick(), PickValue);
+        EXPECT_EQ(p.GetValue(), c.picked.isNull() ? circle : c.picked);
+        const std::wstring refusal = L"\nP: 5,0.01\n" + std::wstring(c.message) + L"\nP: 6,5";
+        if (c.picked.isNull() && *c.message) {
+            EXPECT_THAT(transcript(), ::testing::HasSubstr(refusal));
+        }
+    }
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ protected:
 
 private:
     LRESULT notify(UINT code, NMHDR& hdr);
-    void deleteNode(cadhost::TreeItemNode* node);
+    void deleteLast(std::vector<std::unique_ptr<cadhost::TreeItemNode>>& list);
     std::vector<std::unique_ptr<cadhost::TreeItemNode>>& siblingsOf(cadhost::TreeItemNode* parent);
     const std::vector<std::unique_ptr<cadhost::TreeItemNode>>& siblingsOf(cadhost::TreeItemNode* parent) const;
     void drawNodes(const std::vector<std::unique_ptr<cadhost::TreeItemNode>>& nodes, int depth, std::wstring& out);

@@ -169,10 +169,12 @@ bool openDrawing(const std::string& path, std::wstring& error) {
     if (!drawing.kept.empty()) {
         std::wstring list;
         for (const auto& kind : drawing.kept)
-            list += (list.empty() ? L"" : L", ") + fromUtf8(kind.first) + L" " + std::to_wstring(kind.second);
+            list += (list.empty() ? L"" : L", ") + shownText(fromUtf8(kind.first)) + L" " +
+                    std::to_wstring(kind.second);
         transcriptWrite(L"\nKept without understanding: " + list + L".");
     }
-    for (const std::string& note : drawing.notes) transcriptWrite(L"\n" + fromUtf8(note) + L".");
+    // Names read from the file: control characters are shown escaped.
+    for (const std::string& note : drawing.notes) transcriptWrite(L"\n" + shownText(fromUtf8(note)) + L".");
     return true;
 }
 

@@ -119,4 +119,29 @@ std::wstring fromUtf8(const std::string& text) {
     return out;
 }
 
+void appendShown(std::wstring& out, wchar_t c) {
+    switch (c) {
+        case L'\n': out += L"\\n"; return;
+        case L'\r': out += L"\\r"; return;
+        case L'\t': out += L"\\t"; return;
+        case L'\x1b': out += L"\\e"; return;
+        default: break;
+    }
+    const auto code = static_cast<unsigned long>(c);
+    if (code >= 0x20 && code != 0x7F && (code < 0x80 || code > 0x9F)) {
+        out += c;
+        return;
+    }
+    const wchar_t octal[] = {L'\\', static_cast<wchar_t>(L'0' + ((code >> 6) & 7)),
+                             static_cast<wchar_t>(L'0' + ((code >> 3) & 7)), static_cast<wchar_t>(L'0' + (code & 7))};
+    out.append(octal, 4);
+}
+
+std::wstring shownText(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text) appendShown(out, c);
+    return out;
+}
+
 }  // namespace cadhost

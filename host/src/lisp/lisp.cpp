@@ -251,11 +251,7 @@ std::wstring printString(const std::wstring& s) {
         switch (c) {
             case L'"': out += L"\\\""; break;
             case L'\\': out += L"\\\\"; break;
-            case L'\n': out += L"\\n"; break;
-            case L'\r': out += L"\\r"; break;
-            case L'\t': out += L"\\t"; break;
-            case L'\x1b': out += L"\\e"; break;
-            default: out += c;
+            default: appendShown(out, c);
         }
     }
     return out + L"\"";

@@ -2,6 +2,7 @@
 #include <cwchar>
 
 #include "cadhost/transcript.h"
+#include "base/wformat.h"
 #include "ui/hostwindow.h"
 
 const CRuntimeClass CDialog::classCDialog = {"CDialog", &CWnd::classCWnd};
@@ -19,7 +20,7 @@ std::wstring itemsText(const cadhost::WindowState& w) {
     for (size_t i = 0; i < w.items.size(); ++i) {
         const bool on = w.multiple() ? w.selected[i] != 0 : w.current == static_cast<int>(i);
         s += on ? L"\n    [x] " : L"\n    [ ] ";
-        s += w.items[i];
+        s += cadhost::shownText(w.items[i]);
     }
     return s;
 }
@@ -308,7 +309,8 @@ bool cadhost::DialogRun::act(const std::wstring& line) {
 }
 
 std::vector<std::wstring> cadhost::DialogRun::draw() const {
-    std::vector<std::wstring> lines{L"\n[" + self_.text + L"]"};
+    // Texts come from drawings and files: control characters are shown escaped.
+    std::vector<std::wstring> lines{L"\n[" + shownText(self_.text) + L"]"};
     for (const auto& w : controls_) {
         const std::wstring disabled = w->enabled ? L"" : L" (disabled)";
         std::wstring s;
@@ -317,15 +319,15 @@ std::vector<std::wstring> cadhost::DialogRun::draw() const {
                 (w->multiple() ? L", multiple selection" : L"") + disabled + L":";
             s += w->items.empty() ? L" (empty)" : itemsText(*w);
         } else if (w->is(L"BUTTON")) {
-            s = ((w->style & 0xFu) == BS_GROUPBOX ? L"\n  group" : L"\n  button") + idText(w->id) + L": " + w->text +
-                disabled;
+            s = ((w->style & 0xFu) == BS_GROUPBOX ? L"\n  group" : L"\n  button") + idText(w->id) + L": " +
+                shownText(w->text) + disabled;
         } else if (w->is(L"EDIT")) {
-            s = L"\n  edit" + idText(w->id) + L": " + w->text + disabled;
+            s = L"\n  edit" + idText(w->id) + L": " + shownText(w->text) + disabled;
         } else if (w->is(L"msctls_updown32")) {
             s = L"\n  up-down" + idText(w->id) + L": " + std::to_wstring(w->position) + L" (" +
                 std::to_wstring(w->lower) + L" to " + std::to_wstring(w->upper) + L")" + disabled;
         } else if (!w->text.empty()) {
-            s = L"\n  static" + idText(w->id) + L": " + w->text;
+            s = L"\n  static" + idText(w->id) + L": " + shownText(w->text);
         }
         lines.push_back(std::move(s));
     }

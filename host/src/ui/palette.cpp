@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "ap/sessionresets.h"
+#include "base/wformat.h"
 #include "cadhost/palettes.h"
 #include "cadhost/transcript.h"
 #include "ui/treectrl.h"
@@ -131,7 +132,9 @@ std::wstring draw(CAdUiPaletteSet& set) {
             } else {
                 CString text;
                 child->GetWindowText(text);
-                out += L"\n  static " + std::to_wstring(child->GetDlgCtrlID()) + L": " + text.GetString();
+                // The text may come from a file: control characters are shown escaped.
+                out += L"\n  static " + std::to_wstring(child->GetDlgCtrlID()) + L": " +
+                       cadhost::shownText(text.GetString());
             }
         }
     }

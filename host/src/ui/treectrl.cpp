@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/wformat.h"
 #include "ui/controls.h"
 #include "ui/hostwindow.h"
 
@@ -117,20 +118,22 @@ LRESULT CTreeCtrl::notify(UINT code, NMHDR& hdr) {
     return result;
 }
 
-void CTreeCtrl::deleteNode(cadhost::TreeItemNode* node) {
-    while (!node->children.empty()) deleteNode(node->children.back().get());
+// The last item of LIST goes, after its children, each with its
+// notification: constant time per item.
+void CTreeCtrl::deleteLast(std::vector<std::unique_ptr<cadhost::TreeItemNode>>& list) {
+    cadhost::TreeItemNode* node = list.back().get();
+    while (!node->children.empty()) deleteLast(node->children);
     if (selected_ == node) selected_ = nullptr;
     NMTREEVIEW nm{};
     nm.itemOld.hItem = node;
     nm.itemOld.lParam = node->param;
     nm.itemOld.mask = TVIF_PARAM;
     notify(TVN_DELETEITEM, nm.hdr);
-    auto& list = siblingsOf(node->parent);
-    list.erase(std::find_if(list.begin(), list.end(), [&](const auto& n) { return n.get() == node; }));
+    list.pop_back();
 }
 
 BOOL CTreeCtrl::DeleteAllItems() {
-    while (!roots_.empty()) deleteNode(roots_.back().get());
+    while (!roots_.empty()) deleteLast(roots_);
     return TRUE;
 }
 
@@ -263,7 +266,7 @@ void CTreeCtrl::drawNodes(const std::vector<std::unique_ptr<cadhost::TreeItemNod
         out += L"\n    " + std::wstring(static_cast<size_t>(2 * depth), L' ');
         if (images_ && images_->created()) out += L"[" + std::to_wstring(hostShownImage(n.get())) + L"] ";
         if (!n->children.empty()) out += n->state & TVIS_EXPANDED ? L"- " : L"+ ";
-        out += n->text;
+        out += cadhost::shownText(n->text);
         if (n.get() == selected_) out += L" (selected)";
         if (n->state & TVIS_EXPANDED) drawNodes(n->children, depth + 1, out);
     }

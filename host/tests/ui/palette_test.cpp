@@ -139,6 +139,23 @@ TEST_F(Palettes, DestroyingTheSetDeletesEveryItemChildrenFirst) {
     EXPECT_EQ(run(L""), "\n[Set] closed");
 }
 
+// Run under a time limit: each deletion once searched its sibling list from
+// the start, and 600,000 items took minutes.
+class TreeDeletionCost : public Palettes {};
+
+TEST_F(TreeDeletionCost, EachItemGoesInConstantTime) {
+    HTREEITEM folder = palette->tree.InsertItem(TVIF_TEXT | TVIF_PARAM, L"F", 0, 0, 0, 0, 4, TVI_ROOT, TVI_LAST);
+    for (int i = 0; i < 300000; ++i) {
+        palette->tree.InsertItem(TVIF_PARAM, nullptr, 0, 0, 0, 0, 5, TVI_ROOT, TVI_LAST);
+        palette->tree.InsertItem(TVIF_PARAM, nullptr, 0, 0, 0, 0, 6, folder, TVI_LAST);
+    }
+    EXPECT_EQ(palette->tree.GetCount(), 600004u);
+    events.clear();
+    EXPECT_TRUE(palette->tree.DeleteAllItems());
+    EXPECT_EQ(events.size(), 600004u);
+    EXPECT_EQ(palette->tree.GetCount(), 0u);
+}
+
 TEST_F(Palettes, TheCommandLineRunsWhatIsTypedWhenEnterComes) {
     int runs = 0;
     registerHostCommand(L"PING", [&] { ++runs; });
