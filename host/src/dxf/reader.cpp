@@ -756,13 +756,15 @@ private:
         }
         if (e) return e;
         // Kept with every group but its handle and its owner, which follow
-        // the drawing as it is when it is saved.
+        // the drawing as it is when it is saved, and its extended data,
+        // which it holds as every entity does.
         const Pair* owner = ownerOf(r);
         DxfGroups groups;
-        for (size_t k = i; k < sequenceEnd; ++k)
-            for (const Pair* p = records_[k].begin + (k == i ? 1 : 0); p != records_[k].end; ++p)
-                if (p != own && p != owner) groups.push_back(DxfGroup{p->code, std::string(p->value)});
-        e = std::make_unique<AcDbProxyEntity>(std::string(r.type()), std::move(groups));
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p)
+            if (p != own && p != owner) groups.push_back(DxfGroup{p->code, std::string(p->value)});
+        const size_t ownGroups = groups.size();
+        for (size_t k = i + 1; k < sequenceEnd; ++k) keep(groups, records_[k]);
+        e = std::make_unique<AcDbProxyEntity>(std::string(r.type()), std::move(groups), ownGroups);
         ++out_.kept[std::string(r.type())];
         handles.subs.clear();
         handles.seqend = 0;

@@ -41,42 +41,55 @@ std::wstring nameOf(AcDbObjectId id) {
 
 class Writer {
 public:
-    Writer(AcDbDatabase& db, const SysVarTable& sysvars) : db_(db), d_(db.impl()), sysvars_(sysvars) {
-        out_.reserve(1 << 20);
+    Writer(AcDbDatabase& db, const SysVarTable& sysvars, const DrawingSink& sink)
+        : db_(db), d_(db.impl()), sysvars_(sysvars), sink_(sink) {
+        out_.reserve(2 * kPiece);
     }
 
-    // The file, or empty with ERROR when the drawing holds a number that is
-    // not finite or a handle past the limit, which no reader reads.
-    std::string write(std::string* error) {
-        // The body first: it may give out handles for block and polyline ends.
-        std::string body;
-        std::swap(out_, body);
-        section("CLASSES");
-        raw(d_.kept.classes);
-        endSection();
-        tables();
-        blocks();
-        section("ENTITIES");
-        entitiesOf(d_.modelSpace);
-        entitiesOf(d_.paperSpace);
-        endSection();
-        objects();
-        raw(d_.kept.unknownSections);
-        text(0, "EOF");
-        std::swap(out_, body);
-        header();
-        out_ += body;
-        if (!unreadable_.empty()) {
-            if (error) *error = "the drawing holds " + unreadable_ + ", which no reader reads";
-            return {};
+    // The file to the sink; false when the sink stops it, or with ERROR when
+    // the drawing holds a number that is not finite or a handle past the
+    // limit, which no reader reads.
+    bool write(std::string& error) {
+        // The markers first: the header holds the next handle.
+        giveMarkers();
+        try {
+            header();
+            section("CLASSES");
+            raw(d_.kept.classes);
+            endSection();
+            tables();
+            blocks();
+            section("ENTITIES");
+            entitiesOf(d_.modelSpace);
+            entitiesOf(d_.paperSpace);
+            endSection();
+            objects();
+            raw(d_.kept.unknownSections);
+            text(0, "EOF");
+            flush();
+        } catch (const SinkStopped&) {
+            return false;
         }
-        return std::move(out_);
+        if (!unreadable_.empty()) {
+            error = "the drawing holds " + unreadable_ + ", which no reader reads";
+            return false;
+        }
+        return true;
     }
 
 private:
     // ---- groups ----
 
+    // The file goes to the sink in pieces of about this size.
+    static constexpr size_t kPiece = 1 << 16;
+    struct SinkStopped {};
+    void flush() {
+        if (!sink_(out_)) throw SinkStopped{};
+        out_.clear();
+    }
+
     void code(int c) {
+        if (out_.size() >= kPiece) flush();
         char buf[8];
         auto r = std::to_chars(buf, buf + sizeof buf, c);
         const size_t n = static_cast<size_t>(r.ptr - buf);
@@ -301,13 +314,48 @@ private:
 
     // ---- blocks ----
 
+    // ---- markers ----
+
+    // The handles of the BLOCK and ENDBLK records of a block, and of the
+    // SEQEND closing an entity's vertices or attributes, given out on the
+    // first save, in the order the file holds them.
+    void giveMarkers() {
+        for (AcDbObjectId id : recordsOf(d_.blockTable)) {
+            blockMarkers(id);
+            if (!objectOf<AcDbBlockTableRecord>(id)->isLayout()) seqendsOf(id);
+        }
+        seqendsOf(d_.modelSpace);
+        seqendsOf(d_.paperSpace);
+    }
+    std::pair<Adesk::UInt64, Adesk::UInt64>& blockMarkers(AcDbObjectId id) {
+        auto& markers = d_.kept.markers[static_cast<Adesk::UInt64>(id.handle())];
+        if (!markers.first) markers.first = newHandle();
+        if (!markers.second) markers.second = newHandle();
+        return markers;
+    }
+    Adesk::UInt64 seqendMarker(const AcDbEntity* owner) {
+        auto& marker = d_.kept.markers[static_cast<Adesk::UInt64>(owner->objectId().handle())];
+        if (!marker.first) marker.first = newHandle();
+        return marker.first;
+    }
+    void seqendsOf(AcDbObjectId space) {
+        for (auto it = newEntityIterator(*objectOf<AcDbBlockTableRecord>(space)); !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getEntityId(id);
+            const auto* e = objectOf<AcDbEntity>(id);
+            const auto* insert = AcDbBlockReference::cast(e);
+            if (AcDb2dPolyline::cast(e) || AcDb3dPolyline::cast(e) || (insert && !attributesOf(insert).empty()))
+                seqendMarker(e);
+        }
+    }
+
+    // ---- blocks ----
+
     void blocks() {
         section("BLOCKS");
         for (AcDbObjectId id : recordsOf(d_.blockTable)) {
             auto* record = objectOf<AcDbBlockTableRecord>(id);
-            auto& markers = d_.kept.markers[static_cast<Adesk::UInt64>(id.handle())];
-            if (!markers.first) markers.first = newHandle();
-            if (!markers.second) markers.second = newHandle();
+            const auto& markers = blockMarkers(id);
             const bool paper = id == d_.paperSpace;
             text(0, "BLOCK");
             handle(5, markers.first);
@@ -411,10 +459,8 @@ private:
     }
 
     void seqend(const AcDbEntity* owner, bool paper) {
-        auto& marker = d_.kept.markers[static_cast<Adesk::UInt64>(owner->objectId().handle())];
-        if (!marker.first) marker.first = newHandle();
         text(0, "SEQEND");
-        handle(5, marker.first);
+        handle(5, seqendMarker(owner));
         handle(330, owner->objectId());
         text(100, "AcDbEntity");
         if (paper) integer(67, 1);
@@ -439,6 +485,9 @@ private:
             }
             handle(330, e->ownerId());
             if (paper) integer(67, 1);
+            for (; k < proxy->ownGroups(); ++k)
+                if (groups[k].code != 67) keptText(groups[k].code, groups[k].value);
+            xdata(e);
             for (; k < groups.size(); ++k)
                 if (groups[k].code != 67) keptText(groups[k].code, groups[k].value);
             return;
@@ -526,10 +575,15 @@ private:
         normal(t->normal());
     }
 
-    void blockReference(const AcDbBlockReference* insert, bool paper) {
+    static std::vector<AcDbEntity*> attributesOf(const AcDbBlockReference* insert) {
         std::vector<AcDbEntity*> attributes;
         const std::unique_ptr<AcDbObjectIterator> it(insert->attributeIterator());
         for (it->start(); !it->done(); it->step()) attributes.push_back(it->entity());
+        return attributes;
+    }
+
+    void blockReference(const AcDbBlockReference* insert, bool paper) {
+        const std::vector<AcDbEntity*> attributes = attributesOf(insert);
         common(insert, paper);
         text(100, "AcDbBlockReference");
         if (!attributes.empty()) integer(66, 1);
@@ -784,15 +838,27 @@ private:
 
     DatabaseImpl& d_;
     const SysVarTable& sysvars_;
-    std::string out_;
+    const DrawingSink& sink_;
+    std::string out_;  // what has not gone to the sink yet
     std::string where_;      // the header variable or entity being written
     std::string unreadable_;  // the first value no reader would read
 };
 
 }  // namespace
 
+bool writeDrawing(AcDbDatabase& db, const SysVarTable& sysvars, const DrawingSink& sink, std::string& error) {
+    return Writer(db, sysvars, sink).write(error);
+}
+
 std::string writeDrawing(AcDbDatabase& db, const SysVarTable& sysvars, std::string* error) {
-    return Writer(db, sysvars).write(error);
+    std::string file, why;
+    const DrawingSink append = [&file](std::string_view piece) {
+        file += piece;
+        return true;
+    };
+    if (writeDrawing(db, sysvars, append, why)) return file;
+    if (error) *error = why;
+    return {};
 }
 
 }  // namespace cadhost::dxf

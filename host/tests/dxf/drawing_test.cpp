@@ -37,6 +37,8 @@
 
 using namespace cadhost;
 using ::testing::HasSubstr;
+using ::testing::ElementsAre;
+using ::testing::Not;
 
 namespace {
 
@@ -955,4 +957,70 @@ TEST(DxfWriting, ANumberThatIsNotFiniteIsNeverWritten) {
     std::string error;
     EXPECT_EQ(dxf::writeDrawing(*drawing.database, drawing.sysvars, &error), "");
     EXPECT_EQ(error, "the drawing holds a number that is not finite (group 21 of LINE 20), which no reader reads");
+}
+
+namespace {
+
+// The extended data of the object of HANDLE, application APP, as (code, text) pairs.
+std::vector<std::pair<int, std::wstring>> xdataOf(AcDbDatabase& db, Adesk::UInt64 handle, const ACHAR* app) {
+    AcDbObjectId id;
+    EXPECT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(handle)), Acad::eOk) << handle;
+    std::vector<std::pair<int, std::wstring>> out;
+    AcDbObject* obj = objectOf(id);
+    if (!obj) return out;
+    resbuf* chain = obj->xData(app);
+    for (const resbuf* rb = chain; rb; rb = rb->rbnext)
+        out.emplace_back(rb->restype, rb->restype == 1070 ? std::to_wstring(rb->resval.rint) : rb->resval.rstring);
+    acutRelRb(chain);
+    return out;
+}
+
+// Sets application APP's text VALUE on the object of HANDLE.
+Acad::ErrorStatus setXDataText(AcDbDatabase& db, Adesk::UInt64 handle, const ACHAR* app, const ACHAR* value) {
+    AcDbObjectId id;
+    db.getAcDbObjectId(id, false, AcDbHandle(handle));
+    AcDbObject* obj = nullptr;
+    if (Acad::ErrorStatus es = acdbOpenObject(obj, id, AcDb::kForWrite)) return es;
+    resbuf* chain = acutBuildList(1001, app, 1000, value, 0);
+    const Acad::ErrorStatus es = obj->setXData(chain);
+    acutRelRb(chain);
+    obj->close();
+    return es;
+}
+
+const std::string kSurveyApp = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n0\nAPPID\n2\nSURVEY\n70\n0\n0\nENDTAB\n0\nENDSEC\n";
+
+}  // namespace
+
+// Extended data set on an entity the host keeps without understanding is
+// saved with it; the entity's other groups, and those of the records that
+// belong to it, are written as they were read.
+TEST(DxfForeign, ExtendedDataSetOnAKeptEntityIsSaved) {
+    const std::string xdata = "1001\nSURVEY\n1000\nold\n";
+    const std::string file =
+        kSurveyApp + kEntities +
+        "0\nMTEXT\n5\n20\n8\nT\n100\nAcDbMText\n10\n500000\n20\n3400000\n40\n2.5\n1\nlabel\n" + xdata +
+        "0\nHATCH\n5\n21\n8\nH\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n0\n" + xdata +
+        "0\nDIMENSION\n5\n22\n8\nD\n2\n*D1\n10\n5\n20\n5\n70\n0\n13\n0\n23\n0\n14\n10\n24\n0\n" + xdata +
+        "0\nELLIPSE\n5\n23\n8\nE\n10\n1\n20\n2\n11\n3\n21\n0\n40\n0.5\n" + xdata +
+        "0\nPOLYLINE\n5\n24\n8\nM\n66\n1\n70\n64\n71\n3\n72\n1\n" + xdata +
+        "0\nVERTEX\n5\n25\n8\nM\n10\n1\n20\n1\n70\n192\n1001\nSURVEY\n1000\nvertex\n0\nSEQEND\n5\n26\n8\nM\n" +
+        kEnd;
+    dxf::Drawing first = readOrFail(file);
+    ASSERT_EQ(first.kept.size(), 5u);
+    for (Adesk::UInt64 h = 0x20; h <= 0x24; ++h)
+        ASSERT_EQ(setXDataText(*first.database, h, L"SURVEY", (L"new " + std::to_wstring(h)).c_str()), Acad::eOk);
+    const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    EXPECT_THAT(saved, Not(HasSubstr("old")));
+    EXPECT_THAT(saved, HasSubstr("1001\nSURVEY\n1000\nvertex\n"));
+    dxf::Drawing second = readOrFail(saved);
+    for (Adesk::UInt64 h = 0x20; h <= 0x24; ++h) {
+        EXPECT_THAT(xdataOf(*second.database, h, L"SURVEY"),
+                    ElementsAre(std::make_pair(1001, std::wstring(L"SURVEY")), std::make_pair(1000, L"new " + std::to_wstring(h))))
+            << h;
+        EXPECT_EQ(AcDbProxyEntity::cast(entityAt(*second.database, h))->groups(),
+                  AcDbProxyEntity::cast(entityAt(*first.database, h))->groups())
+            << h;
+    }
+    EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
 }
