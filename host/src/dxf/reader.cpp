@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -134,8 +135,13 @@ AcGeVector3d normalOr(const AcGeVector3d& v) { return v.length() > 0.0 ? v : AcG
 // SEQEND that closes them.
 struct EntityHandles {
     Adesk::UInt64 own = 0;
-    std::vector<Adesk::UInt64> subs;
+    struct Sub {
+        Adesk::UInt64 handle;
+        const Record* record;
+    };
+    std::vector<Sub> subs;
     Adesk::UInt64 seqend = 0;
+    const Record* seqendRecord = nullptr;
 };
 
 class Reader {
@@ -408,6 +414,7 @@ private:
                 ++out_.kept["table " + kind];
             } else {
                 keepHandle(tableId, table);
+                keepAppGroups(tableId, table);
                 for (size_t k = i + 1; k < last; ++k) readRecord(kind, tableId, records_[k]);
             }
             i = last + 1;
@@ -585,10 +592,18 @@ private:
             objectOf<AcDbBlockTableRecord>(record)->setOrigin(origin.point());
             const Pair* begin = block.find(5);
             const Pair* finish = records_[last].find(5);
-            if (begin && finish && static_cast<Adesk::UInt64>(record.handle()) < kTemporaryHandles) {
+            const auto recordHandle = static_cast<Adesk::UInt64>(record.handle());
+            if (begin && finish && recordHandle < kTemporaryHandles) {
                 const Adesk::UInt64 b = handleOf(*begin), f = handleOf(*finish);
-                if (takeMarker(b) && takeMarker(f)) d_->kept.markers[static_cast<Adesk::UInt64>(record.handle())] = {b, f};
+                if (takeMarker(b) && takeMarker(f)) d_->kept.markers[recordHandle] = {b, f};
             }
+            keepMarkerGroups(recordHandle, 0, block);
+            keepMarkerGroups(recordHandle, 1, records_[last]);
+            DxfGroups head;
+            for (const Pair* p = block.begin + 1; p != block.dataEnd(); ++p)
+                if ((p->code == 70 && integerOf(*p) != 0) || (p->code == 1 && !p->value.empty()) || p->code == 4)
+                    head.push_back(DxfGroup{p->code, std::string(p->value)});
+            if (!head.empty()) d_->kept.blockHeads[recordHandle] = std::move(head);
             readEntities(i + 1, last, record);
             i = last + 1;
         }
@@ -643,9 +658,16 @@ private:
         if (auto* insert = AcDbBlockReference::cast(entity)) subs = entities(insert->attributeIterator());
         else if (auto* poly = AcDb2dPolyline::cast(entity)) subs = entities(poly->vertexIterator());
         else if (auto* poly3 = AcDb3dPolyline::cast(entity)) subs = entities(poly3->vertexIterator());
-        for (size_t k = 0; k < subs.size() && k < handles.subs.size(); ++k)
-            keepHandle(subs[k]->objectId(), handles.subs[k]);
+        keepEntityGroups(entity, r);
+        for (size_t k = 0; k < subs.size() && k < handles.subs.size(); ++k) {
+            const Record& sub = *handles.subs[k].record;
+            keepHandle(subs[k]->objectId(), handles.subs[k].handle);
+            keepAppGroups(subs[k]->objectId(), sub);
+            keepEntityGroups(subs[k], sub);
+            setXData(subs[k], sub);
+        }
         if (ownKept && handles.seqend && takeMarker(handles.seqend)) d_->kept.markers[handles.own] = {handles.seqend, 0};
+        if (handles.seqendRecord) keepMarkerGroups(static_cast<Adesk::UInt64>(id.handle()), 0, *handles.seqendRecord);
         setXData(entity, r);
         entity->close();
     }
@@ -768,6 +790,7 @@ private:
         ++out_.kept[std::string(r.type())];
         handles.subs.clear();
         handles.seqend = 0;
+        handles.seqendRecord = nullptr;
         // Its layer still counts for selections.
         const Pair* layer = r.find(8);
         e->setLayer(layerNamed(layer ? textOf(*layer) : std::wstring(L"0")));
@@ -1115,10 +1138,12 @@ private:
             }
             e->appendAttribute(attribute.release());
             const Pair* h = a.find(5);
-            handles.subs.push_back(h ? handleOf(*h) : 0);
+            handles.subs.push_back({h ? handleOf(*h) : 0, &a});
         }
-        if (sequenceEnd > i + 1)
-            if (const Pair* h = records_[sequenceEnd - 1].find(5)) handles.seqend = handleOf(*h);
+        if (sequenceEnd > i + 1) {
+            handles.seqendRecord = &records_[sequenceEnd - 1];
+            if (const Pair* h = handles.seqendRecord->find(5)) handles.seqend = handleOf(*h);
+        }
         return e;
     }
 
@@ -1200,9 +1225,10 @@ private:
                 static_cast<AcDb2dPolyline*>(curve.get())->appendVertex(v2.release());
             }
             const Pair* h = v.find(5);
-            handles.subs.push_back(h ? handleOf(*h) : 0);
+            handles.subs.push_back({h ? handleOf(*h) : 0, &v});
         }
-        if (const Pair* h = records_[sequenceEnd - 1].find(5)) handles.seqend = handleOf(*h);
+        handles.seqendRecord = &records_[sequenceEnd - 1];
+        if (const Pair* h = handles.seqendRecord->find(5)) handles.seqend = handleOf(*h);
         return curve;
     }
 
@@ -1283,6 +1309,10 @@ private:
             }
         }
         if (beforeR13_) dropWhatPointsNowhere();
+        // An object is owned by the dictionary its file names (330) when
+        // that one holds it, or else by the first that holds it; an object no
+        // dictionary holds (an extension dictionary) by the object its file names.
+        std::set<std::pair<const ObjectSlot*, const ObjectSlot*>> held;
         for (const Entries& dict : dictionaries) {
             auto* dictionary = objectOf<AcDbDictionary>(dict.dictionary);
             for (const auto& entry : dict.entries) {
@@ -1290,17 +1320,18 @@ private:
                 if (id.isNull() || entry.first.empty() || id == dict.dictionary) continue;
                 AcDbObjectId added;
                 dictionary->setAt(entry.first.c_str(), objectOf(id), added);
-                id.slot()->owner = dict.dictionary;
+                if (id.slot()->owner.isNull()) id.slot()->owner = dict.dictionary;
+                held.emplace(dict.dictionary.slot(), id.slot());
+                if (entry.second.code == 360) d_->kept.ownedEntries.emplace(dict.dictionary.slot(), id.slot());
                 if (dict.dictionary == d_->namedObjects && foldCase(entry.first.c_str()) == L"ACAD_GROUP" &&
                     AcDbDictionary::cast(objectOf(id)))
                     d_->groups = id;
             }
         }
-        // An object no dictionary holds (an extension dictionary) is owned
-        // by the object the file names.
         for (const auto& owner : owners) {
             const AcDbObjectId by = byHandle(owner.second);
-            if (owner.first.slot()->owner.isNull() && !by.isNull() && by != owner.first)
+            if (by.isNull() || by == owner.first) continue;
+            if (owner.first.slot()->owner.isNull() || held.count({by.slot(), owner.first.slot()}))
                 owner.first.slot()->owner = by;
         }
         for (const Members& group : groups)
@@ -1314,17 +1345,72 @@ private:
     // reactors, which follow the drawing: an extension dictionary and the
     // groups of other applications.
     void keepAppGroups(AcDbObjectId id, const Record& r) {
+        DxfGroups groups = appGroupsOf(r);
+        // The reactors become the object's persistent reactors once every
+        // object is read.
+        for (auto g = groups.begin(); g != groups.end();) {
+            const auto close = std::find_if(g, groups.end(), [](const DxfGroup& c) { return c.value == "}"; });
+            if (g->value != "{ACAD_REACTORS") {
+                g = close + 1;
+                continue;
+            }
+            for (auto reactor = g + 1; reactor != close; ++reactor)
+                if (reactor->code == 330) reactors_.emplace_back(id, handleIn(reactor->value));
+            g = groups.erase(g, close + 1);
+        }
+        if (!groups.empty()) d_->kept.appGroups[static_cast<Adesk::UInt64>(id.handle())] = std::move(groups);
+    }
+
+    // The application groups (102) of a record, each closed and not empty.
+    static DxfGroups appGroupsOf(const Record& r) {
         DxfGroups groups;
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             if (p->code != 102 || p->value.empty() || p->value[0] != '{') continue;
             const Pair* close =
                 std::find_if(p, r.dataEnd(), [](const Pair& g) { return g.code == 102 && g.value == "}"; });
             if (close == r.dataEnd()) break;  // not closed: no application group
-            if (p->value != "{ACAD_REACTORS")
+            if (close > p + 1)
                 for (const Pair* g = p; g <= close; ++g) groups.push_back(DxfGroup{g->code, std::string(g->value)});
             p = close;
         }
-        if (!groups.empty()) d_->kept.appGroups[static_cast<Adesk::UInt64>(id.handle())] = std::move(groups);
+        return groups;
+    }
+
+    // A handle's value, or 0 for a value that is no handle.
+    static Adesk::UInt64 handleIn(std::string_view value) {
+        Adesk::UInt64 h = 0;
+        const auto r = std::from_chars(value.data(), value.data() + value.size(), h, 16);
+        return r.ec == std::errc() && r.ptr == value.data() + value.size() ? h : 0;
+    }
+
+    // The application groups and extended data of marker WHICH (0: BLOCK or
+    // SEQEND, 1: ENDBLK) of the object of OWNER, as read.
+    void keepMarkerGroups(Adesk::UInt64 owner, int which, const Record& r) {
+        DxfGroups apps = appGroupsOf(r), xdata;
+        for (const Pair* p = r.dataEnd(); p != r.end; ++p) xdata.push_back(DxfGroup{p->code, std::string(p->value)});
+        if (apps.empty() && xdata.empty()) return;
+        d_->kept.markerGroups[owner][static_cast<size_t>(which)] = {std::move(apps), std::move(xdata)};
+    }
+
+    // The groups of an entity the host does not model but keeps: its
+    // material, and a spline's flags beyond those the host makes.
+    void keepEntityGroups(const AcDbEntity* e, const Record& r) {
+        DxfGroups groups;
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            if (p->code == 347) groups.push_back(DxfGroup{p->code, std::string(p->value)});
+            if (p->code == 70 && AcDbSpline::cast(e))
+                if (const long long other = integerOf(*p) & ~static_cast<long long>(SplineFlags::kMade))
+                    groups.push_back(DxfGroup{70, std::to_string(other)});
+        }
+        if (!groups.empty()) d_->kept.records[static_cast<Adesk::UInt64>(e->objectId().handle())] = std::move(groups);
+    }
+
+    // The persistent reactors the file named, to the objects it holds.
+    void addReactors() {
+        for (const auto& [id, handle] : reactors_) {
+            ObjectSlot* slot = handle ? d_->byHandle.find(handle) : nullptr;
+            if (slot && !slot->erased && slot != id.slot()) objectOf(id)->addPersistentReactor(AcDbObjectId(slot));
+        }
     }
 
     // Objects in a drawing before R13, which has none, that programs wrote
@@ -1393,6 +1479,7 @@ private:
                     groups.erase(std::remove_if(groups.begin(), groups.end(),
                                                 [this](const DxfGroup& g) { return isDangling(g); }),
                                  groups.end());
+                    dropEmptyAppGroups(groups);
                 }
         // Objects the file gave no handle, or a handle used before, are
         // numbered after every handle it used.
@@ -1406,17 +1493,15 @@ private:
             if (old < kTemporaryHandles) continue;
             if (next >= kHandleLimit) fail(1, "the drawing needs more handles than a drawing can hold");
             setHandle(AcDbObjectId(&slot), AcDbHandle(next));
-            for (auto* kept : {&d_->kept.records, &d_->kept.appGroups})
-                if (auto entry = kept->extract(old)) {
-                    entry.key() = next;
-                    kept->insert(std::move(entry));
-                }
+            for (auto* kept : {&d_->kept.records, &d_->kept.appGroups, &d_->kept.blockHeads}) rekey(*kept, old, next);
+            rekey(d_->kept.markerGroups, old, next);
             ++next;
         }
         // The writer gives out the markers the file did not have (block ends,
         // SEQEND): they too must stay below the limit.
         if (next + markersToGive() > kHandleLimit) fail(1, "the drawing needs more handles than a drawing can hold");
         d_->nextHandle = next;
+        addReactors();
         linkImages();
         d_->reading = false;
         closeAll(*db_);
@@ -1431,6 +1516,25 @@ private:
             out_.notes.push_back("The drawing is older than R13, which has no objects: " + std::to_string(kind.second) + " " +
                                  kind.first + (kind.second == 1 ? " that pointed at nothing was" : " that pointed at nothing were") +
                                  " left out");
+    }
+
+    // Application groups (102) left with nothing inside are left out.
+    static void dropEmptyAppGroups(DxfGroups& groups) {
+        for (size_t k = 0; k + 1 < groups.size();) {
+            if (groups[k].code == 102 && groups[k].value.rfind('{', 0) == 0 && groups[k + 1].code == 102 &&
+                groups[k + 1].value == "}")
+                groups.erase(groups.begin() + static_cast<long>(k), groups.begin() + static_cast<long>(k) + 2);
+            else
+                ++k;
+        }
+    }
+
+    template <class Map>
+    static void rekey(Map& map, Adesk::UInt64 from, Adesk::UInt64 to) {
+        if (auto entry = map.extract(from)) {
+            entry.key() = to;
+            map.insert(std::move(entry));
+        }
     }
 
     // How many BLOCK, ENDBLK and SEQEND markers the first save gives handles.
@@ -1454,6 +1558,9 @@ private:
 
     Drawing& out_;
     std::vector<ImageLinks> imageLinks_;
+    // The reactors (102 {ACAD_REACTORS) of the records the host models: the
+    // object and the handle its file named.
+    std::vector<std::pair<AcDbObjectId, Adesk::UInt64>> reactors_;
     // The file is read a record at a time: the records held, their pairs,
     // and the pair that starts the next record, read while loading the last.
     PairReader pairReader_;

@@ -209,6 +209,8 @@ private:
         text(0, "TABLE");
         text(2, kind.name);
         handle(5, tableId);
+        appGroups(tableId);
+        reactors(objectOf(tableId));
         text(330, "0");
         text(100, "AcDbSymbolTable");
         integer(70, static_cast<long long>(records.size()));
@@ -225,15 +227,17 @@ private:
         text(0, kind);
         handle(handleCodeOf(kind), id);
         appGroups(id);
+        AcDbObject* obj = objectOf(id);
+        reactors(obj);
         handle(330, tableId);
         text(100, "AcDbSymbolTableRecord");
         text(100, table.recordMarker);
         text(2, nameOf(id));
-        auto kept = d_.kept.records.find(static_cast<Adesk::UInt64>(id.handle()));
-        const bool hasKept = kept != d_.kept.records.end();
-        AcDbObject* obj = objectOf(id);
+        const DxfGroups* kept = keptOf(id);
+        const bool hasKept = kept != nullptr;
         if (auto* layer = AcDbLayerTableRecord::cast(obj)) {
-            integer(70, (layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0));
+            // The file's other flags (frozen in new viewports...) as read.
+            integer(70, (keptInteger(kept, 70) & ~5) | (layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0));
             integer(62, layer->isOff() ? -layer->color().colorIndex() : layer->color().colorIndex());
             text(6, nameOf(layer->linetypeObjectId().isNull() ? d_.continuous : layer->linetypeObjectId()));
             integer(370, layer->lineWeight());
@@ -242,7 +246,7 @@ private:
             const ACHAR* bigFont = nullptr;
             style->fileName(font);
             style->bigFontFileName(bigFont);
-            integer(70, 0);
+            integer(70, keptInteger(kept, 70));  // vertical, a shape file... as read
             real(40, style->textSize());
             real(41, style->xScale());
             angle(50, style->obliquingAngle());
@@ -274,8 +278,31 @@ private:
             vector(11, ucs->xAxis());
             vector(12, ucs->yAxis());
         }
-        if (hasKept) raw(kept->second);
-        else if (kind == "APPID" || kind == "DIMSTYLE" || kind == "VIEW" || kind == "UCS") integer(70, 0);
+        if (hasKept) {
+            const bool flagsWritten = kind == "LAYER" || kind == "STYLE";
+            for (const DxfGroup& g : *kept)
+                if (!(flagsWritten && g.code == 70)) keptText(g.code, g.value);
+        } else if (kind == "APPID" || kind == "DIMSTYLE" || kind == "VIEW" || kind == "UCS") {
+            integer(70, 0);
+        }
+    }
+
+    // The groups kept for the object of ID, or null.
+    const DxfGroups* keptOf(AcDbObjectId id) const {
+        auto kept = d_.kept.records.find(static_cast<Adesk::UInt64>(id.handle()));
+        return kept == d_.kept.records.end() ? nullptr : &kept->second;
+    }
+    static const DxfGroup* groupIn(const DxfGroups* groups, int code) {
+        if (!groups) return nullptr;
+        auto g = std::find_if(groups->begin(), groups->end(), [code](const DxfGroup& k) { return k.code == code; });
+        return g == groups->end() ? nullptr : &*g;
+    }
+    // The integer of group CODE among GROUPS; 0 without one.
+    static int keptInteger(const DxfGroups* groups, int code) {
+        const DxfGroup* g = groupIn(groups, code);
+        int value = 0;
+        if (g) std::from_chars(g->value.data() + (g->value.rfind('+', 0) == 0 ? 1 : 0), g->value.data() + g->value.size(), value);
+        return value;
     }
 
     // A viewport: the one named *Active shows the current view.
@@ -357,26 +384,38 @@ private:
             auto* record = objectOf<AcDbBlockTableRecord>(id);
             const auto& markers = blockMarkers(id);
             const bool paper = id == d_.paperSpace;
+            const auto handleOfBlock = static_cast<Adesk::UInt64>(id.handle());
+            const auto kept = d_.kept.markerGroups.find(handleOfBlock);
+            const auto* groups = kept == d_.kept.markerGroups.end() ? nullptr : &kept->second;
+            const auto head = d_.kept.blockHeads.find(handleOfBlock);
+            const DxfGroups* headGroups = head == d_.kept.blockHeads.end() ? nullptr : &head->second;
             text(0, "BLOCK");
             handle(5, markers.first);
+            if (groups) raw((*groups)[0].apps);
             handle(330, id);
             text(100, "AcDbEntity");
             if (paper) integer(67, 1);
             text(8, "0");
             text(100, "AcDbBlockBegin");
             text(2, nameOf(id));
-            integer(70, record->isAnonymous() ? 1 : 0);
+            // The file's flags (an external reference, attribute definitions...) as read.
+            integer(70, (keptInteger(headGroups, 70) & ~1) | (record->isAnonymous() ? 1 : 0));
             point(10, record->origin());
             text(3, nameOf(id));
-            text(1, "");
+            const DxfGroup* path = groupIn(headGroups, 1);
+            keptText(1, path ? path->value : std::string());
+            if (const DxfGroup* description = groupIn(headGroups, 4)) keptText(4, description->value);
+            if (groups) raw((*groups)[0].xdata);
             if (!record->isLayout()) entitiesOf(id);
             text(0, "ENDBLK");
             handle(5, markers.second);
+            if (groups) raw((*groups)[1].apps);
             handle(330, id);
             text(100, "AcDbEntity");
             if (paper) integer(67, 1);
             text(8, "0");
             text(100, "AcDbBlockEnd");
+            if (groups) raw((*groups)[1].xdata);
         }
         endSection();
     }
@@ -408,6 +447,7 @@ private:
         if (e->lineWeight() != AcDb::kLnWtByLayer) integer(370, e->lineWeight());
         if (e->linetypeScale() != 1.0) real(48, e->linetypeScale());
         if (e->visibility() == AcDb::kInvisible) integer(60, 1);
+        if (const DxfGroup* material = groupIn(keptOf(e->objectId()), 347)) keptText(347, material->value);
     }
 
     void appGroups(AcDbObjectId id) {
@@ -459,12 +499,16 @@ private:
     }
 
     void seqend(const AcDbEntity* owner, bool paper) {
+        const auto kept = d_.kept.markerGroups.find(static_cast<Adesk::UInt64>(owner->objectId().handle()));
+        const auto* groups = kept == d_.kept.markerGroups.end() ? nullptr : &kept->second[0];
         text(0, "SEQEND");
         handle(5, seqendMarker(owner));
+        if (groups) raw(groups->apps);
         handle(330, owner->objectId());
         text(100, "AcDbEntity");
         if (paper) integer(67, 1);
         text(8, nameOf(owner->layerId()));
+        if (groups) raw(groups->xdata);
     }
 
     void entity(const AcDbEntity* e, bool paper) {
@@ -697,7 +741,7 @@ private:
         common(s, paper);
         text(100, "AcDbSpline");
         if (planar) vector(210, planeNormal);
-        integer(70, *flagsOf(s));
+        integer(70, *flagsOf(s) | keptInteger(keptOf(s->objectId()), 70));  // the file's other flags as read
         integer(71, s->degree());
         integer(72, knots.length());
         integer(73, controls.length());
@@ -750,17 +794,20 @@ private:
     }
 
     void rasterImageDef(const AcDbRasterImageDef* def) {
+        const DxfGroups* kept = keptOf(def->objectId());
         text(0, "IMAGEDEF");
         handle(5, def->objectId());
+        appGroups(def->objectId());
         reactors(def);
         handle(330, def->ownerId());
         text(100, "AcDbRasterImageDef");
         integer(90, 0);
         text(1, def->sourceFileName());
         point(10, AcGePoint3d(def->size().x, def->size().y, 0));
-        point(11, AcGePoint3d(1, 1, 0));
         integer(280, def->isLoaded() ? 1 : 0);
-        integer(281, 0);
+        // The size of a pixel and its unit, unless the file gave them.
+        if (!groupIn(kept, 11)) point(11, AcGePoint3d(1, 1, 0));
+        if (!groupIn(kept, 281)) integer(281, 0);
         keptGroups(def);
         xdata(def);
     }
@@ -768,6 +815,8 @@ private:
     void rasterImageReactor(const AcDbRasterImageDefReactor* reactor) {
         text(0, "IMAGEDEF_REACTOR");
         handle(5, reactor->objectId());
+        appGroups(reactor->objectId());
+        reactors(reactor);
         handle(330, reactor->ownerId());
         text(100, "AcDbRasterImageDefReactor");
         integer(90, 2);
@@ -797,7 +846,8 @@ private:
                 keptGroups(obj);
                 for (const std::unique_ptr<AcDbDictionaryIterator> it(dict->newIterator()); !it->done(); it->next()) {
                     text(3, it->name());
-                    handle(350, it->objectId());
+                    const bool owned = d_.kept.ownedEntries.count({obj->objectId().slot(), it->objectId().slot()});
+                    handle(owned ? 360 : 350, it->objectId());
                 }
                 xdata(obj);
             } else if (auto* def = AcDbRasterImageDef::cast(obj)) {
@@ -825,8 +875,7 @@ private:
     }
 
     void keptGroups(const AcDbObject* obj) {
-        auto kept = d_.kept.records.find(static_cast<Adesk::UInt64>(obj->objectHandle()));
-        if (kept != d_.kept.records.end()) raw(kept->second);
+        if (const DxfGroups* kept = keptOf(obj->objectId())) raw(*kept);
     }
 
     AcDbDatabase& db_;

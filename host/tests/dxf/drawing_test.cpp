@@ -1024,3 +1024,55 @@ TEST(DxfForeign, ExtendedDataSetOnAKeptEntityIsSaved) {
     }
     EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
 }
+
+// Attributes and vertices keep their own extended data and extension
+// dictionaries; extended data set on them is saved and read back.
+TEST(DxfForeign, AttributesAndVerticesKeepTheirExtendedData) {
+    const std::string file =
+        kSurveyApp + kEntities +
+        "0\nINSERT\n5\n80\n8\n0\n66\n1\n2\n*MODEL_SPACE\n10\n0\n20\n0\n"
+        "0\nATTRIB\n5\n81\n102\n{ACAD_XDICTIONARY\n360\nA1\n102\n}\n8\n0\n10\n1\n20\n0\n40\n2.5\n1\n12.50\n2\nLEVEL\n70\n0\n"
+        "1001\nSURVEY\n1000\nattribute\n"
+        "0\nSEQEND\n5\n82\n8\n0\n1001\nSURVEY\n1000\nend\n"
+        "0\nPOLYLINE\n5\n90\n8\n0\n66\n1\n70\n0\n"
+        "0\nVERTEX\n5\n91\n8\n0\n10\n500000\n20\n3400000\n1001\nSURVEY\n1000\nvertex\n"
+        "0\nVERTEX\n5\n92\n8\n0\n10\n500010\n20\n3400001\n0\nSEQEND\n5\n93\n8\n0\n" +
+        "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nA1\n330\n81\n100\nAcDbDictionary\n" + kEnd;
+    dxf::Drawing first = readOrFail(file);
+    EXPECT_TRUE(first.kept.empty());
+    EXPECT_THAT(xdataOf(*first.database, 0x81, L"SURVEY"), ElementsAre(std::make_pair(1001, std::wstring(L"SURVEY")),
+                                                                       std::make_pair(1000, std::wstring(L"attribute"))));
+    ASSERT_EQ(setXDataText(*first.database, 0x91, L"SURVEY", L"moved vertex"), Acad::eOk);
+    ASSERT_EQ(setXDataText(*first.database, 0x92, L"SURVEY", L"new vertex"), Acad::eOk);
+    const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    EXPECT_THAT(saved, HasSubstr("ATTRIB\n  5\n81\n102\n{ACAD_XDICTIONARY\n360\nA1\n102\n}\n"));
+    EXPECT_THAT(saved, HasSubstr("SEQEND\n  5\n82\n330\n80\n100\nAcDbEntity\n  8\n0\n1001\nSURVEY\n1000\nend\n"));
+    dxf::Drawing second = readOrFail(saved);
+    EXPECT_THAT(xdataOf(*second.database, 0x81, L"SURVEY"), ElementsAre(std::make_pair(1001, std::wstring(L"SURVEY")),
+                                                                        std::make_pair(1000, std::wstring(L"attribute"))));
+    EXPECT_THAT(xdataOf(*second.database, 0x91, L"SURVEY"),
+                ElementsAre(std::make_pair(1001, std::wstring(L"SURVEY")), std::make_pair(1000, std::wstring(L"moved vertex"))));
+    EXPECT_THAT(xdataOf(*second.database, 0x92, L"SURVEY"),
+                ElementsAre(std::make_pair(1001, std::wstring(L"SURVEY")), std::make_pair(1000, std::wstring(L"new vertex"))));
+    EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
+}
+
+// An object two dictionaries hold has one owner: the one its file names, or
+// else the first; a second save is the same.
+TEST(DxfForeign, AnObjectTwoDictionariesHoldHasOneOwner) {
+    for (const char* named : {"D1", "D2", "0"}) {
+        const std::string file =
+            "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nA\n350\nD1\n3\nB\n350\nD2\n"
+            "0\nDICTIONARY\n5\nD1\n330\nC\n100\nAcDbDictionary\n3\nSITE\n350\nE1\n"
+            "0\nDICTIONARY\n5\nD2\n330\nC\n100\nAcDbDictionary\n3\nSITE\n350\nE1\n"
+            "0\nIMAGEDEF\n5\nE1\n330\n" + std::string(named) + "\n100\nAcDbRasterImageDef\n1\nsite.png\n" + kEnd;
+        dxf::Drawing first = readOrFail(file);
+        AcDbObjectId def;
+        ASSERT_EQ(first.database->getAcDbObjectId(def, false, AcDbHandle(0xE1)), Acad::eOk);
+        EXPECT_EQ(static_cast<Adesk::UInt64>(objectOf(def)->ownerId().handle()), std::string(named) == "D2" ? 0xD2u : 0xD1u)
+            << named;
+        const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+        dxf::Drawing second = readOrFail(saved);
+        EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved) << named;
+    }
+}

@@ -102,6 +102,78 @@ def check_handles(doc):
     assert len(set(handles)) == 3 and "2A" in handles, handles
 
 
+def record(doc, handle):
+    """The record of HANDLE in the saved file, as read from the text."""
+    found = [r for r in records(doc.filename) if (5, handle) in r or (105, handle) in r]
+    assert len(found) == 1, f"{len(found)} records of handle {handle}"
+    return found[0]
+
+
+def app_group(r, name):
+    """The groups inside application group NAME (102 {NAME ... 102 }) of record R, or None."""
+    if (102, "{" + name) not in r:
+        return None
+    start = r.index((102, "{" + name)) + 1
+    return r[start:r.index((102, "}"), start)]
+
+
+def check_no_empty_app_groups(path):
+    for r in records(path):
+        for i, (code, value) in enumerate(r[:-1]):
+            assert not (code == 102 and value.startswith("{") and r[i + 1] == (102, "}")), f"empty {value} in {r[:2]}"
+
+
+def holds(doc, handle, *groups):
+    r = record(doc, handle)
+    for g in groups:
+        assert g in r, f"{g} not in {r}"
+    return True
+
+
+def check_table_dictionaries(doc):
+    tables = [r for r in records(doc.filename) if r[0] == (0, "TABLE")]
+    layer = next(r for r in tables if (2, "LAYER") in r)
+    vport = next(r for r in tables if (2, "VPORT") in r)
+    assert app_group(layer, "ACAD_XDICTIONARY") == [(360, "50")], layer
+    assert app_group(vport, "ACAD_XDICTIONARY") == [(360, "60")], vport
+    holds(doc, "50", (330, dict(layer)[5]), (3, "ACAD_LAYERSTATES"), (360, "51"))
+    holds(doc, "52", (301, "SURVEY"))
+    return holds(doc, "61", (1, "kept"))
+
+
+def check_sub_entity_data(doc):
+    for handle, value in (("81", "attribute"), ("82", "end of attributes"), ("91", "vertex"), ("93", "end of vertices"),
+                          ("71", "block"), ("72", "end of block")):
+        holds(doc, handle, (1001, "SURVEY"), (1000, value), (1070, "7"))
+    for handle, dictionary in (("81", "A1"), ("91", "A2"), ("71", "A0")):
+        assert app_group(record(doc, handle), "ACAD_XDICTIONARY") == [(360, dictionary)], handle
+    return True
+
+
+def check_reactors(doc):
+    for handle, reactors in (("B0", [(330, "B1")]), ("B2", [(330, "B3")]), ("27", [(330, "B3")]),
+                             ("C0", [(330, "C")])):
+        assert app_group(record(doc, handle), "ACAD_REACTORS") == reactors, (handle, record(doc, handle))
+    assert (330, "C0") in app_group(record(doc, "C1"), "ACAD_REACTORS"), record(doc, "C1")
+    return holds(doc, "C1", (11, "0.5"), (281, "2"))
+
+
+def check_record_flags(doc):
+    assert doc.layers.get("PLAN").dxf.flags == 3, doc.layers.get("PLAN").dxf.flags
+    assert doc.styles.get("UPRIGHT").dxf.flags == 4, doc.styles.get("UPRIGHT").dxf.flags
+    benchmark = doc.blocks.get("BENCHMARK").block
+    assert benchmark.dxf.flags == 2 and benchmark.dxf.description == "Survey benchmark with its level", benchmark.dxf.all_existing_dxf_attribs()
+    xref = doc.blocks.get("SITE_XREF").block
+    assert xref.dxf.flags == 4 and xref.dxf.xref_path == "site-base.dwg", xref.dxf.all_existing_dxf_attribs()
+    return True
+
+
+def check_image_spline_material(doc):
+    holds(doc, "C1", (11, "0.25"), (21, "0.25"), (281, "2"))
+    assert only(doc, "SPLINE").dxf.flags == 1032, only(doc, "SPLINE").dxf.flags
+    return holds(doc, "D2", (347, "E1"))
+
+
 # file, what the transcript says, whether ezdxf's view of the original and the
 # saved file must agree, a check of the saved file
 FILES = [
@@ -131,6 +203,13 @@ FILES = [
      lambda d: only(d, "TEXT").dxf.text == "café" or fail("text")),
     ("code-page-misfit.dxf", "line 32: 2 bytes that are no text in code page ANSI_936 were read as U+FFFD", False,
      lambda d: only(d, "TEXT").dxf.text == "高程 \ufffd\ufffd end" or fail(only(d, "TEXT").dxf.text)),
+    ("table-extension-dictionaries.dxf", None, True, check_table_dictionaries),
+    ("r12-extension-dictionary-to-nothing.dxf", None, True, lambda d: only(d, "TEXT")),
+    ("sub-entity-extended-data.dxf", None, True, check_sub_entity_data),
+    ("reactors-to-kept-objects.dxf", "Kept without understanding: DIMENSION 1, HATCH 1.", True, check_reactors),
+    ("record-flags-and-blocks.dxf", "Kept without understanding: ATTDEF 1.", True, check_record_flags),
+    ("image-definition-spline-flags-material.dxf", None, True, check_image_spline_material),
+    ("hard-owned-dictionary-entries.dxf", None, True, lambda d: holds(d, "F1", (360, "F2"), (350, "F3"))),
 ]
 
 
@@ -169,6 +248,7 @@ def main():
             with open(first, "rb") as a, open(second, "rb") as b:
                 if a.read() != b.read():
                     raise AssertionError("a second save differs from the first")
+            check_no_empty_app_groups(first)
             saved = load(first)
             if compare:
                 original, again = summary(recover.readfile(source)[0]), summary(saved)
