@@ -744,17 +744,18 @@ private:
         return bytes;
     }
 
-    // Common properties of every entity; without a layer it is on "0".
+    // Common properties of every entity; without a layer it is on "0". An
+    // entity's vertices or attributes keep their own.
     void readCommon(AcDbEntity* e, const Record& r) {
-        if (!r.find(8)) e->setLayer(layerNamed(L"0"));
+        if (!r.find(8)) e->setLayer(layerNamed(L"0"), false);
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             switch (p->code) {
-                case 8: e->setLayer(layerOf(*p)); break;
-                case 6: e->setLinetype(linetypeNamed(textOf(*p))); break;
-                case 62: e->setColorIndex(static_cast<Adesk::UInt16>(intOf(*p, 0, 256))); break;
-                case 370: e->setLineWeight(static_cast<AcDb::LineWeight>(intOf(*p, -3, 211))); break;
-                case 48: e->setLinetypeScale(realOf(*p)); break;
-                case 60: e->setVisibility(intOf(*p, 0, 1) ? AcDb::kInvisible : AcDb::kVisible); break;
+                case 8: e->setLayer(layerOf(*p), false); break;
+                case 6: e->setLinetype(linetypeNamed(textOf(*p)), false); break;
+                case 62: e->setColorIndex(static_cast<Adesk::UInt16>(intOf(*p, 0, 256)), false); break;
+                case 370: e->setLineWeight(static_cast<AcDb::LineWeight>(intOf(*p, -3, 211)), false); break;
+                case 48: e->setLinetypeScale(realOf(*p), false); break;
+                case 60: e->setVisibility(intOf(*p, 0, 1) ? AcDb::kInvisible : AcDb::kVisible, false); break;
                 case 102:
                     while (p + 1 != r.dataEnd() && !(p->code == 102 && p->value == "}")) ++p;
                     break;
@@ -1003,6 +1004,7 @@ private:
                     break;
             }
         }
+        if (!r.find(7)) e->setTextStyle(styleNamed(L"STANDARD"));  // the format's default
         e->setNormal(normalOr(normal.vector()));
         e->setPosition(pos.point());
         e->setAlignmentPoint(hasAlign ? align.point() : pos.point());
@@ -1212,8 +1214,9 @@ private:
                 v3->setVertexType(vflags & VertexFlags::kSplineFit        ? AcDb::k3dFitVertex
                                   : vflags & VertexFlags::kSplineControl ? AcDb::k3dControlVertex
                                                                          : AcDb::k3dSimpleVertex);
-                readCommon(v3.get(), v);
-                static_cast<AcDb3dPolyline*>(curve.get())->appendVertex(v3.release());
+                AcDb3dPolylineVertex* vertex = v3.release();
+                static_cast<AcDb3dPolyline*>(curve.get())->appendVertex(vertex);
+                readCommon(vertex, v);  // its own properties, not the polyline's it took
             } else {
                 auto v2 = std::make_unique<AcDb2dVertex>(AcGePoint3d(pos.x[0], pos.x[1], elevation), bulge, sw, ew);
                 v2->setVertexType(vflags & VertexFlags::kCurveFitExtra   ? AcDb::k2dCurveFitVertex
@@ -1221,8 +1224,9 @@ private:
                                   : vflags & VertexFlags::kSplineControl ? AcDb::k2dSplineCtlVertex
                                                                           : AcDb::k2dVertex);
                 if (hasTangent) v2->setTangent(tangent);
-                readCommon(v2.get(), v);
-                static_cast<AcDb2dPolyline*>(curve.get())->appendVertex(v2.release());
+                AcDb2dVertex* vertex = v2.release();
+                static_cast<AcDb2dPolyline*>(curve.get())->appendVertex(vertex);
+                readCommon(vertex, v);  // its own properties, not the polyline's it took
             }
             const Pair* h = v.find(5);
             handles.subs.push_back({h ? handleOf(*h) : 0, &v});

@@ -1076,3 +1076,81 @@ TEST(DxfForeign, AnObjectTwoDictionariesHoldHasOneOwner) {
         EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved) << named;
     }
 }
+
+// Each ANSI code page is read with Windows' own table, also where the
+// standard encodings of its script differ from it.
+TEST(DxfCodePages, AnsiCodePagesAreWindowsTables) {
+    struct Case {
+        const char* codePage;
+        std::string bytes;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        // Shift_JIS would give a yen sign, an overline, a wave dash, a cent
+        // sign, a not sign, a double vertical line, a minus, and no NEC or
+        // IBM extensions.
+        {"ANSI_932", "\\~", L"\\~"},
+        {"ANSI_932", "\x81\x60\x81\x5F\x81\x91\x81\xCA", L"\uFF5E\uFF3C\uFFE0\uFFE2"},
+        {"ANSI_932", "\x81\x61\x81\x7C\x87\x40\xED\x40\xFA\x40", L"\u2225\uFF0D\u2460\u7E8A\u2170"},
+        {"ANSI_936", "\x80\xA1\xA4\xA1\xAA\xA8\x44", L"\u20AC\u00B7\u2014\u2015"},
+        {"ANSI_949", "\\\x81\x41\xA2\xE6", L"\\\uAC02\u20AC"},
+        {"ANSI_950", "\xA1\x45\xA1\x4E\xA1\xC3\xA1\xC5\xA1\xFE\xA2\x40", L"\u2027\uFE51\uFFE3\u02CD\uFF0F\uFF3C"},
+        {"ANSI_950", "\xA2\xCC\xA2\xCE\xA3\xE1\xF9\xF9\xF9\xFE", L"\u5341\u5345\u20AC\u2550\u2593"},
+        {"ANSI_874", "\xA1\x80", L"\u0E01\u20AC"},
+        {"ANSI_1250", "\x8A\x9A\x80", L"\u0160\u0161\u20AC"},
+        {"ANSI_1251", "\xC0\x88", L"\u0410\u20AC"},
+        {"ANSI_1252", "\x80\x8E\x9F", L"\u20AC\u017D\u0178"},
+        {"ANSI_1253", "\xC1\x80", L"\u0391\u20AC"},
+        {"ANSI_1254", "\xD0\x80", L"\u011E\u20AC"},
+        {"ANSI_1255", "\xE0\x80", L"\u05D0\u20AC"},
+        {"ANSI_1256", "\xC7\x80", L"\u0627\u20AC"},
+        {"ANSI_1257", "\xC0\x80", L"\u0104\u20AC"},
+        {"ANSI_1258", "\xC3\x80", L"\u0102\u20AC"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\n" +
+                                 std::string(c.codePage) + "\n0\nENDSEC\n" + kEntities +
+                                 "0\nTEXT\n5\n30\n8\n0\n10\n0\n20\n0\n40\n2\n1\n<" + c.bytes + ">\n" + kEnd;
+        dxf::Drawing drawing = readOrFail(file);
+        EXPECT_TRUE(drawing.notes.empty()) << c.codePage << ": " << ::testing::PrintToString(drawing.notes);
+        auto* text = AcDbText::cast(entityAt(*drawing.database, 0x30));
+        ASSERT_NE(text, nullptr) << c.codePage;
+        EXPECT_EQ(std::wstring(text->textStringConst()), L"<" + c.text + L">") << c.codePage;
+    }
+}
+
+// Attributes and vertices keep their own layer, colour and linetype; a text
+// or attribute without a style is in STANDARD, the format's default.
+TEST(DxfReading, PartsKeepTheirOwnPropertiesAndTextsWithoutAStyleAreStandard) {
+    dxf::Drawing drawing = readOrFail(
+        "0\nSECTION\n2\nHEADER\n9\n$TEXTSTYLE\n7\nNOTES\n0\nENDSEC\n" + kEntities +
+        "0\nINSERT\n5\n80\n8\nBLOCKS\n62\n1\n6\nDASHED\n66\n1\n2\n*MODEL_SPACE\n10\n0\n20\n0\n"
+        "0\nATTRIB\n5\n81\n8\nLEVELS\n10\n1\n20\n0\n40\n2.5\n1\n12.50\n2\nLEVEL\n70\n0\n"
+        "0\nSEQEND\n5\n82\n8\nBLOCKS\n"
+        "0\nPOLYLINE\n5\n90\n8\nLINES\n62\n3\n66\n1\n70\n0\n"
+        "0\nVERTEX\n5\n91\n8\nPOINTS\n62\n5\n10\n500000\n20\n3400000\n"
+        "0\nVERTEX\n5\n92\n8\nPOINTS\n10\n500010\n20\n3400001\n0\nSEQEND\n5\n93\n8\nLINES\n"
+        "0\nTEXT\n5\nA0\n8\n0\n10\n0\n20\n0\n40\n1\n1\nno style\n" +
+        kEnd);
+    struct Expected {
+        Adesk::UInt64 handle;
+        const wchar_t* layer;
+        Adesk::UInt16 colour;
+    };
+    for (const Expected& e : {Expected{0x80, L"BLOCKS", 1}, Expected{0x81, L"LEVELS", 256}, Expected{0x90, L"LINES", 3},
+                              Expected{0x91, L"POINTS", 5}, Expected{0x92, L"POINTS", 256}}) {
+        AcDbObjectId id;
+        ASSERT_EQ(drawing.database->getAcDbObjectId(id, false, AcDbHandle(e.handle)), Acad::eOk) << e.handle;
+        auto* entity = AcDbEntity::cast(objectOf(id));
+        EXPECT_EQ(layerName(entity), e.layer) << e.handle;
+        EXPECT_EQ(entity->colorIndex(), e.colour) << e.handle;
+    }
+    AcDbObjectId attribute;
+    drawing.database->getAcDbObjectId(attribute, false, AcDbHandle(0x81));
+    ACHAR* linetype = AcDbEntity::cast(objectOf(attribute))->linetype();
+    EXPECT_STRNE(linetype, L"DASHED");
+    acutDelString(linetype);
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(saved, HasSubstr("  1\nno style\n  7\nSTANDARD\n"));
+    EXPECT_THAT(saved, HasSubstr("  1\n12.50\n  7\nSTANDARD\n"));
+}

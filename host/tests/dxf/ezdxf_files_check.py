@@ -174,6 +174,20 @@ def check_image_spline_material(doc):
     return holds(doc, "D2", (347, "E1"))
 
 
+def check_own_properties(doc):
+    insert = only(doc, "INSERT")
+    attrib = insert.attribs[0]
+    assert (insert.dxf.layer, insert.dxf.color, insert.dxf.linetype) == ("BLOCKS", 1, "DASHED"), insert.dxf.layer
+    assert (attrib.dxf.layer, attrib.dxf.color, attrib.dxf.get("linetype", "BYLAYER").upper()) == ("LEVELS", 256, "BYLAYER"), \
+        attrib.dxf.all_existing_dxf_attribs()
+    assert attrib.dxf.style.upper() == "STANDARD", attrib.dxf.style
+    # (ezdxf gives vertices their polyline's layer: they are looked for in the file)
+    vertices = [(dict(r)[8], dict(r).get(62)) for r in records(doc.filename) if r[0] == (0, "VERTEX")]
+    assert vertices == [("POINTS", "5"), ("POINTS", None)], vertices
+    assert only(doc, "TEXT").dxf.style.upper() == "STANDARD", only(doc, "TEXT").dxf.style
+    return True
+
+
 # file, what the transcript says, whether ezdxf's view of the original and the
 # saved file must agree, a check of the saved file
 FILES = [
@@ -210,6 +224,9 @@ FILES = [
     ("record-flags-and-blocks.dxf", "Kept without understanding: ATTDEF 1.", True, check_record_flags),
     ("image-definition-spline-flags-material.dxf", None, True, check_image_spline_material),
     ("hard-owned-dictionary-entries.dxf", None, True, lambda d: holds(d, "F1", (360, "F2"), (350, "F3"))),
+    ("ansi-932-backslashes-and-tildes.dxf", None, True,
+     lambda d: only(d, "TEXT").dxf.text == "高さ C:\\測量\\~1.dwg ~ \\P" or fail(only(d, "TEXT").dxf.text)),
+    ("parts-keep-their-own-properties.dxf", "Kept without understanding: ATTDEF 1.", True, check_own_properties),
 ]
 
 
