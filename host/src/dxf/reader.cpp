@@ -634,11 +634,16 @@ private:
         }
     }
 
-    // The record after an entity and its vertices or attributes.
+    // The record after an entity and its vertices or attributes. A block
+    // reference's attributes follow it when its group 66 says so, or when
+    // they do without it.
     size_t sequenceEndOf(size_t i, size_t end) {
         const Record& r = records_[i];
         const Pair* follow = r.find(66);
-        const bool sequence = r.type() == "POLYLINE" || (r.type() == "INSERT" && follow && integerOf(*follow) == 1);
+        const bool sequence =
+            r.type() == "POLYLINE" ||
+            (r.type() == "INSERT" &&
+             ((follow && integerOf(*follow) == 1) || (before(i + 1, end) && records_[i + 1].type() == "ATTRIB")));
         if (!sequence) return i + 1;
         const std::string_view member = r.type() == "POLYLINE" ? "VERTEX" : "ATTRIB";
         size_t k = i + 1;
@@ -726,8 +731,42 @@ private:
         if (!head) return;
         if (head->restype != 1001)
             fail(r.dataEnd()->line, "the extended data does not start with a registered application (group 1001)");
+        if (mergeSections(head.get())) ++mergedXData_;
         // Data beyond the platform's limits is kept as the file has it, and counted.
         if (cadhost::keepXDataAsRead(*obj, head.get()) != Acad::eOk) ++xdataBeyondLimits_;
+    }
+
+    // Sections of one application (its name in any letter case) in a chain
+    // that starts with a 1001 item become one, the first, in order; true
+    // when there were such.
+    static bool mergeSections(resbuf* head) {
+        std::map<std::wstring, resbuf*> lastOf;  // an application's last item so far
+        bool merged = false;
+        resbuf* before = nullptr;  // the last item before the section
+        for (resbuf* start = head; start;) {
+            resbuf* end = start;
+            while (end->rbnext && end->rbnext->restype != 1001) end = end->rbnext;
+            resbuf* next = end->rbnext;
+            auto [last, first] = lastOf.try_emplace(foldCase(start->resval.rstring), end);
+            if (first) {
+                before = end;
+                start = next;
+                continue;
+            }
+            merged = true;
+            before->rbnext = next;  // the section leaves its place
+            resbuf* items = start->rbnext == next ? nullptr : start->rbnext;
+            start->rbnext = nullptr;
+            acutRelRb(start);  // its 1001 item
+            if (items) {  // and its items follow the application's
+                end->rbnext = last->second->rbnext;
+                last->second->rbnext = items;
+                if (before == last->second) before = end;
+                last->second = end;
+            }
+            start = next;
+        }
+        return merged;
     }
 
     // Binary data written as hexadecimal digits.
@@ -1513,6 +1552,9 @@ private:
             out_.notes.push_back(std::to_string(reusedHandles_) +
                                  (reusedHandles_ == 1 ? " object had a handle used before: it was given a new one"
                                                       : " objects had a handle used before: they were given new ones"));
+        if (mergedXData_ > 0)
+            out_.notes.push_back("Extended data of one application in two sections was joined into one on " +
+                                 std::to_string(mergedXData_) + (mergedXData_ == 1 ? " object" : " objects"));
         if (xdataBeyondLimits_ > 0)
             out_.notes.push_back("Extended data beyond the platform's limits kept as read on " +
                                  std::to_string(xdataBeyondLimits_) + (xdataBeyondLimits_ == 1 ? " object" : " objects"));
@@ -1584,6 +1626,8 @@ private:
     int reusedHandles_ = 0;
     // Objects whose extended data the platform would refuse, kept as read.
     int xdataBeyondLimits_ = 0;
+    // Objects whose extended data held an application twice, joined.
+    int mergedXData_ = 0;
     std::map<std::string, int> dropped_;
     Adesk::UInt64 handseed_ = 0;
     std::wstring clayer_, textstyle_;

@@ -1154,3 +1154,41 @@ TEST(DxfReading, PartsKeepTheirOwnPropertiesAndTextsWithoutAStyleAreStandard) {
     EXPECT_THAT(saved, HasSubstr("  1\nno style\n  7\nSTANDARD\n"));
     EXPECT_THAT(saved, HasSubstr("  1\n12.50\n  7\nSTANDARD\n"));
 }
+
+// A block reference without group 66 followed by attributes and a SEQEND has
+// those attributes, as other readers take them.
+TEST(DxfReading, AttributesFollowingABlockReferenceWithoutGroup66AreItsOwn) {
+    dxf::Drawing drawing = readOrFail(kEntities +
+                                      "0\nINSERT\n5\n80\n8\n0\n2\n*MODEL_SPACE\n10\n500000\n20\n3400000\n"
+                                      "0\nATTRIB\n5\n81\n8\n0\n10\n500001\n20\n3400000\n40\n2.5\n1\n12.50\n2\nLEVEL\n70\n0\n"
+                                      "0\nSEQEND\n5\n82\n8\n0\n0\nLINE\n5\n83\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n" +
+                                      kEnd);
+    auto* insert = AcDbBlockReference::cast(entityAt(*drawing.database, 0x80));
+    ASSERT_NE(insert, nullptr);
+    std::unique_ptr<AcDbObjectIterator> it(insert->attributeIterator());
+    it->start();
+    ASSERT_FALSE(it->done());
+    EXPECT_STREQ(AcDbAttribute::cast(it->entity())->textStringConst(), L"12.50");
+    EXPECT_NE(AcDbLine::cast(entityAt(*drawing.database, 0x83)), nullptr);
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(saved, HasSubstr("AcDbBlockReference\n 66\n1\n"));
+    dxf::Drawing back = readOrFail(saved);
+    EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+}
+
+// Two sections of one application on one object (its name in another letter
+// case too) are joined in order, and the reader says so.
+TEST(DxfReading, TwoSectionsOfOneApplicationAreJoined) {
+    dxf::Drawing drawing = readOrFail(kSurveyApp + kEntities +
+                                      "0\nLINE\n5\n20\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                                      "1001\nSURVEY\n1000\nfirst\n1001\nACAD\n1000\nother\n1001\nsurvey\n1000\nsecond\n"
+                                      "1001\nSURVEY\n1070\n3\n" +
+                                      kEnd);
+    EXPECT_THAT(drawing.notes,
+                ElementsAre("Extended data of one application in two sections was joined into one on 1 object"));
+    EXPECT_THAT(xdataOf(*drawing.database, 0x20, L"SURVEY"),
+                ElementsAre(std::make_pair(1001, std::wstring(L"SURVEY")), std::make_pair(1000, std::wstring(L"first")),
+                            std::make_pair(1000, std::wstring(L"second")), std::make_pair(1070, std::wstring(L"3"))));
+    EXPECT_THAT(xdataOf(*drawing.database, 0x20, L"ACAD"),
+                ElementsAre(std::make_pair(1001, std::wstring(L"ACAD")), std::make_pair(1000, std::wstring(L"other"))));
+}

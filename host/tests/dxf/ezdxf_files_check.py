@@ -227,6 +227,11 @@ FILES = [
     ("ansi-932-backslashes-and-tildes.dxf", None, True,
      lambda d: only(d, "TEXT").dxf.text == "高さ C:\\測量\\~1.dwg ~ \\P" or fail(only(d, "TEXT").dxf.text)),
     ("parts-keep-their-own-properties.dxf", "Kept without understanding: ATTDEF 1.", True, check_own_properties),
+    # (ezdxf reads the original's SEQEND as an entity of its own)
+    ("insert-attributes-without-66.dxf", "two sections was joined into one on 1 object", False,
+     lambda d: [a.dxf.text for a in only(d, "INSERT").attribs] == ["12.50"] or fail("attributes")),
+    ("image-definition-in-two-dictionaries.dxf", None, True,
+     lambda d: holds(d, "E1", (330, "D2")) and app_group(record(d, "E1"), "ACAD_REACTORS") == [(330, "D2")]),
 ]
 
 
