@@ -1356,6 +1356,7 @@ private:
         // that one holds it, or else by the first that holds it; an object no
         // dictionary holds (an extension dictionary) by the object its file names.
         std::set<std::pair<const ObjectSlot*, const ObjectSlot*>> held;
+        std::unordered_set<const ObjectSlot*> placed;  // in a dictionary
         for (const Entries& dict : dictionaries) {
             auto* dictionary = objectOf<AcDbDictionary>(dict.dictionary);
             for (const auto& entry : dict.entries) {
@@ -1363,7 +1364,7 @@ private:
                 if (id.isNull() || entry.first.empty() || id == dict.dictionary) continue;
                 AcDbObjectId added;
                 dictionary->setAt(entry.first.c_str(), objectOf(id), added);
-                if (id.slot()->owner.isNull()) id.slot()->owner = dict.dictionary;
+                if (placed.insert(id.slot()).second) id.slot()->owner = dict.dictionary;
                 held.emplace(dict.dictionary.slot(), id.slot());
                 if (entry.second.code == 360) d_->kept.ownedEntries.emplace(dict.dictionary.slot(), id.slot());
                 if (dict.dictionary == d_->namedObjects && foldCase(entry.first.c_str()) == L"ACAD_GROUP" &&
@@ -1374,7 +1375,7 @@ private:
         for (const auto& owner : owners) {
             const AcDbObjectId by = byHandle(owner.second);
             if (by.isNull() || by == owner.first) continue;
-            if (owner.first.slot()->owner.isNull() || held.count({by.slot(), owner.first.slot()}))
+            if (!placed.count(owner.first.slot()) || held.count({by.slot(), owner.first.slot()}))
                 owner.first.slot()->owner = by;
         }
         for (const Members& group : groups)

@@ -1192,3 +1192,19 @@ TEST(DxfReading, TwoSectionsOfOneApplicationAreJoined) {
     EXPECT_THAT(xdataOf(*drawing.database, 0x20, L"ACAD"),
                 ElementsAre(std::make_pair(1001, std::wstring(L"ACAD")), std::make_pair(1000, std::wstring(L"other"))));
 }
+
+// A dictionary whose file names as owner a kept object (which holds no
+// entries for the host) is owned by the dictionary that holds it.
+TEST(DxfForeign, ADictionaryNamingAKeptObjectAsOwnerIsOwnedByItsHolder) {
+    dxf::Drawing first = readOrFail(
+        "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nD\n330\nC\n100\nAcDbDictionary\n"
+        "0\nODD_DICTIONARY\n5\nC\n330\n0\n3\nX\n350\nD\n"
+        "0\nDICTIONARY\n5\nF\n330\n0\n100\nAcDbDictionary\n3\nINNER\n350\nD\n" +
+        kEnd);
+    AcDbObjectId d;
+    ASSERT_EQ(first.database->getAcDbObjectId(d, false, AcDbHandle(0xD)), Acad::eOk);
+    EXPECT_EQ(static_cast<Adesk::UInt64>(objectOf(d)->ownerId().handle()), 0xFu);
+    const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    dxf::Drawing second = readOrFail(saved);
+    EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
+}
