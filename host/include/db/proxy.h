@@ -1,6 +1,8 @@
 #pragma once
 // Objects and entities of kinds the host does not understand, kept as they
 // were read from a drawing file so that saving writes them back unchanged.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,14 +39,20 @@ class AcDbProxyEntity : public AcDbEntity {
 public:
     ACDB_DECLARE_MEMBERS(AcDbProxyEntity)
     AcDbProxyEntity() = default;
-    AcDbProxyEntity(std::string dxfName, cadhost::DxfGroups groups)
-        : dxfName_(std::move(dxfName)), groups_(std::move(groups)) {}
+    // GROUPS are those of its own record but its extended data, which it
+    // holds as every entity does, then those of the records that belong to
+    // it (vertices, attributes, SEQEND) from OWNGROUPS on.
+    AcDbProxyEntity(std::string dxfName, cadhost::DxfGroups groups, size_t ownGroups = SIZE_MAX)
+        : dxfName_(std::move(dxfName)), groups_(std::move(groups)), ownGroups_(std::min(ownGroups, groups_.size())) {}
     const std::string& originalDxfName() const { return dxfName_; }
     const cadhost::DxfGroups& groups() const { return groups_; }
+    // Where its own record's groups end: its extended data follows them.
+    size_t ownGroups() const { return ownGroups_; }
     // The box the points of its groups cover, so selections find it.
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
 private:
     std::string dxfName_;
     cadhost::DxfGroups groups_;
+    size_t ownGroups_ = 0;
 };

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <new>
+#include <string_view>
 #include <utility>
 #include <cstring>
 
@@ -73,7 +76,7 @@ int createTemporary(const std::string& target, std::string& temporary) {
     return -1;
 }
 
-bool writeAll(int fd, const std::string& bytes, std::string& why) {
+bool writeAll(int fd, std::string_view bytes, std::string& why) {
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -87,10 +90,14 @@ bool writeAll(int fd, const std::string& bytes, std::string& why) {
     return true;
 }
 
-// Flushes the folder that holds PATH, so that a rename in it lasts.
-bool syncFolder(const std::string& path, std::string& why) {
+// The folder that holds PATH.
+std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Flushes FOLDER, so that a rename in it lasts.
+bool syncFolder(const std::string& folder, std::string& why) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         why = errorText(errno);
@@ -102,11 +109,13 @@ bool syncFolder(const std::string& path, std::string& why) {
     return ok;
 }
 
-// Writes BYTES to PATH through a temporary file beside it that replaces PATH
-// only when complete and on disk. A symbolic link is written through; an
-// existing file keeps its mode, owner and group. A write past a file-size
-// limit fails with EFBIG instead of ending the process.
-bool writeFile(const std::string& path, const std::string& bytes, std::string& why) {
+// Writes PATH through a temporary file beside it, which WRITE fills and
+// which replaces PATH only when complete and on disk. A symbolic link is
+// written through; an existing file keeps its mode, owner and group. A write
+// past a file-size limit fails with EFBIG instead of ending the process, and
+// one that runs out of memory fails too; PATH is then left as it was.
+bool writeFile(const std::string& path, const std::function<bool(int fd, std::string& why)>& write,
+               std::string& why) {
     std::string target;
     if (!followLinks(path, target, why)) return false;
     struct stat st;
@@ -121,6 +130,7 @@ bool writeFile(const std::string& path, const std::string& bytes, std::string& w
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGXFSZ, &ignore, &previous);
     std::string temporary;
+    const std::string folder = folderOf(target);  // made now: nothing after the rename allocates
     const int fd = createTemporary(target, temporary);
     bool ok = fd >= 0;
     if (!ok) why = errorText(errno);
@@ -133,7 +143,12 @@ bool writeFile(const std::string& path, const std::string& bytes, std::string& w
         why = errorText(errno);
         ok = false;
     }
-    ok = ok && writeAll(fd, bytes, why);
+    try {
+        ok = ok && write(fd, why);
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory to write the drawing";
+        ok = false;
+    }
     if (ok && ::fsync(fd) != 0) {
         why = errorText(errno);
         ok = false;
@@ -148,7 +163,7 @@ bool writeFile(const std::string& path, const std::string& bytes, std::string& w
     }
     if (!ok && fd >= 0) ::unlink(temporary.c_str());
     ::sigaction(SIGXFSZ, &previous, nullptr);
-    return ok && syncFolder(target, why);
+    return ok && syncFolder(folder, why);
 }
 
 }  // namespace
@@ -184,10 +199,19 @@ bool saveDrawing(const std::string& path, std::wstring& error) {
         error = L"no drawing is open";
         return false;
     }
-    std::string why;
-    const std::string bytes = dxf::writeDrawing(*doc->database(), doc->sysvars, &why);
-    if (bytes.empty() || !writeFile(path, bytes, why)) {
-        error = fromUtf8(path + ": " + why);
+    const auto write = [doc](int fd, std::string& why) {
+        return dxf::writeDrawing(
+            *doc->database(), doc->sysvars, [fd, &why](std::string_view piece) { return writeAll(fd, piece, why); },
+            why);
+    };
+    try {
+        std::string why;
+        if (!writeFile(path, write, why)) {
+            error = fromUtf8(path + ": " + why);
+            return false;
+        }
+    } catch (const std::bad_alloc&) {  // before the temporary file was made or after it was renamed
+        error = L"not enough memory to save the drawing";
         return false;
     }
     return true;

@@ -1,8 +1,10 @@
 #pragma once
 // The database's record of each object it holds, and the database's own
 // state. Only the host's sources see these.
+#include <array>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -79,9 +81,10 @@ struct DatabaseImpl {
 
     // What a drawing file held that the host keeps without an object of its
     // own, to write it back: header variables it does not keep, the classes
-    // section, table records whose data it does not model (by handle), records
-    // it could not add (a second "*Active" viewport) and tables it does not
-    // know, and the handles of the markers around a block's or a polyline's
+    // section, the groups of table records, objects and entities that it
+    // does not model (by handle: an entity's material, a spline's other
+    // flags), records it could not add (a second "*Active" viewport) and
+    // tables it does not know, and the handles of the markers around a block's or a polyline's
     // entities (BLOCK and ENDBLK, or SEQEND) by their owner's handle, and the
     // application groups (102) of objects the host models, extension
     // dictionaries included, by handle.
@@ -94,6 +97,19 @@ struct DatabaseImpl {
         DxfGroups unknownSections;
         std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>> markers;
         std::unordered_map<Adesk::UInt64, DxfGroups> appGroups;
+        // The application groups and extended data of those markers, as read,
+        // by their owner's handle: [0] BLOCK or SEQEND, [1] ENDBLK.
+        struct MarkerGroups {
+            DxfGroups apps, xdata;
+        };
+        std::unordered_map<Adesk::UInt64, std::array<MarkerGroups, 2>> markerGroups;
+        // The groups of a block's BLOCK record the host does not model (its
+        // flags, an external reference's path, its description), by the
+        // block's handle.
+        std::unordered_map<Adesk::UInt64, DxfGroups> blockHeads;
+        // The dictionary entries the file held as owned (360, not 350): the
+        // dictionary and the entry.
+        std::set<std::pair<const ObjectSlot*, const ObjectSlot*>> ownedEntries;
     } kept;
 };
 

@@ -3,9 +3,11 @@
 // variables the file's header sets, from an ASCII DXF file of R12 to 2018;
 // the writer writes a database and its document's system variables as R2000
 // ASCII DXF. What the host does not understand is kept and written back.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/database.h"
@@ -32,10 +34,18 @@ struct Drawing {
 // ("line 12: ...") for a file that is not an ASCII DXF drawing.
 bool readDrawing(std::string bytes, Drawing& out, std::string& error);
 
-// The drawing as an R2000 ASCII DXF file. Handles for the markers that
-// close blocks and polylines are given out on the first save and kept. Empty,
-// with ERROR saying where, when the drawing holds a number that is not finite
-// or a handle past the limit: no reader would read the file.
+// Takes the file a piece at a time; false stops the writing.
+using DrawingSink = std::function<bool(std::string_view piece)>;
+
+// Writes the drawing as an R2000 ASCII DXF file to SINK, a piece at a time
+// (the file is never held whole). Handles for the markers that close blocks
+// and polylines are given out on the first save and kept. False when SINK
+// stops it, or with ERROR saying where when the drawing holds a number that
+// is not finite or a handle past the limit (no reader would read the file:
+// what SINK took is to be thrown away). Running out of memory throws
+// std::bad_alloc.
+bool writeDrawing(AcDbDatabase& db, const SysVarTable& sysvars, const DrawingSink& sink, std::string& error);
+// The file whole; empty with ERROR where the one above fails.
 std::string writeDrawing(AcDbDatabase& db, const SysVarTable& sysvars, std::string* error = nullptr);
 
 // System variables that a drawing's header keeps, with the group code of

@@ -27,14 +27,9 @@ std::string iconvName(const std::string& codePage) {
     std::string cp;
     for (char c : codePage) cp += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (cp.empty() || cp == "UTF8" || cp == "UTF-8" || cp == "ASCII") return {};
-    if (cp.rfind("ANSI_", 0) == 0) {
-        const std::string number = cp.substr(5);
-        if (number == "936") return "GBK";
-        if (number == "950") return "BIG5";
-        if (number == "932") return "SHIFT_JIS";
-        if (number == "949") return "CP949";
-        return "CP" + number;
-    }
+    // Windows' own tables (CP932 keeps the backslash and the tilde that
+    // Shift_JIS makes a yen sign and an overline).
+    if (cp.rfind("ANSI_", 0) == 0) return "CP" + cp.substr(5);
     if (cp.rfind("DOS", 0) == 0) return "CP" + cp.substr(3);
     return cp;
 }
@@ -63,24 +58,32 @@ bool convertToUtf8(std::string_view bytes, const std::string& from, const std::s
     char* dst = out.data();
     size_t outLeft = out.size();
     size_t bad = 0, firstBad = 0;
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1)) continue;
+    // A conversion may hold a letter back for an accent that can follow
+    // (CP1258): it gives it before a replacement character and at the end.
+    for (bool flushed = false; !flushed;) {
+        const bool atEnd = inLeft == 0;
+        if ((atEnd ? iconv(cd, nullptr, nullptr, &dst, &outLeft) : iconv(cd, &in, &inLeft, &dst, &outLeft)) !=
+            static_cast<size_t>(-1)) {
+            flushed = atEnd;
+            continue;
+        }
         const size_t used = static_cast<size_t>(dst - out.data());
-        if (errno == E2BIG || outLeft < 3) {
+        if (errno == E2BIG || outLeft < 16) {
             out.resize(out.size() * 2);
             dst = out.data() + used;
             outLeft = out.size() - used;
             continue;
         }
+        if (atEnd) break;
         // No text in this code page (or cut short at the end): one byte
         // becomes the replacement character.
         if (bad++ == 0) firstBad = bytes.size() - inLeft;
+        iconv(cd, nullptr, nullptr, &dst, &outLeft);
         std::memcpy(dst, "\xEF\xBF\xBD", 3);
         dst += 3;
         outLeft -= 3;
         ++in;
         --inLeft;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     iconv_close(cd);
     out.resize(static_cast<size_t>(dst - out.data()));

@@ -41,6 +41,8 @@ struct VertexFlags {
 };
 struct SplineFlags {
     static constexpr int kClosed = 1, kPeriodic = 2, kRational = 4, kPlanar = 8, kLinear = 16;
+    // The flags the host makes from a spline's data; a file's other flags are kept.
+    static constexpr int kMade = kClosed | kPeriodic | kRational | kPlanar | kLinear;
 };
 struct AttributeFlags {
     static constexpr int kInvisible = 1;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -134,8 +135,13 @@ AcGeVector3d normalOr(const AcGeVector3d& v) { return v.length() > 0.0 ? v : AcG
 // SEQEND that closes them.
 struct EntityHandles {
     Adesk::UInt64 own = 0;
-    std::vector<Adesk::UInt64> subs;
+    struct Sub {
+        Adesk::UInt64 handle;
+        const Record* record;
+    };
+    std::vector<Sub> subs;
     Adesk::UInt64 seqend = 0;
+    const Record* seqendRecord = nullptr;
 };
 
 class Reader {
@@ -408,6 +414,7 @@ private:
                 ++out_.kept["table " + kind];
             } else {
                 keepHandle(tableId, table);
+                keepAppGroups(tableId, table);
                 for (size_t k = i + 1; k < last; ++k) readRecord(kind, tableId, records_[k]);
             }
             i = last + 1;
@@ -585,10 +592,18 @@ private:
             objectOf<AcDbBlockTableRecord>(record)->setOrigin(origin.point());
             const Pair* begin = block.find(5);
             const Pair* finish = records_[last].find(5);
-            if (begin && finish && static_cast<Adesk::UInt64>(record.handle()) < kTemporaryHandles) {
+            const auto recordHandle = static_cast<Adesk::UInt64>(record.handle());
+            if (begin && finish && recordHandle < kTemporaryHandles) {
                 const Adesk::UInt64 b = handleOf(*begin), f = handleOf(*finish);
-                if (takeMarker(b) && takeMarker(f)) d_->kept.markers[static_cast<Adesk::UInt64>(record.handle())] = {b, f};
+                if (takeMarker(b) && takeMarker(f)) d_->kept.markers[recordHandle] = {b, f};
             }
+            keepMarkerGroups(recordHandle, 0, block);
+            keepMarkerGroups(recordHandle, 1, records_[last]);
+            DxfGroups head;
+            for (const Pair* p = block.begin + 1; p != block.dataEnd(); ++p)
+                if ((p->code == 70 && integerOf(*p) != 0) || (p->code == 1 && !p->value.empty()) || p->code == 4)
+                    head.push_back(DxfGroup{p->code, std::string(p->value)});
+            if (!head.empty()) d_->kept.blockHeads[recordHandle] = std::move(head);
             readEntities(i + 1, last, record);
             i = last + 1;
         }
@@ -619,11 +634,16 @@ private:
         }
     }
 
-    // The record after an entity and its vertices or attributes.
+    // The record after an entity and its vertices or attributes. A block
+    // reference's attributes follow it when its group 66 says so, or when
+    // they do without it.
     size_t sequenceEndOf(size_t i, size_t end) {
         const Record& r = records_[i];
         const Pair* follow = r.find(66);
-        const bool sequence = r.type() == "POLYLINE" || (r.type() == "INSERT" && follow && integerOf(*follow) == 1);
+        const bool sequence =
+            r.type() == "POLYLINE" ||
+            (r.type() == "INSERT" &&
+             ((follow && integerOf(*follow) == 1) || (before(i + 1, end) && records_[i + 1].type() == "ATTRIB")));
         if (!sequence) return i + 1;
         const std::string_view member = r.type() == "POLYLINE" ? "VERTEX" : "ATTRIB";
         size_t k = i + 1;
@@ -643,9 +663,16 @@ private:
         if (auto* insert = AcDbBlockReference::cast(entity)) subs = entities(insert->attributeIterator());
         else if (auto* poly = AcDb2dPolyline::cast(entity)) subs = entities(poly->vertexIterator());
         else if (auto* poly3 = AcDb3dPolyline::cast(entity)) subs = entities(poly3->vertexIterator());
-        for (size_t k = 0; k < subs.size() && k < handles.subs.size(); ++k)
-            keepHandle(subs[k]->objectId(), handles.subs[k]);
+        keepEntityGroups(entity, r);
+        for (size_t k = 0; k < subs.size() && k < handles.subs.size(); ++k) {
+            const Record& sub = *handles.subs[k].record;
+            keepHandle(subs[k]->objectId(), handles.subs[k].handle);
+            keepAppGroups(subs[k]->objectId(), sub);
+            keepEntityGroups(subs[k], sub);
+            setXData(subs[k], sub);
+        }
         if (ownKept && handles.seqend && takeMarker(handles.seqend)) d_->kept.markers[handles.own] = {handles.seqend, 0};
+        if (handles.seqendRecord) keepMarkerGroups(static_cast<Adesk::UInt64>(id.handle()), 0, *handles.seqendRecord);
         setXData(entity, r);
         entity->close();
     }
@@ -704,8 +731,42 @@ private:
         if (!head) return;
         if (head->restype != 1001)
             fail(r.dataEnd()->line, "the extended data does not start with a registered application (group 1001)");
+        if (mergeSections(head.get())) ++mergedXData_;
         // Data beyond the platform's limits is kept as the file has it, and counted.
         if (cadhost::keepXDataAsRead(*obj, head.get()) != Acad::eOk) ++xdataBeyondLimits_;
+    }
+
+    // Sections of one application (its name in any letter case) in a chain
+    // that starts with a 1001 item become one, the first, in order; true
+    // when there were such.
+    static bool mergeSections(resbuf* head) {
+        std::map<std::wstring, resbuf*> lastOf;  // an application's last item so far
+        bool merged = false;
+        resbuf* before = nullptr;  // the last item before the section
+        for (resbuf* start = head; start;) {
+            resbuf* end = start;
+            while (end->rbnext && end->rbnext->restype != 1001) end = end->rbnext;
+            resbuf* next = end->rbnext;
+            auto [last, first] = lastOf.try_emplace(foldCase(start->resval.rstring), end);
+            if (first) {
+                before = end;
+                start = next;
+                continue;
+            }
+            merged = true;
+            before->rbnext = next;  // the section leaves its place
+            resbuf* items = start->rbnext == next ? nullptr : start->rbnext;
+            start->rbnext = nullptr;
+            acutRelRb(start);  // its 1001 item
+            if (items) {  // and its items follow the application's
+                end->rbnext = last->second->rbnext;
+                last->second->rbnext = items;
+                if (before == last->second) before = end;
+                last->second = end;
+            }
+            start = next;
+        }
+        return merged;
     }
 
     // Binary data written as hexadecimal digits.
@@ -722,17 +783,18 @@ private:
         return bytes;
     }
 
-    // Common properties of every entity; without a layer it is on "0".
+    // Common properties of every entity; without a layer it is on "0". An
+    // entity's vertices or attributes keep their own.
     void readCommon(AcDbEntity* e, const Record& r) {
-        if (!r.find(8)) e->setLayer(layerNamed(L"0"));
+        if (!r.find(8)) e->setLayer(layerNamed(L"0"), false);
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             switch (p->code) {
-                case 8: e->setLayer(layerOf(*p)); break;
-                case 6: e->setLinetype(linetypeNamed(textOf(*p))); break;
-                case 62: e->setColorIndex(static_cast<Adesk::UInt16>(intOf(*p, 0, 256))); break;
-                case 370: e->setLineWeight(static_cast<AcDb::LineWeight>(intOf(*p, -3, 211))); break;
-                case 48: e->setLinetypeScale(realOf(*p)); break;
-                case 60: e->setVisibility(intOf(*p, 0, 1) ? AcDb::kInvisible : AcDb::kVisible); break;
+                case 8: e->setLayer(layerOf(*p), false); break;
+                case 6: e->setLinetype(linetypeNamed(textOf(*p)), false); break;
+                case 62: e->setColorIndex(static_cast<Adesk::UInt16>(intOf(*p, 0, 256)), false); break;
+                case 370: e->setLineWeight(static_cast<AcDb::LineWeight>(intOf(*p, -3, 211)), false); break;
+                case 48: e->setLinetypeScale(realOf(*p), false); break;
+                case 60: e->setVisibility(intOf(*p, 0, 1) ? AcDb::kInvisible : AcDb::kVisible, false); break;
                 case 102:
                     while (p + 1 != r.dataEnd() && !(p->code == 102 && p->value == "}")) ++p;
                     break;
@@ -756,16 +818,19 @@ private:
         }
         if (e) return e;
         // Kept with every group but its handle and its owner, which follow
-        // the drawing as it is when it is saved.
+        // the drawing as it is when it is saved, and its extended data,
+        // which it holds as every entity does.
         const Pair* owner = ownerOf(r);
         DxfGroups groups;
-        for (size_t k = i; k < sequenceEnd; ++k)
-            for (const Pair* p = records_[k].begin + (k == i ? 1 : 0); p != records_[k].end; ++p)
-                if (p != own && p != owner) groups.push_back(DxfGroup{p->code, std::string(p->value)});
-        e = std::make_unique<AcDbProxyEntity>(std::string(r.type()), std::move(groups));
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p)
+            if (p != own && p != owner) groups.push_back(DxfGroup{p->code, std::string(p->value)});
+        const size_t ownGroups = groups.size();
+        for (size_t k = i + 1; k < sequenceEnd; ++k) keep(groups, records_[k]);
+        e = std::make_unique<AcDbProxyEntity>(std::string(r.type()), std::move(groups), ownGroups);
         ++out_.kept[std::string(r.type())];
         handles.subs.clear();
         handles.seqend = 0;
+        handles.seqendRecord = nullptr;
         // Its layer still counts for selections.
         const Pair* layer = r.find(8);
         e->setLayer(layerNamed(layer ? textOf(*layer) : std::wstring(L"0")));
@@ -978,6 +1043,7 @@ private:
                     break;
             }
         }
+        if (!r.find(7)) e->setTextStyle(styleNamed(L"STANDARD"));  // the format's default
         e->setNormal(normalOr(normal.vector()));
         e->setPosition(pos.point());
         e->setAlignmentPoint(hasAlign ? align.point() : pos.point());
@@ -1113,10 +1179,12 @@ private:
             }
             e->appendAttribute(attribute.release());
             const Pair* h = a.find(5);
-            handles.subs.push_back(h ? handleOf(*h) : 0);
+            handles.subs.push_back({h ? handleOf(*h) : 0, &a});
         }
-        if (sequenceEnd > i + 1)
-            if (const Pair* h = records_[sequenceEnd - 1].find(5)) handles.seqend = handleOf(*h);
+        if (sequenceEnd > i + 1) {
+            handles.seqendRecord = &records_[sequenceEnd - 1];
+            if (const Pair* h = handles.seqendRecord->find(5)) handles.seqend = handleOf(*h);
+        }
         return e;
     }
 
@@ -1185,8 +1253,9 @@ private:
                 v3->setVertexType(vflags & VertexFlags::kSplineFit        ? AcDb::k3dFitVertex
                                   : vflags & VertexFlags::kSplineControl ? AcDb::k3dControlVertex
                                                                          : AcDb::k3dSimpleVertex);
-                readCommon(v3.get(), v);
-                static_cast<AcDb3dPolyline*>(curve.get())->appendVertex(v3.release());
+                AcDb3dPolylineVertex* vertex = v3.release();
+                static_cast<AcDb3dPolyline*>(curve.get())->appendVertex(vertex);
+                readCommon(vertex, v);  // its own properties, not the polyline's it took
             } else {
                 auto v2 = std::make_unique<AcDb2dVertex>(AcGePoint3d(pos.x[0], pos.x[1], elevation), bulge, sw, ew);
                 v2->setVertexType(vflags & VertexFlags::kCurveFitExtra   ? AcDb::k2dCurveFitVertex
@@ -1194,13 +1263,15 @@ private:
                                   : vflags & VertexFlags::kSplineControl ? AcDb::k2dSplineCtlVertex
                                                                           : AcDb::k2dVertex);
                 if (hasTangent) v2->setTangent(tangent);
-                readCommon(v2.get(), v);
-                static_cast<AcDb2dPolyline*>(curve.get())->appendVertex(v2.release());
+                AcDb2dVertex* vertex = v2.release();
+                static_cast<AcDb2dPolyline*>(curve.get())->appendVertex(vertex);
+                readCommon(vertex, v);  // its own properties, not the polyline's it took
             }
             const Pair* h = v.find(5);
-            handles.subs.push_back(h ? handleOf(*h) : 0);
+            handles.subs.push_back({h ? handleOf(*h) : 0, &v});
         }
-        if (const Pair* h = records_[sequenceEnd - 1].find(5)) handles.seqend = handleOf(*h);
+        handles.seqendRecord = &records_[sequenceEnd - 1];
+        if (const Pair* h = handles.seqendRecord->find(5)) handles.seqend = handleOf(*h);
         return curve;
     }
 
@@ -1281,6 +1352,11 @@ private:
             }
         }
         if (beforeR13_) dropWhatPointsNowhere();
+        // An object is owned by the dictionary its file names (330) when
+        // that one holds it, or else by the first that holds it; an object no
+        // dictionary holds (an extension dictionary) by the object its file names.
+        std::set<std::pair<const ObjectSlot*, const ObjectSlot*>> held;
+        std::unordered_set<const ObjectSlot*> placed;  // in a dictionary
         for (const Entries& dict : dictionaries) {
             auto* dictionary = objectOf<AcDbDictionary>(dict.dictionary);
             for (const auto& entry : dict.entries) {
@@ -1288,17 +1364,18 @@ private:
                 if (id.isNull() || entry.first.empty() || id == dict.dictionary) continue;
                 AcDbObjectId added;
                 dictionary->setAt(entry.first.c_str(), objectOf(id), added);
-                id.slot()->owner = dict.dictionary;
+                if (placed.insert(id.slot()).second) id.slot()->owner = dict.dictionary;
+                held.emplace(dict.dictionary.slot(), id.slot());
+                if (entry.second.code == 360) d_->kept.ownedEntries.emplace(dict.dictionary.slot(), id.slot());
                 if (dict.dictionary == d_->namedObjects && foldCase(entry.first.c_str()) == L"ACAD_GROUP" &&
                     AcDbDictionary::cast(objectOf(id)))
                     d_->groups = id;
             }
         }
-        // An object no dictionary holds (an extension dictionary) is owned
-        // by the object the file names.
         for (const auto& owner : owners) {
             const AcDbObjectId by = byHandle(owner.second);
-            if (owner.first.slot()->owner.isNull() && !by.isNull() && by != owner.first)
+            if (by.isNull() || by == owner.first) continue;
+            if (!placed.count(owner.first.slot()) || held.count({by.slot(), owner.first.slot()}))
                 owner.first.slot()->owner = by;
         }
         for (const Members& group : groups)
@@ -1312,17 +1389,72 @@ private:
     // reactors, which follow the drawing: an extension dictionary and the
     // groups of other applications.
     void keepAppGroups(AcDbObjectId id, const Record& r) {
+        DxfGroups groups = appGroupsOf(r);
+        // The reactors become the object's persistent reactors once every
+        // object is read.
+        for (auto g = groups.begin(); g != groups.end();) {
+            const auto close = std::find_if(g, groups.end(), [](const DxfGroup& c) { return c.value == "}"; });
+            if (g->value != "{ACAD_REACTORS") {
+                g = close + 1;
+                continue;
+            }
+            for (auto reactor = g + 1; reactor != close; ++reactor)
+                if (reactor->code == 330) reactors_.emplace_back(id, handleIn(reactor->value));
+            g = groups.erase(g, close + 1);
+        }
+        if (!groups.empty()) d_->kept.appGroups[static_cast<Adesk::UInt64>(id.handle())] = std::move(groups);
+    }
+
+    // The application groups (102) of a record, each closed and not empty.
+    static DxfGroups appGroupsOf(const Record& r) {
         DxfGroups groups;
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             if (p->code != 102 || p->value.empty() || p->value[0] != '{') continue;
             const Pair* close =
                 std::find_if(p, r.dataEnd(), [](const Pair& g) { return g.code == 102 && g.value == "}"; });
             if (close == r.dataEnd()) break;  // not closed: no application group
-            if (p->value != "{ACAD_REACTORS")
+            if (close > p + 1)
                 for (const Pair* g = p; g <= close; ++g) groups.push_back(DxfGroup{g->code, std::string(g->value)});
             p = close;
         }
-        if (!groups.empty()) d_->kept.appGroups[static_cast<Adesk::UInt64>(id.handle())] = std::move(groups);
+        return groups;
+    }
+
+    // A handle's value, or 0 for a value that is no handle.
+    static Adesk::UInt64 handleIn(std::string_view value) {
+        Adesk::UInt64 h = 0;
+        const auto r = std::from_chars(value.data(), value.data() + value.size(), h, 16);
+        return r.ec == std::errc() && r.ptr == value.data() + value.size() ? h : 0;
+    }
+
+    // The application groups and extended data of marker WHICH (0: BLOCK or
+    // SEQEND, 1: ENDBLK) of the object of OWNER, as read.
+    void keepMarkerGroups(Adesk::UInt64 owner, int which, const Record& r) {
+        DxfGroups apps = appGroupsOf(r), xdata;
+        for (const Pair* p = r.dataEnd(); p != r.end; ++p) xdata.push_back(DxfGroup{p->code, std::string(p->value)});
+        if (apps.empty() && xdata.empty()) return;
+        d_->kept.markerGroups[owner][static_cast<size_t>(which)] = {std::move(apps), std::move(xdata)};
+    }
+
+    // The groups of an entity the host does not model but keeps: its
+    // material, and a spline's flags beyond those the host makes.
+    void keepEntityGroups(const AcDbEntity* e, const Record& r) {
+        DxfGroups groups;
+        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+            if (p->code == 347) groups.push_back(DxfGroup{p->code, std::string(p->value)});
+            if (p->code == 70 && AcDbSpline::cast(e))
+                if (const long long other = integerOf(*p) & ~static_cast<long long>(SplineFlags::kMade))
+                    groups.push_back(DxfGroup{70, std::to_string(other)});
+        }
+        if (!groups.empty()) d_->kept.records[static_cast<Adesk::UInt64>(e->objectId().handle())] = std::move(groups);
+    }
+
+    // The persistent reactors the file named, to the objects it holds.
+    void addReactors() {
+        for (const auto& [id, handle] : reactors_) {
+            ObjectSlot* slot = handle ? d_->byHandle.find(handle) : nullptr;
+            if (slot && !slot->erased && slot != id.slot()) objectOf(id)->addPersistentReactor(AcDbObjectId(slot));
+        }
     }
 
     // Objects in a drawing before R13, which has none, that programs wrote
@@ -1391,6 +1523,7 @@ private:
                     groups.erase(std::remove_if(groups.begin(), groups.end(),
                                                 [this](const DxfGroup& g) { return isDangling(g); }),
                                  groups.end());
+                    dropEmptyAppGroups(groups);
                 }
         // Objects the file gave no handle, or a handle used before, are
         // numbered after every handle it used.
@@ -1404,17 +1537,15 @@ private:
             if (old < kTemporaryHandles) continue;
             if (next >= kHandleLimit) fail(1, "the drawing needs more handles than a drawing can hold");
             setHandle(AcDbObjectId(&slot), AcDbHandle(next));
-            for (auto* kept : {&d_->kept.records, &d_->kept.appGroups})
-                if (auto entry = kept->extract(old)) {
-                    entry.key() = next;
-                    kept->insert(std::move(entry));
-                }
+            for (auto* kept : {&d_->kept.records, &d_->kept.appGroups, &d_->kept.blockHeads}) rekey(*kept, old, next);
+            rekey(d_->kept.markerGroups, old, next);
             ++next;
         }
         // The writer gives out the markers the file did not have (block ends,
         // SEQEND): they too must stay below the limit.
         if (next + markersToGive() > kHandleLimit) fail(1, "the drawing needs more handles than a drawing can hold");
         d_->nextHandle = next;
+        addReactors();
         linkImages();
         d_->reading = false;
         closeAll(*db_);
@@ -1422,6 +1553,9 @@ private:
             out_.notes.push_back(std::to_string(reusedHandles_) +
                                  (reusedHandles_ == 1 ? " object had a handle used before: it was given a new one"
                                                       : " objects had a handle used before: they were given new ones"));
+        if (mergedXData_ > 0)
+            out_.notes.push_back("Extended data of one application in two sections was joined into one on " +
+                                 std::to_string(mergedXData_) + (mergedXData_ == 1 ? " object" : " objects"));
         if (xdataBeyondLimits_ > 0)
             out_.notes.push_back("Extended data beyond the platform's limits kept as read on " +
                                  std::to_string(xdataBeyondLimits_) + (xdataBeyondLimits_ == 1 ? " object" : " objects"));
@@ -1429,6 +1563,25 @@ private:
             out_.notes.push_back("The drawing is older than R13, which has no objects: " + std::to_string(kind.second) + " " +
                                  kind.first + (kind.second == 1 ? " that pointed at nothing was" : " that pointed at nothing were") +
                                  " left out");
+    }
+
+    // Application groups (102) left with nothing inside are left out.
+    static void dropEmptyAppGroups(DxfGroups& groups) {
+        for (size_t k = 0; k + 1 < groups.size();) {
+            if (groups[k].code == 102 && groups[k].value.rfind('{', 0) == 0 && groups[k + 1].code == 102 &&
+                groups[k + 1].value == "}")
+                groups.erase(groups.begin() + static_cast<long>(k), groups.begin() + static_cast<long>(k) + 2);
+            else
+                ++k;
+        }
+    }
+
+    template <class Map>
+    static void rekey(Map& map, Adesk::UInt64 from, Adesk::UInt64 to) {
+        if (auto entry = map.extract(from)) {
+            entry.key() = to;
+            map.insert(std::move(entry));
+        }
     }
 
     // How many BLOCK, ENDBLK and SEQEND markers the first save gives handles.
@@ -1452,6 +1605,9 @@ private:
 
     Drawing& out_;
     std::vector<ImageLinks> imageLinks_;
+    // The reactors (102 {ACAD_REACTORS) of the records the host models: the
+    // object and the handle its file named.
+    std::vector<std::pair<AcDbObjectId, Adesk::UInt64>> reactors_;
     // The file is read a record at a time: the records held, their pairs,
     // and the pair that starts the next record, read while loading the last.
     PairReader pairReader_;
@@ -1471,6 +1627,8 @@ private:
     int reusedHandles_ = 0;
     // Objects whose extended data the platform would refuse, kept as read.
     int xdataBeyondLimits_ = 0;
+    // Objects whose extended data held an application twice, joined.
+    int mergedXData_ = 0;
     std::map<std::string, int> dropped_;
     Adesk::UInt64 handseed_ = 0;
     std::wstring clayer_, textstyle_;

@@ -60,15 +60,17 @@ bool isModelled(std::string_view kind, int code) {
     auto in = [code](std::initializer_list<int> codes) {
         return std::find(codes.begin(), codes.end(), code) != codes.end();
     };
-    if (kind == "LAYER") return in({2, 70, 62, 6, 370});
-    if (kind == "STYLE") return in({2, 70, 40, 41, 50, 3, 4});
+    // A layer's and a style's flags are kept whole: the writer writes its
+    // own bits with the others as read.
+    if (kind == "LAYER") return in({2, 62, 6, 370});
+    if (kind == "STYLE") return in({2, 40, 41, 50, 3, 4});
     if (kind == "LTYPE") return in({2, 3});
     if (kind == "VPORT") return in({2, 12, 22, 40, 41});
     if (kind == "VIEW") return in({2, 10, 20, 40, 41});
     if (kind == "UCS") return in({2, 10, 20, 30, 11, 21, 31, 12, 22, 32});
     if (kind == "DICTIONARY") return in({3, 350, 360});
     if (kind == "GROUP") return in({300, 70, 71, 340});
-    if (kind == "IMAGEDEF") return in({1, 10, 20, 30, 11, 21, 31, 90, 280, 281});
+    if (kind == "IMAGEDEF") return in({1, 10, 20, 30, 90, 280});
     if (kind == "IMAGEDEF_REACTOR") return code == 90;
     return code == 2;  // APPID, DIMSTYLE, BLOCK_RECORD: the name
 }

@@ -41,42 +41,55 @@ std::wstring nameOf(AcDbObjectId id) {
 
 class Writer {
 public:
-    Writer(AcDbDatabase& db, const SysVarTable& sysvars) : db_(db), d_(db.impl()), sysvars_(sysvars) {
-        out_.reserve(1 << 20);
+    Writer(AcDbDatabase& db, const SysVarTable& sysvars, const DrawingSink& sink)
+        : db_(db), d_(db.impl()), sysvars_(sysvars), sink_(sink) {
+        out_.reserve(2 * kPiece);
     }
 
-    // The file, or empty with ERROR when the drawing holds a number that is
-    // not finite or a handle past the limit, which no reader reads.
-    std::string write(std::string* error) {
-        // The body first: it may give out handles for block and polyline ends.
-        std::string body;
-        std::swap(out_, body);
-        section("CLASSES");
-        raw(d_.kept.classes);
-        endSection();
-        tables();
-        blocks();
-        section("ENTITIES");
-        entitiesOf(d_.modelSpace);
-        entitiesOf(d_.paperSpace);
-        endSection();
-        objects();
-        raw(d_.kept.unknownSections);
-        text(0, "EOF");
-        std::swap(out_, body);
-        header();
-        out_ += body;
-        if (!unreadable_.empty()) {
-            if (error) *error = "the drawing holds " + unreadable_ + ", which no reader reads";
-            return {};
+    // The file to the sink; false when the sink stops it, or with ERROR when
+    // the drawing holds a number that is not finite or a handle past the
+    // limit, which no reader reads.
+    bool write(std::string& error) {
+        // The markers first: the header holds the next handle.
+        giveMarkers();
+        try {
+            header();
+            section("CLASSES");
+            raw(d_.kept.classes);
+            endSection();
+            tables();
+            blocks();
+            section("ENTITIES");
+            entitiesOf(d_.modelSpace);
+            entitiesOf(d_.paperSpace);
+            endSection();
+            objects();
+            raw(d_.kept.unknownSections);
+            text(0, "EOF");
+            flush();
+        } catch (const SinkStopped&) {
+            return false;
         }
-        return std::move(out_);
+        if (!unreadable_.empty()) {
+            error = "the drawing holds " + unreadable_ + ", which no reader reads";
+            return false;
+        }
+        return true;
     }
 
 private:
     // ---- groups ----
 
+    // The file goes to the sink in pieces of about this size.
+    static constexpr size_t kPiece = 1 << 16;
+    struct SinkStopped {};
+    void flush() {
+        if (!sink_(out_)) throw SinkStopped{};
+        out_.clear();
+    }
+
     void code(int c) {
+        if (out_.size() >= kPiece) flush();
         char buf[8];
         auto r = std::to_chars(buf, buf + sizeof buf, c);
         const size_t n = static_cast<size_t>(r.ptr - buf);
@@ -196,6 +209,8 @@ private:
         text(0, "TABLE");
         text(2, kind.name);
         handle(5, tableId);
+        appGroups(tableId);
+        reactors(objectOf(tableId));
         text(330, "0");
         text(100, "AcDbSymbolTable");
         integer(70, static_cast<long long>(records.size()));
@@ -212,15 +227,17 @@ private:
         text(0, kind);
         handle(handleCodeOf(kind), id);
         appGroups(id);
+        AcDbObject* obj = objectOf(id);
+        reactors(obj);
         handle(330, tableId);
         text(100, "AcDbSymbolTableRecord");
         text(100, table.recordMarker);
         text(2, nameOf(id));
-        auto kept = d_.kept.records.find(static_cast<Adesk::UInt64>(id.handle()));
-        const bool hasKept = kept != d_.kept.records.end();
-        AcDbObject* obj = objectOf(id);
+        const DxfGroups* kept = keptOf(id);
+        const bool hasKept = kept != nullptr;
         if (auto* layer = AcDbLayerTableRecord::cast(obj)) {
-            integer(70, (layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0));
+            // The file's other flags (frozen in new viewports...) as read.
+            integer(70, (keptInteger(kept, 70) & ~5) | (layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0));
             integer(62, layer->isOff() ? -layer->color().colorIndex() : layer->color().colorIndex());
             text(6, nameOf(layer->linetypeObjectId().isNull() ? d_.continuous : layer->linetypeObjectId()));
             integer(370, layer->lineWeight());
@@ -229,7 +246,7 @@ private:
             const ACHAR* bigFont = nullptr;
             style->fileName(font);
             style->bigFontFileName(bigFont);
-            integer(70, 0);
+            integer(70, keptInteger(kept, 70));  // vertical, a shape file... as read
             real(40, style->textSize());
             real(41, style->xScale());
             angle(50, style->obliquingAngle());
@@ -261,8 +278,31 @@ private:
             vector(11, ucs->xAxis());
             vector(12, ucs->yAxis());
         }
-        if (hasKept) raw(kept->second);
-        else if (kind == "APPID" || kind == "DIMSTYLE" || kind == "VIEW" || kind == "UCS") integer(70, 0);
+        if (hasKept) {
+            const bool flagsWritten = kind == "LAYER" || kind == "STYLE";
+            for (const DxfGroup& g : *kept)
+                if (!(flagsWritten && g.code == 70)) keptText(g.code, g.value);
+        } else if (kind == "APPID" || kind == "DIMSTYLE" || kind == "VIEW" || kind == "UCS") {
+            integer(70, 0);
+        }
+    }
+
+    // The groups kept for the object of ID, or null.
+    const DxfGroups* keptOf(AcDbObjectId id) const {
+        auto kept = d_.kept.records.find(static_cast<Adesk::UInt64>(id.handle()));
+        return kept == d_.kept.records.end() ? nullptr : &kept->second;
+    }
+    static const DxfGroup* groupIn(const DxfGroups* groups, int code) {
+        if (!groups) return nullptr;
+        auto g = std::find_if(groups->begin(), groups->end(), [code](const DxfGroup& k) { return k.code == code; });
+        return g == groups->end() ? nullptr : &*g;
+    }
+    // The integer of group CODE among GROUPS; 0 without one.
+    static int keptInteger(const DxfGroups* groups, int code) {
+        const DxfGroup* g = groupIn(groups, code);
+        int value = 0;
+        if (g) std::from_chars(g->value.data() + (g->value.rfind('+', 0) == 0 ? 1 : 0), g->value.data() + g->value.size(), value);
+        return value;
     }
 
     // A viewport: the one named *Active shows the current view.
@@ -301,34 +341,81 @@ private:
 
     // ---- blocks ----
 
+    // ---- markers ----
+
+    // The handles of the BLOCK and ENDBLK records of a block, and of the
+    // SEQEND closing an entity's vertices or attributes, given out on the
+    // first save, in the order the file holds them.
+    void giveMarkers() {
+        for (AcDbObjectId id : recordsOf(d_.blockTable)) {
+            blockMarkers(id);
+            if (!objectOf<AcDbBlockTableRecord>(id)->isLayout()) seqendsOf(id);
+        }
+        seqendsOf(d_.modelSpace);
+        seqendsOf(d_.paperSpace);
+    }
+    std::pair<Adesk::UInt64, Adesk::UInt64>& blockMarkers(AcDbObjectId id) {
+        auto& markers = d_.kept.markers[static_cast<Adesk::UInt64>(id.handle())];
+        if (!markers.first) markers.first = newHandle();
+        if (!markers.second) markers.second = newHandle();
+        return markers;
+    }
+    Adesk::UInt64 seqendMarker(const AcDbEntity* owner) {
+        auto& marker = d_.kept.markers[static_cast<Adesk::UInt64>(owner->objectId().handle())];
+        if (!marker.first) marker.first = newHandle();
+        return marker.first;
+    }
+    void seqendsOf(AcDbObjectId space) {
+        for (auto it = newEntityIterator(*objectOf<AcDbBlockTableRecord>(space)); !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getEntityId(id);
+            const auto* e = objectOf<AcDbEntity>(id);
+            const auto* insert = AcDbBlockReference::cast(e);
+            if (AcDb2dPolyline::cast(e) || AcDb3dPolyline::cast(e) || (insert && !attributesOf(insert).empty()))
+                seqendMarker(e);
+        }
+    }
+
+    // ---- blocks ----
+
     void blocks() {
         section("BLOCKS");
         for (AcDbObjectId id : recordsOf(d_.blockTable)) {
             auto* record = objectOf<AcDbBlockTableRecord>(id);
-            auto& markers = d_.kept.markers[static_cast<Adesk::UInt64>(id.handle())];
-            if (!markers.first) markers.first = newHandle();
-            if (!markers.second) markers.second = newHandle();
+            const auto& markers = blockMarkers(id);
             const bool paper = id == d_.paperSpace;
+            const auto handleOfBlock = static_cast<Adesk::UInt64>(id.handle());
+            const auto kept = d_.kept.markerGroups.find(handleOfBlock);
+            const auto* groups = kept == d_.kept.markerGroups.end() ? nullptr : &kept->second;
+            const auto head = d_.kept.blockHeads.find(handleOfBlock);
+            const DxfGroups* headGroups = head == d_.kept.blockHeads.end() ? nullptr : &head->second;
             text(0, "BLOCK");
             handle(5, markers.first);
+            if (groups) raw((*groups)[0].apps);
             handle(330, id);
             text(100, "AcDbEntity");
             if (paper) integer(67, 1);
             text(8, "0");
             text(100, "AcDbBlockBegin");
             text(2, nameOf(id));
-            integer(70, record->isAnonymous() ? 1 : 0);
+            // The file's flags (an external reference, attribute definitions...) as read.
+            integer(70, (keptInteger(headGroups, 70) & ~1) | (record->isAnonymous() ? 1 : 0));
             point(10, record->origin());
             text(3, nameOf(id));
-            text(1, "");
+            const DxfGroup* path = groupIn(headGroups, 1);
+            keptText(1, path ? path->value : std::string());
+            if (const DxfGroup* description = groupIn(headGroups, 4)) keptText(4, description->value);
+            if (groups) raw((*groups)[0].xdata);
             if (!record->isLayout()) entitiesOf(id);
             text(0, "ENDBLK");
             handle(5, markers.second);
+            if (groups) raw((*groups)[1].apps);
             handle(330, id);
             text(100, "AcDbEntity");
             if (paper) integer(67, 1);
             text(8, "0");
             text(100, "AcDbBlockEnd");
+            if (groups) raw((*groups)[1].xdata);
         }
         endSection();
     }
@@ -360,6 +447,7 @@ private:
         if (e->lineWeight() != AcDb::kLnWtByLayer) integer(370, e->lineWeight());
         if (e->linetypeScale() != 1.0) real(48, e->linetypeScale());
         if (e->visibility() == AcDb::kInvisible) integer(60, 1);
+        if (const DxfGroup* material = groupIn(keptOf(e->objectId()), 347)) keptText(347, material->value);
     }
 
     void appGroups(AcDbObjectId id) {
@@ -411,14 +499,16 @@ private:
     }
 
     void seqend(const AcDbEntity* owner, bool paper) {
-        auto& marker = d_.kept.markers[static_cast<Adesk::UInt64>(owner->objectId().handle())];
-        if (!marker.first) marker.first = newHandle();
+        const auto kept = d_.kept.markerGroups.find(static_cast<Adesk::UInt64>(owner->objectId().handle()));
+        const auto* groups = kept == d_.kept.markerGroups.end() ? nullptr : &kept->second[0];
         text(0, "SEQEND");
-        handle(5, marker.first);
+        handle(5, seqendMarker(owner));
+        if (groups) raw(groups->apps);
         handle(330, owner->objectId());
         text(100, "AcDbEntity");
         if (paper) integer(67, 1);
         text(8, nameOf(owner->layerId()));
+        if (groups) raw(groups->xdata);
     }
 
     void entity(const AcDbEntity* e, bool paper) {
@@ -439,6 +529,9 @@ private:
             }
             handle(330, e->ownerId());
             if (paper) integer(67, 1);
+            for (; k < proxy->ownGroups(); ++k)
+                if (groups[k].code != 67) keptText(groups[k].code, groups[k].value);
+            xdata(e);
             for (; k < groups.size(); ++k)
                 if (groups[k].code != 67) keptText(groups[k].code, groups[k].value);
             return;
@@ -526,10 +619,15 @@ private:
         normal(t->normal());
     }
 
-    void blockReference(const AcDbBlockReference* insert, bool paper) {
+    static std::vector<AcDbEntity*> attributesOf(const AcDbBlockReference* insert) {
         std::vector<AcDbEntity*> attributes;
         const std::unique_ptr<AcDbObjectIterator> it(insert->attributeIterator());
         for (it->start(); !it->done(); it->step()) attributes.push_back(it->entity());
+        return attributes;
+    }
+
+    void blockReference(const AcDbBlockReference* insert, bool paper) {
+        const std::vector<AcDbEntity*> attributes = attributesOf(insert);
         common(insert, paper);
         text(100, "AcDbBlockReference");
         if (!attributes.empty()) integer(66, 1);
@@ -643,7 +741,7 @@ private:
         common(s, paper);
         text(100, "AcDbSpline");
         if (planar) vector(210, planeNormal);
-        integer(70, *flagsOf(s));
+        integer(70, *flagsOf(s) | keptInteger(keptOf(s->objectId()), 70));  // the file's other flags as read
         integer(71, s->degree());
         integer(72, knots.length());
         integer(73, controls.length());
@@ -696,17 +794,20 @@ private:
     }
 
     void rasterImageDef(const AcDbRasterImageDef* def) {
+        const DxfGroups* kept = keptOf(def->objectId());
         text(0, "IMAGEDEF");
         handle(5, def->objectId());
+        appGroups(def->objectId());
         reactors(def);
         handle(330, def->ownerId());
         text(100, "AcDbRasterImageDef");
         integer(90, 0);
         text(1, def->sourceFileName());
         point(10, AcGePoint3d(def->size().x, def->size().y, 0));
-        point(11, AcGePoint3d(1, 1, 0));
         integer(280, def->isLoaded() ? 1 : 0);
-        integer(281, 0);
+        // The size of a pixel and its unit, unless the file gave them.
+        if (!groupIn(kept, 11)) point(11, AcGePoint3d(1, 1, 0));
+        if (!groupIn(kept, 281)) integer(281, 0);
         keptGroups(def);
         xdata(def);
     }
@@ -714,6 +815,8 @@ private:
     void rasterImageReactor(const AcDbRasterImageDefReactor* reactor) {
         text(0, "IMAGEDEF_REACTOR");
         handle(5, reactor->objectId());
+        appGroups(reactor->objectId());
+        reactors(reactor);
         handle(330, reactor->ownerId());
         text(100, "AcDbRasterImageDefReactor");
         integer(90, 2);
@@ -743,7 +846,8 @@ private:
                 keptGroups(obj);
                 for (const std::unique_ptr<AcDbDictionaryIterator> it(dict->newIterator()); !it->done(); it->next()) {
                     text(3, it->name());
-                    handle(350, it->objectId());
+                    const bool owned = d_.kept.ownedEntries.count({obj->objectId().slot(), it->objectId().slot()});
+                    handle(owned ? 360 : 350, it->objectId());
                 }
                 xdata(obj);
             } else if (auto* def = AcDbRasterImageDef::cast(obj)) {
@@ -771,8 +875,7 @@ private:
     }
 
     void keptGroups(const AcDbObject* obj) {
-        auto kept = d_.kept.records.find(static_cast<Adesk::UInt64>(obj->objectHandle()));
-        if (kept != d_.kept.records.end()) raw(kept->second);
+        if (const DxfGroups* kept = keptOf(obj->objectId())) raw(*kept);
     }
 
     AcDbDatabase& db_;
@@ -784,15 +887,27 @@ private:
 
     DatabaseImpl& d_;
     const SysVarTable& sysvars_;
-    std::string out_;
+    const DrawingSink& sink_;
+    std::string out_;  // what has not gone to the sink yet
     std::string where_;      // the header variable or entity being written
     std::string unreadable_;  // the first value no reader would read
 };
 
 }  // namespace
 
+bool writeDrawing(AcDbDatabase& db, const SysVarTable& sysvars, const DrawingSink& sink, std::string& error) {
+    return Writer(db, sysvars, sink).write(error);
+}
+
 std::string writeDrawing(AcDbDatabase& db, const SysVarTable& sysvars, std::string* error) {
-    return Writer(db, sysvars).write(error);
+    std::string file, why;
+    const DrawingSink append = [&file](std::string_view piece) {
+        file += piece;
+        return true;
+    };
+    if (writeDrawing(db, sysvars, append, why)) return file;
+    if (error) *error = why;
+    return {};
 }
 
 }  // namespace cadhost::dxf

@@ -37,6 +37,8 @@
 
 using namespace cadhost;
 using ::testing::HasSubstr;
+using ::testing::ElementsAre;
+using ::testing::Not;
 
 namespace {
 
@@ -955,4 +957,254 @@ TEST(DxfWriting, ANumberThatIsNotFiniteIsNeverWritten) {
     std::string error;
     EXPECT_EQ(dxf::writeDrawing(*drawing.database, drawing.sysvars, &error), "");
     EXPECT_EQ(error, "the drawing holds a number that is not finite (group 21 of LINE 20), which no reader reads");
+}
+
+namespace {
+
+// The extended data of the object of HANDLE, application APP, as (code, text) pairs.
+std::vector<std::pair<int, std::wstring>> xdataOf(AcDbDatabase& db, Adesk::UInt64 handle, const ACHAR* app) {
+    AcDbObjectId id;
+    EXPECT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(handle)), Acad::eOk) << handle;
+    std::vector<std::pair<int, std::wstring>> out;
+    AcDbObject* obj = objectOf(id);
+    if (!obj) return out;
+    resbuf* chain = obj->xData(app);
+    for (const resbuf* rb = chain; rb; rb = rb->rbnext)
+        out.emplace_back(rb->restype, rb->restype == 1070 ? std::to_wstring(rb->resval.rint) : rb->resval.rstring);
+    acutRelRb(chain);
+    return out;
+}
+
+// Sets application APP's text VALUE on the object of HANDLE.
+Acad::ErrorStatus setXDataText(AcDbDatabase& db, Adesk::UInt64 handle, const ACHAR* app, const ACHAR* value) {
+    AcDbObjectId id;
+    db.getAcDbObjectId(id, false, AcDbHandle(handle));
+    AcDbObject* obj = nullptr;
+    if (Acad::ErrorStatus es = acdbOpenObject(obj, id, AcDb::kForWrite)) return es;
+    resbuf* chain = acutBuildList(1001, app, 1000, value, 0);
+    const Acad::ErrorStatus es = obj->setXData(chain);
+    acutRelRb(chain);
+    obj->close();
+    return es;
+}
+
+const std::string kSurveyApp = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n0\nAPPID\n2\nSURVEY\n70\n0\n0\nENDTAB\n0\nENDSEC\n";
+
+}  // namespace
+
+// Extended data set on an entity the host keeps without understanding is
+// saved with it; the entity's other groups, and those of the records that
+// belong to it, are written as they were read.
+TEST(DxfForeign, ExtendedDataSetOnAKeptEntityIsSaved) {
+    const std::string xdata = "1001\nSURVEY\n1000\nold\n";
+    const std::string file =
+        kSurveyApp + kEntities +
+        "0\nMTEXT\n5\n20\n8\nT\n100\nAcDbMText\n10\n500000\n20\n3400000\n40\n2.5\n1\nlabel\n" + xdata +
+        "0\nHATCH\n5\n21\n8\nH\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n0\n" + xdata +
+        "0\nDIMENSION\n5\n22\n8\nD\n2\n*D1\n10\n5\n20\n5\n70\n0\n13\n0\n23\n0\n14\n10\n24\n0\n" + xdata +
+        "0\nELLIPSE\n5\n23\n8\nE\n10\n1\n20\n2\n11\n3\n21\n0\n40\n0.5\n" + xdata +
+        "0\nPOLYLINE\n5\n24\n8\nM\n66\n1\n70\n64\n71\n3\n72\n1\n" + xdata +
+        "0\nVERTEX\n5\n25\n8\nM\n10\n1\n20\n1\n70\n192\n1001\nSURVEY\n1000\nvertex\n0\nSEQEND\n5\n26\n8\nM\n" +
+        kEnd;
+    dxf::Drawing first = readOrFail(file);
+    ASSERT_EQ(first.kept.size(), 5u);
+    for (Adesk::UInt64 h = 0x20; h <= 0x24; ++h)
+        ASSERT_EQ(setXDataText(*first.database, h, L"SURVEY", (L"new " + std::to_wstring(h)).c_str()), Acad::eOk);
+    const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    EXPECT_THAT(saved, Not(HasSubstr("old")));
+    EXPECT_THAT(saved, HasSubstr("1001\nSURVEY\n1000\nvertex\n"));
+    dxf::Drawing second = readOrFail(saved);
+    for (Adesk::UInt64 h = 0x20; h <= 0x24; ++h) {
+        EXPECT_THAT(xdataOf(*second.database, h, L"SURVEY"),
+                    ElementsAre(std::make_pair(1001, std::wstring(L"SURVEY")), std::make_pair(1000, L"new " + std::to_wstring(h))))
+            << h;
+        EXPECT_EQ(AcDbProxyEntity::cast(entityAt(*second.database, h))->groups(),
+                  AcDbProxyEntity::cast(entityAt(*first.database, h))->groups())
+            << h;
+    }
+    EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
+}
+
+// Attributes and vertices keep their own extended data and extension
+// dictionaries; extended data set on them is saved and read back.
+TEST(DxfForeign, AttributesAndVerticesKeepTheirExtendedData) {
+    const std::string file =
+        kSurveyApp + kEntities +
+        "0\nINSERT\n5\n80\n8\n0\n66\n1\n2\n*MODEL_SPACE\n10\n0\n20\n0\n"
+        "0\nATTRIB\n5\n81\n102\n{ACAD_XDICTIONARY\n360\nA1\n102\n}\n8\n0\n10\n1\n20\n0\n40\n2.5\n1\n12.50\n2\nLEVEL\n70\n0\n"
+        "1001\nSURVEY\n1000\nattribute\n"
+        "0\nSEQEND\n5\n82\n8\n0\n1001\nSURVEY\n1000\nend\n"
+        "0\nPOLYLINE\n5\n90\n8\n0\n66\n1\n70\n0\n"
+        "0\nVERTEX\n5\n91\n8\n0\n10\n500000\n20\n3400000\n1001\nSURVEY\n1000\nvertex\n"
+        "0\nVERTEX\n5\n92\n8\n0\n10\n500010\n20\n3400001\n0\nSEQEND\n5\n93\n8\n0\n" +
+        "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nA1\n330\n81\n100\nAcDbDictionary\n" + kEnd;
+    dxf::Drawing first = readOrFail(file);
+    EXPECT_TRUE(first.kept.empty());
+    EXPECT_THAT(xdataOf(*first.database, 0x81, L"SURVEY"), ElementsAre(std::make_pair(1001, std::wstring(L"SURVEY")),
+                                                                       std::make_pair(1000, std::wstring(L"attribute"))));
+    ASSERT_EQ(setXDataText(*first.database, 0x91, L"SURVEY", L"moved vertex"), Acad::eOk);
+    ASSERT_EQ(setXDataText(*first.database, 0x92, L"SURVEY", L"new vertex"), Acad::eOk);
+    const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    EXPECT_THAT(saved, HasSubstr("ATTRIB\n  5\n81\n102\n{ACAD_XDICTIONARY\n360\nA1\n102\n}\n"));
+    EXPECT_THAT(saved, HasSubstr("SEQEND\n  5\n82\n330\n80\n100\nAcDbEntity\n  8\n0\n1001\nSURVEY\n1000\nend\n"));
+    dxf::Drawing second = readOrFail(saved);
+    EXPECT_THAT(xdataOf(*second.database, 0x81, L"SURVEY"), ElementsAre(std::make_pair(1001, std::wstring(L"SURVEY")),
+                                                                        std::make_pair(1000, std::wstring(L"attribute"))));
+    EXPECT_THAT(xdataOf(*second.database, 0x91, L"SURVEY"),
+                ElementsAre(std::make_pair(1001, std::wstring(L"SURVEY")), std::make_pair(1000, std::wstring(L"moved vertex"))));
+    EXPECT_THAT(xdataOf(*second.database, 0x92, L"SURVEY"),
+                ElementsAre(std::make_pair(1001, std::wstring(L"SURVEY")), std::make_pair(1000, std::wstring(L"new vertex"))));
+    EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
+}
+
+// An object two dictionaries hold has one owner: the one its file names, or
+// else the first; a second save is the same.
+TEST(DxfForeign, AnObjectTwoDictionariesHoldHasOneOwner) {
+    for (const char* named : {"D1", "D2", "0"}) {
+        const std::string file =
+            "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nA\n350\nD1\n3\nB\n350\nD2\n"
+            "0\nDICTIONARY\n5\nD1\n330\nC\n100\nAcDbDictionary\n3\nSITE\n350\nE1\n"
+            "0\nDICTIONARY\n5\nD2\n330\nC\n100\nAcDbDictionary\n3\nSITE\n350\nE1\n"
+            "0\nIMAGEDEF\n5\nE1\n330\n" + std::string(named) + "\n100\nAcDbRasterImageDef\n1\nsite.png\n" + kEnd;
+        dxf::Drawing first = readOrFail(file);
+        AcDbObjectId def;
+        ASSERT_EQ(first.database->getAcDbObjectId(def, false, AcDbHandle(0xE1)), Acad::eOk);
+        EXPECT_EQ(static_cast<Adesk::UInt64>(objectOf(def)->ownerId().handle()), std::string(named) == "D2" ? 0xD2u : 0xD1u)
+            << named;
+        const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+        dxf::Drawing second = readOrFail(saved);
+        EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved) << named;
+    }
+}
+
+// Each ANSI code page is read with Windows' own table, also where the
+// standard encodings of its script differ from it.
+TEST(DxfCodePages, AnsiCodePagesAreWindowsTables) {
+    struct Case {
+        const char* codePage;
+        std::string bytes;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        // Shift_JIS would give a yen sign, an overline, a wave dash, a cent
+        // sign, a not sign, a double vertical line, a minus, and no NEC or
+        // IBM extensions.
+        {"ANSI_932", "\\~", L"\\~"},
+        {"ANSI_932", "\x81\x60\x81\x5F\x81\x91\x81\xCA", L"\uFF5E\uFF3C\uFFE0\uFFE2"},
+        {"ANSI_932", "\x81\x61\x81\x7C\x87\x40\xED\x40\xFA\x40", L"\u2225\uFF0D\u2460\u7E8A\u2170"},
+        {"ANSI_936", "\x80\xA1\xA4\xA1\xAA\xA8\x44", L"\u20AC\u00B7\u2014\u2015"},
+        {"ANSI_949", "\\\x81\x41\xA2\xE6", L"\\\uAC02\u20AC"},
+        {"ANSI_950", "\xA1\x45\xA1\x4E\xA1\xC3\xA1\xC5\xA1\xFE\xA2\x40", L"\u2027\uFE51\uFFE3\u02CD\uFF0F\uFF3C"},
+        {"ANSI_950", "\xA2\xCC\xA2\xCE\xA3\xE1\xF9\xF9\xF9\xFE", L"\u5341\u5345\u20AC\u2550\u2593"},
+        {"ANSI_874", "\xA1\x80", L"\u0E01\u20AC"},
+        {"ANSI_1250", "\x8A\x9A\x80", L"\u0160\u0161\u20AC"},
+        {"ANSI_1251", "\xC0\x88", L"\u0410\u20AC"},
+        {"ANSI_1252", "\x80\x8E\x9F", L"\u20AC\u017D\u0178"},
+        {"ANSI_1253", "\xC1\x80", L"\u0391\u20AC"},
+        {"ANSI_1254", "\xD0\x80", L"\u011E\u20AC"},
+        {"ANSI_1255", "\xE0\x80", L"\u05D0\u20AC"},
+        {"ANSI_1256", "\xC7\x80", L"\u0627\u20AC"},
+        {"ANSI_1257", "\xC0\x80", L"\u0104\u20AC"},
+        {"ANSI_1258", "\xC3\x80", L"\u0102\u20AC"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\n" +
+                                 std::string(c.codePage) + "\n0\nENDSEC\n" + kEntities +
+                                 "0\nTEXT\n5\n30\n8\n0\n10\n0\n20\n0\n40\n2\n1\n<" + c.bytes + ">\n" + kEnd;
+        dxf::Drawing drawing = readOrFail(file);
+        EXPECT_TRUE(drawing.notes.empty()) << c.codePage << ": " << ::testing::PrintToString(drawing.notes);
+        auto* text = AcDbText::cast(entityAt(*drawing.database, 0x30));
+        ASSERT_NE(text, nullptr) << c.codePage;
+        EXPECT_EQ(std::wstring(text->textStringConst()), L"<" + c.text + L">") << c.codePage;
+    }
+}
+
+// Attributes and vertices keep their own layer, colour and linetype; a text
+// or attribute without a style is in STANDARD, the format's default.
+TEST(DxfReading, PartsKeepTheirOwnPropertiesAndTextsWithoutAStyleAreStandard) {
+    dxf::Drawing drawing = readOrFail(
+        "0\nSECTION\n2\nHEADER\n9\n$TEXTSTYLE\n7\nNOTES\n0\nENDSEC\n" + kEntities +
+        "0\nINSERT\n5\n80\n8\nBLOCKS\n62\n1\n6\nDASHED\n66\n1\n2\n*MODEL_SPACE\n10\n0\n20\n0\n"
+        "0\nATTRIB\n5\n81\n8\nLEVELS\n10\n1\n20\n0\n40\n2.5\n1\n12.50\n2\nLEVEL\n70\n0\n"
+        "0\nSEQEND\n5\n82\n8\nBLOCKS\n"
+        "0\nPOLYLINE\n5\n90\n8\nLINES\n62\n3\n66\n1\n70\n0\n"
+        "0\nVERTEX\n5\n91\n8\nPOINTS\n62\n5\n10\n500000\n20\n3400000\n"
+        "0\nVERTEX\n5\n92\n8\nPOINTS\n10\n500010\n20\n3400001\n0\nSEQEND\n5\n93\n8\nLINES\n"
+        "0\nTEXT\n5\nA0\n8\n0\n10\n0\n20\n0\n40\n1\n1\nno style\n" +
+        kEnd);
+    struct Expected {
+        Adesk::UInt64 handle;
+        const wchar_t* layer;
+        Adesk::UInt16 colour;
+    };
+    for (const Expected& e : {Expected{0x80, L"BLOCKS", 1}, Expected{0x81, L"LEVELS", 256}, Expected{0x90, L"LINES", 3},
+                              Expected{0x91, L"POINTS", 5}, Expected{0x92, L"POINTS", 256}}) {
+        AcDbObjectId id;
+        ASSERT_EQ(drawing.database->getAcDbObjectId(id, false, AcDbHandle(e.handle)), Acad::eOk) << e.handle;
+        auto* entity = AcDbEntity::cast(objectOf(id));
+        EXPECT_EQ(layerName(entity), e.layer) << e.handle;
+        EXPECT_EQ(entity->colorIndex(), e.colour) << e.handle;
+    }
+    AcDbObjectId attribute;
+    drawing.database->getAcDbObjectId(attribute, false, AcDbHandle(0x81));
+    ACHAR* linetype = AcDbEntity::cast(objectOf(attribute))->linetype();
+    EXPECT_STRNE(linetype, L"DASHED");
+    acutDelString(linetype);
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(saved, HasSubstr("  1\nno style\n  7\nSTANDARD\n"));
+    EXPECT_THAT(saved, HasSubstr("  1\n12.50\n  7\nSTANDARD\n"));
+}
+
+// A block reference without group 66 followed by attributes and a SEQEND has
+// those attributes, as other readers take them.
+TEST(DxfReading, AttributesFollowingABlockReferenceWithoutGroup66AreItsOwn) {
+    dxf::Drawing drawing = readOrFail(kEntities +
+                                      "0\nINSERT\n5\n80\n8\n0\n2\n*MODEL_SPACE\n10\n500000\n20\n3400000\n"
+                                      "0\nATTRIB\n5\n81\n8\n0\n10\n500001\n20\n3400000\n40\n2.5\n1\n12.50\n2\nLEVEL\n70\n0\n"
+                                      "0\nSEQEND\n5\n82\n8\n0\n0\nLINE\n5\n83\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n" +
+                                      kEnd);
+    auto* insert = AcDbBlockReference::cast(entityAt(*drawing.database, 0x80));
+    ASSERT_NE(insert, nullptr);
+    std::unique_ptr<AcDbObjectIterator> it(insert->attributeIterator());
+    it->start();
+    ASSERT_FALSE(it->done());
+    EXPECT_STREQ(AcDbAttribute::cast(it->entity())->textStringConst(), L"12.50");
+    EXPECT_NE(AcDbLine::cast(entityAt(*drawing.database, 0x83)), nullptr);
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(saved, HasSubstr("AcDbBlockReference\n 66\n1\n"));
+    dxf::Drawing back = readOrFail(saved);
+    EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+}
+
+// Two sections of one application on one object (its name in another letter
+// case too) are joined in order, and the reader says so.
+TEST(DxfReading, TwoSectionsOfOneApplicationAreJoined) {
+    dxf::Drawing drawing = readOrFail(kSurveyApp + kEntities +
+                                      "0\nLINE\n5\n20\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                                      "1001\nSURVEY\n1000\nfirst\n1001\nACAD\n1000\nother\n1001\nsurvey\n1000\nsecond\n"
+                                      "1001\nSURVEY\n1070\n3\n" +
+                                      kEnd);
+    EXPECT_THAT(drawing.notes,
+                ElementsAre("Extended data of one application in two sections was joined into one on 1 object"));
+    EXPECT_THAT(xdataOf(*drawing.database, 0x20, L"SURVEY"),
+                ElementsAre(std::make_pair(1001, std::wstring(L"SURVEY")), std::make_pair(1000, std::wstring(L"first")),
+                            std::make_pair(1000, std::wstring(L"second")), std::make_pair(1070, std::wstring(L"3"))));
+    EXPECT_THAT(xdataOf(*drawing.database, 0x20, L"ACAD"),
+                ElementsAre(std::make_pair(1001, std::wstring(L"ACAD")), std::make_pair(1000, std::wstring(L"other"))));
+}
+
+// A dictionary whose file names as owner a kept object (which holds no
+// entries for the host) is owned by the dictionary that holds it.
+TEST(DxfForeign, ADictionaryNamingAKeptObjectAsOwnerIsOwnedByItsHolder) {
+    dxf::Drawing first = readOrFail(
+        "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nD\n330\nC\n100\nAcDbDictionary\n"
+        "0\nODD_DICTIONARY\n5\nC\n330\n0\n3\nX\n350\nD\n"
+        "0\nDICTIONARY\n5\nF\n330\n0\n100\nAcDbDictionary\n3\nINNER\n350\nD\n" +
+        kEnd);
+    AcDbObjectId d;
+    ASSERT_EQ(first.database->getAcDbObjectId(d, false, AcDbHandle(0xD)), Acad::eOk);
+    EXPECT_EQ(static_cast<Adesk::UInt64>(objectOf(d)->ownerId().handle()), 0xFu);
+    const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    dxf::Drawing second = readOrFail(saved);
+    EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
 }

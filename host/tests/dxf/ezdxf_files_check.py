@@ -102,6 +102,92 @@ def check_handles(doc):
     assert len(set(handles)) == 3 and "2A" in handles, handles
 
 
+def record(doc, handle):
+    """The record of HANDLE in the saved file, as read from the text."""
+    found = [r for r in records(doc.filename) if (5, handle) in r or (105, handle) in r]
+    assert len(found) == 1, f"{len(found)} records of handle {handle}"
+    return found[0]
+
+
+def app_group(r, name):
+    """The groups inside application group NAME (102 {NAME ... 102 }) of record R, or None."""
+    if (102, "{" + name) not in r:
+        return None
+    start = r.index((102, "{" + name)) + 1
+    return r[start:r.index((102, "}"), start)]
+
+
+def check_no_empty_app_groups(path):
+    for r in records(path):
+        for i, (code, value) in enumerate(r[:-1]):
+            assert not (code == 102 and value.startswith("{") and r[i + 1] == (102, "}")), f"empty {value} in {r[:2]}"
+
+
+def holds(doc, handle, *groups):
+    r = record(doc, handle)
+    for g in groups:
+        assert g in r, f"{g} not in {r}"
+    return True
+
+
+def check_table_dictionaries(doc):
+    tables = [r for r in records(doc.filename) if r[0] == (0, "TABLE")]
+    layer = next(r for r in tables if (2, "LAYER") in r)
+    vport = next(r for r in tables if (2, "VPORT") in r)
+    assert app_group(layer, "ACAD_XDICTIONARY") == [(360, "50")], layer
+    assert app_group(vport, "ACAD_XDICTIONARY") == [(360, "60")], vport
+    holds(doc, "50", (330, dict(layer)[5]), (3, "ACAD_LAYERSTATES"), (360, "51"))
+    holds(doc, "52", (301, "SURVEY"))
+    return holds(doc, "61", (1, "kept"))
+
+
+def check_sub_entity_data(doc):
+    for handle, value in (("81", "attribute"), ("82", "end of attributes"), ("91", "vertex"), ("93", "end of vertices"),
+                          ("71", "block"), ("72", "end of block")):
+        holds(doc, handle, (1001, "SURVEY"), (1000, value), (1070, "7"))
+    for handle, dictionary in (("81", "A1"), ("91", "A2"), ("71", "A0")):
+        assert app_group(record(doc, handle), "ACAD_XDICTIONARY") == [(360, dictionary)], handle
+    return True
+
+
+def check_reactors(doc):
+    for handle, reactors in (("B0", [(330, "B1")]), ("B2", [(330, "B3")]), ("27", [(330, "B3")]),
+                             ("C0", [(330, "C")])):
+        assert app_group(record(doc, handle), "ACAD_REACTORS") == reactors, (handle, record(doc, handle))
+    assert (330, "C0") in app_group(record(doc, "C1"), "ACAD_REACTORS"), record(doc, "C1")
+    return holds(doc, "C1", (11, "0.5"), (281, "2"))
+
+
+def check_record_flags(doc):
+    assert doc.layers.get("PLAN").dxf.flags == 3, doc.layers.get("PLAN").dxf.flags
+    assert doc.styles.get("UPRIGHT").dxf.flags == 4, doc.styles.get("UPRIGHT").dxf.flags
+    benchmark = doc.blocks.get("BENCHMARK").block
+    assert benchmark.dxf.flags == 2 and benchmark.dxf.description == "Survey benchmark with its level", benchmark.dxf.all_existing_dxf_attribs()
+    xref = doc.blocks.get("SITE_XREF").block
+    assert xref.dxf.flags == 4 and xref.dxf.xref_path == "site-base.dwg", xref.dxf.all_existing_dxf_attribs()
+    return True
+
+
+def check_image_spline_material(doc):
+    holds(doc, "C1", (11, "0.25"), (21, "0.25"), (281, "2"))
+    assert only(doc, "SPLINE").dxf.flags == 1032, only(doc, "SPLINE").dxf.flags
+    return holds(doc, "D2", (347, "E1"))
+
+
+def check_own_properties(doc):
+    insert = only(doc, "INSERT")
+    attrib = insert.attribs[0]
+    assert (insert.dxf.layer, insert.dxf.color, insert.dxf.linetype) == ("BLOCKS", 1, "DASHED"), insert.dxf.layer
+    assert (attrib.dxf.layer, attrib.dxf.color, attrib.dxf.get("linetype", "BYLAYER").upper()) == ("LEVELS", 256, "BYLAYER"), \
+        attrib.dxf.all_existing_dxf_attribs()
+    assert attrib.dxf.style.upper() == "STANDARD", attrib.dxf.style
+    # (ezdxf gives vertices their polyline's layer: they are looked for in the file)
+    vertices = [(dict(r)[8], dict(r).get(62)) for r in records(doc.filename) if r[0] == (0, "VERTEX")]
+    assert vertices == [("POINTS", "5"), ("POINTS", None)], vertices
+    assert only(doc, "TEXT").dxf.style.upper() == "STANDARD", only(doc, "TEXT").dxf.style
+    return True
+
+
 # file, what the transcript says, whether ezdxf's view of the original and the
 # saved file must agree, a check of the saved file
 FILES = [
@@ -131,6 +217,21 @@ FILES = [
      lambda d: only(d, "TEXT").dxf.text == "café" or fail("text")),
     ("code-page-misfit.dxf", "line 32: 2 bytes that are no text in code page ANSI_936 were read as U+FFFD", False,
      lambda d: only(d, "TEXT").dxf.text == "高程 \ufffd\ufffd end" or fail(only(d, "TEXT").dxf.text)),
+    ("table-extension-dictionaries.dxf", None, True, check_table_dictionaries),
+    ("r12-extension-dictionary-to-nothing.dxf", None, True, lambda d: only(d, "TEXT")),
+    ("sub-entity-extended-data.dxf", None, True, check_sub_entity_data),
+    ("reactors-to-kept-objects.dxf", "Kept without understanding: DIMENSION 1, HATCH 1.", True, check_reactors),
+    ("record-flags-and-blocks.dxf", "Kept without understanding: ATTDEF 1.", True, check_record_flags),
+    ("image-definition-spline-flags-material.dxf", None, True, check_image_spline_material),
+    ("hard-owned-dictionary-entries.dxf", None, True, lambda d: holds(d, "F1", (360, "F2"), (350, "F3"))),
+    ("ansi-932-backslashes-and-tildes.dxf", None, True,
+     lambda d: only(d, "TEXT").dxf.text == "高さ C:\\測量\\~1.dwg ~ \\P" or fail(only(d, "TEXT").dxf.text)),
+    ("parts-keep-their-own-properties.dxf", "Kept without understanding: ATTDEF 1.", True, check_own_properties),
+    # (ezdxf reads the original's SEQEND as an entity of its own)
+    ("insert-attributes-without-66.dxf", "two sections was joined into one on 1 object", False,
+     lambda d: [a.dxf.text for a in only(d, "INSERT").attribs] == ["12.50"] or fail("attributes")),
+    ("image-definition-in-two-dictionaries.dxf", None, True,
+     lambda d: holds(d, "E1", (330, "D2")) and app_group(record(d, "E1"), "ACAD_REACTORS") == [(330, "D2")]),
 ]
 
 
@@ -169,6 +270,7 @@ def main():
             with open(first, "rb") as a, open(second, "rb") as b:
                 if a.read() != b.read():
                     raise AssertionError("a second save differs from the first")
+            check_no_empty_app_groups(first)
             saved = load(first)
             if compare:
                 original, again = summary(recover.readfile(source)[0]), summary(saved)
