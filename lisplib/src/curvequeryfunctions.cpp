@@ -29,14 +29,14 @@ int RetPoint(const AcGePoint3d& p) {
     return acedRetPoint(out);
 }
 
-// A point's height for a query on CURVE: a polyline's elevation; on any other
-// curve the height of the curve seen straight above or below the point, when
-// it passes there, else the point's own.
+// A point's height for a query on CURVE: a polyline's plane straight above
+// or below the point; on any other curve the height of the curve seen
+// straight above or below the point, when it passes there, else the point's own.
 AcGePoint3d AtCurveHeight(const AcDbCurve* curve, AcGePoint3d point) {
     if (const AcDbPolyline* polyline = AcDbPolyline::cast(curve)) {
-        point.z = polyline->elevation();
+        point = AtPolylineHeight(polyline->normal(), polyline->elevation(), point);
     } else if (const AcDb2dPolyline* polyline2d = AcDb2dPolyline::cast(curve)) {
-        point.z = polyline2d->elevation();
+        point = AtPolylineHeight(polyline2d->normal(), polyline2d->elevation(), point);
     } else {
         AcGePoint3d seen;
         const double tol = 1e-9 * std::max({1.0, std::fabs(point.x), std::fabs(point.y)});
@@ -143,7 +143,8 @@ int Cur_isInsideCurve(resbuf* args) {
         GxPointer<AcDbPolyline> polyline;
         if (!RbUnpackArgs(args, {{RTENAME, &id}, {RT3DPOINT, &point}}) || !OpenForRead(id, polyline))
             return acedRetNil();
-        return acedRetInt(PointSideOfPolyline(polyline.get(), point));
+        const std::optional<int> side = PointSideOfPolyline(polyline.get(), point);
+        return side ? acedRetInt(*side) : acedRetNil();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "bulge.h"
 #include "curvequeries.h"
@@ -11,6 +12,7 @@
 #include "lisp/resbuf.h"
 #include "owneditems.h"
 #include "polygon.h"
+#include "ring.h"
 #include "simpolyline.h"
 
 namespace {
@@ -188,12 +190,30 @@ int ShiftedDistsAtPoints(const AcDbCurve* curve, const AcGePoint3dArray& points,
     });
 }
 
+AcGePoint3d AtPolylineHeight(const AcGeVector3d& normal, double elevation, const AcGePoint3d& point) {
+    const AcGeVector3d n = normal.normal();
+    if (n.isEqualTo(AcGeVector3d::kZAxis)) return {point.x, point.y, elevation};
+    if (std::fabs(n.z) < AcGeContext::gTol.equalVector()) return point;
+    return {point.x, point.y, (elevation - n.x * point.x - n.y * point.y) / n.z};
+}
+
+AcGePoint2d InPolylineCoordinates(const AcDbPolyline* polyline, const AcGePoint3d& point) {
+    const AcGeVector3d normal = polyline->normal();
+    if (normal.isEqualTo(AcGeVector3d::kZAxis)) return {point.x, point.y};
+    AcGePoint3d own = AtPolylineHeight(normal, polyline->elevation(), point);
+    own.transformBy(AcGeMatrix3d::worldToPlane(normal));
+    return {own.x, own.y};
+}
+
 int PolylineOrientation(const AcDbPolyline* polyline) {
+    // The vertices from the first, so that the products stay exact far out.
     AcGePoint2dArray points;
+    AcGePoint2d first;
+    polyline->getPointAt(0, first);
     for (unsigned int i = 0; i < polyline->numVerts(); ++i) {
         AcGePoint2d p;
         polyline->getPointAt(i, p);
-        points.append(p);
+        points.append(AcGePoint2d(p.x - first.x, p.y - first.y));
     }
     double area = RingDoubleArea(points.begin(), points.end());
     // Each arc adds the segment between it and its chord: twice its area is
@@ -206,37 +226,56 @@ int PolylineOrientation(const AcDbPolyline* polyline) {
         const double halfSine = std::sin(sweep / 2);
         area += chord * chord / (4.0 * halfSine * halfSine) * (sweep - std::sin(sweep));
     }
+    // The area in the polyline's own plane, as seen in plan.
+    area *= polyline->normal().normal().z;
     if (std::fabs(area) < AcGeContext::gTol.equalPoint()) return 0;
     return area > 0.0 ? 1 : -1;
 }
 
-int PointSideOfPolyline(const AcDbPolyline* polyline, const AcGePoint3d& point) {
-    AcGePoint3d c;
-    AcGeVector3d d;
-    if (polyline->getClosestPointTo(point, c) != Acad::eOk || polyline->getFirstDeriv(c, d) != Acad::eOk) return 0;
-    d = d.normal();
-    const AcGeTol& tol = AcGeContext::gTol;
-    const double tx = (c.x + d.x) - c.x, ty = (c.y + d.y) - c.y;
-    double u = (point.x - c.x) * ty, v = (point.y - c.y) * tx;
-    if (std::fabs(u) < tol.equalVector()) u = 0.0;
-    if (std::fabs(v) < tol.equalVector()) v = 0.0;
-    const double s = u - v;
-    int side = std::fabs(s) < tol.equalPoint() ? 0 : s > 0.0 ? 1 : -1;
-    if (PolylineOrientation(polyline) == 1) side = -side;
-    return side;
+std::optional<int> PointSideOfPolyline(const AcDbPolyline* polyline, const AcGePoint3d& point) {
+    return Guarded<std::optional<int>>(std::nullopt, [&]() -> std::optional<int> {
+        IBulge<GxLineString> line;
+        if (line.SetFromLwPolyline(polyline) != Acad::eOk || line.VertexCount() < 2) return std::nullopt;
+        AcGePoint2d own = InPolylineCoordinates(polyline, point);
+        if (!std::isfinite(own.x) || !std::isfinite(own.y)) return std::nullopt;
+        // Both from the first vertex, so that the tests stay exact far out.
+        const AcGeVector2d offset = line.Vertices()[0].asVector();
+        line.TransformBy(AcGeMatrix3d::translation(AcGeVector3d(-offset.x, -offset.y, 0.0)));
+        own -= offset;
+        double param = 0.0;
+        if (line.GetParamAtPoint(own, param)) return 0;
+        // An open polyline encloses what its chord closes off; a point on
+        // that chord is not on the polyline, and not inside.
+        const int containment = IRing<IBulge<GxLineString>>(line).PointContainment(own);
+        return containment == 0 ? -1 : containment;
+    });
 }
 
-int TakeOverPolylineSettings(AcDbPolyline* target, const AcDbPolyline* source) {
-    Acad::ErrorStatus es = target->setPropertiesFrom(source);
-    if (es == Acad::eOk) es = target->setPlinegen(source->hasPlinegen());
+namespace {
+
+// The plane (the elevation is written with the vertices), thickness,
+// properties and extended data of SOURCE on TARGET, after SETTINGS, the
+// settings of the kind; the first failing status.
+template <class Polyline, class Settings>
+int TakeOverPlaneAndProperties(Polyline* target, const Polyline* source, Settings settings) {
+    Acad::ErrorStatus es = target->setNormal(source->normal());
+    if (es == Acad::eOk) es = target->setThickness(source->thickness());
+    if (es == Acad::eOk) es = target->setPropertiesFrom(source);
+    if (es == Acad::eOk) es = settings();
     return es == Acad::eOk ? CopyXData(source, target) : es;
+}
+
+}  // namespace
+
+int TakeOverPolylineSettings(AcDbPolyline* target, const AcDbPolyline* source) {
+    return TakeOverPlaneAndProperties(target, source, [&] { return target->setPlinegen(source->hasPlinegen()); });
 }
 
 int TakeOverPolylineSettings(AcDb2dPolyline* target, const AcDb2dPolyline* source) {
-    Acad::ErrorStatus es = target->setPropertiesFrom(source);
-    if (es == Acad::eOk)
-        es = source->isLinetypeGenerationOn() ? target->setLinetypeGenerationOn() : target->setLinetypeGenerationOff();
-    return es == Acad::eOk ? CopyXData(source, target) : es;
+    return TakeOverPlaneAndProperties(target, source, [&] {
+        return source->isLinetypeGenerationOn() ? target->setLinetypeGenerationOn()
+                                                : target->setLinetypeGenerationOff();
+    });
 }
 
 int SplitCurveAtParams(const AcDbCurve* curve, const AcGeDoubleArray& params, AcDbVoidPtrArray& pieces) {
@@ -250,14 +289,23 @@ int SplitCurveAtParams(const AcDbCurve* curve, const AcGeDoubleArray& params, Ac
     });
 }
 
+std::unique_ptr<AcDb2dPolyline> AlongGeneratedVertices(const AcDb2dPolyline* fitted) {
+    AcGePoint3dArray points;
+    if (Get2dPolylinePoints(fitted, points) < 2) return nullptr;
+    auto simple = std::make_unique<AcDb2dPolyline>(AcDb::k2dSimplePoly, points, fitted->elevation(),
+                                                   fitted->isClosed());
+    if (TakeOverPolylineSettings(simple.get(), fitted) != 0) return nullptr;
+    return simple;
+}
+
 int LwPolylineFrom2dPolyline(const AcDb2dPolyline* polyline2d, AcDbPolyline*& out) {
     out = nullptr;
     return Guarded<int>(Acad::eOutOfMemory, [&] {
         if (!polyline2d) return static_cast<int>(Acad::eNullEntityPointer);
         const AcDb::Poly2dType type = polyline2d->polyType();
-        if (type != AcDb::k2dSimplePoly && type != AcDb::k2dFitCurvePoly) {
-            const std::unique_ptr<AcDb2dPolyline> simple(static_cast<AcDb2dPolyline*>(polyline2d->clone()));
-            if (Acad::ErrorStatus es = simple->convertToPolyType(AcDb::k2dSimplePoly)) return static_cast<int>(es);
+        if (type == AcDb::k2dQuadSplinePoly || type == AcDb::k2dCubicSplinePoly) {
+            const std::unique_ptr<AcDb2dPolyline> simple = AlongGeneratedVertices(polyline2d);
+            if (!simple) return static_cast<int>(Acad::eInvalidInput);
             return LwPolylineFrom2dPolyline(simple.get(), out);
         }
         auto polyline = std::make_unique<AcDbPolyline>();

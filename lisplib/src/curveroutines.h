@@ -7,6 +7,9 @@
 //
 // Statuses are Acad::ErrorStatus values as integers. Entities made here are
 // in no database and belong to the caller.
+#include <memory>
+#include <optional>
+
 #include "db/entity.h"
 #include "db/polyline.h"
 #include "db/polyline2d.h"
@@ -39,15 +42,23 @@ int ShiftedDistsAtPoints(const AcDbCurve* curve, const AcGePoint3dArray& points,
 bool ShiftedDistAtPoint(const AcDbCurve* curve, const AcGePoint3d& point, double& dist);
 bool ShiftedDistAtParam(const AcDbCurve* curve, double param, double& dist);
 
-// 1 when the polyline runs counter-clockwise in plan, -1 clockwise, 0 when
-// it encloses no area (its arcs included).
+// The point straight above or below POINT (world coordinates) in the plane
+// of a polyline with NORMAL and ELEVATION; POINT itself when that plane
+// stands upright.
+AcGePoint3d AtPolylineHeight(const AcGeVector3d& normal, double elevation, const AcGePoint3d& point);
+// POINT, seen in plan, in the polyline's own coordinates: where its vertices are.
+AcGePoint2d InPolylineCoordinates(const AcDbPolyline* polyline, const AcGePoint3d& point);
+// 1 when the polyline runs counter-clockwise seen in plan, -1 clockwise, 0
+// when it encloses no area (its arcs included).
 int PolylineOrientation(const AcDbPolyline* polyline);
-// 1 on the inner side of a closed polyline (the right side of an open one
-// without area), -1 on the outer side, 0 on the polyline.
-int PointSideOfPolyline(const AcDbPolyline* polyline, const AcGePoint3d& point);
+// Seen in plan: 1 inside the area the polyline encloses (an open one closed
+// by its chord), -1 outside, 0 on the polyline; arcs included. Nothing for a
+// polyline of fewer than two vertices or a point that cannot be placed.
+std::optional<int> PointSideOfPolyline(const AcDbPolyline* polyline, const AcGePoint3d& point);
 
-// The properties, linetype generation and extended data of SOURCE on TARGET
-// (open for write); the first failing status.
+// The normal, thickness, properties, linetype generation and extended data
+// of SOURCE on TARGET (open for write), so that TARGET's vertices, written in
+// SOURCE's own coordinates, lie where SOURCE's lie; the first failing status.
 int TakeOverPolylineSettings(AcDbPolyline* target, const AcDbPolyline* source);
 int TakeOverPolylineSettings(AcDb2dPolyline* target, const AcDb2dPolyline* source);
 
@@ -58,8 +69,12 @@ int TakeOverPolylineSettings(AcDb2dPolyline* target, const AcDb2dPolyline* sourc
 // split by the platform.
 int SplitCurveAtParams(const AcDbCurve* curve, const AcGeDoubleArray& params, AcDbVoidPtrArray& pieces);
 
-// A new lightweight polyline from a 2-D polyline (a spline-fit one is made
-// simple on a clone first), with its properties and extended data. OUT is
+// A spline-fit 2-D polyline as a simple one through its generated vertices,
+// the curve the user sees and its parameters run along, with its plane,
+// properties and extended data; null when it cannot be read.
+std::unique_ptr<AcDb2dPolyline> AlongGeneratedVertices(const AcDb2dPolyline* fitted);
+// A new lightweight polyline from a 2-D polyline (a spline-fit one through
+// its generated vertices), with its properties and extended data. OUT is
 // null when the conversion fails; when only copying properties or extended
 // data fails OUT holds the polyline and the caller deletes it.
 int LwPolylineFrom2dPolyline(const AcDb2dPolyline* polyline2d, AcDbPolyline*& out);

@@ -53,6 +53,10 @@ void GxSimPolyLine::Reset() {
 
 GxSimPolyLine* GxSimPolyLine::Copy() const { return new GxSimPolyLine(*this); }
 
+GxSimPolyLine* GxSimPolyLine::CopyVertices(int first, int count) const {
+    return new GxSimPolyLine(*this, first, count);
+}
+
 GxLineString* GxSimPolyLine::CopyAsRing() const { return new IRing<GxSimPolyLine>(*this); }
 
 Acad::ErrorStatus GxSimPolyLine::Append(const GxLineString& other, const AcGeTol& tol, int flags) {

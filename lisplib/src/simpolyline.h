@@ -22,6 +22,7 @@ public:
     int RemoveVertexAt(int index) override;
     void Reset() override;
     GxSimPolyLine* Copy() const override;
+    GxSimPolyLine* CopyVertices(int first, int count) const override;
     // A new IRing<GxSimPolyLine>.
     GxLineString* CopyAsRing() const override;
     // The other line string's widths come with its vertices when it is a
@@ -60,6 +61,11 @@ public:
     }
 
 protected:
+    // CopyVertices's copy, with the vertices' widths.
+    GxSimPolyLine(const GxSimPolyLine& other, int first, int count)
+        : GxContour3d(other, first, count), startWidths(SubArray(other.startWidths, first, count)),
+          endWidths(SubArray(other.endWidths, first, count)) {}
+
     AcGeDoubleArray startWidths;
     AcGeDoubleArray endWidths;
 };

@@ -28,22 +28,6 @@ bool MiddlePoint(const AcDbCurve* curve, AcGePoint3d& point) {
     return curve->getPointAtParam(middle, point) == Acad::eOk || ShiftedPointAtParam(curve, middle, point) == 0;
 }
 
-// A spline-fit 2-D polyline as a simple one through its generated vertices,
-// the path its parameters run along; null when it cannot be read.
-std::unique_ptr<AcDb2dPolyline> AlongGeneratedVertices(const AcDb2dPolyline* fitted) {
-    AcGePoint3dArray points;
-    if (Get2dPolylinePoints(fitted, points) < 2) return nullptr;
-    auto simple = std::make_unique<AcDb2dPolyline>(AcDb::k2dSimplePoly, points, fitted->elevation(),
-                                                   fitted->isClosed());
-    if (TakeOverPolylineSettings(simple.get(), fitted) != 0) return nullptr;
-    return simple;
-}
-
-bool IsSplineFit(const AcDbCurve* curve) {
-    const auto* polyline = AcDb2dPolyline::cast(curve);
-    return polyline && (polyline->polyType() == AcDb::k2dQuadSplinePoly || polyline->polyType() == AcDb::k2dCubicSplinePoly);
-}
-
 }  // namespace
 
 // ---- result ----
@@ -249,14 +233,8 @@ int CurveTrimHandler::SplitAtIntersections(const AcDbCurve* curve, AcDbVoidPtrAr
         std::unique(params.begin(), params.end(),
                     [](double a, double b) { return b - a <= 1e-10 * (1.0 + std::fabs(b)); }) -
         params.begin()));
-    // A spline-fit polyline is cut along the vertices it was generated with.
-    std::unique_ptr<AcDb2dPolyline> generated;
-    if (IsSplineFit(curve)) {
-        generated = AlongGeneratedVertices(static_cast<const AcDb2dPolyline*>(curve));
-        if (!generated) return Acad::eNotApplicable;
-    }
     AcDbVoidPtrArray made;
-    if (int es = SplitCurveAtParams(generated ? generated.get() : curve, params, made)) {
+    if (int es = SplitCurveAtParams(curve, params, made)) {
         DeleteEntities(made);
         return es;
     }

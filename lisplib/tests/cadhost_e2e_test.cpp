@@ -6,9 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "cadhost/drawings.h"
 #include "cadhost/session.h"
@@ -105,6 +107,82 @@ TEST(CadhostTrim, ASheetTrimmedToARectangleHoldsOnlyWhatLiesInsideCutAtTheEdge) 
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_THAT(checked.out, HasSubstr("LWPOLYLINE="));
     for (const std::string& file : {sheet, script, saved}) std::remove(file.c_str());
+}
+
+// Mirrored polylines (normal (0, 0, -1), as other programs often write
+// them) near the origin, at survey coordinates and far out, split and thinned
+// by a script and saved: every new polyline lies on the polyline it came from.
+TEST(CadhostCurves, MirroredPolylinesAreSplitAndThinnedWhereTheyLie) {
+    const std::string sheet = tempPath("mirrored.dxf");
+    const std::string saved = tempPath("mirrored-out.dxf");
+    std::string script;
+    {
+        cadhost::startSession();
+        AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+        AcDbBlockTableRecord* space = nullptr;
+        acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
+        for (const AcGeVector2d& at : {AcGeVector2d(0, 0), AcGeVector2d(500000, 3400000), AcGeVector2d(5e8, 3.4e9)}) {
+            // Seen in plan: east, a half circle through (15, -5), then a sharp peak.
+            std::vector<AcGePoint2d> plan;
+            for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(5, 0), AcGePoint2d(10, 0), AcGePoint2d(20, 0),
+                                         AcGePoint2d(21, 9), AcGePoint2d(22, 0)})
+                plan.push_back(p + at);
+            AcDbPolyline* polyline = NewMirroredPolyline(plan, false, {0.0, 0.0, 1.0}, 4.0);
+            AcDbObjectId id;
+            space->appendAcDbEntity(id, polyline);
+            polyline->close();
+            char handle[32];
+            std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(id.handle()));
+            script += std::string("(setq m (handent \"") + handle +
+                      "\"))\n(Cur_getSplitCurves m '(1.0 2.5 3.5))\n(Cur_RarefyLwPL m 0.001)\n";
+        }
+        space->close();
+        std::wstring error;
+        ASSERT_TRUE(cadhost::saveDrawing(sheet, error));
+        cadhost::endSession();
+    }
+    const std::string scriptPath = tempPath("mirrored.scr");
+    std::ofstream(scriptPath) << script;
+    const HostRun r =
+        runCadhost("--open " + sheet + " --load " + AMBREL_PATH + " --script " + scriptPath + " --save " + saved);
+    ASSERT_EQ(r.status, 0) << r.out;
+
+    cadhost::startSession();
+    std::wstring error;
+    ASSERT_TRUE(cadhost::openDrawing(saved, error));
+    std::vector<AcDbPolyline*> polylines;
+    ForEachEntity(acdbHostApplicationServices()->workingDatabase(), [&](AcDbEntity& e) {
+        if (auto* pl = AcDbPolyline::cast(&e)) polylines.push_back(static_cast<AcDbPolyline*>(pl->clone()));
+    });
+    // Three sources, each with four pieces and a thinned copy.
+    ASSERT_EQ(polylines.size(), 3u * 6u);
+    for (size_t s = 0; s < 3; ++s) {
+        const AcDbPolyline* source = polylines[s];
+        double end = 0, length = 0, piecesLength = 0;
+        source->getEndParam(end);
+        source->getDistAtParam(end, length);
+        for (const AcDbPolyline* made : polylines) {
+            AcGePoint3d first;
+            made->getStartPoint(first);
+            double dist = 0;
+            if (made == source || source->getDistAtPoint(first, dist) != Acad::eOk) continue;
+            EXPECT_EQ(made->normal(), AcGeVector3d(0, 0, -1));
+            for (unsigned i = 0; i < made->numVerts(); ++i) {
+                AcGePoint3d p, onSource;
+                made->getPointAt(i, p);
+                source->getClosestPointTo(p, onSource);
+                EXPECT_LT(p.distanceTo(onSource), 1e-6) << s << ": " << p.x << ", " << p.y << ", " << p.z;
+            }
+            double madeEnd = 0, madeLength = 0;
+            made->getEndParam(madeEnd);
+            made->getDistAtParam(madeEnd, madeLength);
+            if (made->numVerts() < 5) piecesLength += madeLength;  // the pieces, not the thinned copy
+        }
+        EXPECT_NEAR(piecesLength, length, 1e-6) << s;
+    }
+    for (AcDbPolyline* pl : polylines) delete pl;
+    cadhost::endSession();
+    for (const std::string& file : {sheet, scriptPath, saved}) std::remove(file.c_str());
 }
 
 TEST(CadhostTrim, TheSampleScriptMovesACutOutCopy) {

@@ -1,13 +1,17 @@
 // The curve conversion functions: new curves that keep the source's arcs,
 // widths, elevation, linetype generation and extended data, survive a save
 // and reopen, and leave the source as it was; failures add nothing.
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <numbers>
 
 #include "cadhost/database.h"
 #include "cadhost/drawings.h"
 #include "curvefixture.h"
 #include "db/database.h"
+#include "dbroutines.h"
+#include "newpolyline.h"
 
 using namespace cadhost;
 
@@ -73,6 +77,10 @@ TEST_F(CurveConversions, SplittingAPolylineKeepsWhatEachPieceCarries) {
         EXPECT_TRUE(piece->hasPlinegen());
         EXPECT_EQ(piece->colorIndex(), 3);
         EXPECT_EQ(xdataText(piece), L"ridge");
+        // The last vertex of an open piece starts no arc, also where the cut fell on one.
+        double lastBulge = 1.0;
+        piece->getBulgeAt(piece->numVerts() - 1, lastBulge);
+        EXPECT_EQ(lastBulge, 0.0) << i;
         if (i == 1) {
             // From vertex 1 to halfway round the arc: widths 2-3, then 3-3.5.
             ASSERT_EQ(piece->numVerts(), 3u);
@@ -105,6 +113,8 @@ TEST_F(CurveConversions, SplitParametersAreSortedKeptOnceAndWithinTheCurve) {
         a->close();
         b->close();
     }
+    // Three reals read as one point are three parameters too.
+    EXPECT_EQ(eval(L"(Cur_getSplitCurves WIDE '(0.5 1.0 2.5))").items.size(), 4u);
     // At points: the ones on the curve, in the order of the curve.
     EXPECT_EQ(eval(L"(Cur_getSplitCurves WIDE '((20.0 50.0 7.0) (10.0 50.0 7.0) (5.0 99.0 7.0)))").items.size(), 3u);
     // No point on the curve: the list that holds no piece.
@@ -137,11 +147,16 @@ TEST_F(CurveConversions, EveryKindOfCurveSplits) {
     second->close();
 }
 
-TEST_F(CurveConversions, SplinePiecesLieAtTheHeightOfTheFirstControlPoint) {
+TEST_F(CurveConversions, SplinePiecesLieAtTheHeightOfTheFirstControlPointAndKeepTheExtendedData) {
     AcGeDoubleArray knots;
     for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0}) knots.append(k);
-    name(L"TILTED", add(new AcDbSpline(2, false, false, false, Points3d({{0, 60, 5}, {2, 64, 9}, {4, 60, 1}}), knots,
-                                       AcGeDoubleArray())));
+    auto* spline = new AcDbSpline(2, false, false, false, Points3d({{0, 60, 5}, {2, 64, 9}, {4, 60, 1}}), knots,
+                                  AcGeDoubleArray());
+    acdbRegApp(L"SURVEY");
+    resbuf* xdata = acutBuildList(1001, L"SURVEY", 1000, L"ridge", 0);
+    spline->setXData(xdata);
+    acutRelRb(xdata);
+    name(L"TILTED", add(spline));
     const LispValue pieces = eval(L"(Cur_getSplitCurves TILTED '(0.5))");
     ASSERT_EQ(pieces.items.size(), 2u);
     for (const LispValue& p : pieces.items) {
@@ -152,6 +167,7 @@ TEST_F(CurveConversions, SplinePiecesLieAtTheHeightOfTheFirstControlPoint) {
             piece->getControlPointAt(k, cp);
             EXPECT_EQ(cp.z, 5.0);
         }
+        EXPECT_EQ(xdataText(piece), L"ridge");
         piece->close();
     }
 }
@@ -243,6 +259,12 @@ TEST_F(CurveConversions, ReversedCopiesRunTheOtherWay) {
     double bulge = 0;
     reversed->getBulgeAt(0, bulge);
     EXPECT_EQ(bulge, -1.0);
+    // Straight segments stay +0.0, as written by anyone else.
+    for (unsigned i = 1; i < reversed->numVerts(); ++i) {
+        reversed->getBulgeAt(i, bulge);
+        EXPECT_EQ(bulge, 0.0) << i;
+        EXPECT_FALSE(std::signbit(bulge)) << i;
+    }
     EXPECT_EQ(xdataText(reversed), L"ridge");
     reversed->close();
     AcDbPolyline* source = opened<AcDbPolyline>(lispVariable(L"WIDE"));
@@ -290,6 +312,154 @@ TEST_F(CurveConversions, ThinningDropsVerticesWhereGeometryAndWidthsRunOn) {
     point->addVertexAt(1, {5, 5});
     name(L"DOT", add(point));
     EXPECT_TRUE(eval(L"(Cur_RarefyLwPL DOT 0.0)").isNil());
+    // Two half circles are one circle, yet both arcs stay: one arc cannot close on itself.
+    name(L"ROUND", add(NewPolyline({{0, 0}, {4, 0}}, true, {1.0, 1.0})));
+    AcDbPolyline* round = opened<AcDbPolyline>(eval(L"(Cur_RarefyLwPL ROUND 0.001)"));
+    ASSERT_NE(round, nullptr);
+    EXPECT_EQ(round->numVerts(), 2u);
+    round->close();
+}
+
+// The vertices of a polyline where they lie in the world.
+std::vector<AcGePoint3d> WorldVertices(const AcDbPolyline* pl) {
+    std::vector<AcGePoint3d> out;
+    for (unsigned i = 0; i < pl->numVerts(); ++i) {
+        AcGePoint3d p;
+        pl->getPointAt(i, p);
+        out.push_back(p);
+    }
+    return out;
+}
+
+TEST_F(CurveConversions, MirroredPolylinesSplitAndThinInPlace) {
+    for (const AcGeVector2d& at : kPlaces) {
+        // Seen in plan: along x, a half circle through (15, -5), then a sharp peak.
+        const std::vector<AcGePoint2d> plan{AcGePoint2d(0, 0) + at,  AcGePoint2d(5, 0) + at, AcGePoint2d(10, 0) + at,
+                                            AcGePoint2d(20, 0) + at, AcGePoint2d(21, 9) + at, AcGePoint2d(22, 0) + at};
+        AcDbPolyline* source = NewMirroredPolyline(plan, false, {0.0, 0.0, 1.0}, 4.0);
+        source->setThickness(2.0);
+        name(L"MIR", add(source));
+        const LispValue pieces = eval(L"(Cur_getSplitCurves MIR '(1.0 2.5 3.5))");
+        ASSERT_EQ(pieces.items.size(), 4u) << at.x;
+        const AcGePoint3d ends[] = {{at.x, at.y, -4},      {at.x + 5, at.y, -4},     {at.x + 15, at.y - 5, -4},
+                                    {at.x + 20.5, at.y + 4.5, -4}, {at.x + 22, at.y, -4}};
+        for (size_t i = 0; i < 4; ++i) {
+            AcDbPolyline* piece = opened<AcDbPolyline>(pieces.items[i]);
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(piece->normal(), AcGeVector3d(0, 0, -1));
+            EXPECT_EQ(piece->elevation(), 4.0);
+            EXPECT_EQ(piece->thickness(), 2.0);
+            AcGePoint3d start, end;
+            piece->getStartPoint(start);
+            piece->getEndPoint(end);
+            EXPECT_TRUE(Near(start, ends[i], 1e-6)) << at.x << " piece " << i;
+            EXPECT_TRUE(Near(end, ends[i + 1], 1e-6)) << at.x << " piece " << i;
+            piece->close();
+        }
+        // Thinning drops the vertex between two straight runs and leaves the rest where it was.
+        AcDbPolyline* thin = opened<AcDbPolyline>(eval(L"(Cur_RarefyLwPL MIR 0.001)"));
+        ASSERT_NE(thin, nullptr);
+        EXPECT_EQ(thin->normal(), AcGeVector3d(0, 0, -1));
+        EXPECT_EQ(thin->thickness(), 2.0);
+        const std::vector<AcGePoint3d> got = WorldVertices(thin);
+        thin->close();
+        ASSERT_EQ(got.size(), plan.size() - 1) << at.x;
+        for (size_t i = 0; i < got.size(); ++i) {
+            const AcGePoint2d& p = plan[i == 0 ? 0 : i + 1];
+            EXPECT_TRUE(Near(got[i], {p.x, p.y, -4}, 1e-6)) << at.x << " " << i;
+        }
+    }
+}
+
+TEST_F(CurveConversions, MirroredTwoDPolylinesSplitInPlace) {
+    for (const AcGeVector2d& at : kPlaces) {
+        auto* source = new AcDb2dPolyline(
+            AcDb::k2dSimplePoly, Points3d({{-at.x, at.y, 4}, {-at.x - 10, at.y, 4}, {-at.x - 10, at.y + 10, 4}}), 4.0);
+        source->setNormal(AcGeVector3d(0, 0, -1));
+        source->setThickness(2.0);
+        name(L"MIR2D", add(source));
+        const LispValue pieces = eval(L"(Cur_getSplitCurves MIR2D '(0.5))");
+        ASSERT_EQ(pieces.items.size(), 2u) << at.x;
+        AcDb2dPolyline* second = opened<AcDb2dPolyline>(pieces.items[1]);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->normal(), AcGeVector3d(0, 0, -1));
+        EXPECT_EQ(second->thickness(), 2.0);
+        AcGePoint3d start, end;
+        second->getStartPoint(start);
+        second->getEndPoint(end);
+        second->close();
+        EXPECT_TRUE(Near(start, {at.x + 5, at.y, -4}, 1e-6)) << at.x;
+        EXPECT_TRUE(Near(end, {at.x + 10, at.y + 10, -4}, 1e-6)) << at.x;
+    }
+}
+
+// A cubic spline-fit 2-D polyline: the curve generated through (0, 0),
+// (5, 4), (10, 5), (15, 4), (20, 0) from a frame of three control vertices
+// far off it, moved by AT.
+AcDb2dPolyline* NewSplineFit(const AcGeVector2d& at) {
+    AcGePoint3dArray points;
+    for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(5, 4), AcGePoint2d(10, 5), AcGePoint2d(15, 4),
+                                 AcGePoint2d(20, 0), AcGePoint2d(0, 0), AcGePoint2d(10, 10), AcGePoint2d(20, 0)})
+        points.append(AcGePoint3d(p.x + at.x, p.y + at.y, 1));
+    auto* fitted = new AcDb2dPolyline(AcDb::k2dCubicSplinePoly, points, 1.0);
+    const std::unique_ptr<AcDbObjectIterator> it(fitted->vertexIterator());
+    int i = 0;
+    for (it->start(); !it->done(); it->step(), ++i)
+        AcDb2dVertex::cast(it->entity())->setVertexType(i < 5 ? AcDb::k2dSplineFitVertex : AcDb::k2dSplineCtlVertex);
+    return fitted;
+}
+
+TEST_F(CurveConversions, SplineFitPolylinesAreWorkedOnAlongTheCurveTheUserSees) {
+    const AcGePoint2d generated[] = {{0, 0}, {5, 4}, {10, 5}, {15, 4}, {20, 0}};
+    for (const AcGeVector2d& at : kPlaces) {
+        name(L"FIT", add(NewSplineFit(at)));
+        auto onCurve = [&](const AcGePoint3d& p) {
+            for (int i = 0; i + 1 < 5; ++i) {
+                const AcGePoint2d a = generated[i] + at, b = generated[i + 1] + at;
+                const AcGeVector2d ab = b - a, ap = AcGePoint2d(p.x, p.y) - a;
+                if (std::fabs(ab.x * ap.y - ab.y * ap.x) <= 1e-6 * ab.length() && ap.dotProduct(ab) >= -1e-6 &&
+                    ap.dotProduct(ab) <= ab.dotProduct(ab) + 1e-6)
+                    return true;
+            }
+            return false;
+        };
+        // Split at a generated vertex and halfway along a generated segment.
+        const LispValue pieces = eval(L"(Cur_getSplitCurves FIT (list " + LispPoint({at.x + 7.5, at.y + 4.5, 1}) +
+                                      L" " + LispPoint({at.x + 15, at.y + 4, 1}) + L"))");
+        ASSERT_EQ(pieces.items.size(), 3u) << at.x;
+        double length = 0.0;
+        for (const LispValue& p : pieces.items) {
+            AcDb2dPolyline* piece = opened<AcDb2dPolyline>(p);
+            ASSERT_NE(piece, nullptr);
+            AcGePoint3dArray vertices;
+            Get2dPolylinePoints(piece, vertices);
+            for (const AcGePoint3d& v : vertices) EXPECT_TRUE(onCurve(v)) << at.x << ": " << v.x << ", " << v.y;
+            double end = 0.0, piecelength = 0.0;
+            piece->getEndParam(end);
+            piece->getDistAtParam(end, piecelength);
+            length += piecelength;
+            piece->close();
+        }
+        const LispValue whole = eval(L"(Cur_GetDistAtPoint FIT " + LispPoint({at.x + 20, at.y, 1}) + L")");
+        EXPECT_NEAR(length, Real(whole), 1e-6) << at.x;
+        // Its vertices, its lightweight form and its thinned copy: the generated vertices.
+        const LispValue listed = eval(L"(Cur_ListPolyLine FIT)");
+        ASSERT_EQ(listed.items.size(), 5u) << at.x;
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_TRUE(Near(Point(listed.items[i].items[0]), {generated[i].x + at.x, generated[i].y + at.y, 0}, 1e-6));
+        AcDbPolyline* lw = opened<AcDbPolyline>(eval(L"(Cur_PolyToLW FIT)"));
+        ASSERT_NE(lw, nullptr);
+        ASSERT_EQ(lw->numVerts(), 5u);
+        for (const AcGePoint3d& v : WorldVertices(lw)) EXPECT_TRUE(onCurve(v)) << at.x;
+        lw->close();
+        AcDb2dPolyline* thin = opened<AcDb2dPolyline>(eval(L"(Cur_RarefyLwPL FIT 0.001)"));
+        ASSERT_NE(thin, nullptr);
+        AcGePoint3dArray thinned;
+        Get2dPolylinePoints(thin, thinned);
+        thin->close();
+        EXPECT_EQ(thinned.length(), 5) << at.x;
+        for (const AcGePoint3d& v : thinned) EXPECT_TRUE(onCurve(v)) << at.x;
+    }
 }
 
 TEST_F(CurveConversions, NewCurvesSurviveASaveAndReopen) {

@@ -21,11 +21,16 @@
 #include "db/polyline2d.h"
 #include "db/polyline3d.h"
 #include "db/spline.h"
+#include "ge/vector2d.h"
 #include "drawingsession.h"
 #include "loadedmodule.h"
 #include "nearpoint.h"
 
 inline constexpr double kTol = 1e-6;
+
+// Where a drawing's curves are tested: near the origin, at survey
+// coordinates, and far past the far-origin guard.
+inline const AcGeVector2d kPlaces[] = {{0, 0}, {500000, 3400000}, {5e8, 3.4e9}};
 
 inline AcGePoint3dArray Points3d(std::initializer_list<AcGePoint3d> list) {
     AcGePoint3dArray out;
@@ -98,6 +103,11 @@ inline std::wstring Num(double v) {
     std::wstring out = text;
     if (out.find_first_of(L".e") == std::wstring::npos) out += L".0";
     return out;
+}
+
+// A quoted AutoLISP point.
+inline std::wstring LispPoint(const AcGePoint3d& p) {
+    return L"'(" + Num(p.x) + L" " + Num(p.y) + L" " + Num(p.z) + L")";
 }
 
 // An AutoLISP call and its answer, printed as AutoLISP prints it.

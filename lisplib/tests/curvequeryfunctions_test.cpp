@@ -103,14 +103,100 @@ TEST_F(CurveFunctions, OrientationAndSidesOfPolylines) {
     name(L"CCW", square(false));
     name(L"CW", square(true));
     name(L"FLAT", add(NewPolyline({{0, 0}, {1, 0}, {2, 0}})));
+    // A circle drawn as two half circles: its vertices alone enclose nothing, its arcs do.
+    name(L"ROUND", add(NewPolyline({{0, 0}, {4, 0}}, true, {-1.0, -1.0})));
     EXPECT_EQ(eval(L"(Cur_isClockwise CCW)").integer, 1);
     EXPECT_EQ(eval(L"(Cur_isClockwise CW)").integer, -1);
     EXPECT_EQ(eval(L"(Cur_isClockwise FLAT)").integer, 0);
+    EXPECT_EQ(eval(L"(Cur_isClockwise ROUND)").integer, -1);
     for (const wchar_t* sq : {L"CCW", L"CW"}) {
         const std::wstring s = sq;
         EXPECT_EQ(eval(L"(Cur_isInsideCurve " + s + L" '(0.5 0.5 0.0))").integer, 1);
         EXPECT_EQ(eval(L"(Cur_isInsideCurve " + s + L" '(2.0 0.5 0.0))").integer, -1);
         EXPECT_EQ(eval(L"(Cur_isInsideCurve " + s + L" '(1.0 0.5 0.0))").integer, 0);
+    }
+}
+
+TEST_F(CurveFunctions, PointsBesideSharpCornersAreOutside) {
+    const double h = 5 * std::sqrt(3.0);
+    // An equilateral triangle and the sides of points about it.
+    const struct {
+        AcGePoint2d point;
+        int side;
+    } cases[] = {
+        {{5, 2}, 1},      {{-0.5, -1}, -1}, {{-1, 0.3}, -1}, {{10.5, -1}, -1}, {{11, 0.3}, -1},
+        {{5, h + 1}, -1}, {{5, -1}, -1},    {{5, 0}, 0},     {{10, 0}, 0},     {{0, 0}, 0},
+    };
+    for (const AcGeVector2d& at : kPlaces) {
+        for (const bool mirrored : {false, true}) {
+            for (const bool clockwise : {false, true}) {
+                std::vector<AcGePoint2d> corners{AcGePoint2d(0, 0) + at, AcGePoint2d(10, 0) + at,
+                                                 AcGePoint2d(5, h) + at};
+                if (clockwise) std::reverse(corners.begin(), corners.end());
+                name(L"TRI", add(mirrored ? NewMirroredPolyline(corners, true) : NewPolyline(corners, true)));
+                for (const auto& c : cases) {
+                    const AcGePoint2d p = c.point + at;
+                    EXPECT_EQ(eval(L"(Cur_isInsideCurve TRI " + LispPoint({p.x, p.y, 0}) + L")").integer, c.side)
+                        << at.x << (mirrored ? " mirrored " : " ") << (clockwise ? "cw " : "ccw ") << c.point.x
+                        << ", " << c.point.y;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CurveFunctions, ArcsBoundTheInsideAndQueriesThatCannotBeAnsweredAnswerNil) {
+    for (const AcGeVector2d& at : kPlaces) {
+        for (const bool mirrored : {false, true}) {
+            // A half disc below the x axis: the arc from (0, 0) round (5, -5) to (10, 0).
+            const std::vector<AcGePoint2d> ends{AcGePoint2d(0, 0) + at, AcGePoint2d(10, 0) + at};
+            name(L"HALF", add(mirrored ? NewMirroredPolyline(ends, true, {1.0}) : NewPolyline(ends, true, {1.0})));
+            // Open: the chord closes it off.
+            name(L"BOW", add(mirrored ? NewMirroredPolyline(ends, false, {1.0}) : NewPolyline(ends, false, {1.0})));
+            for (const wchar_t* curve : {L"HALF", L"BOW"}) {
+                const std::wstring c = curve;
+                auto side = [&](double x, double y) {
+                    return eval(L"(Cur_isInsideCurve " + c + L" " + LispPoint({at.x + x, at.y + y, 0}) + L")");
+                };
+                EXPECT_EQ(side(5, -4).integer, 1) << at.x;
+                EXPECT_EQ(side(9, -1).integer, 1) << at.x;
+                EXPECT_EQ(side(5, -6).integer, -1) << at.x;
+                EXPECT_EQ(side(5, 1).integer, -1) << at.x;
+                EXPECT_EQ(side(0, 0).integer, 0) << at.x;
+            }
+            EXPECT_EQ(eval(L"(Cur_isInsideCurve HALF " + LispPoint({at.x + 5, at.y, 0}) + L")").integer, 0);
+            EXPECT_EQ(eval(L"(Cur_isInsideCurve BOW " + LispPoint({at.x + 5, at.y, 0}) + L")").integer, -1);
+        }
+    }
+    // A point far out is outside; a polyline of one vertex has no sides.
+    name(L"ONE", add(NewPolyline({{1, 1}})));
+    ExpectAnswers({
+        {L"(Cur_isInsideCurve HALF '(1e160 1e160 0.0))", L"-1"},
+        {L"(Cur_isInsideCurve ONE '(1.0 1.0 0.0))", L"nil"},
+        {L"(Cur_isInsideCurve ONE '(2.0 1.0 0.0))", L"nil"},
+    });
+}
+
+TEST_F(CurveFunctions, MirroredPolylinesAreSeenInPlan) {
+    const double h = 5 * std::sqrt(3.0);
+    for (const AcGeVector2d& at : kPlaces) {
+        const std::vector<AcGePoint2d> ccw{AcGePoint2d(0, 0) + at, AcGePoint2d(10, 0) + at, AcGePoint2d(5, h) + at};
+        const std::vector<AcGePoint2d> cw(ccw.rbegin(), ccw.rend());
+        name(L"CCW", add(NewMirroredPolyline(ccw, true, {}, 3.0)));
+        name(L"CW", add(NewMirroredPolyline(cw, true, {}, 3.0)));
+        // A circle drawn counter-clockwise as two half circles.
+        name(L"ROUND", add(NewMirroredPolyline({AcGePoint2d(0, 0) + at, AcGePoint2d(4, 0) + at}, true, {1.0, 1.0})));
+        EXPECT_EQ(eval(L"(Cur_isClockwise CCW)").integer, 1) << at.x;
+        EXPECT_EQ(eval(L"(Cur_isClockwise CW)").integer, -1) << at.x;
+        EXPECT_EQ(eval(L"(Cur_isClockwise ROUND)").integer, 1) << at.x;
+        // Points given in plan find the polyline at its height, -3 in the world.
+        const AcGePoint2d apex = ccw[2];
+        const AcGePoint3d first(at.x + 2, at.y, 0), second(apex.x, apex.y, 0);
+        const LispValue sorted = eval(L"(Cur_SortPtOnCurve CCW (list " + LispPoint(second) + L" " +
+                                      LispPoint(first) + L"))");
+        ASSERT_EQ(sorted.items.size(), 2u) << at.x;
+        EXPECT_TRUE(Near(Point(sorted.items[0]), {first.x, first.y, -3}, 1e-6)) << at.x;
+        EXPECT_TRUE(Near(Point(sorted.items[1]), {second.x, second.y, -3}, 1e-6)) << at.x;
     }
 }
 

@@ -37,7 +37,7 @@ TEST_F(CurveRoutines, FarFromTheOriginIntersectionsLieOnBothCurves) {
     EXPECT_NEAR(dists[0], 3 * std::sqrt(2.0), 1e-6);
 }
 
-TEST_F(CurveRoutines, SplineFit2dPolylinesConvertThroughASimpleCloneAndStayAsTheyWere) {
+TEST_F(CurveRoutines, SplineFit2dPolylinesConvertThroughTheirGeneratedVerticesAndStayAsTheyWere) {
     AcGePoint3dArray points;
     for (const AcGePoint3d& p : {AcGePoint3d(0, 5, 0), AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0),
                                  AcGePoint3d(1, 1, 0), AcGePoint3d(10, 5, 0)})
@@ -55,7 +55,13 @@ TEST_F(CurveRoutines, SplineFit2dPolylinesConvertThroughASimpleCloneAndStayAsThe
     const std::unique_ptr<AcDbPolyline> owned(out);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(fitted.polyType(), AcDb::k2dCubicSplinePoly);
-    EXPECT_GE(out->numVerts(), 2u);
+    ASSERT_EQ(out->numVerts(), 3u);
+    const AcGePoint2d generated[] = {{0, 0}, {1, 0}, {1, 1}};
+    for (unsigned i = 0; i < 3; ++i) {
+        AcGePoint2d p;
+        out->getPointAt(i, p);
+        EXPECT_EQ(p, generated[i]);
+    }
 }
 
 TEST_F(CurveRoutines, ExtendedDataOfEveryApplicationIsCopied) {

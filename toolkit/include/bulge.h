@@ -35,12 +35,13 @@ public:
         return index >= 0 && index < bulges.length() ? bulges[index] : 0.0;
     }
     IBulge* Copy() const override { return new IBulge(*this); }
+    IBulge* CopyVertices(int first, int count) const override { return new IBulge(*this, first, count); }
     // Each arc stays on its segment, walked the other way.
     IBulge& Reverse() override {
         T::Reverse();
         const int n = bulges.length();
         if (n >= 2) std::reverse(bulges.begin(), bulges.begin() + (n - 1));
-        for (double& b : bulges) b = -b;
+        for (double& b : bulges) b = b == 0.0 ? 0.0 : -b;  // no -0.0 for a straight segment
         return *this;
     }
     // An arc is cut at the parameter's fraction of its sweep.
@@ -73,6 +74,11 @@ public:
         for (int j = 0; j < k; ++j) bulges[n - k + j] = arcs->GetBulgeAt(j);
         return Acad::eOk;
     }
+
+protected:
+    // CopyVertices's copy, with the vertices' bulges.
+    IBulge(const IBulge& other, int first, int count)
+        : T(other, first, count), bulges(SubArray(other.bulges, first, count)) {}
 
 private:
     AcGeDoubleArray bulges;

@@ -14,6 +14,7 @@ public:
     // Every vertex at the elevation.
     int GetPoints3d(AcGePoint3dArray& out) const override;
     GxContour3d* Copy() const override;
+    GxContour3d* CopyVertices(int first, int count) const override;
     // A new IRing<GxContour3d>.
     GxLineString* CopyAsRing() const override;
     // The translation in x and y moves the vertices, in z the elevation.
@@ -38,5 +39,9 @@ public:
     void SetElevation(double value) { elevation = value; }
 
 protected:
+    // CopyVertices's copy, at the same elevation.
+    GxContour3d(const GxContour3d& other, int first, int count)
+        : GxLineString(other, first, count), elevation(other.elevation) {}
+
     double elevation = 0.0;
 };

@@ -31,6 +31,14 @@ class AcDb2dPolyline;
 template <class T>
 class IRing;
 
+// The COUNT entries of ITEMS from FIRST on.
+template <class T>
+AcArray<T> SubArray(const AcArray<T>& items, int first, int count) {
+    AcArray<T> out(count);
+    for (int i = first; i < first + count; ++i) out.append(items[i]);
+    return out;
+}
+
 // The flags word of Append, RemoveVertexIfRedundant and IsVertexEqual.
 enum GxLineStringFlags : int {
     kGxIgnoreZ = 2,       // do not compare the elevation or the z values
@@ -67,6 +75,9 @@ public:
     // Every vertex with z 0; returns the count.
     virtual int GetPoints3d(AcGePoint3dArray& out) const;
     virtual GxLineString* Copy() const;
+    // A new open line string of this class holding COUNT vertices from FIRST
+    // on and what goes with them (arcs, widths, heights); the vertices must exist.
+    virtual GxLineString* CopyVertices(int first, int count) const;
     // A new ring of this line string's own class with its vertices: an
     // IRing<GxLineString> here, an IRing<T> in each subclass T.
     virtual GxLineString* CopyAsRing() const;
@@ -81,7 +92,9 @@ public:
     // to the other; to < from runs backwards on an open line string and
     // through vertex 0 on a closed one. From 0 to the end parameter gives a
     // whole copy with its closed flag; from = to on a closed line string gives
-    // the whole loop opened at that parameter. Null for a parameter outside
+    // the whole loop opened at that parameter. The last vertex of an open
+    // result starts no arc. A part running forwards short of the closing
+    // segment costs only its own vertices. Null for a parameter outside
     // [0, end] or an empty line string.
     virtual GxLineString* GetSubCurve(double from, double to) const;
     // Appends other's vertices; this line string's last vertex must equal
@@ -179,6 +192,9 @@ public:
     Acad::ErrorStatus GetIntersectionRings(const GxLineString& other, AcArray<IRing<GxLineString>*>& rings) const;
 
 protected:
+    // COUNT of OTHER's vertices from FIRST on, open: CopyVertices's copy.
+    GxLineString(const GxLineString& other, int first, int count)
+        : vertices(SubArray(other.vertices, first, count)) {}
     // WriteToLwPolyline at the given elevation.
     Acad::ErrorStatus WriteToLwPolylineAt(AcDbPolyline* polyline, double elevation) const;
 

@@ -18,6 +18,7 @@ public:
     void Reset() override;
     int GetPoints3d(AcGePoint3dArray& out) const override;
     GxLineString3d* Copy() const override;
+    GxLineString3d* CopyVertices(int first, int count) const override;
     // A new IRing<GxLineString3d>.
     GxLineString* CopyAsRing() const override;
     // The translation in x and y moves the vertices, in z every z value.
@@ -62,6 +63,10 @@ public:
     void SetZAt(int index, double z) { zValues[index] = z; }
 
 protected:
+    // CopyVertices's copy, with the vertices' z values.
+    GxLineString3d(const GxLineString3d& other, int first, int count)
+        : GxLineString(other, first, count), zValues(SubArray(other.zValues, first, count)) {}
+
     AcGeDoubleArray zValues;
 
 private:

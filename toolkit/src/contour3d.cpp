@@ -22,6 +22,10 @@ GxContour3d* GxContour3d::Copy() const {
     return new GxContour3d(*this);
 }
 
+GxContour3d* GxContour3d::CopyVertices(int first, int count) const {
+    return new GxContour3d(*this, first, count);
+}
+
 GxLineString* GxContour3d::CopyAsRing() const {
     return new IRing<GxContour3d>(*this);
 }

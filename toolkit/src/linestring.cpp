@@ -70,6 +70,10 @@ GxLineString* GxLineString::Copy() const {
     return new GxLineString(*this);
 }
 
+GxLineString* GxLineString::CopyVertices(int first, int count) const {
+    return new GxLineString(*this, first, count);
+}
+
 GxLineString* GxLineString::CopyAsRing() const {
     return new IRing<GxLineString>(*this);
 }
@@ -137,8 +141,21 @@ GxLineString* GxLineString::GetSubCurve(double from, double to) const {
     if (vertices.isEmpty() || from < 0.0 || from > end || to < 0.0 || to > end) return nullptr;
     const bool isClosed = IsClosed();
     if (isClosed && from == end) from = 0.0;
-    std::unique_ptr<GxLineString> piece(Copy());
-    if (from == 0.0 && to == end) return piece.release();
+    std::unique_ptr<GxLineString> piece;
+    const int last = static_cast<int>(std::ceil(to));
+    if (from < to && last < vertices.length() && !(from == 0.0 && to == end)) {
+        // Only the vertices the part spans, its parameters counted from the first.
+        const int first = static_cast<int>(std::floor(from));
+        piece.reset(CopyVertices(first, last - first + 1));
+        from -= first;
+        to -= first;
+    } else {
+        piece.reset(Copy());
+    }
+    if (from == 0.0 && to == end) {
+        if (!isClosed) piece->SetBulgeAt(piece->VertexCount() - 1, 0.0);
+        return piece.release();
+    }
     if (to < from && !isClosed) {
         piece->Reverse();
         from = end - from;
@@ -168,6 +185,7 @@ GxLineString* GxLineString::GetSubCurve(double from, double to) const {
         while (piece->VertexCount() > keep) piece->RemoveVertexAt(piece->VertexCount() - 1);
     }
     piece->SetClosed(false);
+    piece->SetBulgeAt(piece->VertexCount() - 1, 0.0);
     return piece.release();
 }
 

@@ -40,6 +40,10 @@ GxLineString3d* GxLineString3d::Copy() const {
     return new GxLineString3d(*this);
 }
 
+GxLineString3d* GxLineString3d::CopyVertices(int first, int count) const {
+    return new GxLineString3d(*this, first, count);
+}
+
 GxLineString* GxLineString3d::CopyAsRing() const {
     return new IRing<GxLineString3d>(*this);
 }

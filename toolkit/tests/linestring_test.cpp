@@ -4,7 +4,9 @@
 #include <memory>
 #include <numbers>
 
+#include "contour3d.h"
 #include "ge/matrix3d.h"
+#include "linestring3d.h"
 #include "linestringtesting.h"
 #include "owneditems.h"
 #include "ring.h"
@@ -331,6 +333,60 @@ TEST_F(ArcLineString, CuttingAnArcSplitsItsBulge) {
     EXPECT_TRUE(SamePoints(VerticesOf(*piece), {{std::sqrt(0.5), std::sqrt(0.5)}, {-1, 0}, {-1, -0.5}}));
     EXPECT_NEAR(piece->GetBulgeAt(0), std::tan(3 * std::numbers::pi / 16), 1e-12);
     EXPECT_NEAR(piece->GetBulgeAt(1), 0.0, 1e-12);
+}
+
+TEST_F(ArcLineString, ReversingKeepsStraightSegmentsPositiveZero) {
+    IBulge<GxLineString> line = SemicircleThenLine();
+    line.Reverse();
+    EXPECT_EQ(line.GetBulgeAt(1), -1.0);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(line.GetBulgeAt(i), 0.0);
+        EXPECT_FALSE(std::signbit(line.GetBulgeAt(i))) << i;
+    }
+}
+
+TEST_F(ArcLineString, OpenPiecesEndWithoutAnArc) {
+    // Three quarter circles in a row, each with its bulge, and one more stored on the last vertex.
+    const double quarter = std::tan(std::numbers::pi / 8);
+    IBulge<GxLineString> line = Make<IBulge<GxLineString>>({{1, 0}, {0, 1}, {-1, 0}, {0, -1}});
+    for (int i = 0; i < 4; ++i) line.SetBulgeAt(i, quarter);
+    AcArray<GxLineString*> pieces;
+    ASSERT_EQ(line.SplitAtParams({0.5, 1.0, 2.5}, pieces), Acad::eOk);
+    ASSERT_EQ(pieces.length(), 4);
+    for (const GxLineString* piece : pieces) {
+        EXPECT_EQ(piece->GetBulgeAt(piece->VertexCount() - 1), 0.0);
+        EXPECT_NE(piece->GetBulgeAt(0), 0.0);
+    }
+    DeleteOwnedItems(pieces);
+    for (const auto& [from, to] : {std::pair{0.0, 3.0}, std::pair{0.25, 0.75}, std::pair{2.5, 0.5}}) {
+        const std::unique_ptr<GxLineString> piece(line.GetSubCurve(from, to));
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(piece->GetBulgeAt(piece->VertexCount() - 1), 0.0) << from << " to " << to;
+    }
+}
+
+TEST(LineString, PiecesCarryWhatBelongsToTheirVertices) {
+    // A line string at a height, and one whose z rises by 1 a vertex.
+    GxContour3d contour = Make<GxContour3d>({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+    contour.SetElevation(7.0);
+    GxLineString3d rising = Make<GxLineString3d>({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+    for (int i = 0; i < 5; ++i) rising.SetZAt(i, i);
+    for (const GxLineString* line : {static_cast<const GxLineString*>(&contour), static_cast<const GxLineString*>(&rising)}) {
+        AcArray<GxLineString*> pieces;
+        ASSERT_EQ(line->SplitAtParams({1.5, 2.0, 3.25}, pieces), Acad::eOk);
+        ASSERT_EQ(pieces.length(), 4);
+        const Points expected[] = {{{0, 0}, {1, 0}, {1.5, 0}}, {{1.5, 0}, {2, 0}}, {{2, 0}, {3, 0}, {3.25, 0}},
+                                   {{3.25, 0}, {4, 0}}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(SamePoints(VerticesOf(*pieces[i]), expected[i])) << i;
+            AcGePoint3dArray points;
+            pieces[i]->GetPoints3d(points);
+            for (const AcGePoint3d& p : points) EXPECT_DOUBLE_EQ(p.z, line == &contour ? 7.0 : p.x) << i;
+        }
+        EXPECT_TRUE(dynamic_cast<const GxContour3d*>(pieces[0]) || line == &rising);
+        EXPECT_TRUE(dynamic_cast<const GxLineString3d*>(pieces[0]) || line == &contour);
+        DeleteOwnedItems(pieces);
+    }
 }
 
 TEST_F(ArcLineString, ArcsOfOneCircleMerge) {

@@ -277,6 +277,7 @@ Acad::ErrorStatus AcDbCurve::getSplitCurves(const AcGeDoubleArray& params, AcDbV
         if (!piece) return Acad::eNotApplicable;
         made.emplace_back(piece);
         piece->setPropertiesFrom(this);
+        cadhost::copyXData(*this, *piece);
     }
     cadhost::handOver(made, curveSegments);
     return Acad::eOk;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/entity.h"
+#include "lisp/ownedchain.h"
 
 namespace cadhost {
 using OwnedParts = std::vector<std::unique_ptr<AcDbEntity>>;
@@ -15,6 +16,13 @@ inline Acad::ErrorStatus explodeOwned(const AcDbEntity& entity, OwnedParts& part
     const Acad::ErrorStatus es = entity.explode(made);
     for (void* part : made) parts.emplace_back(static_cast<AcDbEntity*>(part));
     return es;
+}
+
+// SOURCE's extended data, every application's, on TARGET: what a part made
+// from SOURCE carries.
+inline void copyXData(const AcDbObject& source, AcDbObject& target) {
+    const OwnedChain xdata(source.xData());
+    if (xdata) target.setXData(xdata.get());
 }
 
 // PARTS handed over to the platform's array OUT: whoever holds OUT deletes them.

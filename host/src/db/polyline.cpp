@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "curvepath.h"
+#include "db/ownedparts.h"
 #include "db/polyline2d.h"
 #include "ge/matrix3d.h"
-#include "lisp/ownedchain.h"
 #include "planargeometry.h"
 #include "setter.h"
 
@@ -149,12 +149,6 @@ PolyVertices verticesOf(const AcDbPolyline& pline) {
     return vertices;
 }
 
-// Copies SOURCE's extended data onto TARGET.
-void copyXData(const AcDbObject& source, AcDbObject& target) {
-    const cadhost::OwnedChain xdata(source.xData());
-    if (xdata) target.setXData(xdata.get());
-}
-
 }  // namespace
 
 void AcDbPolyline::getGeomPath(CurvePath& path) const { verticesOf(*this).addTo(path); }
@@ -212,7 +206,7 @@ Acad::ErrorStatus AcDbPolyline::convertFrom(AcDbEntity*& pPline, bool transferId
     thickness_ = source->thickness();
     plinegen_ = source->isLinetypeGenerationOn();
     setPropertiesFrom(source);
-    copyXData(*source, *this);
+    cadhost::copyXData(*source, *this);
     return Acad::eOk;
 }
 
@@ -236,6 +230,6 @@ Acad::ErrorStatus AcDbPolyline::convertTo(AcDb2dPolyline*& pPline, bool transfer
     pPline->setThickness(thickness_);
     if (plinegen_) pPline->setLinetypeGenerationOn();
     pPline->setPropertiesFrom(this);
-    copyXData(*this, *pPline);
+    cadhost::copyXData(*this, *pPline);
     return Acad::eOk;
 }

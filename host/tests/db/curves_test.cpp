@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/adsname.h"
 #include "db/blockreference.h"
 #include "db/circle.h"
 #include "db/dimension.h"
@@ -19,6 +20,7 @@
 #include "drawingsession.h"
 #include "exactcrossing.h"
 #include "ge/matrix3d.h"
+#include "lisp/resbuf.h"
 #include "nearpoint.h"
 #include "newpolyline.h"
 
@@ -185,6 +187,30 @@ TEST_P(CurveQueries, SplitPiecesReproduceTheCurve) {
         EXPECT_TRUE(Near(first, expected, 1e-6)) << i;
     }
     EXPECT_NEAR(total, length, 1e-6);
+}
+
+TEST_P(CurveQueries, SplitPiecesKeepEveryApplicationsExtendedData) {
+    std::unique_ptr<AcDbCurve> curve(GetParam().make());
+    acdbRegApp(L"ONE");
+    acdbRegApp(L"TWO");
+    resbuf* xdata = acutBuildList(1001, L"ONE", 1000, L"ridge", 1001, L"TWO", 1070, 7, 0);
+    ASSERT_EQ(curve->setXData(xdata), Acad::eOk);
+    acutRelRb(xdata);
+    double start = 0, end = 0;
+    curve->getStartParam(start);
+    curve->getEndParam(end);
+    AcDbVoidPtrArray pieces;
+    ASSERT_EQ(curve->getSplitCurves(AcGeDoubleArray{start + (end - start) / 3, start + 2 * (end - start) / 3}, pieces),
+              Acad::eOk);
+    ASSERT_FALSE(pieces.isEmpty());
+    for (void* p : pieces) {
+        std::unique_ptr<AcDbCurve> piece(static_cast<AcDbCurve*>(p));
+        for (const ACHAR* app : {L"ONE", L"TWO"}) {
+            resbuf* kept = piece->xData(app);
+            EXPECT_NE(kept, nullptr) << std::string(app, app + 3);
+            acutRelRb(kept);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CurveQueries, ::testing::ValuesIn(curveCases()),
