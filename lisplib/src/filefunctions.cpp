@@ -70,18 +70,18 @@ bool CopyFilesTo(const ACHAR* caller, CString source, CString destination) {
         copies.push_back({finder.GetFilePath(), toFolder ? destination + L"\\" + finder.GetFileName() : destination});
     }
     if (copies.empty()) {
-        acutPrintf(L"\n%s: \"%s\" holds no file to copy.", caller, source.GetString());
+        acutPrintf(L"\n%s: \"%s\" 中没有可复制的文件", caller, source.GetString());
         return false;
     }
     if (!toFolder && copies.size() > 1) {
-        acutPrintf(L"\n%s: %d files cannot all be copied to the one file \"%s\".", caller,
+        acutPrintf(L"\n%s: %d个文件不能都复制到同一个文件 \"%s\"", caller,
                    static_cast<int>(copies.size()), destination.GetString());
         return false;
     }
     bool all = true;
     for (const Copy& copy : copies) {
         if (CopyFileW(copy.from, copy.to, FALSE)) continue;
-        ReportSystemFailure(caller, L"\"" + copy.from + L"\" not copied to \"" + copy.to + L"\"", GetLastError());
+        ReportSystemFailure(caller, L"\"" + copy.from + L"\" 未能复制到 \"" + copy.to + L"\"", GetLastError());
         all = false;
     }
     return all;

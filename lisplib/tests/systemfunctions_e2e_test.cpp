@@ -31,7 +31,7 @@ TEST(CadhostSystem, TheSampleScriptAnswersInItsOwnFolder) {
     EXPECT_THAT(out, HasSubstr("(simDos_username)\n\""));
     EXPECT_THAT(out, HasSubstr("(simDos_attrib \"*.TXT\")\n((\"" + d + "/a.txt\" . 2) (\"" + d + "/b.txt\" . 2))\n"));
     EXPECT_THAT(out, HasSubstr("(simDos_copy \"*.txt\" \"copies\\\\\")\nT\n"));
-    EXPECT_THAT(out, HasSubstr("2 files cannot all be copied to the one file \"one.txt\".\nnil\n"));
+    EXPECT_THAT(out, HasSubstr("2个文件不能都复制到同一个文件 \"one.txt\"\nnil\n"));
     EXPECT_THAT(out, HasSubstr("((\"" + d + "/copies/a.txt\" . 2) (\"" + d + "/copies/b.txt\" . 2))\n"));
     EXPECT_FALSE(std::filesystem::exists(dir / "one.txt"));
 }

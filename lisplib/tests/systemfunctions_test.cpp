@@ -154,7 +154,7 @@ TEST_F(SystemFunctions, AttributesOfMatchingFilesAreSetAndReadBack) {
     EXPECT_EQ(Call(L"simDos_attrib", {S(base + L"\\*.txt"), I(2)}), L"nil");
     clearSysFaults();
     EXPECT_EQ(Call(L"simDos_attrib", {S(base + L"\\*.txt")}), L"((\"" + pb + L"\" . 2) (\"" + pa + L"\" . 12))");
-    EXPECT_THAT(transcript(), HasSubstr(L"simDos_attrib: \"" + a + L"\": the file system does not keep these attributes."));
+    EXPECT_THAT(transcript(), HasSubstr(L"simDos_attrib: \"" + a + L"\": 文件系统不支持这些属性"));
     // Attributes that cannot be read are reported as 15.
     failSysCall(SysCall::GetAttributes, ERROR_ACCESS_DENIED);
     EXPECT_EQ(Call(L"simDos_attrib", {S(base + L"\\a.txt")}), L"((\"" + pa + L"\" . 15))");
@@ -175,15 +175,15 @@ TEST_F(SystemFunctions, FilesAreCopiedAndEveryFailureIsTold) {
     };
     const std::vector<Case> cases = {
         {{S(base + L"\\in\\one.txt"), S(base + L"\\new.txt")}, L"T", L"", {{"new.txt", "1"}}},
-        {{S(base + L"\\IN\\TWO.TXT"), S(base + L"\\new.txt")}, L"nil", L"no such folder", {{"new.txt", "1"}}},
+        {{S(base + L"\\IN\\TWO.TXT"), S(base + L"\\new.txt")}, L"nil", L"文件夹不存在", {{"new.txt", "1"}}},
         {{S(base + L"\\in\\two.txt"), S(base + L"\\new.txt")}, L"T", L"", {{"new.txt", "2"}}},
         {{S(base + L"\\in\\"), S(base + L"/out/")}, L"T", L"",
          {{"out/one.txt", "1"}, {"out/two.txt", "2"}, {"out/deep.txt", ""}}},
         {{S(base + L"\\in\\*.txt"), S(base + L"\\one.txt")}, L"nil",
-         L"2 files cannot all be copied to the one file", {{"one.txt", ""}}},
-        {{S(base + L"\\in\\missing.txt"), S(base + L"\\out")}, L"nil", L"missing.txt\": no such file.", {}},
-        {{S(base + L"\\in\\sub\\deep.txt"), S(base + L"\\nowhere\\x.txt")}, L"nil", L"not copied to", {}},
-        {{S(base + L"\\in\\one.txt"), S(base + L"\\in")}, L"nil", L"the file is in use", {{"in/one.txt", "1"}}},
+         L"2个文件不能都复制到同一个文件", {{"one.txt", ""}}},
+        {{S(base + L"\\in\\missing.txt"), S(base + L"\\out")}, L"nil", L"missing.txt\": 文件不存在", {}},
+        {{S(base + L"\\in\\sub\\deep.txt"), S(base + L"\\nowhere\\x.txt")}, L"nil", L"未能复制到", {}},
+        {{S(base + L"\\in\\one.txt"), S(base + L"\\in")}, L"nil", L"文件正被使用", {{"in/one.txt", "1"}}},
         {{S(L""), S(base)}, L"nil", L"", {}},
         {{S(base + L"\\in\\one.txt"), S(L"")}, L"nil", L"", {}},
         {{S(base + L"\\in\\one.txt")}, L"nil", L"", {}},
@@ -202,14 +202,14 @@ TEST_F(SystemFunctions, FilesAreCopiedAndEveryFailureIsTold) {
     clearTranscript();
     failSysCall(SysCall::CopyFile, ERROR_DISK_FULL, 1);
     EXPECT_EQ(Call(L"simDos_copy", {S(base + L"\\in"), S(base + L"\\out")}), L"nil");
-    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"\\in\\two.txt\" not copied to \"" + base +
-                                L"\\out\\two.txt\": the disk is full.");
+    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"\\in\\two.txt\" 未能复制到 \"" + base +
+                                L"\\out\\two.txt\": 磁盘已满");
     clearSysFaults();
     // An unreadable folder.
     clearTranscript();
     failSysCall(SysCall::FindFile, ERROR_ACCESS_DENIED);
     EXPECT_EQ(Call(L"simDos_copy", {S(base + L"\\in\\*"), S(base + L"\\out")}), L"nil");
-    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"\\in\\*\": access denied.");
+    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"\\in\\*\": 拒绝访问");
 }
 
 TEST_F(SystemFunctions, AnUnreadableFolderIsTold) {
@@ -218,7 +218,7 @@ TEST_F(SystemFunctions, AnUnreadableFolderIsTold) {
     dir.write("locked/f.txt");
     chmod(locked.c_str(), 0);
     EXPECT_EQ(Call(L"simDos_copy", {S(base + L"/locked/*"), S(base)}), L"nil");
-    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"/locked/*\": access denied.");
+    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"/locked/*\": 拒绝访问");
 }
 
 TEST_F(SystemFunctions, TheUserNameIsTheSystems) {
@@ -229,7 +229,7 @@ TEST_F(SystemFunctions, TheUserNameIsTheSystems) {
     EXPECT_EQ(Call(L"simDos_username", {}), L"\"" + std::wstring(300, L'u') + L"\"");
     failSysCall(SysCall::UserName, ERROR_NONE_MAPPED);
     EXPECT_EQ(Call(L"simDos_username", {}), L"nil");
-    EXPECT_EQ(transcript(), L"\nsimDos_username: the user name: system error 1332.");
+    EXPECT_EQ(transcript(), L"\nsimDos_username: 用户名: 系统错误 1332");
 }
 
 TEST_F(SystemFunctions, TheClipboardAnswersItsOldTextAndKeepsItWhenTheNewOneFails) {
@@ -247,7 +247,7 @@ TEST_F(SystemFunctions, TheClipboardAnswersItsOldTextAndKeepsItWhenTheNewOneFail
         EXPECT_EQ(Call(L"simDos_clipboard", {S(L"新")}), L"nil");
         clearSysFaults();
         EXPECT_EQ(clipboardText(), std::wstring(L"B"));
-        EXPECT_THAT(transcript(), HasSubstr(L"not enough memory."));
+        EXPECT_THAT(transcript(), HasSubstr(L"内存不足"));
     }
     // Text the clipboard got from another program, read in the ANSI code page.
     setClipboardText(L"高程点");
