@@ -85,7 +85,7 @@ TrimBoundary::TrimBoundary(const AcDbPolyline* polyline) : polyline_(polyline) {
     // The ring traced with points along its arcs, for the test that it does
     // not cover itself, and each segment's box, for the index.
     AcGePoint2dArray traced;
-    std::vector<PlanBox> boxes;
+    std::vector<std::pair<PlanBox, int>> boxes;
     double reach = 0.0;
     const AcGePoint2dArray& vertices = ring_.Vertices();
     for (int i = 0; i < vertices.length(); ++i) {
@@ -105,27 +105,91 @@ TrimBoundary::TrimBoundary(const AcDbPolyline* polyline) : polyline_(polyline) {
             for (const AcGePoint2d& p : along) traced.append(p);
             const AcGePoint2d c = arc.center();
             const double r = arc.radius();
-            boxes.emplace_back(PlanPoint(c.x - r, c.y - r), PlanPoint(c.x + r, c.y + r));
+            boxes.emplace_back(PlanBox(PlanPoint(c.x - r, c.y - r), PlanPoint(c.x + r, c.y + r)), i);
         } else {
-            boxes.emplace_back(PlanPoint(std::min(from.x, to.x), std::min(from.y, to.y)),
-                               PlanPoint(std::max(from.x, to.x), std::max(from.y, to.y)));
+            boxes.emplace_back(PlanBox(PlanPoint(std::min(from.x, to.x), std::min(from.y, to.y)),
+                                       PlanPoint(std::max(from.x, to.x), std::max(from.y, to.y))),
+                               i);
         }
     }
     if (!IsSimpleRing(traced.asArrayPtr(), traced.asArrayPtr() + traced.length())) return;
     margin_ = AcGeContext::gTol.equalPoint() + 1e-9 * reach;
+    for (const auto& [box, index] : boxes) top_ = std::max(top_, box.max_corner().y() + margin_);
     segments_ = decltype(segments_)(boxes);
     valid_ = true;
 }
 
+// The ring's own test (the half-open rule of an upward ray, arcs included)
+// over the segments whose boxes the ray reaches; the others it misses. A
+// small ring is tested whole, by the test it has for few vertices.
 int TrimBoundary::PointInBoundary(const AcGePoint3d& point) const {
     if (!valid_) return -1;
-    return ring_.PointContainment(AcGePoint2d(point.x, point.y));
+    const AcGePoint2d at(point.x, point.y);
+    const AcGePoint2dArray& vertices = ring_.Vertices();
+    const int n = vertices.length();
+    if (n < 16) return ring_.PointContainment(at);
+    const bool arcs = ring_.HasBulges();
+    const PlanBox ray(PlanPoint(at.x - margin_, at.y - margin_), PlanPoint(at.x + margin_, std::max(top_, at.y)));
+    int crossings = 0;
+    for (auto it = segments_.qbegin(boost::geometry::index::intersects(ray)); it != segments_.qend(); ++it) {
+        const int i = it->second;
+        if (arcs) {
+            const std::unique_ptr<AcGeCurve2d> segment = ring_.GetSegmentAt(i);
+            if (segment && segment->isKindOf(AcGe::kCircArc2d)) {
+                const auto& arc = static_cast<const AcGeCircArc2d&>(*segment);
+                if (arc.isOn(at, AcGeContext::gTol)) return 0;
+                crossings += ring_detail::ArcCrossingsOfUpwardRay(arc, at);
+                continue;
+            }
+        }
+        switch (polygon_detail::CrossingOfUpwardRay(vertices[i], vertices[(i + 1) % n], at, AcGeContext::gTol)) {
+        case polygon_detail::EdgeCrossing::kOnEdge: return 0;
+        case polygon_detail::EdgeCrossing::kCrosses: ++crossings; break;
+        case polygon_detail::EdgeCrossing::kMisses: break;
+        }
+    }
+    return crossings % 2 == 1 ? 1 : -1;
 }
 
-bool TrimBoundary::MayMeet(const AcDbExtents& box) const {
+std::vector<std::unique_ptr<AcDbPolyline>> TrimBoundary::StretchesNear(const AcDbExtents& box, bool& whole) const {
+    std::vector<std::unique_ptr<AcDbPolyline>> stretches;
     const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
     const PlanBox query(PlanPoint(lo.x - margin_, lo.y - margin_), PlanPoint(hi.x + margin_, hi.y + margin_));
-    return segments_.qbegin(boost::geometry::index::intersects(query)) != segments_.qend();
+    std::vector<int> near;
+    for (auto it = segments_.qbegin(boost::geometry::index::intersects(query)); it != segments_.qend(); ++it)
+        near.push_back(it->second);
+    const int n = ring_.VertexCount();
+    whole = static_cast<int>(near.size()) == n;
+    if (whole || near.empty()) return stretches;
+    std::sort(near.begin(), near.end());
+    // Runs of consecutive segments; a run through the closing segment goes on with segment 0.
+    size_t first = 0;
+    if (near.front() == 0 && near.back() == n - 1) {
+        while (first < near.size() && near[first] == static_cast<int>(first)) ++first;
+        std::rotate(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(first), near.end());
+    }
+    for (size_t k = 0; k < near.size();) {
+        auto stretch = std::make_unique<AcDbPolyline>();
+        stretch->setElevation(polyline_->elevation());
+        stretch->setNormal(polyline_->normal());
+        unsigned at = 0;
+        int segment = near[k];
+        for (;;) {
+            AcGePoint2d point;
+            double bulge = 0.0;
+            polyline_->getPointAt(static_cast<unsigned>(segment), point);
+            polyline_->getBulgeAt(static_cast<unsigned>(segment), bulge);
+            stretch->addVertexAt(at++, point, bulge);
+            ++k;
+            if (k == near.size() || near[k] != (segment + 1) % n) break;
+            segment = near[k];
+        }
+        AcGePoint2d end;
+        polyline_->getPointAt(static_cast<unsigned>((segment + 1) % n), end);
+        stretch->addVertexAt(at, end);
+        stretches.push_back(std::move(stretch));
+    }
+    return stretches;
 }
 
 int CurveEndAtPoint(const AcDbCurve* curve, const AcGePoint2d& point) {
@@ -223,12 +287,23 @@ TrimPosition BaseTrimHandler::Classify(const AcDbEntity* entity) const {
 }
 
 void BaseTrimHandler::BoundaryHits(const AcDbEntity* entity, AcGePoint3dArray& hits) const {
+    auto meet = [&](const AcDbCurve* part, AcGePoint3dArray& found) {
+        if (const auto* curve = AcDbCurve::cast(entity))
+            ShiftedIntersectWithProjected(curve, part, AcDb::kOnBothOperands, AcGePlane::kXYPlane, found);
+        else
+            part->intersectWith(entity, AcDb::kOnBothOperands, AcGePlane::kXYPlane, found);
+    };
     AcDbExtents box;
-    if (entity->getGeomExtents(box) == Acad::eOk && !boundary.MayMeet(box)) return;
-    if (const auto* curve = AcDbCurve::cast(entity))
-        ShiftedIntersectWithProjected(curve, boundary.Curve(), AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits);
-    else
-        boundary.Curve()->intersectWith(entity, AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits);
+    bool whole = true;
+    std::vector<std::unique_ptr<AcDbPolyline>> stretches;
+    if (entity->getGeomExtents(box) == Acad::eOk) stretches = boundary.StretchesNear(box, whole);
+    if (whole) return meet(boundary.Curve(), hits);
+    // Only the stretches near the entity can meet it.
+    for (const auto& stretch : stretches) {
+        AcGePoint3dArray found;
+        meet(stretch.get(), found);
+        hits.append(found);
+    }
 }
 
 // An entity touching the boundary is recorded like one wholly on its side,

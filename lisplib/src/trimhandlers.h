@@ -5,6 +5,7 @@
 // drawing; the trim driver acts on the result.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/geometry/geometries/box.hpp>
@@ -66,11 +67,14 @@ public:
     // itself (no two of its segments cross, overlap or meet but at their
     // shared vertex), so inside and outside are told alike everywhere.
     bool IsValid() const { return valid_; }
-    // 1 inside, 0 on the boundary, -1 outside, in plan.
+    // 1 inside, 0 on the boundary, -1 outside, in plan (the ring's own test,
+    // asked only of the segments an upward ray from the point may meet).
     int PointInBoundary(const AcGePoint3d& point) const;
-    // Whether some segment's box meets BOX in plan: false means that
-    // nothing within BOX can meet the boundary.
-    bool MayMeet(const AcDbExtents& box) const;
+    // The stretches of the boundary whose segments' boxes meet BOX in plan,
+    // each an open polyline of consecutive segments: nothing within BOX
+    // meets the boundary elsewhere. None when nothing can meet it; WHOLE
+    // (and none) when every segment's box meets BOX.
+    std::vector<std::unique_ptr<AcDbPolyline>> StretchesNear(const AcDbExtents& box, bool& whole) const;
 
 private:
     using PlanPoint = boost::geometry::model::d2::point_xy<double>;
@@ -78,8 +82,9 @@ private:
 
     const AcDbPolyline* polyline_;
     IRing<IBulge<GxSimPolyLine>> ring_;
-    boost::geometry::index::rtree<PlanBox, boost::geometry::index::rstar<16>> segments_;
-    double margin_ = 0.0;
+    // Each segment's box with the segment's index.
+    boost::geometry::index::rtree<std::pair<PlanBox, int>, boost::geometry::index::rstar<16>> segments_;
+    double margin_ = 0.0, top_ = 0.0;
     bool valid_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include "db/text.h"
 #include "drawingsession.h"
 #include "newpolyline.h"
+#include "polygon.h"
 #include "trimhandlers.h"
 
 namespace {
@@ -119,6 +120,31 @@ TEST_F(TrimHandlers, ABoundaryThatCoversItselfIsRefused) {
         const auto plain = ring({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
         for (const auto* polyline : {acute.get(), round.get(), plain.get()})
             EXPECT_TRUE(TrimBoundary(polyline).IsValid()) << shift.x;
+    }
+}
+
+TEST_F(TrimHandlers, ALongBoundaryAnswersThroughItsIndexAsItsWholeRingDoes) {
+    // A star of 200 acute points, clockwise, near the origin and far from it;
+    // points on a grid, on its vertices and halfway along its edges.
+    for (const AcGeVector2d shift : {AcGeVector2d(0, 0), AcGeVector2d(500000, 3400000)}) {
+        std::vector<AcGePoint2d> star;
+        for (int k = 0; k < 200; ++k) {
+            const double angle = -std::numbers::pi * k / 100, radius = k % 2 ? 20.0 : 100.0;
+            star.push_back(AcGePoint2d(radius * std::cos(angle), radius * std::sin(angle)) + shift);
+        }
+        const std::unique_ptr<AcDbPolyline> polyline(NewPolyline(star, true));
+        const TrimBoundary indexed(polyline.get());
+        ASSERT_TRUE(indexed.IsValid());
+        std::vector<AcGePoint2d> probes;
+        for (int i = -21; i <= 21; ++i)
+            for (int j = -21; j <= 21; ++j) probes.push_back(AcGePoint2d(5.0 * i, 5.0 * j) + shift);
+        for (size_t k = 0; k < star.size(); ++k) {
+            probes.push_back(star[k]);
+            probes.push_back(star[k] + (star[(k + 1) % star.size()] - star[k]) / 2);
+        }
+        for (const AcGePoint2d& p : probes)
+            EXPECT_EQ(indexed.PointInBoundary(AcGePoint3d(p.x, p.y, 0)), PointInPolygon(star.begin(), star.end(), p))
+                << p.x << "," << p.y;
     }
 }
 
