@@ -1,5 +1,6 @@
 // The search path, file, clipboard and user-name functions through cadhost,
 // on a temporary folder of their own.
+#include <algorithm>
 #include <gmock/gmock.h>
 
 #include <sys/stat.h>
@@ -36,6 +37,7 @@ protected:
         HostSession::SetUp();
         ASSERT_NE(LoadedModule(AMBREL_PATH), nullptr);
         base = Wide(dir.path());
+        std::replace(base.begin(), base.end(), L'/', L'\\');  // the separator the functions answer with
     }
     void TearDown() override {
         EXPECT_EQ(openFindCount(), 0);
@@ -104,8 +106,8 @@ TEST_F(SystemFunctions, TheSearchPathKeepsOnlyFolders) {
         {{I(2), V::list({S(support), S(base + L"\\missing")})},
          L"(\"" + Printed(support) + L";\")", support + L";"},
         {{I(2), S(support), S(base + L"/fonts")},
-         L"(\"" + Printed(support) + L";\" \"" + base + L"/fonts;\")", support + L";" + base + L"/fonts;"},
-        {{I(2), S(fonts)}, L"(\"" + fonts + L";\")", fonts + L";"},  // found without regard to case
+         L"(\"" + Printed(support) + L";\" \"" + Printed(base + L"/fonts") + L";\")", support + L";" + base + L"/fonts;"},
+        {{I(2), S(fonts)}, L"(\"" + Printed(fonts) + L";\")", fonts + L";"},  // found without regard to case
         {{I(2), S(support + L"\\")}, L"nil", before},                 // a trailing separator is no folder
         {{I(2), S(base + L"\\file.txt")}, L"nil", before},
         {{I(2)}, L"nil", before},
@@ -139,7 +141,7 @@ TEST_F(SystemFunctions, AttributesOfMatchingFilesAreSetAndReadBack) {
         {{S(base + L"\\*.TXT"), I(3)}, L"((\"" + pb + L"\" . 3) (\"" + pa + L"\" . 3))"},
         {{S(base + L"\\a.*"), I(8)}, L"((\"" + pa + L"\" . 8))"},
         {{S(base + L"\\?.txt"), I(12)}, L"((\"" + pb + L"\" . 12) (\"" + pa + L"\" . 12))"},
-        {{S(base + L"/b.txt"), I(16 + 5)}, L"((\"" + base + L"/B.TXT\" . 5))"},           // higher bits dropped
+        {{S(base + L"/b.txt"), I(16 + 5)}, L"((\"" + Printed(base + L"\\B.TXT") + L"\" . 5))"},           // higher bits dropped
         {{S(base + L"\\*.none")}, L"nil"},
         {{S(base + L"\\d.txt")}, L"nil"},  // folders never
         {{S(L"")}, L"nil"},
@@ -218,7 +220,7 @@ TEST_F(SystemFunctions, AnUnreadableFolderIsTold) {
     dir.write("locked/f.txt");
     chmod(locked.c_str(), 0);
     EXPECT_EQ(Call(L"simDos_copy", {S(base + L"/locked/*"), S(base)}), L"nil");
-    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"/locked/*\": 拒绝访问");
+    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"\\locked\\*\": 拒绝访问");
 }
 
 TEST_F(SystemFunctions, TheUserNameIsTheSystems) {
