@@ -3,6 +3,8 @@
 // 800 m sheet far from the origin) by a clockwise rectangle over a tenth of it.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "cadhost/lisp.h"
@@ -12,6 +14,7 @@
 #include "db/adsname.h"
 #include "db/blocktablerecord.h"
 #include "db/database.h"
+#include "db/line.h"
 #include "db/polyline.h"
 #include "ed/selset.h"
 #include "largesite.h"
@@ -70,6 +73,64 @@ void BM_TrimByBoundary(benchmark::State& state) {
     state.counters["entities answered"] = static_cast<double>(answered);
 }
 BENCHMARK(BM_TrimByBoundary)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 40,000 lines of 4 m on a 1 km square far from the origin, and a
+// clockwise boundary of VERTICES vertices winding round the square's
+// centre (its radius swinging by 40 m), named B.
+void prepareLongBoundary(int vertices) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
+    constexpr double x0 = 500000, y0 = 3400000;
+    for (int i = 0; i < 200; ++i)
+        for (int j = 0; j < 200; ++j) {
+            auto* line = new AcDbLine(AcGePoint3d(x0 + 5 * i, y0 + 5 * j, 0), AcGePoint3d(x0 + 5 * i + 4, y0 + 5 * j + 1, 0));
+            space->appendAcDbEntity(line);
+            line->close();
+        }
+    auto* boundary = new AcDbPolyline;
+    for (int k = 0; k < vertices; ++k) {
+        const double angle = -2 * std::numbers::pi * k / vertices;  // clockwise
+        const double radius = 450 + 40 * std::sin(24 * std::numbers::pi * k / vertices);
+        boundary->addVertexAt(k, AcGePoint2d(x0 + 500 + radius * std::cos(angle), y0 + 500 + radius * std::sin(angle)));
+    }
+    boundary->setClosed(true);
+    AcDbObjectId id;
+    space->appendAcDbEntity(id, boundary);
+    boundary->close();
+    space->close();
+    ads_name name = {0, 0};
+    acdbGetAdsName(name, id);
+    cadhost::LispValue v;
+    v.kind = cadhost::LispValue::Kind::Ename;
+    v.name[0] = name[0];
+    v.name[1] = name[1];
+    cadhost::setLispVariable(L"B", v);
+    cadhost::showView(x0 + 500, y0 + 500, 1100, 1100);
+}
+
+// Mode 4 over the 40,000 lines: the cost should hardly grow with the boundary.
+void BM_TrimByLongBoundary(benchmark::State& state) {
+    size_t answered = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!bench::startSessionWith(state, AMBREL_PATH, "function library")) return;
+        prepareLongBoundary(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        const cadhost::LispEvalResult r = cadhost::evalLispText(L"(Cur_TRDWG B 4)");
+        state.PauseTiming();
+        if (r.value.kind != cadhost::LispValue::Kind::PickSet) state.SkipWithError("the trim answered no set");
+        Adesk::Int32 n = 0;
+        const ads_name set = {r.value.name[0], r.value.name[1]};
+        acedSSLength(set, &n);
+        answered = static_cast<size_t>(n);
+        cadhost::clearTranscript();
+        cadhost::endSession();
+        state.ResumeTiming();
+    }
+    state.counters["entities answered"] = static_cast<double>(answered);
+}
+BENCHMARK(BM_TrimByLongBoundary)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

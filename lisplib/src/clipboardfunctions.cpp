@@ -34,13 +34,13 @@ CString ClipboardText() {
 HGLOBAL NewAnsiBlock(const CString& text) {
     std::string ansi;
     if (!WideToAnsi(text, ansi)) {
-        ReportSystemFailure(L"simDos_clipboard", L"the new text", GetLastError());
+        ReportSystemFailure(L"simDos_clipboard", L"新文本", GetLastError());
         return nullptr;
     }
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, ansi.size() + 1);
     char* data = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
     if (!data) {
-        ReportSystemFailure(L"simDos_clipboard", L"the new text", GetLastError());
+        ReportSystemFailure(L"simDos_clipboard", L"新文本", GetLastError());
         if (block) GlobalFree(block);
         return nullptr;
     }
@@ -60,7 +60,7 @@ int simDos_clipboard(resbuf* args) {
         HGLOBAL block = NewAnsiBlock(text);
         if (!block) return acedRetNil();
         if (!OpenClipboard(nullptr)) {
-            ReportSystemFailure(L"simDos_clipboard", L"the clipboard", GetLastError());
+            ReportSystemFailure(L"simDos_clipboard", L"剪贴板", GetLastError());
             GlobalFree(block);
             return acedRetNil();
         }
@@ -68,7 +68,7 @@ int simDos_clipboard(resbuf* args) {
         const CString previous = hadText ? ClipboardText() : CString();
         const bool set = EmptyClipboard() && SetClipboardData(CF_TEXT, block);
         if (!set) {
-            ReportSystemFailure(L"simDos_clipboard", L"the clipboard", GetLastError());
+            ReportSystemFailure(L"simDos_clipboard", L"剪贴板", GetLastError());
             GlobalFree(block);
         }
         CloseClipboard();

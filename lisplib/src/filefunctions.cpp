@@ -21,11 +21,18 @@ void CutTrailingSeparator(CString& path) {
     if (!path.IsEmpty() && IsSeparator(path[path.GetLength() - 1])) path = path.Left(path.GetLength() - 1);
 }
 
+// PATH with every separator written as the platform's: the paths the
+// functions answer and print use one kind.
+CString WithBackslashes(CString path) {
+    path.Replace(L'/', L'\\');
+    return path;
+}
+
 // Reports a search that found nothing for a reason other than no match.
 void ReportFailedSearch(const ACHAR* caller, const CString& pattern) {
     const DWORD error = GetLastError();
     if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES)
-        ReportSystemFailure(caller, L"\"" + pattern + L"\"", error);
+        ReportSystemFailure(caller, L"\"" + WithBackslashes(pattern) + L"\"", error);
 }
 
 }  // namespace
@@ -37,12 +44,14 @@ int FindMatchingFiles(const CString& pattern, CStringArray& paths) {
     CFileFind finder;
     for (BOOL more = finder.FindFile(pattern); more;) {
         more = finder.FindNextFile();
-        if (!finder.IsDirectory()) paths.Add(finder.GetFilePath());
+        if (!finder.IsDirectory()) paths.Add(WithBackslashes(finder.GetFilePath()));
     }
     return paths.GetSize();
 }
 
 bool CopyFilesTo(const ACHAR* caller, CString source, CString destination) {
+    source = WithBackslashes(source);
+    destination = WithBackslashes(destination);
     CutTrailingSeparator(source);
     CutTrailingSeparator(destination);
     CFileFind finder;
@@ -67,21 +76,22 @@ bool CopyFilesTo(const ACHAR* caller, CString source, CString destination) {
     for (BOOL more = finder.FindFile(source); more;) {
         more = finder.FindNextFile();
         if (finder.IsDirectory()) continue;
-        copies.push_back({finder.GetFilePath(), toFolder ? destination + L"\\" + finder.GetFileName() : destination});
+        copies.push_back(
+            {WithBackslashes(finder.GetFilePath()), toFolder ? destination + L"\\" + finder.GetFileName() : destination});
     }
     if (copies.empty()) {
-        acutPrintf(L"\n%s: \"%s\" holds no file to copy.", caller, source.GetString());
+        acutPrintf(L"\n%s: \"%s\" 中没有可复制的文件", caller, source.GetString());
         return false;
     }
     if (!toFolder && copies.size() > 1) {
-        acutPrintf(L"\n%s: %d files cannot all be copied to the one file \"%s\".", caller,
+        acutPrintf(L"\n%s: %d个文件不能都复制到同一个文件 \"%s\"", caller,
                    static_cast<int>(copies.size()), destination.GetString());
         return false;
     }
     bool all = true;
     for (const Copy& copy : copies) {
         if (CopyFileW(copy.from, copy.to, FALSE)) continue;
-        ReportSystemFailure(caller, L"\"" + copy.from + L"\" not copied to \"" + copy.to + L"\"", GetLastError());
+        ReportSystemFailure(caller, L"\"" + copy.from + L"\" 未能复制到 \"" + copy.to + L"\"", GetLastError());
         all = false;
     }
     return all;

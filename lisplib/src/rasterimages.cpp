@@ -1,6 +1,6 @@
 #include "rasterimages.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <vector>
 
 #include "db/adsname.h"
@@ -13,6 +13,7 @@
 #include "lisp/lispapi.h"
 #include "textroutines.h"
 #include "ui/filedialog.h"
+#include "win/fileapi.h"
 
 namespace {
 
@@ -164,10 +165,18 @@ int Ent_InsertRasterImage(resbuf* args) {
             return acedRetNil();
         path = args->resval.rstring;
     }
-    std::error_code error;
-    const auto status = std::filesystem::status(CStringToUtf8(path), error);
+    // A file (either separator) is inserted; a folder, or nothing found, opens the dialog.
+    bool isFile = false;
+    if (!path.IsEmpty()) {
+        WIN32_FIND_DATAW found;
+        const HANDLE find = FindFirstFileW(path, &found);
+        if (find != INVALID_HANDLE_VALUE) {
+            isFile = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+            FindClose(find);
+        }
+    }
     std::vector<CString> paths;
-    if (!path.IsEmpty() && std::filesystem::is_regular_file(status)) paths.push_back(path);
+    if (isFile) paths.push_back(path);
     else if (!PickImageFiles(paths)) return acedRetT();
 
     // Every image inserted is answered, also when a later one fails: the

@@ -17,22 +17,22 @@ bool WideToAnsi(const wchar_t* text, std::string& out) {
 void ReportSystemFailure(const ACHAR* caller, const CString& what, DWORD error) {
     const ACHAR* reason = nullptr;
     switch (error) {
-    case ERROR_FILE_NOT_FOUND: reason = L"no such file"; break;
-    case ERROR_PATH_NOT_FOUND: reason = L"no such folder"; break;
-    case ERROR_ACCESS_DENIED: reason = L"access denied"; break;
-    case ERROR_NOT_ENOUGH_MEMORY: reason = L"not enough memory"; break;
-    case ERROR_SHARING_VIOLATION: reason = L"the file is in use"; break;
-    case ERROR_NOT_SUPPORTED: reason = L"the file system does not keep these attributes"; break;
-    case ERROR_FILE_EXISTS: reason = L"the file exists"; break;
-    case ERROR_DISK_FULL: reason = L"the disk is full"; break;
-    case ERROR_INVALID_NAME: reason = L"the name is not valid"; break;
-    case ERROR_FILENAME_EXCED_RANGE: reason = L"the name is too long"; break;
-    case ERROR_NO_UNICODE_TRANSLATION: reason = L"the text cannot be converted"; break;
-    case ERROR_CLIPBOARD_NOT_OPEN: reason = L"the clipboard is not open"; break;
+    case ERROR_FILE_NOT_FOUND: reason = L"文件不存在"; break;
+    case ERROR_PATH_NOT_FOUND: reason = L"文件夹不存在"; break;
+    case ERROR_ACCESS_DENIED: reason = L"拒绝访问"; break;
+    case ERROR_NOT_ENOUGH_MEMORY: reason = L"内存不足"; break;
+    case ERROR_SHARING_VIOLATION: reason = L"文件正被使用"; break;
+    case ERROR_NOT_SUPPORTED: reason = L"文件系统不支持这些属性"; break;
+    case ERROR_FILE_EXISTS: reason = L"文件已存在"; break;
+    case ERROR_DISK_FULL: reason = L"磁盘已满"; break;
+    case ERROR_INVALID_NAME: reason = L"名称无效"; break;
+    case ERROR_FILENAME_EXCED_RANGE: reason = L"名称过长"; break;
+    case ERROR_NO_UNICODE_TRANSLATION: reason = L"文本无法转换"; break;
+    case ERROR_CLIPBOARD_NOT_OPEN: reason = L"剪贴板未打开"; break;
     default: break;
     }
     if (reason)
-        acutPrintf(L"\n%s: %s: %s.", caller, what.GetString(), reason);
+        acutPrintf(L"\n%s: %s: %s", caller, what.GetString(), reason);
     else
-        acutPrintf(L"\n%s: %s: system error %u.", caller, what.GetString(), static_cast<unsigned>(error));
+        acutPrintf(L"\n%s: %s: 系统错误 %u", caller, what.GetString(), static_cast<unsigned>(error));
 }

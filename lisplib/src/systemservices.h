@@ -7,7 +7,7 @@
 #include "win/winbase.h"
 
 // Fills PATHS with the full path of every file (not folder) PATTERN finds, in
-// the finder's order; the count. An empty pattern finds nothing. The last
+// the finder's order, written with backslashes; the count. An empty pattern finds nothing. The last
 // error tells why a search found nothing.
 int FindMatchingFiles(const CString& pattern, CStringArray& paths);
 
@@ -20,5 +20,5 @@ bool CopyFilesTo(const ACHAR* caller, CString source, CString destination);
 // TEXT in the system's ANSI code page, without its terminator.
 bool WideToAnsi(const wchar_t* text, std::string& out);
 
-// Prints "\n<caller>: <what>: <reason of ERROR>."
+// Prints "\n<caller>: <what>: <reason of ERROR>" (in Chinese).
 void ReportSystemFailure(const ACHAR* caller, const CString& what, DWORD error);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 #include "curvefunctionsupport.h"
 #include "db/adsname.h"
@@ -9,6 +10,7 @@
 #include "db/dictionary.h"
 #include "db/group.h"
 #include "dbroutines.h"
+#include "ed/print.h"
 #include "ed/selset.h"
 #include "ed/statusbar.h"
 #include "selectsetpacker.h"
@@ -192,6 +194,11 @@ int TrimByBoundary(const AcDbPolyline* boundary, int flags, AcDbObjectIdArray& o
         AcDbObjectId id;
         if (int es = AddNewEntity(static_cast<AcDbEntity*>(boundary->clone()), id)) return es;
         out.append(id);
+    }
+    if (!result.keptWhole.empty()) {
+        std::wstring names;
+        for (const std::wstring& name : result.keptWhole) names += (names.empty() ? L"" : L", ") + name;
+        acutPrintf(L"\n有%d个块参照不能分解,整体保留: %s", static_cast<int>(result.keptWhole.size()), names.c_str());
     }
     return EraseAll(erase);
 }

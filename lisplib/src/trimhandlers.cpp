@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <vector>
 
 #include "curveroutines.h"
 #include "db/blocktablerecord.h"
@@ -10,6 +12,7 @@
 #include "dbroutines.h"
 #include "db/text.h"
 #include "ge/plane.h"
+#include "ringintersection.h"
 
 namespace {
 
@@ -19,13 +22,9 @@ bool SamePlanPoint(const AcGePoint3d& a, const AcGePoint2d& b) {
     return AcGePoint2d(a.x, a.y).isEqualTo(b, AcGeContext::gTol);
 }
 
-// The point halfway along the curve's parameters, where a piece cut at the
-// boundary lies clear of it.
-bool MiddlePoint(const AcDbCurve* curve, AcGePoint3d& point) {
-    double start = 0.0, end = 0.0;
-    if (curve->getStartParam(start) != Acad::eOk || curve->getEndParam(end) != Acad::eOk) return false;
-    const double middle = (start + end) / 2;
-    return curve->getPointAtParam(middle, point) == Acad::eOk || ShiftedPointAtParam(curve, middle, point) == 0;
+// The curve's point at PARAM, also far from the origin.
+bool PointAtParam(const AcDbCurve* curve, double param, AcGePoint3d& point) {
+    return curve->getPointAtParam(param, point) == Acad::eOk || ShiftedPointAtParam(curve, param, point) == 0;
 }
 
 }  // namespace
@@ -43,6 +42,8 @@ void TrimmedResult::Absorb(TrimmedResult& other) {
     other.outsideIds.setLogicalLength(0);
     other.insidePieces.setLogicalLength(0);
     other.outsidePieces.setLogicalLength(0);
+    keptWhole.insert(keptWhole.end(), other.keptWhole.begin(), other.keptWhole.end());
+    other.keptWhole.clear();
 }
 
 void TrimmedResult::Clear() {
@@ -56,18 +57,123 @@ void TrimmedResult::Clear() {
     insideIds.setLogicalLength(0);
     crossingIds.setLogicalLength(0);
     outsideIds.setLogicalLength(0);
+    keptWhole.clear();
 }
 
 // ---- boundary and helpers ----
 
 TrimBoundary::TrimBoundary(const AcDbPolyline* polyline) : polyline_(polyline) {
-    valid_ = polyline && polyline->isClosed() && ring_.SetFromLwPolyline(polyline) == Acad::eOk &&
-             ring_.VertexCount() >= 2;
+    if (!polyline || !polyline->isClosed() || ring_.SetFromLwPolyline(polyline) != Acad::eOk ||
+        ring_.VertexCount() < 2)
+        return;
+    // The ring traced with points along its arcs, for the test that it does
+    // not cover itself, and each segment's box, for the index.
+    AcGePoint2dArray traced;
+    std::vector<std::pair<PlanBox, int>> boxes;
+    double reach = 0.0;
+    const AcGePoint2dArray& vertices = ring_.Vertices();
+    for (int i = 0; i < vertices.length(); ++i) {
+        const AcGePoint2d& from = vertices[i];
+        const AcGePoint2d& to = vertices[(i + 1) % vertices.length()];
+        traced.append(from);
+        reach = std::max({reach, std::fabs(from.x), std::fabs(from.y)});
+        const std::unique_ptr<AcGeCurve2d> segment = ring_.GetSegmentAt(i);
+        if (segment && segment->isKindOf(AcGe::kCircArc2d)) {
+            const auto& arc = static_cast<const AcGeCircArc2d&>(*segment);
+            // Points along the arc, in the ring's order from FROM to TO.
+            constexpr int kSteps = 8;
+            std::vector<AcGePoint2d> along;
+            for (int k = 1; k < kSteps; ++k)
+                along.push_back(arc.evalPoint(arc.startAng() + (arc.endAng() - arc.startAng()) * k / kSteps));
+            if (along.front().distanceTo(from) > along.back().distanceTo(from)) std::reverse(along.begin(), along.end());
+            for (const AcGePoint2d& p : along) traced.append(p);
+            const AcGePoint2d c = arc.center();
+            const double r = arc.radius();
+            boxes.emplace_back(PlanBox(PlanPoint(c.x - r, c.y - r), PlanPoint(c.x + r, c.y + r)), i);
+        } else {
+            boxes.emplace_back(PlanBox(PlanPoint(std::min(from.x, to.x), std::min(from.y, to.y)),
+                                       PlanPoint(std::max(from.x, to.x), std::max(from.y, to.y))),
+                               i);
+        }
+    }
+    if (!IsSimpleRing(traced.asArrayPtr(), traced.asArrayPtr() + traced.length())) return;
+    margin_ = AcGeContext::gTol.equalPoint() + 1e-9 * reach;
+    for (const auto& [box, index] : boxes) top_ = std::max(top_, box.max_corner().y() + margin_);
+    segments_ = decltype(segments_)(boxes);
+    valid_ = true;
 }
 
+// The ring's own test (the half-open rule of an upward ray, arcs included)
+// over the segments whose boxes the ray reaches; the others it misses. A
+// small ring is tested whole, by the test it has for few vertices.
 int TrimBoundary::PointInBoundary(const AcGePoint3d& point) const {
     if (!valid_) return -1;
-    return ring_.PointContainment(AcGePoint2d(point.x, point.y));
+    const AcGePoint2d at(point.x, point.y);
+    const AcGePoint2dArray& vertices = ring_.Vertices();
+    const int n = vertices.length();
+    if (n < 16) return ring_.PointContainment(at);
+    const bool arcs = ring_.HasBulges();
+    const PlanBox ray(PlanPoint(at.x - margin_, at.y - margin_), PlanPoint(at.x + margin_, std::max(top_, at.y)));
+    int crossings = 0;
+    for (auto it = segments_.qbegin(boost::geometry::index::intersects(ray)); it != segments_.qend(); ++it) {
+        const int i = it->second;
+        if (arcs) {
+            const std::unique_ptr<AcGeCurve2d> segment = ring_.GetSegmentAt(i);
+            if (segment && segment->isKindOf(AcGe::kCircArc2d)) {
+                const auto& arc = static_cast<const AcGeCircArc2d&>(*segment);
+                if (arc.isOn(at, AcGeContext::gTol)) return 0;
+                crossings += ring_detail::ArcCrossingsOfUpwardRay(arc, at);
+                continue;
+            }
+        }
+        switch (polygon_detail::CrossingOfUpwardRay(vertices[i], vertices[(i + 1) % n], at, AcGeContext::gTol)) {
+        case polygon_detail::EdgeCrossing::kOnEdge: return 0;
+        case polygon_detail::EdgeCrossing::kCrosses: ++crossings; break;
+        case polygon_detail::EdgeCrossing::kMisses: break;
+        }
+    }
+    return crossings % 2 == 1 ? 1 : -1;
+}
+
+std::vector<std::unique_ptr<AcDbPolyline>> TrimBoundary::StretchesNear(const AcDbExtents& box, bool& whole) const {
+    std::vector<std::unique_ptr<AcDbPolyline>> stretches;
+    const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+    const PlanBox query(PlanPoint(lo.x - margin_, lo.y - margin_), PlanPoint(hi.x + margin_, hi.y + margin_));
+    std::vector<int> near;
+    for (auto it = segments_.qbegin(boost::geometry::index::intersects(query)); it != segments_.qend(); ++it)
+        near.push_back(it->second);
+    const int n = ring_.VertexCount();
+    whole = static_cast<int>(near.size()) == n;
+    if (whole || near.empty()) return stretches;
+    std::sort(near.begin(), near.end());
+    // Runs of consecutive segments; a run through the closing segment goes on with segment 0.
+    size_t first = 0;
+    if (near.front() == 0 && near.back() == n - 1) {
+        while (first < near.size() && near[first] == static_cast<int>(first)) ++first;
+        std::rotate(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(first), near.end());
+    }
+    for (size_t k = 0; k < near.size();) {
+        auto stretch = std::make_unique<AcDbPolyline>();
+        stretch->setElevation(polyline_->elevation());
+        stretch->setNormal(polyline_->normal());
+        unsigned at = 0;
+        int segment = near[k];
+        for (;;) {
+            AcGePoint2d point;
+            double bulge = 0.0;
+            polyline_->getPointAt(static_cast<unsigned>(segment), point);
+            polyline_->getBulgeAt(static_cast<unsigned>(segment), bulge);
+            stretch->addVertexAt(at++, point, bulge);
+            ++k;
+            if (k == near.size() || near[k] != (segment + 1) % n) break;
+            segment = near[k];
+        }
+        AcGePoint2d end;
+        polyline_->getPointAt(static_cast<unsigned>((segment + 1) % n), end);
+        stretch->addVertexAt(at, end);
+        stretches.push_back(std::move(stretch));
+    }
+    return stretches;
 }
 
 int CurveEndAtPoint(const AcDbCurve* curve, const AcGePoint2d& point) {
@@ -144,9 +250,8 @@ void BaseTrimHandler::KeepPiece(AcDbEntity* piece, bool inside, TrimmedResult& r
 
 TrimPosition BaseTrimHandler::Classify(const AcDbEntity* entity) const {
     AcGePoint3dArray hits;
-    if (boundary.Curve()->intersectWith(entity, AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits) == Acad::eOk &&
-        !hits.isEmpty())
-        return kCrossing;
+    BoundaryHits(entity, hits);
+    if (!hits.isEmpty()) return kCrossing;
     AcDbExtents box;
     if (entity->getGeomExtents(box) != Acad::eOk) return kNoPosition;
     const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
@@ -163,6 +268,26 @@ TrimPosition BaseTrimHandler::Classify(const AcDbEntity* entity) const {
     if (on == 0) return kCrossing;
     if (outside == 0) return kInsideTouching;
     return inside > 0 ? kCrossing : kOutsideTouching;
+}
+
+void BaseTrimHandler::BoundaryHits(const AcDbEntity* entity, AcGePoint3dArray& hits) const {
+    auto meet = [&](const AcDbCurve* part, AcGePoint3dArray& found) {
+        if (const auto* curve = AcDbCurve::cast(entity))
+            ShiftedIntersectWithProjected(curve, part, AcDb::kOnBothOperands, AcGePlane::kXYPlane, found);
+        else
+            part->intersectWith(entity, AcDb::kOnBothOperands, AcGePlane::kXYPlane, found);
+    };
+    AcDbExtents box;
+    bool whole = true;
+    std::vector<std::unique_ptr<AcDbPolyline>> stretches;
+    if (entity->getGeomExtents(box) == Acad::eOk) stretches = boundary.StretchesNear(box, whole);
+    if (whole) return meet(boundary.Curve(), hits);
+    // Only the stretches near the entity can meet it.
+    for (const auto& stretch : stretches) {
+        AcGePoint3dArray found;
+        meet(stretch.get(), found);
+        hits.append(found);
+    }
 }
 
 // An entity touching the boundary is recorded like one wholly on its side,
@@ -186,7 +311,7 @@ bool CurveTrimHandler::IsApplicable(const AcDbEntity* entity) const { return ent
 TrimPosition CurveTrimHandler::Classify(const AcDbEntity* entity) const {
     const auto* curve = static_cast<const AcDbCurve*>(entity);
     AcGePoint3dArray hits;
-    ShiftedIntersectWithProjected(curve, boundary.Curve(), AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits);
+    BoundaryHits(curve, hits);
     auto byPoint = [&](const AcGePoint3d& point, TrimPosition in, TrimPosition out) {
         switch (boundary.PointInBoundary(point)) {
             case 1: return in;
@@ -203,15 +328,34 @@ TrimPosition CurveTrimHandler::Classify(const AcDbEntity* entity) const {
     const int first = CurveEndAtPoint(curve, AcGePoint2d(hits[0].x, hits[0].y));
     const int second = hits.length() == 2 ? CurveEndAtPoint(curve, AcGePoint2d(hits[1].x, hits[1].y)) : first;
     if (first == 0 || second == 0 || (hits.length() == 2 && first == second)) return kCrossing;
-    // Touching only at its ends: the middle tells the side.
-    AcGePoint3d middle;
-    if (!MiddlePoint(curve, middle)) return kCrossing;
-    return byPoint(middle, kInsideTouching, kOutsideTouching);
+    // Touching only at its ends: a point clear of them tells the side.
+    double start = 0.0, end = 0.0;
+    if (curve->getStartParam(start) != Acad::eOk || curve->getEndParam(end) != Acad::eOk) return kCrossing;
+    switch (SideBetween(curve, start, end)) {
+        case 1: return kInsideTouching;
+        case -1: return kOutsideTouching;
+        default: return kCrossing;
+    }
 }
 
-int CurveTrimHandler::SplitAtIntersections(const AcDbCurve* curve, AcDbVoidPtrArray& pieces) const {
+int CurveTrimHandler::SideBetween(const AcDbCurve* curve, double from, double to) const {
+    double start = 0.0, end = 0.0;
+    if (curve->getStartParam(start) != Acad::eOk || curve->getEndParam(end) != Acad::eOk) return 0;
+    for (double along : {0.5, 0.25, 0.75}) {
+        double param = from + (to - from) * along;
+        // Round the start of a closed curve.
+        if (param > end) param -= end - start;
+        if (param < start) param += end - start;
+        AcGePoint3d point;
+        if (!PointAtParam(curve, param, point)) continue;
+        if (const int side = boundary.PointInBoundary(point)) return side;
+    }
+    return 0;
+}
+
+int CurveTrimHandler::SplitAtIntersections(const AcDbCurve* curve, AcDbVoidPtrArray& pieces, int& side) const {
     AcGePoint3dArray hits;
-    ShiftedIntersectWithProjected(curve, boundary.Curve(), AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits);
+    BoundaryHits(curve, hits);
     double start = 0.0, end = 0.0;
     if (curve->getStartParam(start) != Acad::eOk || curve->getEndParam(end) != Acad::eOk)
         return Acad::eNotApplicable;
@@ -227,14 +371,31 @@ int CurveTrimHandler::SplitAtIntersections(const AcDbCurve* curve, AcDbVoidPtrAr
         const double margin = 1e-10 * (1.0 + std::fabs(param));
         if (closed || (param > start + margin && param < end - margin)) params.append(param);
     }
-    if (params.isEmpty()) return 0;
     std::sort(params.begin(), params.end());
     params.setLogicalLength(static_cast<int>(
         std::unique(params.begin(), params.end(),
                     [](double a, double b) { return b - a <= 1e-10 * (1.0 + std::fabs(b)); }) -
         params.begin()));
+    // A meeting point is a cut only where the curve passes from one side to
+    // the other: just before and just after a point where it only touches
+    // the boundary and turns back, it lies on one side.
+    const int n = params.length();
+    const double period = end - start;
+    AcGeDoubleArray cuts;
+    for (int k = 0; k < n; ++k) {
+        const double before = k > 0 ? params[k - 1] : closed ? params[n - 1] - period : start;
+        const double after = k + 1 < n ? params[k + 1] : closed ? params[0] + period : end;
+        const double step = std::min(0.01 * std::min(params[k] - before, after - params[k]), 1e-3 * period);
+        const int sideBefore = step > 0.0 ? SideBetween(curve, params[k] - 2 * step, params[k]) : 0;
+        const int sideAfter = step > 0.0 ? SideBetween(curve, params[k], params[k] + 2 * step) : 0;
+        if (sideBefore == 0 || sideBefore != sideAfter) cuts.append(params[k]);
+    }
+    if (cuts.isEmpty()) {
+        side = SideBetween(curve, start, end);
+        return 0;
+    }
     AcDbVoidPtrArray made;
-    if (int es = SplitCurveAtParams(curve, params, made)) {
+    if (int es = SplitCurveAtParams(curve, cuts, made)) {
         DeleteEntities(made);
         return es;
     }
@@ -245,19 +406,16 @@ int CurveTrimHandler::SplitAtIntersections(const AcDbCurve* curve, AcDbVoidPtrAr
 int CurveTrimHandler::OnCrossing(const AcDbEntity* entity, TrimmedResult& result) {
     const auto* curve = static_cast<const AcDbCurve*>(entity);
     AcDbVoidPtrArray pieces;
-    if (int es = SplitAtIntersections(curve, pieces)) return es;
-    // Met only at its ends or touched: not cut, the middle tells the side.
-    if (pieces.isEmpty()) {
-        AcGePoint3d middle;
-        if (!MiddlePoint(curve, middle)) return Acad::eNotApplicable;
-        return boundary.PointInBoundary(middle) < 0 ? OnOutside(entity, result) : OnInside(entity, result);
-    }
+    int side = 0;
+    if (int es = SplitAtIntersections(curve, pieces, side)) return es;
+    // Met only at its ends or touched: not cut, whole on its side.
+    if (pieces.isEmpty()) return side < 0 ? OnOutside(entity, result) : OnInside(entity, result);
     BaseTrimHandler::OnCrossing(entity, result);
     for (void* p : pieces) {
         auto* piece = static_cast<AcDbCurve*>(p);
-        AcGePoint3d middle;
-        const bool inside = !MiddlePoint(piece, middle) || boundary.PointInBoundary(middle) >= 0;
-        KeepPiece(piece, inside, result);
+        double start = 0.0, end = 0.0;
+        const bool known = piece->getStartParam(start) == Acad::eOk && piece->getEndParam(end) == Acad::eOk;
+        KeepPiece(piece, !known || SideBetween(piece, start, end) >= 0, result);
     }
     return 0;
 }
@@ -305,16 +463,29 @@ int BlockTrimHandler::OnCrossing(const AcDbEntity* entity, TrimmedResult& result
     BaseTrimHandler::OnCrossing(entity, result);
     AcDbBlockTableRecord* record = nullptr;
     bool explodable = false;
+    std::wstring blockName;
     if (acdbOpenObject(record, reference->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
         explodable = record->explodable();
+        const ACHAR* name = nullptr;
+        if (record->getName(name) == Acad::eOk && name) blockName = name;
         record->close();
     }
     // Whole or not at all: parts of a reference that cannot be taken apart
-    // completely are dropped and the reference stays whole, inside.
+    // completely (not explodable, scaled unevenly in a part's plane) are
+    // dropped and the reference stays whole, inside, and is told.
     TrimmedResult parts;
-    if (!explodable || HandleParts(reference, parts) != 0) return AddInsidePiece(entity, result);
-    result.Absorb(parts);
-    return 0;
+    if (explodable && HandleParts(reference, parts) == 0) {
+        result.Absorb(parts);
+        return 0;
+    }
+    if (reference->objectId().isNull()) {
+        result.keptWhole.push_back(blockName);
+    } else {
+        wchar_t handle[24];
+        std::swprintf(handle, 24, L"%llX", static_cast<unsigned long long>(reference->objectId().handle()));
+        result.keptWhole.push_back(handle);
+    }
+    return AddInsidePiece(entity, result);
 }
 
 // ---- dimensions ----

@@ -4,8 +4,16 @@
 // cuts what crosses it into pieces on either side. It never changes the
 // drawing; the trim driver acts on the result.
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/index/rtree.hpp>
 
 #include "bulge.h"
+#include "db/extents.h"
 #include "db/blockreference.h"
 #include "db/polyline.h"
 #include "ring.h"
@@ -44,21 +52,39 @@ public:
 
     AcDbObjectIdArray insideIds, crossingIds, outsideIds;
     AcDbVoidPtrArray insidePieces, outsidePieces;
+    // The block references that crossed the boundary but stayed whole: the
+    // handle of a drawing's reference, the block's name of a nested one.
+    std::vector<std::wstring> keptWhole;
 };
 
-// The boundary read once for the point tests: its segments with their arcs.
+// The boundary read once for the point tests: its segments with their arcs,
+// and the boxes of its segments in a spatial index.
 class TrimBoundary {
 public:
     explicit TrimBoundary(const AcDbPolyline* polyline);
     const AcDbPolyline* Curve() const { return polyline_; }
-    // Whether the polyline could be read as a ring.
+    // Whether the polyline could be read as a ring that does not cover
+    // itself (no two of its segments cross, overlap or meet but at their
+    // shared vertex), so inside and outside are told alike everywhere.
     bool IsValid() const { return valid_; }
-    // 1 inside, 0 on the boundary, -1 outside, in plan.
+    // 1 inside, 0 on the boundary, -1 outside, in plan (the ring's own test,
+    // asked only of the segments an upward ray from the point may meet).
     int PointInBoundary(const AcGePoint3d& point) const;
+    // The stretches of the boundary whose segments' boxes meet BOX in plan,
+    // each an open polyline of consecutive segments: nothing within BOX
+    // meets the boundary elsewhere. None when nothing can meet it; WHOLE
+    // (and none) when every segment's box meets BOX.
+    std::vector<std::unique_ptr<AcDbPolyline>> StretchesNear(const AcDbExtents& box, bool& whole) const;
 
 private:
+    using PlanPoint = boost::geometry::model::d2::point_xy<double>;
+    using PlanBox = boost::geometry::model::box<PlanPoint>;
+
     const AcDbPolyline* polyline_;
     IRing<IBulge<GxSimPolyLine>> ring_;
+    // Each segment's box with the segment's index.
+    boost::geometry::index::rtree<std::pair<PlanBox, int>, boost::geometry::index::rstar<16>> segments_;
+    double margin_ = 0.0, top_ = 0.0;
     bool valid_ = false;
 };
 
@@ -97,6 +123,9 @@ public:
     virtual int Handle(const AcDbEntity* entity, TrimmedResult& result);
 
 protected:
+    // Where the boundary meets the entity in plan; none at all when their
+    // boxes keep apart.
+    void BoundaryHits(const AcDbEntity* entity, AcGePoint3dArray& hits) const;
     // PIECE (owned) to the inside or outside pieces when they are collected, else deleted.
     void KeepPiece(AcDbEntity* piece, bool inside, TrimmedResult& result) const;
 
@@ -112,9 +141,17 @@ public:
     bool IsApplicable(const AcDbEntity* entity) const override;
     TrimPosition Classify(const AcDbEntity* entity) const override;
     int OnCrossing(const AcDbEntity* entity, TrimmedResult& result) override;
-    // The pieces of the curve cut where it meets the boundary; 0 and no piece
-    // when it meets the boundary only at its ends.
-    int SplitAtIntersections(const AcDbCurve* curve, AcDbVoidPtrArray& pieces) const;
+    // The pieces of the curve cut where it crosses the boundary; 0 and no
+    // piece when it meets the boundary only at its ends or only touches it,
+    // and then SIDE tells where it lies (1 inside, -1 outside, 0 on).
+    int SplitAtIntersections(const AcDbCurve* curve, AcDbVoidPtrArray& pieces, int& side) const;
+
+private:
+    // The side of the stretch of the curve between the two parameters
+    // (beyond its ends a closed curve's parameters run on round its start),
+    // by a point clear of the stretch's ends: 1 inside, -1 outside, 0 on the
+    // boundary.
+    int SideBetween(const AcDbCurve* curve, double from, double to) const;
 };
 
 // Block references are taken apart into their block's entities, placed by

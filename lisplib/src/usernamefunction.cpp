@@ -18,7 +18,7 @@ int simDos_username(resbuf* args) {
             ok = GetUserNameW(name.data(), &size);
         }
         if (!ok) {
-            ReportSystemFailure(L"simDos_username", L"the user name", GetLastError());
+            ReportSystemFailure(L"simDos_username", L"用户名", GetLastError());
             return acedRetNil();
         }
         return acedRetStr(name.data());

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -183,6 +184,60 @@ TEST(CadhostCurves, MirroredPolylinesAreSplitAndThinnedWhereTheyLie) {
     for (AcDbPolyline* pl : polylines) delete pl;
     cadhost::endSession();
     for (const std::string& file : {sheet, scriptPath, saved}) std::remove(file.c_str());
+// A drawing of every kind the trimming meets, made and checked by ezdxf,
+// trimmed through cadhost in one mode near the origin or far from it.
+struct EveryKindCase {
+    int mode;
+    bool far;
+};
+
+class CadhostTrimEveryKind : public ::testing::TestWithParam<EveryKindCase> {};
+
+TEST_P(CadhostTrimEveryKind, IsTrimmedAsTheModeSaysAndReadBackByEzdxf) {
+    const EveryKindCase& c = GetParam();
+    const std::string stem = ::testing::TempDir() + "trim-every-" + std::to_string(c.mode) + (c.far ? "-far" : "");
+    const std::string drawing = stem + ".dxf", script = stem + ".scr", saved = stem + "-out.dxf";
+    const std::string corner = c.far ? " 500000 3400000" : " 0 0";
+    const std::string checker = std::string(SYSTEM_PYTHON) + " " + TRIM_MODES_CHECK;
+    const HostRun made = runShell(checker + " make " + drawing + corner + " 2>&1");
+    ASSERT_EQ(made.status, 0) << made.out;
+    std::string handle = made.out;
+    while (!handle.empty() && std::isspace(static_cast<unsigned char>(handle.back()))) handle.pop_back();
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "(setq b (handent \"%s\"))\n(Cur_TRDWG b %d)\n", handle.c_str(), c.mode);
+    if (c.mode == 2 || c.mode == 3) std::fprintf(f, "0,0\n1000,0\n");  // MOVE: 1000 m east
+    std::fclose(f);
+    const HostRun r = runCadhost("--open " + drawing + " --load " + AMBREL_PATH + " --script " + script + " --save " + saved);
+    ASSERT_EQ(r.status, 0) << r.out;
+    // The reference scaled unevenly stays whole and is named; nothing is left unmoved.
+    EXPECT_THAT(r.out, HasSubstr("有1个块参照不能分解,整体保留: "));
+    EXPECT_THAT(r.out, ::testing::Not(HasSubstr("could not be moved")));
+    const HostRun checked = runShell(checker + " check " + std::to_string(c.mode) + " " + saved + corner + " 2>&1");
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    for (const std::string& file : {drawing, script, saved}) std::remove(file.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, CadhostTrimEveryKind,
+                         ::testing::Values(EveryKindCase{1, false}, EveryKindCase{2, false}, EveryKindCase{3, false},
+                                           EveryKindCase{4, false}, EveryKindCase{5, false}, EveryKindCase{6, false},
+                                           EveryKindCase{7, false}, EveryKindCase{1, true}, EveryKindCase{2, true},
+                                           EveryKindCase{3, true}, EveryKindCase{4, true}, EveryKindCase{5, true},
+                                           EveryKindCase{6, true}, EveryKindCase{7, true}),
+                         [](const auto& testInfo) {
+                             return "Mode" + std::to_string(testInfo.param.mode) + (testInfo.param.far ? "Far" : "Near");
+                         });
+
+TEST(CadhostImages, TheDialogStartsInTheFolderOfADrawingOpenedByItsBareName) {
+    const std::string script = tempPath("bare.scr");
+    std::ofstream(script) << "(Ent_InsertRasterImage)\nimages/survey.png\n\n";
+    // Run in the samples' folder, the drawing named without a folder.
+    const HostRun r = runShell(std::string("env -C ") + SAMPLE_DIR + " " + CADHOST_PATH + " --open site.dxf --load " +
+                               AMBREL_PATH + " --script " + script + " 2>&1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(std::string("[Open] ") + SAMPLE_DIR));
+    EXPECT_THAT(r.out, HasSubstr("<Selection set: "));
+    std::remove(script.c_str());
 }
 
 TEST(CadhostTrim, TheSampleScriptMovesACutOutCopy) {

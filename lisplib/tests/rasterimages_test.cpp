@@ -1,6 +1,7 @@
 // Ent_InsertRasterImage: images inserted from a path or the file dialog, their
 // definitions found by file, the reactor linking each pair, and the answers
 // when files are missing or hold no picture.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -128,6 +129,20 @@ TEST_F(RasterImages, TheDialogAnswersTWhenCancelledAndBadArgumentsNil) {
     EXPECT_EQ(call(quoted(path("photo.png")), {}), L"set of 1");
     for (const wchar_t* argument : {L"\"\"", L"1", L"\"a\" \"b\"", L"nil"})
         EXPECT_EQ(call(argument), L"nil") << Narrow(argument);
+}
+
+TEST_F(RasterImages, APathWrittenWithBackslashesIsFoundAndItsPictureRead) {
+    // In AutoLISP source each backslash is written twice.
+    std::wstring windows;
+    for (wchar_t c : path("a.old/photo.bmp")) windows += c == L'/' ? std::wstring(L"\\\\") : std::wstring(1, c);
+    EXPECT_EQ(call(quoted(windows)), L"set of 1");  // no dialog: none is answered
+    const auto found = images();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].second.isEqualTo(AcGeVector3d(1.0, 3.0, 0)));
+    // Picked in the dialog with backslashes likewise.
+    std::wstring picked = path("photo.png");
+    std::replace(picked.begin(), picked.end(), L'/', L'\\');
+    EXPECT_EQ(call(L"", {picked.c_str(), L""}), L"set of 1");
 }
 
 TEST(ImagePaths, FoldersAndNamesSplitAtTheLastSeparator) {

@@ -29,10 +29,13 @@ TEST(CadhostSystem, TheSampleScriptAnswersInItsOwnFolder) {
     EXPECT_THAT(out, HasSubstr("(simDos_clipboard \"高程点\")\n\"地形图\"\n"));
     EXPECT_THAT(out, HasSubstr("(cadhost-clipboard)\n\"高程点\"\n"));
     EXPECT_THAT(out, HasSubstr("(simDos_username)\n\""));
-    EXPECT_THAT(out, HasSubstr("(simDos_attrib \"*.TXT\")\n((\"" + d + "/a.txt\" . 2) (\"" + d + "/b.txt\" . 2))\n"));
+    // Paths are answered with backslashes, printed doubled.
+    std::string p;
+    for (char ch : d) p += ch == '/' ? std::string("\\\\") : std::string(1, ch);
+    EXPECT_THAT(out, HasSubstr("(simDos_attrib \"*.TXT\")\n((\"" + p + "\\\\a.txt\" . 2) (\"" + p + "\\\\b.txt\" . 2))\n"));
     EXPECT_THAT(out, HasSubstr("(simDos_copy \"*.txt\" \"copies\\\\\")\nT\n"));
-    EXPECT_THAT(out, HasSubstr("2 files cannot all be copied to the one file \"one.txt\".\nnil\n"));
-    EXPECT_THAT(out, HasSubstr("((\"" + d + "/copies/a.txt\" . 2) (\"" + d + "/copies/b.txt\" . 2))\n"));
+    EXPECT_THAT(out, HasSubstr("2个文件不能都复制到同一个文件 \"one.txt\"\nnil\n"));
+    EXPECT_THAT(out, HasSubstr("((\"" + p + "\\\\copies\\\\a.txt\" . 2) (\"" + p + "\\\\copies\\\\b.txt\" . 2))\n"));
     EXPECT_FALSE(std::filesystem::exists(dir / "one.txt"));
 }
 

@@ -1,5 +1,6 @@
 // The search path, file, clipboard and user-name functions through cadhost,
 // on a temporary folder of their own.
+#include <algorithm>
 #include <gmock/gmock.h>
 
 #include <sys/stat.h>
@@ -36,6 +37,7 @@ protected:
         HostSession::SetUp();
         ASSERT_NE(LoadedModule(AMBREL_PATH), nullptr);
         base = Wide(dir.path());
+        std::replace(base.begin(), base.end(), L'/', L'\\');  // the separator the functions answer with
     }
     void TearDown() override {
         EXPECT_EQ(openFindCount(), 0);
@@ -104,8 +106,8 @@ TEST_F(SystemFunctions, TheSearchPathKeepsOnlyFolders) {
         {{I(2), V::list({S(support), S(base + L"\\missing")})},
          L"(\"" + Printed(support) + L";\")", support + L";"},
         {{I(2), S(support), S(base + L"/fonts")},
-         L"(\"" + Printed(support) + L";\" \"" + base + L"/fonts;\")", support + L";" + base + L"/fonts;"},
-        {{I(2), S(fonts)}, L"(\"" + fonts + L";\")", fonts + L";"},  // found without regard to case
+         L"(\"" + Printed(support) + L";\" \"" + Printed(base + L"/fonts") + L";\")", support + L";" + base + L"/fonts;"},
+        {{I(2), S(fonts)}, L"(\"" + Printed(fonts) + L";\")", fonts + L";"},  // found without regard to case
         {{I(2), S(support + L"\\")}, L"nil", before},                 // a trailing separator is no folder
         {{I(2), S(base + L"\\file.txt")}, L"nil", before},
         {{I(2)}, L"nil", before},
@@ -139,7 +141,7 @@ TEST_F(SystemFunctions, AttributesOfMatchingFilesAreSetAndReadBack) {
         {{S(base + L"\\*.TXT"), I(3)}, L"((\"" + pb + L"\" . 3) (\"" + pa + L"\" . 3))"},
         {{S(base + L"\\a.*"), I(8)}, L"((\"" + pa + L"\" . 8))"},
         {{S(base + L"\\?.txt"), I(12)}, L"((\"" + pb + L"\" . 12) (\"" + pa + L"\" . 12))"},
-        {{S(base + L"/b.txt"), I(16 + 5)}, L"((\"" + base + L"/B.TXT\" . 5))"},           // higher bits dropped
+        {{S(base + L"/b.txt"), I(16 + 5)}, L"((\"" + Printed(base + L"\\B.TXT") + L"\" . 5))"},           // higher bits dropped
         {{S(base + L"\\*.none")}, L"nil"},
         {{S(base + L"\\d.txt")}, L"nil"},  // folders never
         {{S(L"")}, L"nil"},
@@ -154,7 +156,7 @@ TEST_F(SystemFunctions, AttributesOfMatchingFilesAreSetAndReadBack) {
     EXPECT_EQ(Call(L"simDos_attrib", {S(base + L"\\*.txt"), I(2)}), L"nil");
     clearSysFaults();
     EXPECT_EQ(Call(L"simDos_attrib", {S(base + L"\\*.txt")}), L"((\"" + pb + L"\" . 2) (\"" + pa + L"\" . 12))");
-    EXPECT_THAT(transcript(), HasSubstr(L"simDos_attrib: \"" + a + L"\": the file system does not keep these attributes."));
+    EXPECT_THAT(transcript(), HasSubstr(L"simDos_attrib: \"" + a + L"\": 文件系统不支持这些属性"));
     // Attributes that cannot be read are reported as 15.
     failSysCall(SysCall::GetAttributes, ERROR_ACCESS_DENIED);
     EXPECT_EQ(Call(L"simDos_attrib", {S(base + L"\\a.txt")}), L"((\"" + pa + L"\" . 15))");
@@ -175,15 +177,15 @@ TEST_F(SystemFunctions, FilesAreCopiedAndEveryFailureIsTold) {
     };
     const std::vector<Case> cases = {
         {{S(base + L"\\in\\one.txt"), S(base + L"\\new.txt")}, L"T", L"", {{"new.txt", "1"}}},
-        {{S(base + L"\\IN\\TWO.TXT"), S(base + L"\\new.txt")}, L"nil", L"no such folder", {{"new.txt", "1"}}},
+        {{S(base + L"\\IN\\TWO.TXT"), S(base + L"\\new.txt")}, L"nil", L"文件夹不存在", {{"new.txt", "1"}}},
         {{S(base + L"\\in\\two.txt"), S(base + L"\\new.txt")}, L"T", L"", {{"new.txt", "2"}}},
         {{S(base + L"\\in\\"), S(base + L"/out/")}, L"T", L"",
          {{"out/one.txt", "1"}, {"out/two.txt", "2"}, {"out/deep.txt", ""}}},
         {{S(base + L"\\in\\*.txt"), S(base + L"\\one.txt")}, L"nil",
-         L"2 files cannot all be copied to the one file", {{"one.txt", ""}}},
-        {{S(base + L"\\in\\missing.txt"), S(base + L"\\out")}, L"nil", L"missing.txt\": no such file.", {}},
-        {{S(base + L"\\in\\sub\\deep.txt"), S(base + L"\\nowhere\\x.txt")}, L"nil", L"not copied to", {}},
-        {{S(base + L"\\in\\one.txt"), S(base + L"\\in")}, L"nil", L"the file is in use", {{"in/one.txt", "1"}}},
+         L"2个文件不能都复制到同一个文件", {{"one.txt", ""}}},
+        {{S(base + L"\\in\\missing.txt"), S(base + L"\\out")}, L"nil", L"missing.txt\": 文件不存在", {}},
+        {{S(base + L"\\in\\sub\\deep.txt"), S(base + L"\\nowhere\\x.txt")}, L"nil", L"未能复制到", {}},
+        {{S(base + L"\\in\\one.txt"), S(base + L"\\in")}, L"nil", L"文件正被使用", {{"in/one.txt", "1"}}},
         {{S(L""), S(base)}, L"nil", L"", {}},
         {{S(base + L"\\in\\one.txt"), S(L"")}, L"nil", L"", {}},
         {{S(base + L"\\in\\one.txt")}, L"nil", L"", {}},
@@ -202,14 +204,14 @@ TEST_F(SystemFunctions, FilesAreCopiedAndEveryFailureIsTold) {
     clearTranscript();
     failSysCall(SysCall::CopyFile, ERROR_DISK_FULL, 1);
     EXPECT_EQ(Call(L"simDos_copy", {S(base + L"\\in"), S(base + L"\\out")}), L"nil");
-    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"\\in\\two.txt\" not copied to \"" + base +
-                                L"\\out\\two.txt\": the disk is full.");
+    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"\\in\\two.txt\" 未能复制到 \"" + base +
+                                L"\\out\\two.txt\": 磁盘已满");
     clearSysFaults();
     // An unreadable folder.
     clearTranscript();
     failSysCall(SysCall::FindFile, ERROR_ACCESS_DENIED);
     EXPECT_EQ(Call(L"simDos_copy", {S(base + L"\\in\\*"), S(base + L"\\out")}), L"nil");
-    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"\\in\\*\": access denied.");
+    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"\\in\\*\": 拒绝访问");
 }
 
 TEST_F(SystemFunctions, AnUnreadableFolderIsTold) {
@@ -218,7 +220,7 @@ TEST_F(SystemFunctions, AnUnreadableFolderIsTold) {
     dir.write("locked/f.txt");
     chmod(locked.c_str(), 0);
     EXPECT_EQ(Call(L"simDos_copy", {S(base + L"/locked/*"), S(base)}), L"nil");
-    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"/locked/*\": access denied.");
+    EXPECT_EQ(transcript(), L"\nsimDos_copy: \"" + base + L"\\locked\\*\": 拒绝访问");
 }
 
 TEST_F(SystemFunctions, TheUserNameIsTheSystems) {
@@ -229,7 +231,7 @@ TEST_F(SystemFunctions, TheUserNameIsTheSystems) {
     EXPECT_EQ(Call(L"simDos_username", {}), L"\"" + std::wstring(300, L'u') + L"\"");
     failSysCall(SysCall::UserName, ERROR_NONE_MAPPED);
     EXPECT_EQ(Call(L"simDos_username", {}), L"nil");
-    EXPECT_EQ(transcript(), L"\nsimDos_username: the user name: system error 1332.");
+    EXPECT_EQ(transcript(), L"\nsimDos_username: 用户名: 系统错误 1332");
 }
 
 TEST_F(SystemFunctions, TheClipboardAnswersItsOldTextAndKeepsItWhenTheNewOneFails) {
@@ -247,7 +249,7 @@ TEST_F(SystemFunctions, TheClipboardAnswersItsOldTextAndKeepsItWhenTheNewOneFail
         EXPECT_EQ(Call(L"simDos_clipboard", {S(L"新")}), L"nil");
         clearSysFaults();
         EXPECT_EQ(clipboardText(), std::wstring(L"B"));
-        EXPECT_THAT(transcript(), HasSubstr(L"not enough memory."));
+        EXPECT_THAT(transcript(), HasSubstr(L"内存不足"));
     }
     // Text the clipboard got from another program, read in the ANSI code page.
     setClipboardText(L"高程点");

@@ -6,6 +6,7 @@
 #include "cadhost/view.h"
 #include "curvefixture.h"
 #include "db/blockreference.h"
+#include "db/circle.h"
 #include "db/dimension.h"
 #include "db/group.h"
 #include "db/dictionary.h"
@@ -311,6 +312,21 @@ TEST_F(TrimFaults, WrongBoundariesAndModesAnswerNilAndChangeNothing) {
     for (const wchar_t* form : {L"(Cur_TRDWG CCW 4)", L"(Cur_TRDWG LN 4)", L"(Cur_TRDWG BND 8)", L"(Cur_TRDWG BND 0)"})
         EXPECT_EQ(eval(form).kind, cadhost::LispValue::Kind::Nil) << std::string(form, form + std::wcslen(form));
     EXPECT_EQ(entityCount(), count + 1);
+}
+
+TEST_F(TrimFaults, ABoundaryThatRunsRoundTwiceIsRefusedAndNothingChanges) {
+    for (const AcGeVector2d shift : {AcGeVector2d(0, 0), AcGeVector2d(500000, 3400000)}) {
+        std::vector<AcGePoint2d> corners{{kLeft, kBottom}, {kLeft, kTop}, {kRight, kTop}, {kRight, kBottom}};
+        std::vector<AcGePoint2d> twice = corners;
+        twice.insert(twice.end(), corners.begin(), corners.end());
+        for (AcGePoint2d& p : twice) p += shift;
+        name(L"TWICE", add(NewPolyline(twice, true)));
+        add(new AcDbCircle(AcGePoint3d(10 + shift.x, 10 + shift.y, 0), AcGeVector3d::kZAxis, 1));
+        const int count = entityCount();
+        EXPECT_EQ(eval(L"(Cur_TRDWG TWICE 1)").kind, cadhost::LispValue::Kind::Nil);
+        EXPECT_EQ(entityCount(), count);
+        EXPECT_TRUE(cadhost::sentCommands().empty());
+    }
 }
 
 TEST_F(TrimFaults, ACircleDrawnAsTwoArcsIsABoundary) {

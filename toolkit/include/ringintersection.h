@@ -21,3 +21,8 @@ using GxBoostRing = boost::geometry::model::ring<GxBoostPoint, false, true>;  //
 // an edge get the same corners on it. No exception leaves it.
 std::unique_ptr<std::deque<GxBoostRing>> IntersectRings(const AcGePoint2d* first1, const AcGePoint2d* last1,
                                                         const AcGePoint2d* first2, const AcGePoint2d* last2);
+
+// Whether the polygon [first, last) is simple: three distinct points at
+// least, and no two of its edges cross, overlap or touch but at their
+// shared vertex (so it does not run round twice). No exception leaves it.
+bool IsSimpleRing(const AcGePoint2d* first, const AcGePoint2d* last);

@@ -129,6 +129,13 @@ void ShareCrossings(const GxBoostRing& a, const GxBoostRing& b, std::deque<GxBoo
 
 }  // namespace
 
+bool IsSimpleRing(const AcGePoint2d* first, const AcGePoint2d* last) {
+    return Guarded(false, [&] {
+        GxBoostRing ring;
+        return MakeValidRing(first, last, ring);
+    });
+}
+
 std::unique_ptr<std::deque<GxBoostRing>> IntersectRings(const AcGePoint2d* first1, const AcGePoint2d* last1,
                                                         const AcGePoint2d* first2, const AcGePoint2d* last2) {
     using Result = std::unique_ptr<std::deque<GxBoostRing>>;

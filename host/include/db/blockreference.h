@@ -42,6 +42,11 @@ public:
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+    // Moves the position, turns, scales and tilts the reference so that its
+    // block appears under XFORM; its attributes follow. The block's axes
+    // must stay at right angles to one another (eCannotScaleNonUniformly,
+    // nothing changed), and an attribute must be able to follow.
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
 
 protected:
     void addedToDatabase() override;

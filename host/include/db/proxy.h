@@ -50,6 +50,11 @@ public:
     size_t ownGroups() const { return ownGroups_; }
     // The box the points of its groups cover, so selections find it.
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    // A displacement moves the groups that are points (not those that are
+    // directions or sizes) of the kinds whose groups are known; any other
+    // transformation, or a kind whose point groups are not known, is
+    // refused with eNotApplicable and nothing changes.
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
 
 private:
     std::string dxfName_;

@@ -57,6 +57,11 @@ public:
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
 
+protected:
+    // A copy of an image (its reactor owned by another image) gets a reactor
+    // of its own, registered with its definition.
+    void addedToDatabase() override;
+
 private:
     AcGePoint3d origin_;
     AcGeVector3d u_ = AcGeVector3d::kXAxis, v_ = AcGeVector3d::kYAxis;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 #include <cstring>
+#include <filesystem>
 
 #include "ap/hostdocument.h"
 #include "base/wformat.h"
@@ -175,7 +176,11 @@ bool openDrawing(const std::string& path, std::wstring& error) {
         error = fromUtf8(path + ": " + why);
         return false;
     }
-    auto doc = std::make_unique<HostDocument>(titleOf(path), std::move(drawing.database), fromUtf8(path));
+    // The drawing knows its file by its whole path, also when opened by a relative one.
+    std::error_code ignored;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ignored).lexically_normal();
+    auto doc = std::make_unique<HostDocument>(titleOf(path), std::move(drawing.database),
+                                              fromUtf8(whole.empty() ? path : whole.string()));
     doc->sysvars = std::move(drawing.sysvars);
     doc->sysvars.find(L"DWGNAME")->text = titleOf(path);
     addDocument(std::move(doc));

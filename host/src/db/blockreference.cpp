@@ -90,3 +90,49 @@ Acad::ErrorStatus AcDbBlockReference::getPlane(AcGePlane& plane, AcDb::Planarity
 Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entitySet) const {
     return copyBlockEntities(block_, blockTransform(), entitySet);
 }
+
+Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform) {
+    // The block's axes, scaled, as the reference shows them and then as XFORM
+    // moves them: the new normal, rotation and factors are read from them.
+    const AcGeMatrix3d shown =
+        AcGeMatrix3d::planeToWorld(normal_) * AcGeMatrix3d::rotation(rotation_, AcGeVector3d::kZAxis);
+    const AcGeVector3d units[3] = {AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis};
+    AcGeVector3d axes[3];
+    double lengths[3];
+    for (unsigned i = 0; i < 3; ++i) {
+        axes[i] = xform * (shown * (units[i] * scale_[i]));
+        lengths[i] = axes[i].length();
+        if (!(lengths[i] > 0.0) || !std::isfinite(lengths[i])) return Acad::eCannotScaleNonUniformly;
+    }
+    for (unsigned i = 0; i < 3; ++i) {
+        const unsigned j = (i + 1) % 3;
+        if (std::fabs(axes[i].dotProduct(axes[j])) > 1e-10 * lengths[i] * lengths[j])
+            return Acad::eCannotScaleNonUniformly;
+    }
+    const AcGePoint3d position = xform * position_;
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+        return Acad::eInvalidInput;
+    // The attributes must be able to follow before anything changes.
+    for (AcDbAttribute* attribute : attributes_.items()) {
+        AcDbEntity* moved = nullptr;
+        if (Acad::ErrorStatus es = attribute->getTransformedCopy(xform, moved)) return es;
+        delete moved;
+    }
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    const AcGeVector3d normal = axes[0].crossProduct(axes[1]).normal();
+    position_ = position;
+    normal_ = normal;
+    rotation_ = cadhost::angleInPlane(normal, axes[0]);
+    scale_ = AcGeScale3d(lengths[0], lengths[1], axes[2].dotProduct(normal) < 0.0 ? -lengths[2] : lengths[2]);
+    for (AcDbAttribute* attribute : attributes_.items()) {
+        if (objectId().isNull()) {
+            attribute->transformBy(xform);
+            continue;
+        }
+        AcDbAttribute* open = nullptr;
+        if (attributes_.open(*this, open, attribute->objectId(), AcDb::kForWrite, true) != Acad::eOk) continue;
+        open->transformBy(xform);
+        open->close();
+    }
+    return Acad::eOk;
+}

@@ -58,7 +58,7 @@ AcDbCurve* cadhost::CircularCurve::pieceBetween(double from, double to) const {
 
 Acad::ErrorStatus cadhost::CircularCurve::transformCircle(const AcGeMatrix3d& xform) {
     double scale = 0.0;
-    if (!cadhost::isUniformScaling(xform, scale)) return Acad::eCannotScaleNonUniformly;
+    if (!cadhost::isUniformInPlane(xform, normal_, scale)) return Acad::eCannotScaleNonUniformly;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     center_ = xform * center_;
     normal_ = cadhost::transformedNormal(xform, normal_);

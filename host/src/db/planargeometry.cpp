@@ -98,7 +98,7 @@ Acad::ErrorStatus transformVertices(const AcGeMatrix3d& xform, PolyVertices& ver
     double scale = 0.0;
     const bool arcs = std::any_of(vertices.bulges.begin(), vertices.bulges.end(),
                                   [](double b) { return std::fabs(b) >= kStraight; });
-    if (arcs && !isUniformScaling(xform, scale)) return Acad::eCannotScaleNonUniformly;
+    if (arcs && !isUniformInPlane(xform, normal, scale)) return Acad::eCannotScaleNonUniformly;
     const AcGeMatrix3d toPlane = AcGeMatrix3d::worldToPlane(newNormal);
     for (AcGePoint3d& p : vertices.points) p = toPlane * (xform * (vertices.toWorld * p));
     if (!vertices.points.empty()) elevation = vertices.points.front().z;
@@ -156,14 +156,15 @@ AcGeVector3d transformedNormal(const AcGeMatrix3d& xform, const AcGeVector3d& no
     return n.isZeroLength() ? AcGeVector3d() : n.normal();
 }
 
-bool isUniformScaling(const AcGeMatrix3d& xform, double& scale) {
-    const AcGeVector3d x = xform * AcGeVector3d::kXAxis, y = xform * AcGeVector3d::kYAxis,
-                       z = xform * AcGeVector3d::kZAxis;
+bool isUniformInPlane(const AcGeMatrix3d& xform, const AcGeVector3d& normal, double& scale) {
+    scale = 0.0;
+    if (normal.isZeroLength()) return false;
+    const AcGeVector3d u = normal.perpVector().normal(), v = normal.normal().crossProduct(u);
+    const AcGeVector3d x = xform * u, y = xform * v;
     scale = x.length();
     const double tol = 1e-10 * std::max(1.0, scale);
-    return scale > 0.0 && std::fabs(y.length() - scale) <= tol && std::fabs(z.length() - scale) <= tol &&
-           std::fabs(x.dotProduct(y)) <= tol * scale && std::fabs(y.dotProduct(z)) <= tol * scale &&
-           std::fabs(z.dotProduct(x)) <= tol * scale;
+    return scale > 0.0 && std::isfinite(scale) && std::fabs(y.length() - scale) <= tol &&
+           std::fabs(x.dotProduct(y)) <= tol * scale;
 }
 
 double angleInPlane(const AcGeVector3d& normal, const AcGeVector3d& dir) {

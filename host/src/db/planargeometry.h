@@ -49,8 +49,10 @@ void planeThrough(const std::vector<AcGePoint3d>& points, const AcGePoint3d& ori
 // The normal a plane with NORMAL has after XFORM, keeping the sense of its
 // axes; zero when the transformation flattens the plane.
 AcGeVector3d transformedNormal(const AcGeMatrix3d& xform, const AcGeVector3d& normal);
-// Whether XFORM scales every direction alike; SCALE gets the factor.
-bool isUniformScaling(const AcGeMatrix3d& xform, double& scale);
+// Whether XFORM scales every direction of the plane of NORMAL alike (it
+// keeps circles in that plane circles, whatever it does across the plane);
+// SCALE gets the factor.
+bool isUniformInPlane(const AcGeMatrix3d& xform, const AcGeVector3d& normal, double& scale);
 // The angle of DIR about NORMAL from the x axis of the plane with NORMAL.
 double angleInPlane(const AcGeVector3d& normal, const AcGeVector3d& dir);
 

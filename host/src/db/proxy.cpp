@@ -3,8 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
+#include <charconv>
 #include <map>
+#include <set>
 #include <vector>
+
+#include "ge/matrix3d.h"
 
 ACDB_DEFINE_MEMBERS(AcDbProxyObject, AcDbObject)
 ACDB_DEFINE_MEMBERS(AcDbProxyEntity, AcDbEntity)
@@ -57,7 +61,101 @@ const std::map<std::string, std::vector<int>>& outlinePoints() {
     return codes;
 }
 
+// Where a kind's points are kept: the codes of the x of its points in world
+// coordinates and of those in its own plane's coordinates (about its normal,
+// group 210). The other 1x groups of these kinds are directions or sizes.
+struct PointCodes {
+    std::set<int> world, inPlane;
+};
+
+const std::map<std::string, PointCodes>& movablePoints() {
+    static const std::map<std::string, PointCodes> codes = {
+        {"MTEXT", {{10}, {}}},          {"TOLERANCE", {{10}, {}}},         {"XLINE", {{10}, {}}},
+        {"RAY", {{10}, {}}},            {"LEADER", {{10}, {}}},            {"MLINE", {{10, 11}, {}}},
+        {"3DFACE", {{10, 11, 12, 13}, {}}}, {"ELLIPSE", {{10}, {}}},       {"IMAGE", {{10}, {}}},
+        {"WIPEOUT", {{10}, {}}},        {"SHAPE", {{}, {10}}},             {"SOLID", {{}, {10, 11, 12, 13}}},
+        {"TRACE", {{}, {10, 11, 12, 13}}}, {"DIMENSION", {{10, 13, 14, 15, 16}, {11, 12}}},
+        {"HATCH", {{}, {10, 11}}},
+    };
+    return codes;
+}
+
+// The hatch's 11 groups that are directions: an ellipse edge's major axis.
+// Its 12 and 13 groups (a spline edge's end tangents) are never points.
+std::vector<bool> hatchDirections(const cadhost::DxfGroups& groups) {
+    std::vector<bool> direction(groups.size(), false);
+    bool edges = false;  // within the edges of a boundary path (not a polyline path)
+    int edgeType = 0;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const cadhost::DxfGroup& g = groups[i];
+        if (g.code == 92) {
+            edges = (std::atoi(g.value.c_str()) & 2) == 0;
+            edgeType = 0;
+        } else if (g.code == 72 && edges) {
+            edgeType = std::atoi(g.value.c_str());
+        } else if (g.code == 75) {  // the paths are done
+            edges = false;
+        } else if (g.code == 11 || g.code == 21 || g.code == 31) {
+            direction[i] = edges && edgeType == 3;
+        } else if (g.code >= 12 && g.code <= 33 && g.code % 10 >= 2 && g.code % 10 <= 3) {
+            direction[i] = true;
+        }
+    }
+    return direction;
+}
+
+std::string realText(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    std::string s(buf, static_cast<size_t>(r.ptr - buf));
+    if (s.find_first_of(".en") == std::string::npos) s += ".0";
+    return s;
+}
+
 }  // namespace
+
+Acad::ErrorStatus AcDbProxyEntity::transformBy(const AcGeMatrix3d& xform) {
+    // Only a displacement: the linear part the identity.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (std::fabs(xform(r, c) - (r == c ? 1.0 : 0.0)) > 1e-12) return Acad::eNotApplicable;
+    const auto kind = movablePoints().find(dxfName_);
+    if (kind == movablePoints().end()) return Acad::eNotApplicable;
+    const AcGeVector3d shift(xform(0, 3), xform(1, 3), xform(2, 3));
+    AcGeVector3d normal = AcGeVector3d::kZAxis;
+    for (size_t i = 0; i + 2 < groups_.size(); ++i)
+        if (groups_[i].code == 210 && groups_[i + 1].code == 220 && groups_[i + 2].code == 230) {
+            const AcGeVector3d n(std::strtod(groups_[i].value.c_str(), nullptr),
+                                 std::strtod(groups_[i + 1].value.c_str(), nullptr),
+                                 std::strtod(groups_[i + 2].value.c_str(), nullptr));
+            if (std::isfinite(n.length()) && !n.isZeroLength()) normal = n;
+        }
+    const AcGeVector3d planeShift = AcGeMatrix3d::worldToPlane(normal) * shift;
+    const std::vector<bool> direction =
+        dxfName_ == "HATCH" ? hatchDirections(groups_) : std::vector<bool>(groups_.size(), false);
+    cadhost::DxfGroups moved = groups_;
+    bool hatchElevation = dxfName_ == "HATCH";  // its first point: only its z, the elevation, is a place
+    for (size_t i = 0; i < moved.size(); ++i) {
+        const int code = moved[i].code;
+        const int axis = code / 10 - 1, x = code - 10 * axis;  // 10..38: axis 0..2 of the point of x code X
+        if (code < 10 || code > 38 || x > 18 || direction[i]) continue;
+        const bool world = kind->second.world.count(x) > 0, inPlane = kind->second.inPlane.count(x) > 0;
+        if (!world && !inPlane) continue;
+        if (hatchElevation && x == 10) {
+            if (axis == 2) hatchElevation = false;
+            if (axis != 2) continue;
+        }
+        char* end = nullptr;
+        const double v = std::strtod(moved[i].value.c_str(), &end);
+        if (end == moved[i].value.c_str() || !std::isfinite(v)) return Acad::eNotApplicable;
+        const double now = v + (world ? shift : planeShift)[static_cast<unsigned>(axis)];
+        if (!std::isfinite(now)) return Acad::eNotApplicable;
+        moved[i].value = realText(now);
+    }
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    groups_ = std::move(moved);
+    return Acad::eOk;
+}
 
 // The box of the points the kind's groups give (plan, normal along z): an
 // image's or wipeout's corners, an ellipse's whole outline, a hatch's

@@ -110,7 +110,7 @@ Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const {
 
 Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& xform) {
     double scale = 0.0;
-    if (!cadhost::isUniformScaling(xform, scale)) return Acad::eCannotScaleNonUniformly;
+    if (!cadhost::isUniformInPlane(xform, normal_, scale)) return Acad::eCannotScaleNonUniformly;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     const AcGeVector3d along =
         AcGeMatrix3d::planeToWorld(normal_) * AcGeVector3d(std::cos(rotation_), std::sin(rotation_), 0.0);

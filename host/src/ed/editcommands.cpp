@@ -136,7 +136,15 @@ void move(CommandInput& in) {
         shift = *second - *base;
     }
     const AcGeMatrix3d m = AcGeMatrix3d::translation(shift);
-    changeEach(*ids, [&m](AcDbEntity* e) { e->transformBy(m); });
+    // Entities that cannot be moved are named, by kind and handle.
+    std::wstring unmoved;
+    int count = 0;
+    changeEach(*ids, [&](AcDbEntity* e) {
+        if (e->transformBy(m) == Acad::eOk) return;
+        ++count;
+        unmoved += wformat(L" %ls %llX", e->isA()->name(), static_cast<unsigned long long>(e->objectId().handle()));
+    });
+    if (count) transcriptWrite(wformat(L"\n%d could not be moved:%ls", count, unmoved.c_str()));
 }
 
 // The filter list of (ssget ...): dotted pairs (code . value).

@@ -6,6 +6,7 @@
 #include "cadhost/input.h"
 #include "base/wformat.h"
 #include "cadhost/transcript.h"
+#include "sys/nativefiles.h"
 
 CAcUiFileDialog::CAcUiFileDialog(BOOL, const wchar_t*, const wchar_t* fileName, DWORD flags, const wchar_t* filter,
                                  CWnd*)
@@ -20,8 +21,8 @@ namespace {
 std::wstring inFolder(const std::wstring& folder, const std::wstring& name) {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::path path(cadhost::toUtf8(name));
-    if (path.is_relative() && !folder.empty()) path = fs::path(cadhost::toUtf8(folder)) / path;
+    fs::path path(cadhost::nativePath(name));  // either separator
+    if (path.is_relative() && !folder.empty()) path = fs::path(cadhost::nativePath(folder)) / path;
     const fs::path full = fs::absolute(path, error);
     return cadhost::fromUtf8((error ? path : full).lexically_normal().string());
 }

@@ -86,6 +86,60 @@ TEST_F(ScaledBlocks, AnUnevenScaleGivesTheBoxOfTheBlockAndZeroIsRefused) {
     EXPECT_TRUE(near(box.maxPoint(), AcGePoint3d(4, 3, 0)));
 }
 
+TEST_F(ScaledBlocks, AnEvenScaleInThePlaneKeepsCirclesWhateverItDoesAcross) {
+    // 1.5 in x and y, 1 in z (as drawing files write it): the circle stays a circle.
+    AcDbBlockReference ref({500000, 3400000, 0}, addMark());
+    ASSERT_EQ(ref.setScaleFactors(AcGeScale3d(1.5, 1.5, 1)), Acad::eOk);
+    AcDbVoidPtrArray parts;
+    ASSERT_EQ(ref.explode(parts), Acad::eOk);
+    ASSERT_EQ(parts.length(), 2);
+    std::unique_ptr<AcDbEntity> first(static_cast<AcDbEntity*>(parts[0])), second(static_cast<AcDbEntity*>(parts[1]));
+    auto* circle = AcDbCircle::cast(first.get());
+    ASSERT_NE(circle, nullptr);
+    EXPECT_DOUBLE_EQ(circle->radius(), 1.5);
+    EXPECT_TRUE(near(circle->center(), AcGePoint3d(500000, 3400000, 0)));
+    // A circle standing across the plane of the scale cannot take it.
+    AcDbCircle standing({0, 0, 0}, AcGeVector3d::kXAxis, 1.0);
+    AcGeMatrix3d scaling;
+    AcGeScale3d(1.5, 1.5, 1).getMatrix(scaling);
+    EXPECT_EQ(standing.transformBy(scaling), Acad::eCannotScaleNonUniformly);
+}
+
+TEST_F(ScaledBlocks, AReferenceMovesTurnsAndScalesWithItsAttributes) {
+    const AcDbObjectId mark = addMark();
+    auto* ref = new AcDbBlockReference({10, 0, 0}, mark);
+    ref->setScaleFactors(AcGeScale3d(2, 2, 1));
+    auto* label = new AcDbAttribute;
+    label->setPosition({11, 1, 0});
+    label->setTextString(L"A");
+    label->setHeight(1.0);
+    ref->appendAttribute(label);
+    const AcDbObjectId id = add(ref);
+    const AcGeMatrix3d turn = AcGeMatrix3d::translation({500000, 3400000, 0}) *
+                              AcGeMatrix3d::rotation(std::numbers::pi / 2, AcGeVector3d::kZAxis) *
+                              AcGeMatrix3d::scaling(3.0);
+    ASSERT_EQ(acdbOpenObject(ref, id, AcDb::kForWrite), Acad::eOk);
+    const AcGePoint3d before = ref->blockTransform() * AcGePoint3d(3, 0, 0);
+    ASSERT_EQ(ref->transformBy(turn), Acad::eOk);
+    EXPECT_TRUE(near(ref->blockTransform() * AcGePoint3d(3, 0, 0), turn * before));
+    EXPECT_NEAR(ref->rotation(), std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(ref->scaleFactors()[0], 6, 1e-12);
+    EXPECT_NEAR(ref->scaleFactors()[2], 3, 1e-12);
+    std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
+    it->start();
+    ASSERT_FALSE(it->done());
+    const auto* moved = static_cast<const AcDbAttribute*>(it->entity());
+    EXPECT_TRUE(near(moved->position(), turn * AcGePoint3d(11, 1, 0)));
+    EXPECT_NEAR(moved->height(), 3.0, 1e-12);
+    // A shear would leave the block's axes askew: refused, nothing changed.
+    AcGeMatrix3d shear;
+    shear(0, 1) = 1.0;
+    const AcGePoint3d position = ref->position();
+    EXPECT_EQ(ref->transformBy(shear), Acad::eCannotScaleNonUniformly);
+    EXPECT_TRUE(near(ref->position(), position));
+    ref->close();
+}
+
 TEST_F(ScaledBlocks, TheScaleIsWrittenAndReadBack) {
     const AcDbObjectId mark = addMark();
     auto* ref = new AcDbBlockReference({5, 5, 0}, mark);

@@ -75,6 +75,45 @@ TEST_P(ProxyExtents, CoverTheirPointsAndAreSelected) {
 INSTANTIATE_TEST_SUITE_P(Kinds, ProxyExtents, ::testing::ValuesIn(proxyCases()),
                          [](const auto& testInfo) { return std::string(testInfo.param.kind); });
 
+TEST_P(ProxyExtents, ADisplacementMovesTheirPointsAndNothingElse) {
+    const ProxyCase& c = GetParam();
+    AcDbProxyEntity moved(c.kind, c.groups);
+    const AcGeVector3d shift(500000, 3400000, 0);
+    ASSERT_EQ(moved.transformBy(AcGeMatrix3d::translation(shift)), Acad::eOk);
+    AcDbExtents box;
+    ASSERT_EQ(moved.getGeomExtents(box), Acad::eOk);
+    EXPECT_TRUE(box.minPoint().isEqualTo(c.min + shift)) << box.minPoint().x << "," << box.minPoint().y;
+    EXPECT_TRUE(box.maxPoint().isEqualTo(c.max + shift)) << box.maxPoint().x << "," << box.maxPoint().y;
+    // Groups that are no points keep their values.
+    ASSERT_EQ(moved.groups().size(), c.groups.size());
+    for (size_t i = 0; i < c.groups.size(); ++i) {
+        if (c.groups[i].code < 10 || c.groups[i].code > 38) {
+            EXPECT_EQ(moved.groups()[i], c.groups[i]);
+        }
+    }
+}
+
+TEST(ProxyDisplacements, DirectionsStayAndWhatCannotBeMovedIsRefused) {
+    // The hatch's elevation point moves only in z; an ellipse edge's major
+    // axis (its 11) and the mtext's direction stay.
+    AcDbProxyEntity hatch("HATCH", {{10, "0"}, {20, "0"}, {30, "7"}, {91, "1"}, {92, "1"}, {93, "1"}, {72, "3"},
+                                    {10, "5"}, {20, "5"}, {11, "2"}, {21, "0"}, {40, "0.5"}, {75, "0"}});
+    ASSERT_EQ(hatch.transformBy(AcGeMatrix3d::translation({100, 200, 1})), Acad::eOk);
+    const cadhost::DxfGroups expected = {{10, "0"}, {20, "0"}, {30, "8.0"}, {91, "1"}, {92, "1"}, {93, "1"},
+                                         {72, "3"}, {10, "105.0"}, {20, "205.0"}, {11, "2"}, {21, "0"},
+                                         {40, "0.5"}, {75, "0"}};
+    EXPECT_EQ(hatch.groups(), expected);
+    AcDbProxyEntity text("MTEXT", {{10, "1"}, {20, "2"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}});
+    ASSERT_EQ(text.transformBy(AcGeMatrix3d::translation({1, 1, 0})), Acad::eOk);
+    EXPECT_EQ(text.groups()[3], (cadhost::DxfGroup{11, "1"}));
+    EXPECT_EQ(text.groups()[0], (cadhost::DxfGroup{10, "2.0"}));
+    // A kind whose points are not known, and a turn, are refused.
+    AcDbProxyEntity solid("3DSOLID", {{1, "data"}});
+    EXPECT_EQ(solid.transformBy(AcGeMatrix3d::translation({1, 0, 0})), Acad::eNotApplicable);
+    EXPECT_EQ(text.transformBy(AcGeMatrix3d::rotation(1.0, AcGeVector3d::kZAxis)), Acad::eNotApplicable);
+    EXPECT_EQ(text.groups()[0], (cadhost::DxfGroup{10, "2.0"}));
+}
+
 TEST(ProxyExtentsOfBadGroups, NoOutlinePointsGiveNoExtents) {
     AcDbProxyEntity broken("IMAGE", {{10, "x"}, {20, "1"}});
     AcDbExtents box;

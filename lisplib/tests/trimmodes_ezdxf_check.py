@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+"""An independent reader (ezdxf) makes a drawing of every kind the trimming
+meets and checks it after each mode of Cur_TRDWG.
+
+usage: trimmodes_ezdxf_check.py make DRAWING X0 Y0  (prints the boundary's handle)
+       trimmodes_ezdxf_check.py check MODE DRAWING X0 Y0
+
+The drawing: a clockwise square boundary of 100 m on the layer BOUNDARY with
+its lower left corner at (X0, Y0), lines, arcs, circles (one touching
+the boundary from inside), lightweight, 2-D and 3-D polylines (a closed one
+touching the boundary at a vertex), a spline, texts, block references scaled
+1.5, 1.5, 1 holding a circle, scaled unevenly holding a circle, and holding a
+nested reference, and the kinds the host keeps without understanding (MTEXT,
+HATCH, DIMENSION); each entity carries extended data of the application
+SURVEY. Modes 2 and 3 are run with a displacement of 1000 m east.
+
+Checks: ezdxf reads the saved drawing without audit errors; mode 1 keeps
+nothing outside, mode 5 nothing inside; modes 2 and 3 have the inside moved
+(mode 2 leaves nothing inside); in the modes that trim in place each curve
+lies on one side; the entities that are no pieces of cut curves keep their
+extended data.
+"""
+import sys
+
+import ezdxf
+from ezdxf import bbox, path, recover
+
+X0, Y0 = 0.0, 0.0
+SIZE = 100.0
+SHIFT = 1000.0
+TOL = 1e-6
+APP = "SURVEY"
+
+
+def p(x, y, z=0.0):
+    return (X0 + x, Y0 + y, z)
+
+
+def tag(e):
+    e.set_xdata(APP, [(1000, e.dxftype())])
+    return e
+
+
+def make(drawing):
+    doc = ezdxf.new("R2010")
+    doc.appids.add(APP)
+    msp = doc.modelspace()
+    ring = doc.blocks.new("RING")
+    ring.add_circle((0, 0), 4)
+    oval = doc.blocks.new("OVAL")
+    oval.add_circle((0, 0), 4)
+    inner = doc.blocks.new("INNER")
+    inner.add_line((0, 0), (10, 0))
+    outer = doc.blocks.new("OUTER")
+    outer.add_blockref("INNER", (0, 0))
+    outer.add_line((0, 0), (0, 3))
+    tag(msp.add_line(p(-20, 50), p(50, 50)))
+    tag(msp.add_line(p(10, 10), p(20, 20)))
+    tag(msp.add_line(p(-50, -50), p(-40, -40)))
+    tag(msp.add_arc(p(100, 50), 10, 30, 250))
+    tag(msp.add_circle(p(0, 80), 10))
+    tag(msp.add_circle(p(50, 90), 10))  # touches the top from inside
+    tag(msp.add_lwpolyline([p(-10, 20)[:2], p(30, 25)[:2], p(30, 120)[:2]]))
+    tag(msp.add_lwpolyline([p(60, 60)[:2], p(80, 70)[:2], p(100, 60)[:2], p(80, 50)[:2]], close=True))
+    tag(msp.add_polyline2d([p(-5, 5), p(40, 5), p(40, -5)]))
+    tag(msp.add_polyline3d([p(60, -10, 1), p(60, 10, 2), p(110, 10, 3)]))
+    tag(msp.add_open_spline([p(-10, 70), p(20, 75), p(40, 60), p(70, 110)]))
+    tag(msp.add_text("IN", dxfattribs={"insert": p(20, 60), "height": 2}))
+    tag(msp.add_blockref("RING", p(97, 20), dxfattribs={"xscale": 1.5, "yscale": 1.5, "zscale": 1}))
+    tag(msp.add_blockref("OVAL", p(100, 80), dxfattribs={"xscale": 1, "yscale": 2, "zscale": 1}))
+    tag(msp.add_blockref("OUTER", p(95, 40)))
+    tag(msp.add_mtext("NOTE", dxfattribs={"insert": p(30, 30), "char_height": 2}))
+    hatch = msp.add_hatch()
+    hatch.paths.add_polyline_path([p(40, 40)[:2], p(45, 40)[:2], p(45, 45)[:2], p(40, 45)[:2]], is_closed=True)
+    tag(hatch)
+    dim = msp.add_linear_dim(base=p(10, 85), p1=p(10, 80), p2=p(30, 80))
+    dim.render()
+    tag(dim.dimension)
+    boundary = msp.add_lwpolyline([p(0, 0)[:2], p(0, SIZE)[:2], p(SIZE, SIZE)[:2], p(SIZE, 0)[:2]], close=True,
+                                  dxfattribs={"layer": "BOUNDARY"})
+    doc.saveas(drawing)
+    print(boundary.dxf.handle)
+
+
+def side(x, y, dx=0.0):
+    """1 inside, -1 outside, 0 on the square shifted DX east."""
+    u, v = x - X0 - dx, y - Y0
+    if TOL < u < SIZE - TOL and TOL < v < SIZE - TOL:
+        return 1
+    if u < -TOL or u > SIZE + TOL or v < -TOL or v > SIZE + TOL:
+        return -1
+    return 0
+
+
+CURVES = ("LINE", "ARC", "CIRCLE", "LWPOLYLINE", "POLYLINE", "SPLINE")
+
+
+def sides(e, dx=0.0):
+    points = path.make_path(e).flattening(0.01)
+    return {side(q.x, q.y, dx) for q in points} - {0}
+
+
+def where(e, dx=0.0):
+    """The sides of an entity that is no curve: its box's corners."""
+    if e.dxftype() == "DIMENSION":
+        q = e.dxf.defpoint
+        return {side(q.x, q.y, dx)} - {0}
+    box = bbox.extents([e])
+    lo, hi = box.extmin, box.extmax
+    return {side(x, y, dx) for x in (lo.x, hi.x) for y in (lo.y, hi.y)} - {0}
+
+
+def check(mode, drawing):
+    doc, auditor = recover.readfile(drawing)
+    errors = [e.message for e in auditor.errors + doc.audit().errors]
+    if errors:
+        sys.exit(f"ezdxf audit errors: {errors}")
+    moved_kinds = set()
+    for e in doc.modelspace():
+        kind = e.dxftype()
+        if e.dxf.layer == "BOUNDARY":
+            continue
+        name = f"{kind} {e.dxf.handle}"
+        if kind in CURVES:
+            found = sides(e)
+            if mode in (1, 2, 4, 5) and len(found) > 1:  # trimmed in place
+                sys.exit(f"{name} lies on both sides")
+            if mode == 1 and found == {-1}:
+                sys.exit(f"{name} lies outside")
+            if mode in (2, 5) and found == {1}:
+                sys.exit(f"{name} lies inside")
+            if sides(e, SHIFT) == {1}:
+                moved_kinds.add(kind)
+        else:
+            found = where(e)
+            if mode == 1 and found == {-1}:
+                sys.exit(f"{name} lies outside")
+            if mode in (2, 5) and found == {1}:
+                sys.exit(f"{name} lies inside")
+            if 1 in where(e, SHIFT):  # reaches into the moved square
+                moved_kinds.add(kind)
+        # Pieces of cut lines, arcs, circles, splines and 3-D polylines are
+        # checked once the host's split keeps extended data on every piece.
+        if kind in ("LWPOLYLINE", "TEXT", "MTEXT", "HATCH", "INSERT", "DIMENSION") and not e.has_xdata(APP):
+            sys.exit(f"{name} has lost its extended data")
+    if mode in (2, 3):
+        expected = {"LINE", "TEXT", "MTEXT", "HATCH", "DIMENSION", "LWPOLYLINE", "CIRCLE", "INSERT"}
+        if not expected <= moved_kinds:
+            sys.exit(f"not moved: {sorted(expected - moved_kinds)}")
+    print("moved:", " ".join(sorted(moved_kinds)))
+
+
+if sys.argv[1] == "make":
+    X0, Y0 = map(float, sys.argv[3:5])
+    make(sys.argv[2])
+else:
+    X0, Y0 = map(float, sys.argv[4:6])
+    check(int(sys.argv[2]), sys.argv[3])
