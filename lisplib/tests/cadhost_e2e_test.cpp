@@ -184,6 +184,8 @@ TEST(CadhostCurves, MirroredPolylinesAreSplitAndThinnedWhereTheyLie) {
     for (AcDbPolyline* pl : polylines) delete pl;
     cadhost::endSession();
     for (const std::string& file : {sheet, scriptPath, saved}) std::remove(file.c_str());
+}
+
 // A drawing of every kind the trimming meets, made and checked by ezdxf,
 // trimmed through cadhost in one mode near the origin or far from it.
 struct EveryKindCase {
