@@ -1371,7 +1371,8 @@ private:
                 if (id.isNull() || entry.first.empty() || id == dict.dictionary) continue;
                 AcDbObjectId added;
                 dictionary->setAt(entry.first.c_str(), objectOf(id), added);
-                if (placed.insert(id.slot()).second) id.slot()->owner = dict.dictionary;
+                // (An entity stays its block's.)
+                if (!AcDbEntity::cast(objectOf(id)) && placed.insert(id.slot()).second) id.slot()->owner = dict.dictionary;
                 held.emplace(dict.dictionary.slot(), id.slot());
                 if (entry.second.code == 360) d_->kept.ownedEntries.emplace(dict.dictionary.slot(), id.slot());
                 if (dict.dictionary == d_->namedObjects && foldCase(entry.first.c_str()) == L"ACAD_GROUP" &&
