@@ -107,6 +107,13 @@ struct Record {
         return nullptr;
     }
     const Pair* dataEnd() const { return data; }
+    // The end of an attribute's own groups: a multi-line attribute's embedded
+    // text (101, or an AcDbXrecord part before it) follows them.
+    const Pair* attributeEnd() const {
+        return std::find_if(begin + 1, data, [](const Pair& p) {
+            return p.code == 101 || (p.code == 100 && p.value == "AcDbXrecord");
+        });
+    }
     // The record's own handle, in the group its kind uses for it.
     const Pair* handle() const { return find(handleCodeOf(type())); }
     // Where the pairs of the extended data start.
@@ -1020,7 +1027,7 @@ private:
         bool hasAlign = false;
         const bool attribute = r.type() == nameOf(EntityKind::Attribute);
         double height = 0.0, widthFactor = 1.0, rotation = 0.0;
-        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+        for (const Pair* p = r.begin + 1; p != (attribute ? r.attributeEnd() : r.dataEnd()); ++p) {
             switch (p->code) {
                 case 1: e->setTextString(textOf(*p).c_str()); break;
                 case 7: e->setTextStyle(styleNamed(textOf(*p))); break;
@@ -1173,7 +1180,7 @@ private:
             const Record& a = records_[k];
             auto attribute = readText(a, std::make_unique<AcDbAttribute>());
             readCommon(attribute.get(), a);
-            for (const Pair* p = a.begin + 1; p != a.dataEnd(); ++p) {
+            for (const Pair* p = a.begin + 1; p != a.attributeEnd(); ++p) {
                 if (p->code == 2) attribute->setTag(textOf(*p).c_str());
                 else if (p->code == 70) attribute->setInvisible(intOf(*p, -32768, 65535) & AttributeFlags::kInvisible);
             }
@@ -1364,7 +1371,8 @@ private:
                 if (id.isNull() || entry.first.empty() || id == dict.dictionary) continue;
                 AcDbObjectId added;
                 dictionary->setAt(entry.first.c_str(), objectOf(id), added);
-                if (placed.insert(id.slot()).second) id.slot()->owner = dict.dictionary;
+                // (An entity stays its block's.)
+                if (!AcDbEntity::cast(objectOf(id)) && placed.insert(id.slot()).second) id.slot()->owner = dict.dictionary;
                 held.emplace(dict.dictionary.slot(), id.slot());
                 if (entry.second.code == 360) d_->kept.ownedEntries.emplace(dict.dictionary.slot(), id.slot());
                 if (dict.dictionary == d_->namedObjects && foldCase(entry.first.c_str()) == L"ACAD_GROUP" &&
@@ -1437,15 +1445,24 @@ private:
     }
 
     // The groups of an entity the host does not model but keeps: its
-    // material, and a spline's flags beyond those the host makes.
+    // material, a spline's flags beyond those the host makes, and an
+    // attribute's multi-line groups (its type and lock, and the embedded
+    // text that follows its own groups).
     void keepEntityGroups(const AcDbEntity* e, const Record& r) {
         DxfGroups groups;
-        for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
+        const bool attribute = AcDbAttribute::cast(e) != nullptr;
+        const Pair* own = attribute ? r.attributeEnd() : r.dataEnd();
+        bool attributePart = false;
+        for (const Pair* p = r.begin + 1; p != own; ++p) {
             if (p->code == 347) groups.push_back(DxfGroup{p->code, std::string(p->value)});
             if (p->code == 70 && AcDbSpline::cast(e))
                 if (const long long other = integerOf(*p) & ~static_cast<long long>(SplineFlags::kMade))
                     groups.push_back(DxfGroup{70, std::to_string(other)});
+            if (p->code == 100) attributePart = p->value == "AcDbAttribute";
+            if (attributePart && (p->code == 71 || p->code == 280 || p->code == 73))
+                groups.push_back(DxfGroup{p->code, std::string(p->value)});
         }
+        for (const Pair* p = own; p != r.dataEnd(); ++p) groups.push_back(DxfGroup{p->code, std::string(p->value)});
         if (!groups.empty()) d_->kept.records[static_cast<Adesk::UInt64>(e->objectId().handle())] = std::move(groups);
     }
 

@@ -578,6 +578,10 @@ private:
             text(2, attribute->tagConst());
             integer(70, *flagsOf(attribute));
             if (attribute->verticalMode() != AcDb::kTextBase) integer(74, attribute->verticalMode());
+            // Its multi-line groups and embedded text, as read.
+            if (const DxfGroups* kept = keptOf(attribute->objectId()))
+                for (const DxfGroup& g : *kept)
+                    if (g.code != 347) keptText(g.code, g.value);
         } else if (auto* text = AcDbText::cast(e)) {
             common(e, paper);
             textBody(text);

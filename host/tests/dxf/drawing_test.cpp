@@ -1208,3 +1208,14 @@ TEST(DxfForeign, ADictionaryNamingAKeptObjectAsOwnerIsOwnedByItsHolder) {
     dxf::Drawing second = readOrFail(saved);
     EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
 }
+
+// An entity that a dictionary names as an entry stays its block's.
+TEST(DxfForeign, AnEntityADictionaryNamesStaysInItsBlock) {
+    dxf::Drawing first = readOrFail(kEntities + "0\nLINE\n5\n20\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n" +
+                                    "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nX\n350\n20\n" +
+                                    kEnd);
+    EXPECT_EQ(entityAt(*first.database, 0x20)->ownerId(), first.database->modelSpaceId());
+    const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    dxf::Drawing second = readOrFail(saved);
+    EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
+}

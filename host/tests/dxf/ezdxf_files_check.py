@@ -188,6 +188,14 @@ def check_own_properties(doc):
     return True
 
 
+def check_multi_line_attribute(doc):
+    attrib = only(doc, "INSERT").attribs[0]
+    assert attrib.has_embedded_mtext_entity, record(doc, "81")
+    assert attrib.virtual_mtext_entity().text == "Station 12\\Pchecked 2026", attrib.virtual_mtext_entity().text
+    assert tuple(attrib.dxf.insert) == (500001, 3400002, 0) and attrib.dxf.halign == 0, attrib.dxf.all_existing_dxf_attribs()
+    return holds(doc, "81", (71, "2"))
+
+
 # file, what the transcript says, whether ezdxf's view of the original and the
 # saved file must agree, a check of the saved file
 FILES = [
@@ -230,6 +238,7 @@ FILES = [
     # (ezdxf reads the original's SEQEND as an entity of its own)
     ("insert-attributes-without-66.dxf", "two sections was joined into one on 1 object", False,
      lambda d: [a.dxf.text for a in only(d, "INSERT").attribs] == ["12.50"] or fail("attributes")),
+    ("multi-line-attribute.dxf", None, True, check_multi_line_attribute),
     ("image-definition-in-two-dictionaries.dxf", None, True,
      lambda d: holds(d, "E1", (330, "D2")) and app_group(record(d, "E1"), "ACAD_REACTORS") == [(330, "D2")]),
 ]
