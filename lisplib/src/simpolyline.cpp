@@ -25,7 +25,7 @@ double SegmentLength(const AcGeCurve2d& segment) {
 int GxSimPolyLine::InsertVertexAt(int index, const AcGePoint2d& point) {
     const double t0 = AcGeContext::gTol.equalPoint();
     double w = 0.0;
-    if (!startWidths.isEmpty()) {
+    if (!readingWidths && !startWidths.isEmpty()) {
         const double first = startWidths[0];
         bool constant = true;
         for (int i = 0; constant && i < startWidths.length(); ++i)
@@ -142,7 +142,11 @@ void GxSimPolyLine::SetPoints(const AcGePoint2d* first, const AcGePoint2d* last)
 }
 
 Acad::ErrorStatus GxSimPolyLine::SetFromLwPolyline(const AcDbPolyline* polyline) {
+    // The widths are read after the vertices: choosing each vertex's on the
+    // way in, over all the others, would cost the square of their number.
+    readingWidths = true;
     Acad::ErrorStatus es = GxContour3d::SetFromLwPolyline(polyline);
+    readingWidths = false;
     if (es != Acad::eOk) return es;
     double constant = 0.0;
     if (polyline->getConstantWidth(constant) == Acad::eOk) {

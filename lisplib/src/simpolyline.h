@@ -68,4 +68,8 @@ protected:
 
     AcGeDoubleArray startWidths;
     AcGeDoubleArray endWidths;
+
+private:
+    // Set while SetFromLwPolyline reads the vertices, whose widths it reads next.
+    bool readingWidths = false;
 };
