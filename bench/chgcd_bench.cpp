@@ -45,8 +45,8 @@ void DrawSurvey(int count) {
     space->close();
 }
 
-// The circles of model space and how many of them carry a label's elevation.
-double CountCircles() {
+// How many circles of model space carry an elevation (of RADIUS, when given).
+double CountCircles(double radius = 0.0) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbBlockTableRecord* space = nullptr;
     acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead);
@@ -56,7 +56,7 @@ double CountCircles() {
     for (; !it->done(); it->step()) {
         AcDbEntity* e = nullptr;
         if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
-        if (auto* c = AcDbCircle::cast(e); c && c->center().z > 0) ++circles;
+        if (auto* c = AcDbCircle::cast(e); c && c->center().z > 0 && (radius == 0.0 || c->radius() == radius)) ++circles;
         e->close();
     }
     delete it;
@@ -120,7 +120,7 @@ void BM_CHGCD_StackedLabels(benchmark::State& state) {
 BENCHMARK(BM_CHGCD_StackedLabels)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Elevation circles all at one x, 0.5 apart, with their elevations; CHGC_T2
-// picks the first for the terrain layer and converts them all.
+// picks the first for the terrain layer and gives them all the radius 0.5.
 void BM_CHGC_Column(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -131,21 +131,21 @@ void BM_CHGC_Column(benchmark::State& state) {
         acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
         for (int i = 0; i < count; ++i) {
             auto* circle = new AcDbCircle(AcGePoint3d(500000.0, 3400000.0 + i * 0.5, 50.0 + i % 100),
-                                          AcGeVector3d::kZAxis, 0.5);
+                                          AcGeVector3d::kZAxis, 0.2);
             space->appendAcDbEntity(circle);
             circle->close();
         }
         space->close();
         cadhost::showView(500000.0, 3400000.0, 20.0, 20.0);
         // The pick, Enter (no more layers), Y, the scale, the radius, ALL, Enter.
-        cadhost::pushAnswer(L"500000.5,3400000");
+        cadhost::pushAnswer(L"500000.2,3400000");
         cadhost::pushEnter();
         for (const wchar_t* answer : {L"Y", L"1000", L"0.5", L"ALL"}) cadhost::pushAnswer(answer);
         cadhost::pushEnter();
         state.ResumeTiming();
         cadhost::runCommand(L"CHGC_T2");
         state.PauseTiming();
-        state.counters["circles"] = CountCircles();
+        state.counters["circles"] = CountCircles(0.5);
         cadhost::endSession();
         state.ResumeTiming();
     }
