@@ -13,6 +13,7 @@
 #include "dem.h"
 #include "demparser.h"
 #include "ed/selset.h"
+#include "gridreach.h"
 #include "guarded.h"
 #include "lisp/lispapi.h"
 #include "lispargs.h"
@@ -132,6 +133,9 @@ int Geo_Meshing2(resbuf* args) {
         // Counted as reals first, so that no count overflows an integer.
         if (!(cellsU * cellsV <= kMaxMeshCells) || cellsU + cellsV == 1) return acedRetNil();
         const int nu = static_cast<int>(cellsU), nv = static_cast<int>(cellsV);
+        const AcGePoint2d grid[4] = {origin, origin + u * (nu * step), origin + u * (nu * step) + v * (nv * step),
+                                     origin + v * (nv * step)};
+        if (!IsGridExact(grid, step, c)) return acedRetNil();
 
         AcDbObjectIdArray lines;
         for (int j = 0; j < nv; ++j) {

@@ -128,4 +128,34 @@ TEST_F(MeshGrid, RefusedRequests) {
     EXPECT_FALSE(call(box, L"\"\" 0.0 0.0 2.5 '(10.0 5.0 0.0)").isNil());  // a base on the boundary
 }
 
+// Spacings far beyond the boundary, and boundaries so large that the grid's
+// arithmetic would overflow, answer nil and draw nothing; a spacing wider
+// than the boundary at survey coordinates is still laid
+// through the centroid.
+TEST_F(MeshGrid, GridsThatCannotBeComputedExactlyAnswerNil) {
+    const AcDbObjectId survey = outline({{500000, 3400000}, {500100, 3400000}, {500100, 3400100}, {500000, 3400100}});
+    const AcDbObjectId acute = outline({{500000, 3400000}, {500100, 3400010}, {500000, 3400001}});
+    const AcDbObjectId vast = outline({{0, 0}, {1e80, 0}, {1e80, 1e80}, {0, 1e80}});
+    const struct {
+        AcDbObjectId boundary;
+        const wchar_t* rest;
+    } cases[] = {
+        {survey, L"\"\" 0.0 0.0 1e15"},   {survey, L"\"\" 0.0 0.3 1e100"}, {survey, L"\"\" 0.0 0.0 1e154"},
+        {survey, L"\"\" 0.0 0.0 1e300"},  {acute, L"\"\" 0.0 0.2 1e160"},  {survey, L"\"\" 0.0 0.0 1.7e308"},
+        {square(), L"\"\" 0.0 0.0 1e154"}, {vast, L"\"\" 0.0 0.0 1e78"},    {vast, L"\"\" 0.0 0.4 2e79"},
+    };
+    ads_name before, after;
+    acdbEntLast(before);
+    for (const auto& c : cases) EXPECT_TRUE(call(c.boundary, c.rest).isNil()) << cadhost::toUtf8(c.rest);
+    acdbEntLast(after);
+    EXPECT_EQ(before[0], after[0]);
+    const LispValue wide = call(survey, L"\"\" 0.0 0.0 1000.0");
+    ASSERT_EQ(wide.kind, LispValue::Kind::List);
+    linesOf(wide.items[0]);
+    ASSERT_EQ(wide.items[1].items.size(), 4u);  // the grid lines through the centroid cut it in four
+    const LispValue& centre = wide.items[1].items[0].items[0];
+    EXPECT_NEAR(centre.items[0].real, 500025, 1e-6);
+    EXPECT_NEAR(centre.items[1].real, 3400025, 1e-6);
+}
+
 }  // namespace

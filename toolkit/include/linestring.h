@@ -70,7 +70,7 @@ public:
     // A new ring of this line string's own class with its vertices: an
     // IRing<GxLineString> here, an IRing<T> in each subclass T.
     virtual GxLineString* CopyAsRing() const;
-    // False for an empty line string or a parameter outside [0, end].
+    // False for an empty line string or a parameter outside [0, end] (or not a number).
     virtual bool GetPointAtParam(double param, AcGePoint2d& out) const;
     // The parameter of the first segment that holds point.
     virtual bool GetParamAtPoint(const AcGePoint2d& point, double& param,
@@ -82,7 +82,7 @@ public:
     // through vertex 0 on a closed one. From 0 to the end parameter gives a
     // whole copy with its closed flag; from = to on a closed line string gives
     // the whole loop opened at that parameter. Null for a parameter outside
-    // [0, end] or an empty line string.
+    // [0, end] (or not a number) or an empty line string.
     virtual GxLineString* GetSubCurve(double from, double to) const;
     // Appends other's vertices; this line string's last vertex must equal
     // other's first. 103 when closed, 3 when the ends differ.
@@ -135,7 +135,7 @@ public:
 
     bool HasBulges() const;
     // Segment index as a new AcGeLineSeg2d, or an AcGeCircArc2d when its bulge
-    // is not zero and its ends differ.
+    // is not zero and its ends differ; null for an index outside [0, SegmentCount()).
     std::unique_ptr<AcGeCurve2d> GetSegmentAt(int index) const;
     // The points at every parameter, in order; false with points empty at the
     // first parameter that has no point.
