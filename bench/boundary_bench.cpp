@@ -1,5 +1,5 @@
 // BOUNDARY around a point in a drawing of 20,000 lines, ConvergeSubarea
-// dividing a boundary among 1,000 seeds (one BOUNDARY trace per seed), and
+// dividing a boundary among 1,000 and 6,000 seeds (one BOUNDARY trace per seed), and
 // Geo_Meshing2's grid over a ring of 2,000 vertices.
 #include <benchmark/benchmark.h>
 
@@ -53,7 +53,7 @@ void BM_BoundaryIn20000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_BoundaryIn20000Lines)->Unit(benchmark::kMillisecond);
 
-void BM_ConvergeSubarea1000Seeds(benchmark::State& state) {
+void BM_ConvergeSubarea(benchmark::State& state) {
     if (!bench::startSessionWith(state, TERRAVALE_PATH, "terrain plug-in")) return;
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbBlockTableRecord* space = nullptr;
@@ -67,7 +67,7 @@ void BM_ConvergeSubarea1000Seeds(benchmark::State& state) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> at(1, 999);
     std::wstring seeds;
-    for (int k = 0; k < 1000; ++k) seeds += cadhost::wformat(L"(%.3f %.3f) ", kX + at(rng), kY + at(rng));
+    for (int k = 0; k < state.range(0); ++k) seeds += cadhost::wformat(L"(%.3f %.3f) ", kX + at(rng), kY + at(rng));
     ads_name name;
     acdbGetAdsName(name, boundary->objectId());
     cadhost::LispValue b;
@@ -82,7 +82,7 @@ void BM_ConvergeSubarea1000Seeds(benchmark::State& state) {
     }
     cadhost::endSession();
 }
-BENCHMARK(BM_ConvergeSubarea1000Seeds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvergeSubarea)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 // A grid of 2.1 m (about 226,000 cells) over a wavy ring of 2,000 vertices,
 // about 1 km across, far from the origin.
