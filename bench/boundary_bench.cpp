@@ -1,7 +1,10 @@
-// BOUNDARY around a point in a drawing of 20,000 lines, and ConvergeSubarea
-// dividing a boundary among 1,000 seeds (one BOUNDARY trace per seed).
+// BOUNDARY around a point in a drawing of 20,000 lines, ConvergeSubarea
+// dividing a boundary among 1,000 and 6,000 seeds (one BOUNDARY trace per seed), and
+// Geo_Meshing2's grid over a ring of 2,000 vertices.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <numbers>
 #include <random>
 #include <string>
 
@@ -50,7 +53,7 @@ void BM_BoundaryIn20000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_BoundaryIn20000Lines)->Unit(benchmark::kMillisecond);
 
-void BM_ConvergeSubarea1000Seeds(benchmark::State& state) {
+void BM_ConvergeSubarea(benchmark::State& state) {
     if (!bench::startSessionWith(state, TERRAVALE_PATH, "terrain plug-in")) return;
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbBlockTableRecord* space = nullptr;
@@ -64,7 +67,7 @@ void BM_ConvergeSubarea1000Seeds(benchmark::State& state) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> at(1, 999);
     std::wstring seeds;
-    for (int k = 0; k < 1000; ++k) seeds += cadhost::wformat(L"(%.3f %.3f) ", kX + at(rng), kY + at(rng));
+    for (int k = 0; k < state.range(0); ++k) seeds += cadhost::wformat(L"(%.3f %.3f) ", kX + at(rng), kY + at(rng));
     ads_name name;
     acdbGetAdsName(name, boundary->objectId());
     cadhost::LispValue b;
@@ -79,6 +82,36 @@ void BM_ConvergeSubarea1000Seeds(benchmark::State& state) {
     }
     cadhost::endSession();
 }
-BENCHMARK(BM_ConvergeSubarea1000Seeds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvergeSubarea)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
+
+// A grid of 2.1 m (about 226,000 cells) over a wavy ring of 2,000 vertices,
+// about 1 km across, far from the origin.
+void BM_Meshing2OverA2000VertexRing(benchmark::State& state) {
+    if (!bench::startSessionWith(state, TERRAVALE_PATH, "terrain plug-in")) return;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
+    auto* ring = new AcDbPolyline;
+    for (unsigned i = 0; i < 2000; ++i) {
+        const double a = 2 * std::numbers::pi * i / 2000, r = 500 + 5 * std::sin(40 * a);
+        ring->addVertexAt(i, AcGePoint2d(kX + 500 + r * std::cos(a), kY + 500 + r * std::sin(a)));
+    }
+    ring->setClosed(true);
+    Append(space, ring);
+    space->close();
+    ads_name name;
+    acdbGetAdsName(name, ring->objectId());
+    cadhost::LispValue b;
+    b.kind = cadhost::LispValue::Kind::Ename;
+    b.name[0] = name[0];
+    b.name[1] = name[1];
+    cadhost::setLispVariable(L"B", b);
+    for (auto _ : state) {
+        const cadhost::LispEvalResult r = cadhost::evalLispText(L"(Geo_Meshing2 b \"\" 0.0 0.2 2.1)");
+        if (!r.ok || r.value.isNil()) state.SkipWithError("no grid");
+    }
+    cadhost::endSession();
+}
+BENCHMARK(BM_Meshing2OverA2000VertexRing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

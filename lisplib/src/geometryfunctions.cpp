@@ -16,6 +16,7 @@
 #include "ge/line3d.h"
 #include "ge/lineseg3d.h"
 #include "ge/plane.h"
+#include "gridreach.h"
 #include "guarded.h"
 #include "lisp/lispapi.h"
 #include "lispargs.h"
@@ -58,7 +59,7 @@ bool ReadCentroidRing(AcDbObjectId id, IRing<IBulge<GxLineString>>& ring) {
 // The grid lines of a mesh through BASE along X and Y, every SPACING, over
 // the box CORNERS (min; max along X; max; max along Y); the grid nodes inside
 // or on BOUNDARY go to NODES. False when the grid would have a single line or
-// too many nodes.
+// too many nodes, or cannot be computed exactly (IsGridExact).
 bool MeshGrid(const IRing<GxLineString>& boundary, const AcGePoint2d& base, const AcGeVector2d& x,
               const AcGeVector2d& y, double spacing, const AcGePoint2d corners[4],
               AcArray<GxLineString*>& lines, AcGePoint2dArray& nodes) {
@@ -71,6 +72,9 @@ bool MeshGrid(const IRing<GxLineString>& boundary, const AcGePoint2d& base, cons
     if (!(gridNodes <= kMaxMeshNodes && gridNodes * boundary.VertexCount() <= kMaxMeshWork) || columns + rows == 1)
         return false;
     const int h = static_cast<int>(columns), r = static_cast<int>(rows);
+    const AcGePoint2d extent[4] = {origin, origin + x * (h * spacing), origin + x * (h * spacing) + y * (r * spacing),
+                                   origin + y * (r * spacing)};
+    if (!IsGridExact(extent, spacing, corners)) return false;
     const auto line = [&](const AcGePoint2d& from, const AcGePoint2d& to) {
         auto* grid = new GxLineString;
         lines.append(grid);

@@ -29,4 +29,15 @@ TEST(CadhostGeometry, TheSampleScriptAnswersAndItsMeshIsSaved) {
     std::remove(saved.c_str());
 }
 
+// A grid far coarser than the boundary answers nil; the host carries on.
+TEST(CadhostGeometry, HugeMeshSpacingsAnswerNil) {
+    const HostRun r = runCadhost("--open " + std::string(SAMPLE_DIR) + "/curves.dxf --load " + AMBREL_PATH,
+                                 "(Geo_Meshing (handent \"23\") 0.0 1e153)\n(Geo_Meshing (handent \"23\") 0.2 1e300)\n"
+                                 "(Geo_Centroid (handent \"23\"))\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("1e153)\nnil\n"));
+    EXPECT_THAT(r.out, HasSubstr("1e300)\nnil\n"));
+    EXPECT_THAT(r.out, HasSubstr("\n((25.0 -75.0 0.0) 2500.0)\n"));
+}
+
 }  // namespace

@@ -202,6 +202,26 @@ TEST_F(LibraryGeometry, MeshesThatCannotBeLaidAnswerNilAndAddNothing) {
     EXPECT_EQ(transcript(), L"");
 }
 
+// Spacings far beyond the boundary, and boundaries so large that the grid's
+// arithmetic would overflow, answer nil and add nothing.
+TEST_F(LibraryGeometry, MeshesThatCannotBeComputedExactlyAnswerNil) {
+    name(L"FAR", add(NewPolyline({{kFarX, kFarY}, {kFarX + 100, kFarY + 10}, {kFarX, kFarY + 1}}, true)));
+    name(L"VAST", add(NewPolyline({{0, 0}, {1e80, 0}, {1e80, 1e80}, {0, 1e80}}, true)));
+    cadhost::clearTranscript();
+    const int before = entityCount(), sets = liveSelectionSetCount();
+    ExpectAnswers({
+        {L"(Geo_Meshing SQ 0.0 1e153)", L"nil"},
+        {L"(Geo_Meshing SQ 0.3 1e300)", L"nil"},
+        {L"(Geo_Meshing FAR 0.0 1e15)", L"nil"},
+        {L"(Geo_Meshing FAR 0.2 1e100)", L"nil"},
+        {L"(Geo_Meshing FAR 0.0 1.7e308)", L"nil"},
+        {L"(Geo_Meshing VAST 0.0 1e78)", L"nil"},
+    });
+    EXPECT_EQ(entityCount(), before);
+    EXPECT_EQ(liveSelectionSetCount(), sets);
+    EXPECT_EQ(transcript(), L"");
+}
+
 TEST_F(LibraryGeometry, WhereALineMeetsAPlane) {
     const std::wstring flat = L"'((0.0 0.0 0.0) (1.0 0.0 0.0) (0.0 1.0 0.0))";
     const std::wstring tilted = L"'((0.0 0.0 1.0) (1.0 0.0 2.0) (0.0 1.0 1.0))";  // z = 1 + x

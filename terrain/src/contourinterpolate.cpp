@@ -139,6 +139,50 @@ AcDbPolyline* InterpolateContour(const AcDbCurve* first, const AcDbCurve* second
     return pline;
 }
 
+namespace {
+
+// The contours appended by one call: erased again unless the call succeeds,
+// so that a call that fails adds nothing.
+struct AppendedContours {
+    AcDbObjectIdArray ids;
+    bool kept = false;
+    AppendedContours() = default;
+    AppendedContours(const AppendedContours&) = delete;
+    AppendedContours& operator=(const AppendedContours&) = delete;
+    ~AppendedContours() {
+        if (!kept)
+            for (AcDbObjectId& id : ids) EraseEntity(id);
+    }
+};
+
+// Whether the contours from LOWER to UPPER every INTERVAL between FIRST and
+// SECOND stay within the bounds on their count and their vertices.
+bool WithinBounds(const AcDbCurve* first, const AcDbCurve* second, double lower, double upper, double interval) {
+    // Each elevation is lower + k interval, so no rounding piles up; a step
+    // that is not positive, or far too many contours, is refused.
+    const double count = (upper - lower) / interval;
+    if (!(lower < upper && interval > 0 && std::isfinite(count) && count <= kMaxInterpolatedContours + 1))
+        return false;
+    AcGePoint3dArray P, Q;
+    if (!ReadVertices(first, P) || !ReadVertices(second, Q)) return false;
+    return (count + 1) * (static_cast<double>(P.length()) + Q.length()) <= kMaxInterpolatedVertices;
+}
+
+// Answers the new contours' entity names, lowest first: RTNORM, or RTERROR
+// (nothing answered) when one cannot be had.
+int AnswerContours(const AcDbObjectIdArray& ids) {
+    RbListGuardian answer(nullptr);
+    resbuf** tail = &answer.head;
+    for (AcDbObjectId id : ids) {
+        *tail = acutNewRb(RTENAME);
+        if (!*tail || acdbGetAdsName((*tail)->resval.rlname, id) != Acad::eOk) return RTERROR;
+        tail = &(*tail)->rbnext;
+    }
+    return acedRetList(answer.head);
+}
+
+}  // namespace
+
 int ContourInterpolate(resbuf* args) {
     return Guarded(acedRetNil(), [&] {
         AcDbObjectId firstId, secondId;
@@ -148,35 +192,32 @@ int ContourInterpolate(resbuf* args) {
         double z1 = 0, z2 = 0;
         AcDbCurve* first = OpenContour(firstId, z1);
         AcDbCurve* second = first ? OpenContour(secondId, z2) : nullptr;
-        AcDbObjectIdArray made;
+        AppendedContours made;
+        bool failed = false;
         const double lower = std::min(z1, z2), upper = std::max(z1, z2);
-        // Each elevation is lower + k interval, so no rounding piles up; a
-        // step that is not positive, or far too many contours, is refused.
-        const double count = (upper - lower) / interval;
-        if (second && z1 != z2 && interval > 0 && std::isfinite(count) && count <= kMaxInterpolatedContours + 1) {
-            AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-            for (int k = 1; lower + k * interval < upper; ++k) {
-                AcDbPolyline* contour = InterpolateContour(first, second, lower + k * interval);
-                if (!contour) continue;
-                if (AddToCurrentSpace(contour, db) == Acad::eOk) {
-                    made.append(contour->objectId());
-                    contour->close();
-                } else {
-                    delete contour;
+        try {
+            if (second && WithinBounds(first, second, lower, upper, interval)) {
+                AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+                for (int k = 1; lower + k * interval < upper && !failed; ++k) {
+                    AcDbPolyline* contour = InterpolateContour(first, second, lower + k * interval);
+                    if (!contour) continue;
+                    failed = AddToCurrentSpace(contour, db) != Acad::eOk;
+                    if (failed) {
+                        delete contour;
+                    } else {
+                        made.ids.append(contour->objectId());
+                        contour->close();
+                    }
                 }
             }
+        } catch (...) {
+            failed = true;
         }
         if (second) second->close();
         if (first) first->close();
-        if (made.isEmpty()) return acedRetNil();
-        resbuf* head = nullptr;
-        resbuf** tail = &head;
-        for (AcDbObjectId id : made) {
-            *tail = acutNewRb(RTENAME);
-            acdbGetAdsName((*tail)->resval.rlname, id);
-            tail = &(*tail)->rbnext;
-        }
-        RbListGuardian result(head);
-        return acedRetList(result.head);
+        if (failed || made.ids.isEmpty()) return acedRetNil();
+        const int answered = AnswerContours(made.ids);
+        made.kept = answered == RTNORM;
+        return made.kept ? answered : acedRetNil();
     });
 }

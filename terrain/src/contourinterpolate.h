@@ -8,6 +8,9 @@
 
 // More intermediate contours than this in one call are refused.
 constexpr int kMaxInterpolatedContours = 10000;
+// More vertices than this in all the intermediate contours of one call are
+// refused (each contour has at most as many as the two given ones together).
+constexpr double kMaxInterpolatedVertices = 1e7;
 
 // A new polyline (the caller's, in no database) between the two contours at
 // elevation Z, with FIRST's properties, closed when either contour is; null

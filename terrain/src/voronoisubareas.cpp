@@ -6,12 +6,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <numeric>
+#include <utility>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
 
 #include "boundarytrace.h"
 #include "commands.h"
 #include "db/adsname.h"
 #include "db/database.h"
+#include "db/extents.h"
 #include "db/line.h"
 #include "dbroutines.h"
 #include "ed/selset.h"
@@ -180,19 +186,107 @@ int AppendVoronoiEdges(std::vector<AcDbEntity*>& edges, AcDbObjectIdArray& ids) 
     return Acad::eOk;
 }
 
+namespace {
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+using IndexPoint = bg::model::point<double, 2, bg::cs::cartesian>;
+using IndexBox = bg::model::box<IndexPoint>;
+
+// The plan box of an entity's extents; false when it has none.
+bool PlanBox(AcDbObjectId id, IndexBox& box) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return false;
+    AcDbExtents extents;
+    const bool found = entity->getGeomExtents(extents) == Acad::eOk;
+    entity->close();
+    if (found)
+        box = IndexBox(IndexPoint(extents.minPoint().x, extents.minPoint().y),
+                       IndexPoint(extents.maxPoint().x, extents.maxPoint().y));
+    return found;
+}
+
+bool Within(const IndexBox& inner, const IndexBox& outer) {
+    return outer.min_corner().get<0>() < inner.min_corner().get<0>() &&
+           outer.min_corner().get<1>() < inner.min_corner().get<1>() &&
+           inner.max_corner().get<0>() < outer.max_corner().get<0>() &&
+           inner.max_corner().get<1>() < outer.max_corner().get<1>();
+}
+
+// How often the square around a seed is widened (four times each time)
+// before its cell is traced among all the edges.
+constexpr int kMostWidenings = 6;
+
+// The temporary edges by their boxes, so that a seed's cell is traced among
+// the edges near it, not all of them.
+class EdgeIndex {
+public:
+    EdgeIndex(AcDbObjectId boundary, const AcDbObjectIdArray& edgeIds) : boundary(boundary) {
+        std::vector<std::pair<IndexBox, AcDbObjectId>> entries;
+        bg::assign_inverse(all);
+        for (AcDbObjectId id : edgeIds) {
+            IndexBox box;
+            if (!PlanBox(id, box)) continue;
+            entries.emplace_back(box, id);
+            bg::expand(all, box);
+        }
+        IndexBox outline;
+        if (PlanBox(boundary, outline)) bg::expand(all, outline);
+        tree = bgi::rtree<std::pair<IndexBox, AcDbObjectId>, bgi::rstar<16>>(entries);
+    }
+
+    // Traces the cell around SEED among the edges that meet a square around
+    // it, widening the square until the cell found lies inside it (then no
+    // edge outside could cut it) or, after a few widenings, the square holds
+    // every edge. The first polyline made, or the null id.
+    AcDbObjectId Trace(const AcGePoint3d& seed, double half) const {
+        double reach = 4 * half;
+        for (int widenings = 0;; ++widenings, reach *= 4) {
+            const IndexBox window(IndexPoint(seed.x - reach, seed.y - reach),
+                                  IndexPoint(seed.x + reach, seed.y + reach));
+            const bool everything = widenings == kMostWidenings || !(reach > 0) || !std::isfinite(reach) ||
+                                    bg::covered_by(all, window);
+            AcDbObjectIdArray made;
+            if (TraceAmong(seed, half, everything ? all : window, made)) {
+                IndexBox found;
+                if (everything || (PlanBox(made[0], found) && Within(found, window))) return made[0];
+            }
+            for (AcDbObjectId& id : made) EraseEntity(id);
+            if (everything) return AcDbObjectId();
+        }
+    }
+
+private:
+    // BOUNDARY around the seed from the boundary and the edges that meet
+    // WINDOW, with the view on the seed's share of the area, and wider when
+    // the first trace finds nothing.
+    bool TraceAmong(const AcGePoint3d& seed, double half, const IndexBox& window, AcDbObjectIdArray& made) const {
+        SelectSetPacker boundarySet;
+        if (boundarySet.Clear() != SelectOk) return false;
+        auto addToSet = [&](AcDbObjectId id) {
+            ads_name name;
+            if (acdbGetAdsName(name, id) == Acad::eOk) acedSSAdd(name, boundarySet.set, boundarySet.set);
+        };
+        for (auto it = tree.qbegin(bgi::intersects(window)); it != tree.qend(); ++it) addToSet(it->second);
+        addToSet(boundary);
+        const AcGePoint3d lo(seed.x - half, seed.y - half, 0), hi(seed.x + half, seed.y + half, 0);
+        ZoomWindow(lo, hi, 0.6);
+        if (TraceBoundary(Plan(seed), made, boundarySet.set)) return true;
+        ZoomWindow(lo, hi, 2.5);
+        return TraceBoundary(Plan(seed), made, boundarySet.set);
+    }
+
+    AcDbObjectId boundary;
+    IndexBox all;
+    bgi::rtree<std::pair<IndexBox, AcDbObjectId>, bgi::rstar<16>> tree;
+};
+
+}  // namespace
+
 void TraceSubareas(AcDbObjectId boundary, const AcDbObjectIdArray& edgeIds, const AcGePoint3dArray& seeds,
                    AcDbObjectIdArray& subareas) {
     subareas.setLogicalLength(0);
     for (int k = 0; k < seeds.length(); ++k) subareas.append(AcDbObjectId());
-    SelectSetPacker boundarySet;
-    if (boundarySet.Clear() != SelectOk) return;
-    auto addToSet = [&](AcDbObjectId id) {
-        ads_name name;
-        if (acdbGetAdsName(name, id) == Acad::eOk) acedSSAdd(name, boundarySet.set, boundarySet.set);
-    };
-    for (AcDbObjectId id : edgeIds) addToSet(id);
-    addToSet(boundary);
-
     double area = 0;
     AcDbCurve* curve = nullptr;
     if (acdbOpenObject(curve, boundary, AcDb::kForRead) == Acad::eOk) {
@@ -200,16 +294,12 @@ void TraceSubareas(AcDbObjectId boundary, const AcDbObjectIdArray& edgeIds, cons
         curve->close();
     }
     const double half = 0.5 * std::sqrt(std::fabs(area) / seeds.length());
+    const EdgeIndex index(boundary, edgeIds);
+    // A seed given again shares the subarea traced for it the first time.
+    std::map<std::pair<double, double>, int> traced;
     for (int k = 0; k < seeds.length(); ++k) {
-        const AcGePoint3d& s = seeds[k];
-        const AcGePoint3d lo(s.x - half, s.y - half, 0), hi(s.x + half, s.y + half, 0);
-        AcDbObjectIdArray made;
-        ZoomWindow(lo, hi, 0.6);
-        if (!TraceBoundary(Plan(s), made, boundarySet.set)) {
-            ZoomWindow(lo, hi, 2.5);
-            TraceBoundary(Plan(s), made, boundarySet.set);
-        }
-        if (!made.isEmpty()) subareas[k] = made[0];
+        const auto [first, isNew] = traced.emplace(std::make_pair(seeds[k].x, seeds[k].y), k);
+        subareas[k] = isNew ? index.Trace(seeds[k], half) : subareas[first->second];
     }
 }
 

@@ -24,8 +24,10 @@ void ClipVoronoiEdges(const AcDbEntity* boundary, std::vector<AcDbEntity*>& edge
 // that could not be are deleted, the rest after a failure stay the caller's);
 // the first failure's status.
 int AppendVoronoiEdges(std::vector<AcDbEntity*>& edges, AcDbObjectIdArray& ids);
-// Traces each seed's subarea with BOUNDARY within the edges and the
-// boundary; SUBAREAS gets one id per seed, null where none was traced.
+// Traces each seed's subarea with BOUNDARY within the boundary and the edges
+// near the seed; SUBAREAS gets one id per seed, null where none was traced.
+// A seed given again (the same x and y) is not traced again: it shares the
+// subarea of its first occurrence.
 void TraceSubareas(AcDbObjectId boundary, const AcDbObjectIdArray& edgeIds, const AcGePoint3dArray& seeds,
                    AcDbObjectIdArray& subareas);
 // The whole division; true when the temporary edges were appended (and are

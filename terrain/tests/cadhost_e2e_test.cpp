@@ -59,3 +59,19 @@ TEST(CadhostTerrain, TheMainJobLabelsTheSampleAndSavesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A grid far coarser than the boundary, or over a boundary so large that its
+// arithmetic would overflow, answers nil; the host carries on.
+TEST(CadhostTerrain, HugeMeshSpacingsAnswerNil) {
+    const HostRun r = runCadhost("--open " + std::string(SAMPLE_DIR) + "/curves.dxf " + kLoad,
+                                 "(Geo_Meshing2 (handent \"23\") \"\" 0.0 0.0 1e160)\n"
+                                 "(Geo_Meshing2 (handent \"23\") \"\" 0.0 0.3 1e15)\nDBT\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_THAT(r.out, ::testing::HasSubstr("1e160)\nnil\n"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("1e15)\nnil\n"));
+    EXPECT_THAT(r.out, ::testing::EndsWith("1e15)\nnil\nCommand: DBT\n"));
+}
+
+}  // namespace

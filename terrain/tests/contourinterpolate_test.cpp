@@ -14,7 +14,9 @@
 #include "db/line.h"
 #include "db/polyline.h"
 #include "db/polyline2d.h"
+#include "cadhost/database.h"
 #include "drawingsession.h"
+#include "liveentities.h"
 #include "loadedmodule.h"
 #include "newpolyline.h"
 
@@ -110,6 +112,35 @@ TEST_F(ContourInterpolation, RefusedIntervals) {
     EXPECT_TRUE(call(low, low, L"1.0").empty());
     acdbEntLast(after);
     EXPECT_EQ(before[0], after[0]);
+}
+
+// Two long contours at a small interval would ask for more vertices than the
+// bound: refused before anything is drawn.
+TEST_F(ContourInterpolation, TooManyVerticesInAllAreRefused) {
+    std::vector<AcGePoint2d> lowPoints, highPoints;
+    for (int i = 0; i < 20000; ++i) {
+        lowPoints.emplace_back(500000 + 0.05 * i, 3400000 + std::sin(i * 0.01));
+        highPoints.emplace_back(500000 + 0.05 * i, 3400100 + std::cos(i * 0.01));
+    }
+    const AcDbObjectId low = contour(lowPoints, 100, false);
+    const AcDbObjectId high = contour(highPoints, 400, false);
+    const size_t before = LiveEntities().size();
+    EXPECT_TRUE(call(low, high, L"1.0").empty());  // 299 contours of up to 39,999 vertices
+    EXPECT_EQ(LiveEntities().size(), before);
+    EXPECT_EQ(call(low, high, L"100.0").size(), 2u);  // two of them are within the bound
+}
+
+// An append that fails half way (as when memory runs short) answers nil and
+// leaves none of the contours made before it in the drawing.
+TEST_F(ContourInterpolation, AFailedAppendAddsNothing) {
+    const AcDbObjectId low = contour({{500000, 3400000}, {500010, 3400000}, {500020, 3400001}}, 100);
+    const AcDbObjectId high = contour({{500000, 3400010}, {500010, 3400010}, {500020, 3400011}}, 110);
+    const std::vector<AcDbObjectId> before = LiveEntities();
+    cadhost::failAppend(Acad::eOutOfMemory, 4);
+    EXPECT_TRUE(call(low, high, L"1.0").empty());
+    cadhost::clearDatabaseFaults();
+    EXPECT_EQ(LiveEntities(), before);
+    EXPECT_EQ(call(low, high, L"1.0").size(), 9u);
 }
 
 TEST_F(ContourInterpolation, ElevationsAreNotAddedUp) {

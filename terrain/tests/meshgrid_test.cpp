@@ -2,6 +2,7 @@
 // pieces answered with their elevations on the terrain model.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/wformat.h"
@@ -126,6 +127,65 @@ TEST_F(MeshGrid, RefusedRequests) {
     acdbEntLast(after);
     EXPECT_EQ(before[0], after[0]);  // nothing drawn
     EXPECT_FALSE(call(box, L"\"\" 0.0 0.0 2.5 '(10.0 5.0 0.0)").isNil());  // a base on the boundary
+}
+
+// Spacings far beyond the boundary, and boundaries so large that the grid's
+// arithmetic would overflow, answer nil and draw nothing; a spacing wider
+// than the boundary at survey coordinates is still laid
+// through the centroid.
+TEST_F(MeshGrid, GridsThatCannotBeComputedExactlyAnswerNil) {
+    const AcDbObjectId survey = outline({{500000, 3400000}, {500100, 3400000}, {500100, 3400100}, {500000, 3400100}});
+    const AcDbObjectId acute = outline({{500000, 3400000}, {500100, 3400010}, {500000, 3400001}});
+    const AcDbObjectId vast = outline({{0, 0}, {1e80, 0}, {1e80, 1e80}, {0, 1e80}});
+    const struct {
+        AcDbObjectId boundary;
+        const wchar_t* rest;
+    } cases[] = {
+        {survey, L"\"\" 0.0 0.0 1e15"},   {survey, L"\"\" 0.0 0.3 1e100"}, {survey, L"\"\" 0.0 0.0 1e154"},
+        {survey, L"\"\" 0.0 0.0 1e300"},  {acute, L"\"\" 0.0 0.2 1e160"},  {survey, L"\"\" 0.0 0.0 1.7e308"},
+        {square(), L"\"\" 0.0 0.0 1e154"}, {vast, L"\"\" 0.0 0.0 1e78"},    {vast, L"\"\" 0.0 0.4 2e79"},
+    };
+    ads_name before, after;
+    acdbEntLast(before);
+    for (const auto& c : cases) EXPECT_TRUE(call(c.boundary, c.rest).isNil()) << cadhost::toUtf8(c.rest);
+    acdbEntLast(after);
+    EXPECT_EQ(before[0], after[0]);
+    const LispValue wide = call(survey, L"\"\" 0.0 0.0 1000.0");
+    ASSERT_EQ(wide.kind, LispValue::Kind::List);
+    linesOf(wide.items[0]);
+    ASSERT_EQ(wide.items[1].items.size(), 4u);  // the grid lines through the centroid cut it in four
+    const LispValue& centre = wide.items[1].items[0].items[0];
+    EXPECT_NEAR(centre.items[0].real, 500025, 1e-6);
+    EXPECT_NEAR(centre.items[1].real, 3400025, 1e-6);
+}
+
+// Far from the origin every piece's centroid lies among its corners (the
+// pieces of a cell and a triangle are convex): worked out near the origin,
+// it is not thrown metres off by rounding.
+TEST_F(MeshGrid, CentroidsFarFromTheOriginLieInTheirPieces) {
+    const double x0 = 500000, y0 = 3400000;
+    // Spot heights at the corners of the grid's box (turned by 0.1) widened by 30 m.
+    const double c = std::cos(0.1), s = std::sin(0.1);
+    for (const AcGePoint2d& p : {AcGePoint2d(-30, -30), AcGePoint2d(430, -30), AcGePoint2d(430, 70), AcGePoint2d(-30, 70)})
+        add(new AcDbCircle({x0 + p.x * c - p.y * s, y0 + p.x * s + p.y * c, 100}, AcGeVector3d::kZAxis, 0.5));
+    const AcDbObjectId acute = outline({{x0, y0}, {x0 + 400, y0 + 37}, {x0 + 3, y0 + 41.3}});
+    const LispValue answer = call(acute, L"\"\" 0.0 0.1 7.3");
+    ASSERT_EQ(answer.kind, LispValue::Kind::List);
+    linesOf(answer.items[0]);
+    ASSERT_GT(answer.items[1].items.size(), 50u);
+    for (const LispValue& cell : answer.items[1].items) {
+        ASSERT_GE(cell.items.size(), 4u);  // the centroid and at least three corners, all on the model
+        double lowX = HUGE_VAL, lowY = HUGE_VAL, highX = -HUGE_VAL, highY = -HUGE_VAL;
+        for (size_t k = 1; k < cell.items.size(); ++k) {
+            lowX = std::min(lowX, cell.items[k].items[0].real);
+            highX = std::max(highX, cell.items[k].items[0].real);
+            lowY = std::min(lowY, cell.items[k].items[1].real);
+            highY = std::max(highY, cell.items[k].items[1].real);
+        }
+        const double x = cell.items[0].items[0].real, y = cell.items[0].items[1].real;
+        EXPECT_TRUE(lowX - 1e-6 <= x && x <= highX + 1e-6 && lowY - 1e-6 <= y && y <= highY + 1e-6)
+            << x - x0 << "," << y - y0;
+    }
 }
 
 }  // namespace

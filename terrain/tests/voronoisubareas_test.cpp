@@ -106,6 +106,39 @@ TEST_F(VoronoiSubareas, SeedsOnOneLineInAnyOrderWithRepeats) {
     EXPECT_NEAR(answer[1][1].area, 30, 1e-9);  // the repeated seed: the same cell
 }
 
+// A seed given twice is traced once: both occurrences pair with one subarea.
+TEST_F(VoronoiSubareas, ARepeatedSeedSharesItsSubarea) {
+    const AcDbObjectId b = rectangle(500000, 3400000, 10, 10);
+    const LispValue answer = call(b, L"'(((500002.0 3400005.0) (500008.0 3400005.0)) ((500002.0 3400005.0)))");
+    const auto found = pairs(answer);
+    ASSERT_EQ(found.size(), 2u);
+    ASSERT_EQ(found[1].size(), 1u);
+    EXPECT_NEAR(found[1][0].area, 50, 1e-6);
+    EXPECT_TRUE(found[1][0].holdsSeed);
+    ASSERT_TRUE(answer.items[0].items[0].dottedTail && answer.items[1].items[0].dottedTail);
+    EXPECT_EQ(answer.items[0].items[0].dottedTail->text, answer.items[1].items[0].dottedTail->text);
+    EXPECT_EQ(count(AcDbPolyline::desc()), 3);  // the boundary and two subareas, not three
+}
+
+// Seeds in a fan of acute cells and a dense cluster: every cell traced among
+// the edges near it is the cell of the whole diagram (the areas add up).
+TEST_F(VoronoiSubareas, CellsTracedAmongNearEdgesCoverTheBoundary) {
+    const double x0 = 500000, y0 = 3400000;
+    const AcDbObjectId b = add(NewPolyline({{x0, y0}, {x0 + 400, y0 + 20}, {x0 + 400, y0 + 60}, {x0, y0 + 8}}, true));
+    std::wstring groups = L"'((";
+    for (int k = 0; k < 60; ++k)
+        groups += cadhost::wformat(L"(%.6f %.6f) ", x0 + 5 + 6.5 * k, y0 + 4 + 0.3 * k + (k % 3) * 0.05 * k);
+    for (int k = 0; k < 20; ++k) groups += cadhost::wformat(L"(%.6f %.6f) ", x0 + 300 + 0.7 * (k % 5), y0 + 35 + 0.6 * (k / 5));
+    const auto answer = pairs(call(b, groups + L"))"));
+    ASSERT_EQ(answer.size(), 1u);
+    double total = 0;
+    for (const Pair& p : answer[0]) {
+        EXPECT_TRUE(p.holdsSeed) << p.seed.x - x0 << "," << p.seed.y - y0;
+        total += p.area;
+    }
+    EXPECT_NEAR(total, 9600, 1e-3);
+}
+
 TEST_F(VoronoiSubareas, SeedsOnASlantedLineFarFromTheOrigin) {
     const double x0 = 3500000.1, y0 = 4200000.7;
     const AcDbObjectId b = rectangle(x0, y0, 100, 100);

@@ -81,7 +81,7 @@ public:
     // A new ring of this line string's own class with its vertices: an
     // IRing<GxLineString> here, an IRing<T> in each subclass T.
     virtual GxLineString* CopyAsRing() const;
-    // False for an empty line string or a parameter outside [0, end].
+    // False for an empty line string or a parameter outside [0, end] (or not a number).
     virtual bool GetPointAtParam(double param, AcGePoint2d& out) const;
     // The parameter of the first segment that holds point.
     virtual bool GetParamAtPoint(const AcGePoint2d& point, double& param,
@@ -95,7 +95,7 @@ public:
     // the whole loop opened at that parameter. The last vertex of an open
     // result starts no arc. A part running forwards short of the closing
     // segment costs only its own vertices. Null for a parameter outside
-    // [0, end] or an empty line string.
+    // [0, end] (or not a number) or an empty line string.
     virtual GxLineString* GetSubCurve(double from, double to) const;
     // Appends other's vertices; this line string's last vertex must equal
     // other's first. 103 when closed, 3 when the ends differ.
@@ -148,7 +148,7 @@ public:
 
     bool HasBulges() const;
     // Segment index as a new AcGeLineSeg2d, or an AcGeCircArc2d when its bulge
-    // is not zero and its ends differ.
+    // is not zero and its ends differ; null for an index outside [0, SegmentCount()).
     std::unique_ptr<AcGeCurve2d> GetSegmentAt(int index) const;
     // The points at every parameter, in order; false with points empty at the
     // first parameter that has no point.

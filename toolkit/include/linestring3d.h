@@ -47,7 +47,8 @@ public:
     // 3-D polylines too.
     Acad::ErrorStatus SetFromEntity(const AcDbEntity* entity) override;
     // Segment index in space: a new AcGeLineSeg3d, or an AcGeCircArc3d when
-    // its bulge is not zero; null when an arc's middle point is not found.
+    // its bulge is not zero; null when an arc's middle point is not found or
+    // the index lies outside [0, SegmentCount()).
     virtual std::unique_ptr<AcGeCurve3d> GetSegment3dAt(int index) const;
     // The vertices other than spline control vertices, with their z and the
     // closed flag; 3 for fewer than two vertices (left empty).

@@ -89,7 +89,7 @@ int GxLineString::SegmentCount() const {
 
 bool GxLineString::GetPointAtParam(double param, AcGePoint2d& out) const {
     const double end = EndParam();
-    if (vertices.isEmpty() || param < 0.0 || param > end) return false;
+    if (vertices.isEmpty() || !IsParamWithin(param, end)) return false;
     if (vertices.length() == 1) {
         out = vertices[0];
         return true;
@@ -138,7 +138,7 @@ void GxLineString::TransformBy(const AcGeMatrix3d& matrix) {
 // vertices and cut nothing, so the piece has no zero-length end segments.
 GxLineString* GxLineString::GetSubCurve(double from, double to) const {
     const double end = EndParam();
-    if (vertices.isEmpty() || from < 0.0 || from > end || to < 0.0 || to > end) return nullptr;
+    if (vertices.isEmpty() || !IsParamWithin(from, end) || !IsParamWithin(to, end)) return nullptr;
     const bool isClosed = IsClosed();
     if (isClosed && from == end) from = 0.0;
     std::unique_ptr<GxLineString> piece;
@@ -266,6 +266,7 @@ bool GxLineString::HasBulges() const {
 }
 
 std::unique_ptr<AcGeCurve2d> GxLineString::GetSegmentAt(int index) const {
+    if (index < 0 || index >= SegmentCount()) return nullptr;
     const AcGePoint2d& start = vertices[index];
     const AcGePoint2d& end = vertices[(index + 1) % vertices.length()];
     const double bulge = GetBulgeAt(index);

@@ -120,6 +120,7 @@ void GxLineString3d::SetPoints(const AcGePoint2d* first, const AcGePoint2d* last
 }
 
 std::unique_ptr<AcGeCurve3d> GxLineString3d::GetSegment3dAt(int index) const {
+    if (index < 0 || index >= SegmentCount()) return nullptr;
     const int next = (index + 1) % vertices.length();
     const AcGePoint3d start(vertices[index].x, vertices[index].y, zValues[index]);
     const AcGePoint3d end(vertices[next].x, vertices[next].y, zValues[next]);

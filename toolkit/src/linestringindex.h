@@ -9,6 +9,11 @@ inline int WrapIndex(int i, int n) {
     return ((i % n) + n) % n;
 }
 
+// Whether param lies in [0, end]; false for a parameter that is not a number.
+inline bool IsParamWithin(double param, double end) {
+    return param >= 0.0 && param <= end;
+}
+
 // Whether param lies within the global equal-point value of a whole number,
 // which is then k.
 inline bool IsWholeParam(double param, int& k) {

@@ -1,7 +1,13 @@
 // Areas, centroids and intersections of line strings, arcs included.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include "ge/circarc2d.h"
 #include "ge/lineseg2d.h"
 #include "ge/matrix2d.h"
 #include "linestring.h"
@@ -29,6 +35,32 @@ void AppendCurveParams(const GxLineString& lineString, const AcGeCurve2d& curve,
         GetSegmentIntersectionParams(*segment, curve, local, tol);
         for (double p : local) params.append(i + p);
     }
+}
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+using SegmentBox = bg::model::box<bg::model::point<double, 2, bg::cs::cartesian>>;
+
+// The box of a straight segment, or of an arc's whole circle, widened by margin.
+SegmentBox BoxOf(const AcGeCurve2d& segment, double margin) {
+    AcGePoint2d low, high;
+    if (segment.isKindOf(AcGe::kCircArc2d)) {
+        const auto& arc = static_cast<const AcGeCircArc2d&>(segment);
+        const AcGeVector2d reach(arc.radius(), arc.radius());
+        low = arc.center() - reach;
+        high = arc.center() + reach;
+    } else {
+        const auto& line = static_cast<const AcGeLineSeg2d&>(segment);
+        low.set(std::min(line.startPoint().x, line.endPoint().x), std::min(line.startPoint().y, line.endPoint().y));
+        high.set(std::max(line.startPoint().x, line.endPoint().x), std::max(line.startPoint().y, line.endPoint().y));
+    }
+    using Corner = bg::model::point<double, 2, bg::cs::cartesian>;
+    return {Corner(low.x - margin, low.y - margin), Corner(high.x + margin, high.y + margin)};
+}
+
+bool IsFinite(const SegmentBox& box) {
+    return std::isfinite(box.min_corner().get<0>()) && std::isfinite(box.min_corner().get<1>()) &&
+           std::isfinite(box.max_corner().get<0>()) && std::isfinite(box.max_corner().get<1>());
 }
 
 // Sorts params and keeps the first of every run of values closer together
@@ -139,10 +171,31 @@ int GxLineString::GetCurveIntersectionParams(const GxLineString& lineString, con
     return SortAndMerge(params, tol);
 }
 
+// Only the pairs of segments whose boxes (widened by a few equal-point
+// values) meet are intersected, found through an R-tree of lineString's
+// segments: the cost grows with the segments and the pairs that meet, not
+// with the product of the two counts. A segment with an end that is not
+// finite meets nothing.
 int GxLineString::GetIntersectionParams(const GxLineString& lineString, const GxLineString& other,
                                         AcGeDoubleArray& params, const AcGeTol& tol) {
     params.removeAll();
-    for (int j = 0; j < other.SegmentCount(); ++j) AppendCurveParams(lineString, *other.GetSegmentAt(j), params, tol);
+    const double margin = 4.0 * tol.equalPoint();
+    std::vector<std::pair<SegmentBox, int>> boxes;
+    for (int i = 0; i < lineString.SegmentCount(); ++i) {
+        const SegmentBox box = BoxOf(*lineString.GetSegmentAt(i), margin);
+        if (IsFinite(box)) boxes.emplace_back(box, i);
+    }
+    const bgi::rtree<std::pair<SegmentBox, int>, bgi::rstar<16>> index(boxes);
+    for (int j = 0; j < other.SegmentCount(); ++j) {
+        const std::unique_ptr<AcGeCurve2d> curve = other.GetSegmentAt(j);
+        const SegmentBox box = BoxOf(*curve, margin);
+        if (!IsFinite(box)) continue;
+        for (auto it = index.qbegin(bgi::intersects(box)); it != index.qend(); ++it) {
+            AcGeDoubleArray local;
+            GetSegmentIntersectionParams(*lineString.GetSegmentAt(it->second), *curve, local, tol);
+            for (double p : local) params.append(it->second + p);
+        }
+    }
     return SortAndMerge(params, tol);
 }
 

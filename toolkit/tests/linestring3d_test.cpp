@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -185,6 +186,15 @@ TEST(LineString3d, SegmentsInSpace) {
     const std::unique_ptr<AcGeCurve3d> curved = arc.GetSegment3dAt(0);
     ASSERT_TRUE(curved);
     EXPECT_EQ(curved->type(), AcGe::kCircArc3d);
+}
+
+TEST(LineString3d, NoSegmentOrPointOutsideTheLine) {
+    IBulge<GxLineString3d> arc = Line3d<IBulge<GxLineString3d>>({{1, 0, 0}, {-1, 0, 2}});
+    arc.SetBulgeAt(0, 1.0);
+    for (const int index : {-1, 1, std::numeric_limits<int>::min()}) EXPECT_EQ(arc.GetSegment3dAt(index), nullptr);
+    AcGePoint3d point;
+    for (const double param : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -1e300})
+        EXPECT_FALSE(arc.GetPoint3dAtParam(param, point)) << param;
 }
 
 }  // namespace

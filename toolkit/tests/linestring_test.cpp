@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -39,6 +40,31 @@ TEST(LineString, PointAtParam) {
             EXPECT_TRUE(point.isEqualTo(c.point)) << c.param;
         }
     }
+}
+
+// Parameters that are not numbers, infinite or far outside answer a failure
+// from every parameter routine, never a vertex at a wild index.
+TEST(LineString, ParamsOutsideTheLineFail) {
+    const double kNaN = std::numeric_limits<double>::quiet_NaN(), kInf = std::numeric_limits<double>::infinity();
+    for (const double param : {kNaN, -kNaN, kInf, -kInf, 1e300, -1e300, 4.0e9}) {
+        for (const bool closed : {false, true}) {
+            GxLineString line = Make(kSquare, closed);
+            AcGePoint2d point;
+            EXPECT_FALSE(line.GetPointAtParam(param, point)) << param;
+            EXPECT_EQ(line.InsertVertexAtParam(param), -1) << param;
+            EXPECT_EQ(std::unique_ptr<GxLineString>(line.GetSubCurve(param, 1.0)), nullptr) << param;
+            EXPECT_EQ(std::unique_ptr<GxLineString>(line.GetSubCurve(1.0, param)), nullptr) << param;
+            AcGePoint2dArray points;
+            EXPECT_FALSE(line.GetPointsAtParams(AcGeDoubleArray{0.5, param}, points)) << param;
+            AcArray<GxLineString*> pieces;
+            EXPECT_EQ(line.SplitAtParams(AcGeDoubleArray{0.5, param}, pieces), Acad::eOk);
+            DeleteOwnedItems(pieces);
+            EXPECT_TRUE(SamePoints(VerticesOf(line), kSquare)) << param;
+        }
+    }
+    const GxLineString line = Make(kSquare, true);
+    for (const int index : {-1, 4, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+        EXPECT_EQ(line.GetSegmentAt(index), nullptr) << index;
 }
 
 TEST(LineString, ParamAtPoint) {
