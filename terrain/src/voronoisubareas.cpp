@@ -22,6 +22,7 @@
 #include "dbroutines.h"
 #include "ed/selset.h"
 #include "ge/plane.h"
+#include "gridreach.h"
 #include "guarded.h"
 #include "lisp/lispapi.h"
 #include "lispargs.h"
@@ -341,7 +342,8 @@ bool ReadArguments(const resbuf* args, AcDbObjectId& boundary, AcGePoint3dArray&
         const resbuf* next = nullptr;
         if (rb->restype != RTLB || !RbListToPoint2dArray(rb, points, next)) return false;
         for (const AcGePoint2d& p : points) {
-            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;  // no number for Triangle
+            // No number for Triangle, or one its in-circle arithmetic would overflow.
+            if (!(std::fabs(p.x) <= kMaxCoordinateReach && std::fabs(p.y) <= kMaxCoordinateReach)) return false;
             seeds.append(AcGePoint3d(p.x, p.y, 0));
         }
         ends.push_back(seeds.length() - 1);

@@ -139,6 +139,17 @@ TEST_F(VoronoiSubareas, CellsTracedAmongNearEdgesCoverTheBoundary) {
     EXPECT_NEAR(total, 9600, 1e-3);
 }
 
+// Seeds so far out that the diagram's arithmetic would overflow answer nil
+// (the library crashed on them); the boundary alone stays.
+TEST_F(VoronoiSubareas, SeedsBeyondTheArithmeticsReachAnswerNil) {
+    const AcDbObjectId b = rectangle(0, 0, 10, 10);
+    for (const wchar_t* groups : {L"'(((2.0 5.0) (1e300 1e300) (-1e300 5.0) (3.0 -1.7e308)))",
+                                  L"'(((2.0 5.0) (8.0 5.0) (1e76 3.0)))", L"'(((1e200 1e200) (-1e200 -1e200)))"})
+        EXPECT_TRUE(call(b, groups).isNil()) << cadhost::toUtf8(groups);
+    EXPECT_EQ(count(AcDbPolyline::desc()), 1);
+    EXPECT_EQ(count(AcDbLine::desc()) + count(AcDbRay::desc()), 0);
+}
+
 TEST_F(VoronoiSubareas, SeedsOnASlantedLineFarFromTheOrigin) {
     const double x0 = 3500000.1, y0 = 4200000.7;
     const AcDbObjectId b = rectangle(x0, y0, 100, 100);

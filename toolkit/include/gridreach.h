@@ -3,6 +3,11 @@
 #include "ge/context.h"
 #include "ge/point2d.h"
 
+// Coordinates up to this (in absolute value) keep products of four of their
+// differences below the largest double: the reach of the plane arithmetic
+// (intersections, in-circle tests) that the plug-ins rely on.
+constexpr double kMaxCoordinateReach = 1e75;
+
 // True when the grid with the corners GRID and the spacing SPACING, laid over
 // a boundary whose box has the corners BOX, can be computed exactly enough:
 // every corner finite; no grid coordinate so large that products of four

@@ -7,9 +7,6 @@
 namespace {
 
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-// Four differences of coordinates up to this multiply to less than the
-// largest double.
-constexpr double kMaxReach = 1e75;
 // The most a node may be rounded, in spacings.
 constexpr double kMaxNodeRounding = 1e-6;
 
@@ -28,6 +25,6 @@ double ReachOf(const AcGePoint2d corners[4]) {
 
 bool IsGridExact(const AcGePoint2d grid[4], double spacing, const AcGePoint2d box[4], const AcGeTol& tol) {
     const double reach = ReachOf(grid);
-    return reach <= kMaxReach && kEpsilon * reach <= kMaxNodeRounding * spacing &&
+    return reach <= kMaxCoordinateReach && kEpsilon * reach <= kMaxNodeRounding * spacing &&
            reach <= std::max(2.0 * ReachOf(box), tol.equalPoint() / kEpsilon);
 }
