@@ -8,6 +8,7 @@
 #include "lisp/lispapi.h"
 #include "lispargs.h"
 #include "systemservices.h"
+#include "textroutines.h"
 
 namespace {
 
@@ -80,12 +81,12 @@ bool CopyFilesTo(const ACHAR* caller, CString source, CString destination) {
             {WithBackslashes(finder.GetFilePath()), toFolder ? destination + L"\\" + finder.GetFileName() : destination});
     }
     if (copies.empty()) {
-        acutPrintf(L"\n%s: \"%s\" 中没有可复制的文件", caller, source.GetString());
+        acutPrintf(L"\n%s: \"%s\" 中没有可复制的文件", caller, ShownText(source).GetString());
         return false;
     }
     if (!toFolder && copies.size() > 1) {
         acutPrintf(L"\n%s: %d个文件不能都复制到同一个文件 \"%s\"", caller,
-                   static_cast<int>(copies.size()), destination.GetString());
+                   static_cast<int>(copies.size()), ShownText(destination).GetString());
         return false;
     }
     bool all = true;

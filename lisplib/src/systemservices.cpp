@@ -2,6 +2,7 @@
 #include "systemservices.h"
 
 #include "ed/print.h"
+#include "textroutines.h"
 #include "win/stringapiset.h"
 
 bool WideToAnsi(const wchar_t* text, std::string& out) {
@@ -32,7 +33,7 @@ void ReportSystemFailure(const ACHAR* caller, const CString& what, DWORD error) 
     default: break;
     }
     if (reason)
-        acutPrintf(L"\n%s: %s: %s", caller, what.GetString(), reason);
+        acutPrintf(L"\n%s: %s: %s", caller, ShownText(what).GetString(), reason);
     else
-        acutPrintf(L"\n%s: %s: 系统错误 %u", caller, what.GetString(), static_cast<unsigned>(error));
+        acutPrintf(L"\n%s: %s: 系统错误 %u", caller, ShownText(what).GetString(), static_cast<unsigned>(error));
 }

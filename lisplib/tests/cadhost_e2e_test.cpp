@@ -68,14 +68,14 @@ TEST(CadhostCurves, TheSampleScriptAnswersAndItsNewCurvesAreSaved) {
     std::remove(saved.c_str());
 }
 
-// The sample sheet with a clockwise rectangle across its contours, saved
-// under PATH; the rectangle's handle.
-std::string SheetWithBoundary(const std::string& path, const AcGePoint2d& lo, const AcGePoint2d& hi) {
+// The sample sheet with the closed polyline through CORNERS (clockwise) across
+// its contours, saved under PATH; the polyline's handle.
+std::string SheetWithBoundary(const std::string& path, const std::vector<AcGePoint2d>& corners) {
     cadhost::startSession();
     std::wstring error;
     EXPECT_TRUE(cadhost::openDrawing(std::string(SAMPLE_DIR) + "/site.dxf", error));
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    auto* boundary = NewPolyline({lo, {lo.x, hi.y}, hi, {hi.x, lo.y}}, true);
+    auto* boundary = NewPolyline(corners, true);
     AcDbBlockTableRecord* space = nullptr;
     acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
     AcDbObjectId id;
@@ -94,7 +94,7 @@ TEST(CadhostTrim, ASheetTrimmedToARectangleHoldsOnlyWhatLiesInsideCutAtTheEdge) 
     const std::string script = ::testing::TempDir() + "trim-sheet.scr";
     const std::string saved = ::testing::TempDir() + "trim-out.dxf";
     const AcGePoint2d lo(500150, 3400100), hi(500250, 3400200);
-    const std::string handle = SheetWithBoundary(sheet, lo, hi);
+    const std::string handle = SheetWithBoundary(sheet, {lo, {lo.x, hi.y}, hi, {hi.x, lo.y}});
     FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fprintf(f, "(setq b (handent \"%s\"))\n(Cur_TRDWG b 1)\n", handle.c_str());
@@ -108,6 +108,34 @@ TEST(CadhostTrim, ASheetTrimmedToARectangleHoldsOnlyWhatLiesInsideCutAtTheEdge) 
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_THAT(checked.out, HasSubstr("LWPOLYLINE="));
     for (const std::string& file : {sheet, script, saved}) std::remove(file.c_str());
+}
+
+// The sample sheet cut across by a triangle with acute corners, once keeping
+// what lies inside (mode 1), once what lies outside (mode 5): nothing is left
+// on the wrong side, and the two halves hold every metre of the sheet's curves.
+TEST(CadhostTrim, TheSheetCutByAnAcuteTriangleKeepsEachSideAndEveryMetre) {
+    const std::vector<AcGePoint2d> triangle{{500005, 3400020}, {500420, 3400300}, {500300, 3400030}};
+    const std::string sheet = ::testing::TempDir() + "trim-triangle.dxf";
+    const std::string handle = SheetWithBoundary(sheet, triangle);
+    std::string check = std::string(SYSTEM_PYTHON) + " " + TRIM_SHEET_CHECK + " " + sheet;
+    std::vector<std::string> files{sheet};
+    for (int mode : {1, 5}) {
+        const std::string script = ::testing::TempDir() + "trim-triangle-" + std::to_string(mode) + ".scr";
+        const std::string saved = ::testing::TempDir() + "trim-triangle-" + std::to_string(mode) + "-out.dxf";
+        std::ofstream(script) << "(setq b (handent \"" << handle << "\"))\n(Cur_TRDWG b " << mode << ")\n";
+        const HostRun r =
+            runCadhost("--open " + sheet + " --load " + AMBREL_PATH + " --script " + script + " --save " + saved);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_THAT(r.out, HasSubstr("<Selection set: "));
+        check += " " + saved;
+        files.insert(files.end(), {script, saved});
+    }
+    check += " " + handle;
+    for (const AcGePoint2d& corner : triangle) check += " " + std::to_string(corner.x) + " " + std::to_string(corner.y);
+    const HostRun checked = runShell(check + " 2>&1");
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_THAT(checked.out, HasSubstr("in both"));
+    for (const std::string& file : files) std::remove(file.c_str());
 }
 
 // Mirrored polylines (normal (0, 0, -1), as other programs often write

@@ -184,6 +184,8 @@ TEST_F(SystemFunctions, FilesAreCopiedAndEveryFailureIsTold) {
         {{S(base + L"\\in\\*.txt"), S(base + L"\\one.txt")}, L"nil",
          L"2个文件不能都复制到同一个文件", {{"one.txt", ""}}},
         {{S(base + L"\\in\\missing.txt"), S(base + L"\\out")}, L"nil", L"missing.txt\": 文件不存在", {}},
+        // A name cannot write to the terminal through the message that names it.
+        {{S(base + L"\\in\\\x1b[2Jgone\n.txt"), S(base + L"\\out")}, L"nil", L"\\e[2Jgone\\n.txt\": 文件不存在", {}},
         {{S(base + L"\\in\\sub\\deep.txt"), S(base + L"\\nowhere\\x.txt")}, L"nil", L"未能复制到", {}},
         {{S(base + L"\\in\\one.txt"), S(base + L"\\in")}, L"nil", L"文件正被使用", {{"in/one.txt", "1"}}},
         {{S(L""), S(base)}, L"nil", L"", {}},
