@@ -11,14 +11,14 @@ the boundary from inside), lightweight, 2-D and 3-D polylines (a closed one
 touching the boundary at a vertex), a spline, texts, block references scaled
 1.5, 1.5, 1 holding a circle, scaled unevenly holding a circle, and holding a
 nested reference, and the kinds the host keeps without understanding (MTEXT,
-HATCH, DIMENSION); each entity carries extended data of the application
-SURVEY. Modes 2 and 3 are run with a displacement of 1000 m east.
+HATCH, DIMENSION); each entity, those in the blocks too, carries extended
+data of the application SURVEY. Modes 2 and 3 are run with a displacement of 1000 m east.
 
 Checks: ezdxf reads the saved drawing without audit errors; mode 1 keeps
 nothing outside, mode 5 nothing inside; modes 2 and 3 have the inside moved
 (mode 2 leaves nothing inside); in the modes that trim in place each curve
-lies on one side; the entities that are no pieces of cut curves keep their
-extended data.
+lies on one side; every entity, each piece of a cut curve and each part of a
+block reference taken apart, keeps its extended data.
 """
 import sys
 
@@ -46,14 +46,14 @@ def make(drawing):
     doc.appids.add(APP)
     msp = doc.modelspace()
     ring = doc.blocks.new("RING")
-    ring.add_circle((0, 0), 4)
+    tag(ring.add_circle((0, 0), 4))
     oval = doc.blocks.new("OVAL")
-    oval.add_circle((0, 0), 4)
+    tag(oval.add_circle((0, 0), 4))
     inner = doc.blocks.new("INNER")
-    inner.add_line((0, 0), (10, 0))
+    tag(inner.add_line((0, 0), (10, 0)))
     outer = doc.blocks.new("OUTER")
-    outer.add_blockref("INNER", (0, 0))
-    outer.add_line((0, 0), (0, 3))
+    tag(outer.add_blockref("INNER", (0, 0)))
+    tag(outer.add_line((0, 0), (0, 3)))
     tag(msp.add_line(p(-20, 50), p(50, 50)))
     tag(msp.add_line(p(10, 10), p(20, 20)))
     tag(msp.add_line(p(-50, -50), p(-40, -40)))
@@ -139,9 +139,7 @@ def check(mode, drawing):
                 sys.exit(f"{name} lies inside")
             if 1 in where(e, SHIFT):  # reaches into the moved square
                 moved_kinds.add(kind)
-        # Pieces of cut lines, arcs, circles, splines and 3-D polylines are
-        # checked once the host's split keeps extended data on every piece.
-        if kind in ("LWPOLYLINE", "TEXT", "MTEXT", "HATCH", "INSERT", "DIMENSION") and not e.has_xdata(APP):
+        if not e.has_xdata(APP):
             sys.exit(f"{name} has lost its extended data")
     if mode in (2, 3):
         expected = {"LINE", "TEXT", "MTEXT", "HATCH", "DIMENSION", "LWPOLYLINE", "CIRCLE", "INSERT"}

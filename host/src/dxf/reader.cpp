@@ -56,8 +56,9 @@ struct Failure {
 
 std::string lineText(int line, const std::string& why) { return "line " + std::to_string(line) + ": " + why; }
 
+// WHY may quote the file's own text: its control characters are shown escaped.
 [[noreturn]] void fail(int line, const std::string& why, Fault fault = Fault::Reading) {
-    throw Failure{lineText(line, why), fault};
+    throw Failure{lineText(line, toUtf8(shownText(fromUtf8(why)))), fault};
 }
 
 // Every real value was checked when the file was split into pairs.

@@ -798,6 +798,8 @@ TEST(DxfMalformed, StructureErrorsNameTheirLine) {
         {"handle past the limit", head + "0\nLINE\n5\n1000000000000000\n0\nENDSEC\n0\nEOF\n",
          "line 8: handle 1000000000000000 is beyond the handles a drawing can hold"},
         {"no section", "0\nLINE\n0\nEOF\n", "line 1: a SECTION was expected, not LINE"},
+        {"control characters quoted", head + "0\nLINE\n5\nX\x1b[2J\r\n0\nENDSEC\n0\nEOF\n",
+         "line 8: \"X\\e[2J\" is not a handle"},
         {"a block among entities", head + "0\nBLOCK\n67\n1\n0\nENDSEC\n0\nEOF\n", "line 5: a BLOCK record among entities"},
         {"a stray vertex", head + "0\nVERTEX\n0\nENDSEC\n0\nEOF\n", "line 5: a VERTEX record among entities"},
         {"a table record among objects", "0\nSECTION\n2\nOBJECTS\n0\nDIMSTYLE\n5\n37\n0\nENDSEC\n0\nEOF\n",
