@@ -12,7 +12,6 @@
 #include "cadhost/lisp.h"
 #include "cadhost/session.h"
 #include "cadhost/view.h"
-#include "db/adsname.h"
 #include "db/blocktablerecord.h"
 #include "db/database.h"
 #include "db/line.h"
@@ -68,13 +67,7 @@ void BM_ConvergeSubarea(benchmark::State& state) {
     std::uniform_real_distribution<double> at(1, 999);
     std::wstring seeds;
     for (int k = 0; k < state.range(0); ++k) seeds += cadhost::wformat(L"(%.3f %.3f) ", kX + at(rng), kY + at(rng));
-    ads_name name;
-    acdbGetAdsName(name, boundary->objectId());
-    cadhost::LispValue b;
-    b.kind = cadhost::LispValue::Kind::Ename;
-    b.name[0] = name[0];
-    b.name[1] = name[1];
-    cadhost::setLispVariable(L"B", b);
+    bench::nameForLisp(L"B", boundary->objectId());
     const std::wstring form = L"(ConvergeSubarea b '((" + seeds + L")))";
     for (auto _ : state) {
         const cadhost::LispEvalResult r = cadhost::evalLispText(form);
@@ -99,13 +92,7 @@ void BM_Meshing2OverA2000VertexRing(benchmark::State& state) {
     ring->setClosed(true);
     Append(space, ring);
     space->close();
-    ads_name name;
-    acdbGetAdsName(name, ring->objectId());
-    cadhost::LispValue b;
-    b.kind = cadhost::LispValue::Kind::Ename;
-    b.name[0] = name[0];
-    b.name[1] = name[1];
-    cadhost::setLispVariable(L"B", b);
+    bench::nameForLisp(L"B", ring->objectId());
     for (auto _ : state) {
         const cadhost::LispEvalResult r = cadhost::evalLispText(L"(Geo_Meshing2 b \"\" 0.0 0.2 2.1)");
         if (!r.ok || r.value.isNil()) state.SkipWithError("no grid");

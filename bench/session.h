@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "cadhost/lisp.h"
 #include "cadhost/modules.h"
 #include "cadhost/session.h"
+#include "db/adsname.h"
 
 namespace bench {
 
@@ -18,6 +20,18 @@ inline bool startSessionWith(benchmark::State& state, const char* path, const st
     cadhost::endSession();
     state.SkipWithError(("the " + name + " did not load").c_str());
     return false;
+}
+
+// Sets the AutoLISP variable VARIABLE to the entity ID, for the forms a
+// benchmark evaluates.
+inline void nameForLisp(const std::wstring& variable, AcDbObjectId id) {
+    ads_name name = {0, 0};
+    acdbGetAdsName(name, id);
+    cadhost::LispValue value;
+    value.kind = cadhost::LispValue::Kind::Ename;
+    value.name[0] = name[0];
+    value.name[1] = name[1];
+    cadhost::setLispVariable(variable, value);
 }
 
 }  // namespace bench

@@ -11,7 +11,6 @@
 #include "cadhost/lisp.h"
 #include "cadhost/session.h"
 #include "cadhost/transcript.h"
-#include "db/adsname.h"
 #include "db/blocktablerecord.h"
 #include "db/database.h"
 #include "db/polyline.h"
@@ -46,13 +45,7 @@ void DrawContour(int n) {
     space->appendAcDbEntity(id, polyline);
     polyline->close();
     space->close();
-    ads_name name = {0, 0};
-    acdbGetAdsName(name, id);
-    cadhost::LispValue v;
-    v.kind = cadhost::LispValue::Kind::Ename;
-    v.name[0] = name[0];
-    v.name[1] = name[1];
-    cadhost::setLispVariable(L"PL", v);
+    bench::nameForLisp(L"PL", id);
 }
 
 // The call cutting PL at K parameters evenly spread over its N - 1 segments,

@@ -40,13 +40,7 @@ void prepare() {
     space->appendAcDbEntity(id, boundary);
     boundary->close();
     space->close();
-    ads_name name = {0, 0};
-    acdbGetAdsName(name, id);
-    cadhost::LispValue v;
-    v.kind = cadhost::LispValue::Kind::Ename;
-    v.name[0] = name[0];
-    v.name[1] = name[1];
-    cadhost::setLispVariable(L"B", v);
+    bench::nameForLisp(L"B", id);
     cadhost::showView(500500, 3400400, 900, 1100);
 }
 
@@ -99,13 +93,7 @@ void prepareLongBoundary(int vertices) {
     space->appendAcDbEntity(id, boundary);
     boundary->close();
     space->close();
-    ads_name name = {0, 0};
-    acdbGetAdsName(name, id);
-    cadhost::LispValue v;
-    v.kind = cadhost::LispValue::Kind::Ename;
-    v.name[0] = name[0];
-    v.name[1] = name[1];
-    cadhost::setLispVariable(L"B", v);
+    bench::nameForLisp(L"B", id);
     cadhost::showView(x0 + 500, y0 + 500, 1100, 1100);
 }
 
