@@ -64,12 +64,14 @@ double CountCircles(double radius = 0.0) {
     return circles;
 }
 
-void BM_CHGCD(benchmark::State& state) {
+// Times CHGCD_T2 over the whole drawing DRAW makes of the state's count,
+// each iteration on a fresh session.
+void TimeChgcd(benchmark::State& state, void (*draw)(int)) {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         if (!bench::startSessionWith(state, TERRAVALE_PATH, "terrain plug-in")) return;
-        DrawSurvey(count);
+        draw(count);
         for (const wchar_t* answer : {L"1000", L"0.5", L"1", L"ALL"}) cadhost::pushAnswer(answer);
         cadhost::pushEnter();
         state.ResumeTiming();
@@ -80,6 +82,8 @@ void BM_CHGCD(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+void BM_CHGCD(benchmark::State& state) { TimeChgcd(state, DrawSurvey); }
 BENCHMARK(BM_CHGCD)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Labels imported without their positions: all at one place, the points on
@@ -101,22 +105,7 @@ void DrawStackedLabels(int count) {
     space->close();
 }
 
-void BM_CHGCD_StackedLabels(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!bench::startSessionWith(state, TERRAVALE_PATH, "terrain plug-in")) return;
-        DrawStackedLabels(count);
-        for (const wchar_t* answer : {L"1000", L"0.5", L"1", L"ALL"}) cadhost::pushAnswer(answer);
-        cadhost::pushEnter();
-        state.ResumeTiming();
-        cadhost::runCommand(L"CHGCD_T2");
-        state.PauseTiming();
-        state.counters["circles"] = CountCircles();
-        cadhost::endSession();
-        state.ResumeTiming();
-    }
-}
+void BM_CHGCD_StackedLabels(benchmark::State& state) { TimeChgcd(state, DrawStackedLabels); }
 BENCHMARK(BM_CHGCD_StackedLabels)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Elevation circles all at one x, 0.5 apart, with their elevations; CHGC_T2

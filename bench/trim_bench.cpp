@@ -44,14 +44,15 @@ void prepare() {
     cadhost::showView(500500, 3400400, 900, 1100);
 }
 
-// Mode 4 trims in place; mode 6 copies the inside out.
-void BM_TrimByBoundary(benchmark::State& state) {
-    const std::wstring call = L"(Cur_TRDWG B " + std::to_wstring(state.range(0)) + L")";
+// Times CALL on a fresh session drawn by DRAW, each iteration; the count of
+// entities the trim answered goes to the counters.
+template <typename Draw>
+void TimeTrim(benchmark::State& state, const std::wstring& call, Draw draw) {
     size_t answered = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!bench::startSessionWith(state, AMBREL_PATH, "function library")) return;
-        prepare();
+        draw();
         state.ResumeTiming();
         const cadhost::LispEvalResult r = cadhost::evalLispText(call);
         state.PauseTiming();
@@ -65,6 +66,11 @@ void BM_TrimByBoundary(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["entities answered"] = static_cast<double>(answered);
+}
+
+// Mode 4 trims in place; mode 6 copies the inside out.
+void BM_TrimByBoundary(benchmark::State& state) {
+    TimeTrim(state, L"(Cur_TRDWG B " + std::to_wstring(state.range(0)) + L")", prepare);
 }
 BENCHMARK(BM_TrimByBoundary)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -99,24 +105,7 @@ void prepareLongBoundary(int vertices) {
 
 // Mode 4 over the 40,000 lines: the cost should hardly grow with the boundary.
 void BM_TrimByLongBoundary(benchmark::State& state) {
-    size_t answered = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!bench::startSessionWith(state, AMBREL_PATH, "function library")) return;
-        prepareLongBoundary(static_cast<int>(state.range(0)));
-        state.ResumeTiming();
-        const cadhost::LispEvalResult r = cadhost::evalLispText(L"(Cur_TRDWG B 4)");
-        state.PauseTiming();
-        if (r.value.kind != cadhost::LispValue::Kind::PickSet) state.SkipWithError("the trim answered no set");
-        Adesk::Int32 n = 0;
-        const ads_name set = {r.value.name[0], r.value.name[1]};
-        acedSSLength(set, &n);
-        answered = static_cast<size_t>(n);
-        cadhost::clearTranscript();
-        cadhost::endSession();
-        state.ResumeTiming();
-    }
-    state.counters["entities answered"] = static_cast<double>(answered);
+    TimeTrim(state, L"(Cur_TRDWG B 4)", [&state] { prepareLongBoundary(static_cast<int>(state.range(0))); });
 }
 BENCHMARK(BM_TrimByLongBoundary)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
