@@ -69,7 +69,7 @@ TrimBoundary::TrimBoundary(const AcDbPolyline* polyline) : polyline_(polyline) {
     // The ring traced with points along its arcs, for the test that it does
     // not cover itself, and each segment's box, for the index.
     AcGePoint2dArray traced;
-    std::vector<std::pair<PlanBox, int>> boxes;
+    std::vector<std::pair<SegmentBox, int>> boxes;
     double reach = 0.0;
     const AcGePoint2dArray& vertices = ring_.Vertices();
     for (int i = 0; i < vertices.length(); ++i) {
@@ -87,18 +87,12 @@ TrimBoundary::TrimBoundary(const AcDbPolyline* polyline) : polyline_(polyline) {
                 along.push_back(arc.evalPoint(arc.startAng() + (arc.endAng() - arc.startAng()) * k / kSteps));
             if (along.front().distanceTo(from) > along.back().distanceTo(from)) std::reverse(along.begin(), along.end());
             for (const AcGePoint2d& p : along) traced.append(p);
-            const AcGePoint2d c = arc.center();
-            const double r = arc.radius();
-            boxes.emplace_back(PlanBox(PlanPoint(c.x - r, c.y - r), PlanPoint(c.x + r, c.y + r)), i);
-        } else {
-            boxes.emplace_back(PlanBox(PlanPoint(std::min(from.x, to.x), std::min(from.y, to.y)),
-                                       PlanPoint(std::max(from.x, to.x), std::max(from.y, to.y))),
-                               i);
         }
+        boxes.emplace_back(segment ? SegmentBoxOf(*segment, 0.0) : SegmentBoxOf(AcGeLineSeg2d(from, to), 0.0), i);
     }
     if (!IsSimpleRing(traced.asArrayPtr(), traced.asArrayPtr() + traced.length())) return;
     margin_ = AcGeContext::gTol.equalPoint() + 1e-9 * reach;
-    for (const auto& [box, index] : boxes) top_ = std::max(top_, box.max_corner().y() + margin_);
+    for (const auto& [box, index] : boxes) top_ = std::max(top_, box.max_corner().get<1>() + margin_);
     segments_ = decltype(segments_)(boxes);
     valid_ = true;
 }
@@ -113,7 +107,7 @@ int TrimBoundary::PointInBoundary(const AcGePoint3d& point) const {
     const int n = vertices.length();
     if (n < 16) return ring_.PointContainment(at);
     const bool arcs = ring_.HasBulges();
-    const PlanBox ray(PlanPoint(at.x - margin_, at.y - margin_), PlanPoint(at.x + margin_, std::max(top_, at.y)));
+    const SegmentBox ray(SegmentCorner(at.x - margin_, at.y - margin_), SegmentCorner(at.x + margin_, std::max(top_, at.y)));
     int crossings = 0;
     for (auto it = segments_.qbegin(boost::geometry::index::intersects(ray)); it != segments_.qend(); ++it) {
         const int i = it->second;
@@ -138,7 +132,7 @@ int TrimBoundary::PointInBoundary(const AcGePoint3d& point) const {
 std::vector<std::unique_ptr<AcDbPolyline>> TrimBoundary::StretchesNear(const AcDbExtents& box, bool& whole) const {
     std::vector<std::unique_ptr<AcDbPolyline>> stretches;
     const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
-    const PlanBox query(PlanPoint(lo.x - margin_, lo.y - margin_), PlanPoint(hi.x + margin_, hi.y + margin_));
+    const SegmentBox query(SegmentCorner(lo.x - margin_, lo.y - margin_), SegmentCorner(hi.x + margin_, hi.y + margin_));
     std::vector<int> near;
     for (auto it = segments_.qbegin(boost::geometry::index::intersects(query)); it != segments_.qend(); ++it)
         near.push_back(it->second);

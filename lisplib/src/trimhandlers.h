@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include <boost/geometry/geometries/box.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
 #include "bulge.h"
@@ -17,6 +15,7 @@
 #include "db/blockreference.h"
 #include "db/polyline.h"
 #include "ring.h"
+#include "segmentbox.h"
 #include "simpolyline.h"
 
 // What the handlers collect and what the driver does with it.
@@ -77,13 +76,10 @@ public:
     std::vector<std::unique_ptr<AcDbPolyline>> StretchesNear(const AcDbExtents& box, bool& whole) const;
 
 private:
-    using PlanPoint = boost::geometry::model::d2::point_xy<double>;
-    using PlanBox = boost::geometry::model::box<PlanPoint>;
-
     const AcDbPolyline* polyline_;
     IRing<IBulge<GxSimPolyLine>> ring_;
     // Each segment's box with the segment's index.
-    boost::geometry::index::rtree<std::pair<PlanBox, int>, boost::geometry::index::rstar<16>> segments_;
+    boost::geometry::index::rtree<std::pair<SegmentBox, int>, boost::geometry::index::rstar<16>> segments_;
     double margin_ = 0.0, top_ = 0.0;
     bool valid_ = false;
 };

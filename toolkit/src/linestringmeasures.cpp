@@ -12,6 +12,7 @@
 #include "ge/matrix2d.h"
 #include "linestring.h"
 #include "polygon.h"
+#include "segmentbox.h"
 #include "segmentgeometry.h"
 
 namespace {
@@ -37,27 +38,7 @@ void AppendCurveParams(const GxLineString& lineString, const AcGeCurve2d& curve,
     }
 }
 
-namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
-using SegmentBox = bg::model::box<bg::model::point<double, 2, bg::cs::cartesian>>;
-
-// The box of a straight segment, or of an arc's whole circle, widened by margin.
-SegmentBox BoxOf(const AcGeCurve2d& segment, double margin) {
-    AcGePoint2d low, high;
-    if (segment.isKindOf(AcGe::kCircArc2d)) {
-        const auto& arc = static_cast<const AcGeCircArc2d&>(segment);
-        const AcGeVector2d reach(arc.radius(), arc.radius());
-        low = arc.center() - reach;
-        high = arc.center() + reach;
-    } else {
-        const auto& line = static_cast<const AcGeLineSeg2d&>(segment);
-        low.set(std::min(line.startPoint().x, line.endPoint().x), std::min(line.startPoint().y, line.endPoint().y));
-        high.set(std::max(line.startPoint().x, line.endPoint().x), std::max(line.startPoint().y, line.endPoint().y));
-    }
-    using Corner = bg::model::point<double, 2, bg::cs::cartesian>;
-    return {Corner(low.x - margin, low.y - margin), Corner(high.x + margin, high.y + margin)};
-}
-
 bool IsFinite(const SegmentBox& box) {
     return std::isfinite(box.min_corner().get<0>()) && std::isfinite(box.min_corner().get<1>()) &&
            std::isfinite(box.max_corner().get<0>()) && std::isfinite(box.max_corner().get<1>());
@@ -182,13 +163,13 @@ int GxLineString::GetIntersectionParams(const GxLineString& lineString, const Gx
     const double margin = 4.0 * tol.equalPoint();
     std::vector<std::pair<SegmentBox, int>> boxes;
     for (int i = 0; i < lineString.SegmentCount(); ++i) {
-        const SegmentBox box = BoxOf(*lineString.GetSegmentAt(i), margin);
+        const SegmentBox box = SegmentBoxOf(*lineString.GetSegmentAt(i), margin);
         if (IsFinite(box)) boxes.emplace_back(box, i);
     }
     const bgi::rtree<std::pair<SegmentBox, int>, bgi::rstar<16>> index(boxes);
     for (int j = 0; j < other.SegmentCount(); ++j) {
         const std::unique_ptr<AcGeCurve2d> curve = other.GetSegmentAt(j);
-        const SegmentBox box = BoxOf(*curve, margin);
+        const SegmentBox box = SegmentBoxOf(*curve, margin);
         if (!IsFinite(box)) continue;
         for (auto it = index.qbegin(bgi::intersects(box)); it != index.qend(); ++it) {
             AcGeDoubleArray local;
