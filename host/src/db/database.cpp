@@ -130,7 +130,8 @@ void noteWritten(ObjectSlot& slot) {
 
 Acad::ErrorStatus handleLeft(const AcDbDatabase& db) {
     const DatabaseImpl& d = db.impl();
-    return !d.reading && d.nextHandle >= kHandleLimit - kMarkerHandles ? Acad::eExcessiveItemCount : Acad::eOk;
+    const bool none = d.nextHandle == 0 || d.nextHandle > kLastHandle - kMarkerHandles;
+    return !d.reading && none ? Acad::eExcessiveItemCount : Acad::eOk;
 }
 
 AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bool leaveOpen) {
@@ -138,12 +139,11 @@ AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bo
     ObjectSlot& slot = d.slots.emplace_back();
     slot.db = &db;
     slot.name = static_cast<Adesk::LongPtr>(d.slots.size());
-    slot.handle = AcDbHandle(d.nextHandle++);
+    if (!d.reading) slot.handle = AcDbHandle(d.nextHandle++);
     slot.owner = owner;
     slot.object.reset(obj);
     slot.writer = leaveOpen;
-    // A temporary handle is looked up by no one: the object is indexed when
-    // the reader gives it its handle.
+    // The reader gives an object its handle, and indexes it then.
     if (!d.reading) d.byHandle.insert(slot);
     ObjectSlot::link(obj, &slot);
     ObjectSlot::added(obj);

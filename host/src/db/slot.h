@@ -49,11 +49,10 @@ struct ObjectSlot {
     static void erasedChanged(AcDbObject* obj, bool erased) { obj->erasedChanged(erased); }
 };
 
-// Handles run below this limit: the drawing reader reads none at or past it
-// and the writer writes none (every reader takes handles of 60 bits). The
-// last handles below it are kept for the markers the writer gives out (the
-// ends of blocks and polylines): no new object takes them.
-constexpr Adesk::UInt64 kHandleLimit = Adesk::UInt64(1) << 60;
+// Handles take all 64 bits, 0 being no handle. The last of them are kept for
+// the markers the writer gives out (the ends of blocks and polylines): no new
+// object takes them.
+constexpr Adesk::UInt64 kLastHandle = ~Adesk::UInt64(0);
 constexpr Adesk::UInt64 kMarkerHandles = Adesk::UInt64(1) << 20;
 
 struct DatabaseImpl {
@@ -62,9 +61,9 @@ struct DatabaseImpl {
     std::deque<ObjectSlot> slots;
     HandleIndex byHandle{slots};
     std::vector<ObjectSlot*> entityOrder;  // entities of model and paper space, as appended
-    Adesk::UInt64 nextHandle = 1;
-    // While a drawing file is read, objects take temporary handles from the
-    // limit up (see the DXF reader), under which byHandle does not hold them.
+    Adesk::UInt64 nextHandle = 1;  // 0 once the last handle is given out
+    // While a drawing file is read, objects have no handle until the reader
+    // gives them one (see the DXF reader), and byHandle holds them from then.
     bool reading = false;
 
     AcDbObjectId blockTable, dimStyleTable, layerTable, linetypeTable, textStyleTable, regAppTable, ucsTable,
@@ -82,31 +81,31 @@ struct DatabaseImpl {
     // What a drawing file held that the host keeps without an object of its
     // own, to write it back: header variables it does not keep, the classes
     // section, the groups of table records, objects and entities that it
-    // does not model (by handle: an entity's material, a spline's other
+    // does not model (by object: an entity's material, a spline's other
     // flags), records it could not add (a second "*Active" viewport) and
     // tables it does not know, and the handles of the markers around a block's or a polyline's
-    // entities (BLOCK and ENDBLK, or SEQEND) by their owner's handle, and the
+    // entities (BLOCK and ENDBLK, or SEQEND) by their owner, and the
     // application groups (102) of objects the host models, extension
-    // dictionaries included, by handle.
+    // dictionaries included, by object.
     struct Kept {
         DxfGroups header;
         DxfGroups classes;
-        std::unordered_map<Adesk::UInt64, DxfGroups> records;
+        std::unordered_map<const ObjectSlot*, DxfGroups> records;
         std::unordered_map<std::string, DxfGroups> tableExtras;
         DxfGroups unknownTables;
         DxfGroups unknownSections;
-        std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>> markers;
-        std::unordered_map<Adesk::UInt64, DxfGroups> appGroups;
+        std::unordered_map<const ObjectSlot*, std::pair<Adesk::UInt64, Adesk::UInt64>> markers;
+        std::unordered_map<const ObjectSlot*, DxfGroups> appGroups;
         // The application groups and extended data of those markers, as read,
-        // by their owner's handle: [0] BLOCK or SEQEND, [1] ENDBLK.
+        // by their owner: [0] BLOCK or SEQEND, [1] ENDBLK.
         struct MarkerGroups {
             DxfGroups apps, xdata;
         };
-        std::unordered_map<Adesk::UInt64, std::array<MarkerGroups, 2>> markerGroups;
+        std::unordered_map<const ObjectSlot*, std::array<MarkerGroups, 2>> markerGroups;
         // The groups of a block's BLOCK record the host does not model (its
         // flags, an external reference's path, its description), by the
-        // block's handle.
-        std::unordered_map<Adesk::UInt64, DxfGroups> blockHeads;
+        // block.
+        std::unordered_map<const ObjectSlot*, DxfGroups> blockHeads;
         // The dictionary entries the file held as owned (360, not 350): the
         // dictionary and the entry.
         std::set<std::pair<const ObjectSlot*, const ObjectSlot*>> ownedEntries;
@@ -116,8 +115,8 @@ struct DatabaseImpl {
 // Notes that the object of SLOT was open for write and may have changed.
 void noteWritten(ObjectSlot& slot);
 
-// eExcessiveItemCount when DB has no handle left for a new object (below the
-// limit and the handles kept for markers).
+// eExcessiveItemCount when DB has no handle left for a new object (before the
+// handles kept for markers).
 Acad::ErrorStatus handleLeft(const AcDbDatabase& db);
 // Adds OBJ (in no database) to DB, owned by OWNER, under the next handle;
 // open for write when LEAVEOPEN. Sub-objects follow through addedToDatabase.

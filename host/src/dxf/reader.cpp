@@ -38,14 +38,9 @@
 namespace cadhost::dxf {
 namespace {
 
-// Objects get handles from the limit of a drawing's handles up while the
-// file is read; those the file gave no handle (or a handle used before) are
-// numbered after the file's own at the end.
-constexpr Adesk::UInt64 kTemporaryHandles = kHandleLimit;
-
 // What a file is refused for, in the order the faults are told: the first
 // malformed pair anywhere in the file, then a file that does not start with
-// a record, then the first handle that is no handle or beyond the limit,
+// a record, then the first handle that is no handle,
 // then what reading the drawing found.
 enum class Fault { Reading, Pairs, Start, Handles };
 
@@ -159,7 +154,6 @@ public:
         out_.database = std::make_unique<AcDbDatabase>(false);
         db_ = out_.database.get();
         d_ = &db_->impl();
-        d_->nextHandle = kTemporaryHandles;
         d_->reading = true;
         ensureTables(*db_);
     }
@@ -313,8 +307,6 @@ private:
             f.fault = Fault::Handles;
             throw;
         }
-        if (maxHandle_ >= kHandleLimit)
-            fail(h.line + 1, "handle " + std::string(h.value) + " is beyond the handles a drawing can hold", Fault::Handles);
     }
 
     // Whether record K is held and comes before record END; with END
@@ -380,8 +372,7 @@ private:
             if (values == p) continue;
             if (name == "$ACADVER" || name == "$DWGCODEPAGE") continue;
             if (name == "$HANDSEED") {
-                // A seed beyond the handles a drawing holds is no seed.
-                handseed_ = std::min(handleOf(*values), kHandleLimit);
+                handseed_ = handleOf(*values);
                 continue;
             }
             if (name == "$CLAYER" || name == "$TEXTSTYLE") {
@@ -459,7 +450,7 @@ private:
             }
             if (!isModelled(kind, p->code)) extras.push_back(DxfGroup{p->code, std::string(p->value)});
         }
-        if (!extras.empty()) d_->kept.records[static_cast<Adesk::UInt64>(id.handle())] = std::move(extras);
+        if (!extras.empty()) d_->kept.records[id.slot()] = std::move(extras);
         if (kind == "BLOCK_RECORD") noteSpace(id);
     }
 
@@ -558,14 +549,12 @@ private:
     void keepHandle(AcDbObjectId id, const Record& r) {
         if (const Pair* h = r.handle()) keepHandle(id, handleOf(*h));
     }
-    // False when HANDLE is null or taken: the object keeps a new handle.
-    bool keepHandle(AcDbObjectId id, Adesk::UInt64 handle) {
-        if (!isFree(handle)) return false;
+    // Unless HANDLE is null or taken: then the object is given a new handle.
+    void keepHandle(AcDbObjectId id, Adesk::UInt64 handle) {
+        if (!isFree(handle)) return;
         // A handle of the file an object leaves (a table read twice) stays used.
-        const auto old = static_cast<Adesk::UInt64>(id.handle());
-        if (old < kTemporaryHandles) givenHandles_.insert(old);
+        if (const auto old = static_cast<Adesk::UInt64>(id.handle())) givenHandles_.insert(old);
         setHandle(id, AcDbHandle(handle));
-        return true;
     }
     // Whether HANDLE can be given to an object or a marker: neither an
     // object's nor given before. A handle used before is counted.
@@ -600,18 +589,17 @@ private:
             objectOf<AcDbBlockTableRecord>(record)->setOrigin(origin.point());
             const Pair* begin = block.find(5);
             const Pair* finish = records_[last].find(5);
-            const auto recordHandle = static_cast<Adesk::UInt64>(record.handle());
-            if (begin && finish && recordHandle < kTemporaryHandles) {
+            if (begin && finish) {
                 const Adesk::UInt64 b = handleOf(*begin), f = handleOf(*finish);
-                if (takeMarker(b) && takeMarker(f)) d_->kept.markers[recordHandle] = {b, f};
+                if (takeMarker(b) && takeMarker(f)) d_->kept.markers[record.slot()] = {b, f};
             }
-            keepMarkerGroups(recordHandle, 0, block);
-            keepMarkerGroups(recordHandle, 1, records_[last]);
+            keepMarkerGroups(record, 0, block);
+            keepMarkerGroups(record, 1, records_[last]);
             DxfGroups head;
             for (const Pair* p = block.begin + 1; p != block.dataEnd(); ++p)
                 if ((p->code == 70 && integerOf(*p) != 0) || (p->code == 1 && !p->value.empty()) || p->code == 4)
                     head.push_back(DxfGroup{p->code, std::string(p->value)});
-            if (!head.empty()) d_->kept.blockHeads[recordHandle] = std::move(head);
+            if (!head.empty()) d_->kept.blockHeads[record.slot()] = std::move(head);
             readEntities(i + 1, last, record);
             i = last + 1;
         }
@@ -665,7 +653,7 @@ private:
         AcDbObjectId id;
         if (space->appendAcDbEntity(id, owned.get()) != Acad::eOk) fail(r.line(), "the entity cannot be added");
         AcDbEntity* entity = owned.release();
-        const bool ownKept = keepHandle(id, handles.own);
+        keepHandle(id, handles.own);
         keepAppGroups(id, r);
         std::vector<AcDbEntity*> subs;
         if (auto* insert = AcDbBlockReference::cast(entity)) subs = entities(insert->attributeIterator());
@@ -679,8 +667,8 @@ private:
             keepEntityGroups(subs[k], sub);
             setXData(subs[k], sub);
         }
-        if (ownKept && handles.seqend && takeMarker(handles.seqend)) d_->kept.markers[handles.own] = {handles.seqend, 0};
-        if (handles.seqendRecord) keepMarkerGroups(static_cast<Adesk::UInt64>(id.handle()), 0, *handles.seqendRecord);
+        if (handles.seqend && takeMarker(handles.seqend)) d_->kept.markers[id.slot()] = {handles.seqend, 0};
+        if (handles.seqendRecord) keepMarkerGroups(id, 0, *handles.seqendRecord);
         setXData(entity, r);
         entity->close();
     }
@@ -1340,7 +1328,7 @@ private:
                     }
                     if (!isModelled(r.type(), p->code)) extras.push_back(DxfGroup{p->code, std::string(p->value)});
                 }
-                if (!extras.empty()) d_->kept.records[static_cast<Adesk::UInt64>(id.handle())] = std::move(extras);
+                if (!extras.empty()) d_->kept.records[id.slot()] = std::move(extras);
                 setXData(obj, r);
             }
             if (r.type() == "DICTIONARY") {
@@ -1411,7 +1399,7 @@ private:
                 if (reactor->code == 330) reactors_.emplace_back(id, handleIn(reactor->value));
             g = groups.erase(g, close + 1);
         }
-        if (!groups.empty()) d_->kept.appGroups[static_cast<Adesk::UInt64>(id.handle())] = std::move(groups);
+        if (!groups.empty()) d_->kept.appGroups[id.slot()] = std::move(groups);
     }
 
     // The application groups (102) of a record, each closed and not empty.
@@ -1438,11 +1426,11 @@ private:
 
     // The application groups and extended data of marker WHICH (0: BLOCK or
     // SEQEND, 1: ENDBLK) of the object of OWNER, as read.
-    void keepMarkerGroups(Adesk::UInt64 owner, int which, const Record& r) {
+    void keepMarkerGroups(AcDbObjectId owner, int which, const Record& r) {
         DxfGroups apps = appGroupsOf(r), xdata;
         for (const Pair* p = r.dataEnd(); p != r.end; ++p) xdata.push_back(DxfGroup{p->code, std::string(p->value)});
         if (apps.empty() && xdata.empty()) return;
-        d_->kept.markerGroups[owner][static_cast<size_t>(which)] = {std::move(apps), std::move(xdata)};
+        d_->kept.markerGroups[owner.slot()][static_cast<size_t>(which)] = {std::move(apps), std::move(xdata)};
     }
 
     // The groups of an entity the host does not model but keeps: its
@@ -1464,7 +1452,7 @@ private:
                 groups.push_back(DxfGroup{p->code, std::string(p->value)});
         }
         for (const Pair* p = own; p != r.dataEnd(); ++p) groups.push_back(DxfGroup{p->code, std::string(p->value)});
-        if (!groups.empty()) d_->kept.records[static_cast<Adesk::UInt64>(e->objectId().handle())] = std::move(groups);
+        if (!groups.empty()) d_->kept.records[e->objectId().slot()] = std::move(groups);
     }
 
     // The persistent reactors the file named, to the objects it holds.
@@ -1500,9 +1488,8 @@ private:
     // A reference to a handle no object of the drawing has.
     bool isDangling(const DxfGroup& g) const {
         if (g.code == 5 || g.code == 105 || valueKindOf(g.code) != ValueKind::Handle) return false;
-        Adesk::UInt64 h = 0;
-        auto r = std::from_chars(g.value.data(), g.value.data() + g.value.size(), h, 16);
-        if (r.ec != std::errc() || r.ptr != g.value.data() + g.value.size() || h == 0) return false;
+        const Adesk::UInt64 h = handleIn(g.value);
+        if (h == 0) return false;
         const ObjectSlot* slot = d_->byHandle.find(h);
         return !slot || slot->erased;
     }
@@ -1544,29 +1531,24 @@ private:
                     dropEmptyAppGroups(groups);
                 }
         // Objects the file gave no handle, or a handle used before, are
-        // numbered after every handle it used.
-        const auto needed = static_cast<Adesk::UInt64>(std::count_if(
-            d_->slots.begin(), d_->slots.end(),
-            [](const ObjectSlot& slot) { return static_cast<Adesk::UInt64>(slot.handle) >= kTemporaryHandles; }));
-        Adesk::UInt64 next = std::max(handseed_, maxHandle_ + 1);
-        if (next + needed > kHandleLimit) next = maxHandle_ + 1;  // a seed that leaves no room is passed over
-        for (ObjectSlot& slot : d_->slots) {
-            const auto old = static_cast<Adesk::UInt64>(slot.handle);
-            if (old < kTemporaryHandles) continue;
-            if (next >= kHandleLimit) fail(1, "the drawing needs more handles than a drawing can hold");
-            setHandle(AcDbObjectId(&slot), AcDbHandle(next));
-            for (auto* kept : {&d_->kept.records, &d_->kept.appGroups, &d_->kept.blockHeads}) rekey(*kept, old, next);
-            rekey(d_->kept.markerGroups, old, next);
-            ++next;
-        }
-        // The writer gives out the markers the file did not have (block ends,
-        // SEQEND): they too must stay below the limit.
-        if (next + markersToGive() > kHandleLimit) fail(1, "the drawing needs more handles than a drawing can hold");
+        // numbered after every handle it used, from its seed if that leaves
+        // room; then the writer gives out the markers the file did not have
+        // (block ends, SEQEND).
+        std::vector<ObjectSlot*> unnumbered;
+        for (ObjectSlot& slot : d_->slots)
+            if (!static_cast<Adesk::UInt64>(slot.handle)) unnumbered.push_back(&slot);
+        const Adesk::UInt64 needed = unnumbered.size() + markersToGive();
+        Adesk::UInt64 next = maxHandle_ + 1;  // 0 past the last handle
+        if (handseed_ > maxHandle_ && handlesFrom(handseed_) >= needed) next = handseed_;
+        if (handlesFrom(next) < needed) fail(1, "the file's handles leave none for the objects it gave no handle");
+        for (ObjectSlot* slot : unnumbered) setHandle(AcDbObjectId(slot), AcDbHandle(next++));
         d_->nextHandle = next;
         addReactors();
         linkImages();
         d_->reading = false;
         closeAll(*db_);
+        if (handleLeft(*db_) != Acad::eOk)
+            out_.notes.push_back("The drawing's handles are used up: no object can be added to it");
         if (reusedHandles_ > 0)
             out_.notes.push_back(std::to_string(reusedHandles_) +
                                  (reusedHandles_ == 1 ? " object had a handle used before: it was given a new one"
@@ -1594,20 +1576,15 @@ private:
         }
     }
 
-    template <class Map>
-    static void rekey(Map& map, Adesk::UInt64 from, Adesk::UInt64 to) {
-        if (auto entry = map.extract(from)) {
-            entry.key() = to;
-            map.insert(std::move(entry));
-        }
-    }
+    // How many handles there are from FIRST to the last; none from 0.
+    static Adesk::UInt64 handlesFrom(Adesk::UInt64 first) { return first ? kLastHandle - first + 1 : 0; }
 
     // How many BLOCK, ENDBLK and SEQEND markers the first save gives handles.
     Adesk::UInt64 markersToGive() const {
         Adesk::UInt64 n = 0;
         for (const ObjectSlot& slot : d_->slots) {
             const AcDbObject* obj = slot.object.get();
-            if (slot.erased || d_->kept.markers.count(static_cast<Adesk::UInt64>(slot.handle))) continue;
+            if (slot.erased || d_->kept.markers.count(&slot)) continue;
             const auto* insert = AcDbBlockReference::cast(obj);
             if (AcDbBlockTableRecord::cast(obj)) n += 2;
             else if (AcDb2dPolyline::cast(obj) || AcDb3dPolyline::cast(obj)) n += 1;

@@ -47,8 +47,8 @@ public:
     }
 
     // The file to the sink; false when the sink stops it, or with ERROR when
-    // the drawing holds a number that is not finite or a handle past the
-    // limit, which no reader reads.
+    // the drawing holds a number that is not finite, which no reader reads,
+    // or has no handles left for its markers.
     bool write(std::string& error) {
         // The markers first: the header holds the next handle.
         giveMarkers();
@@ -71,7 +71,7 @@ public:
             return false;
         }
         if (!unreadable_.empty()) {
-            error = "the drawing holds " + unreadable_ + ", which no reader reads";
+            error = unreadable_;
             return false;
         }
         return true;
@@ -111,7 +111,8 @@ private:
     }
     void real(int c, double v) {
         if (!std::isfinite(v) && unreadable_.empty())
-            unreadable_ = "a number that is not finite (group " + std::to_string(c) + " of " + where_ + ")";
+            unreadable_ = "the drawing holds a number that is not finite (group " + std::to_string(c) + " of " + where_ +
+                          "), which no reader reads";
         char buf[32];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
         std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
@@ -126,7 +127,6 @@ private:
         text(c, degreesText(radians));
     }
     void handle(int c, Adesk::UInt64 h) {
-        if (h >= kHandleLimit && unreadable_.empty()) unreadable_ = "more handles than a drawing can hold";
         char buf[20];
         auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
         for (char* p = buf; p != r.ptr; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
@@ -157,7 +157,11 @@ private:
     }
     void endSection() { text(0, "ENDSEC"); }
 
-    Adesk::UInt64 newHandle() { return d_.nextHandle++; }
+    // The next handle, which after the last one is 0: none is left.
+    Adesk::UInt64 newHandle() {
+        if (d_.nextHandle == 0 && unreadable_.empty()) unreadable_ = "the drawing has no handle left for the ends of its blocks and polylines";
+        return d_.nextHandle == 0 ? 0 : d_.nextHandle++;
+    }
 
     // ---- header ----
 
@@ -289,7 +293,7 @@ private:
 
     // The groups kept for the object of ID, or null.
     const DxfGroups* keptOf(AcDbObjectId id) const {
-        auto kept = d_.kept.records.find(static_cast<Adesk::UInt64>(id.handle()));
+        auto kept = d_.kept.records.find(id.slot());
         return kept == d_.kept.records.end() ? nullptr : &kept->second;
     }
     static const DxfGroup* groupIn(const DxfGroups* groups, int code) {
@@ -355,13 +359,13 @@ private:
         seqendsOf(d_.paperSpace);
     }
     std::pair<Adesk::UInt64, Adesk::UInt64>& blockMarkers(AcDbObjectId id) {
-        auto& markers = d_.kept.markers[static_cast<Adesk::UInt64>(id.handle())];
+        auto& markers = d_.kept.markers[id.slot()];
         if (!markers.first) markers.first = newHandle();
         if (!markers.second) markers.second = newHandle();
         return markers;
     }
     Adesk::UInt64 seqendMarker(const AcDbEntity* owner) {
-        auto& marker = d_.kept.markers[static_cast<Adesk::UInt64>(owner->objectId().handle())];
+        auto& marker = d_.kept.markers[owner->objectId().slot()];
         if (!marker.first) marker.first = newHandle();
         return marker.first;
     }
@@ -384,10 +388,9 @@ private:
             auto* record = objectOf<AcDbBlockTableRecord>(id);
             const auto& markers = blockMarkers(id);
             const bool paper = id == d_.paperSpace;
-            const auto handleOfBlock = static_cast<Adesk::UInt64>(id.handle());
-            const auto kept = d_.kept.markerGroups.find(handleOfBlock);
+            const auto kept = d_.kept.markerGroups.find(id.slot());
             const auto* groups = kept == d_.kept.markerGroups.end() ? nullptr : &kept->second;
-            const auto head = d_.kept.blockHeads.find(handleOfBlock);
+            const auto head = d_.kept.blockHeads.find(id.slot());
             const DxfGroups* headGroups = head == d_.kept.blockHeads.end() ? nullptr : &head->second;
             text(0, "BLOCK");
             handle(5, markers.first);
@@ -451,7 +454,7 @@ private:
     }
 
     void appGroups(AcDbObjectId id) {
-        auto kept = d_.kept.appGroups.find(static_cast<Adesk::UInt64>(id.handle()));
+        auto kept = d_.kept.appGroups.find(id.slot());
         if (kept != d_.kept.appGroups.end()) raw(kept->second);
     }
 
@@ -499,7 +502,7 @@ private:
     }
 
     void seqend(const AcDbEntity* owner, bool paper) {
-        const auto kept = d_.kept.markerGroups.find(static_cast<Adesk::UInt64>(owner->objectId().handle()));
+        const auto kept = d_.kept.markerGroups.find(owner->objectId().slot());
         const auto* groups = kept == d_.kept.markerGroups.end() ? nullptr : &kept->second[0];
         text(0, "SEQEND");
         handle(5, seqendMarker(owner));
@@ -894,7 +897,7 @@ private:
     const DrawingSink& sink_;
     std::string out_;  // what has not gone to the sink yet
     std::string where_;      // the header variable or entity being written
-    std::string unreadable_;  // the first value no reader would read
+    std::string unreadable_;  // why the file cannot be written: the first fault found
 };
 
 }  // namespace

@@ -795,8 +795,8 @@ TEST(DxfMalformed, StructureErrorsNameTheirLine) {
         {"infinite coordinate", head + "0\nLINE\n10\ninf\n0\nENDSEC\n0\nEOF\n", "line 8: group 10 needs a finite number"},
         {"entity name in extended data", head + "0\nLINE\n1001\nACAD\n-1\nA\n0\nENDSEC\n0\nEOF\n",
          "line 9: group -1 is not extended data"},
-        {"handle past the limit", head + "0\nLINE\n5\n1000000000000000\n0\nENDSEC\n0\nEOF\n",
-         "line 8: handle 1000000000000000 is beyond the handles a drawing can hold"},
+        {"handle of 65 bits", head + "0\nLINE\n5\n10000000000000000\n0\nENDSEC\n0\nEOF\n",
+         "line 8: \"10000000000000000\" is not a handle"},
         {"no section", "0\nLINE\n0\nEOF\n", "line 1: a SECTION was expected, not LINE"},
         {"control characters quoted", head + "0\nLINE\n5\nX\x1b[2J\r\n0\nENDSEC\n0\nEOF\n",
          "line 8: \"X\\e[2J\" is not a handle"},
@@ -809,8 +809,8 @@ TEST(DxfMalformed, StructureErrorsNameTheirLine) {
         // handles, then a section without an end, then what is inside it.
         {"a malformed value after a fault", head + "0\nVERTEX\n0\nLINE\n10\nabc\n0\nENDSEC\n0\nEOF\n",
          "line 10: group 10 needs a number"},
-        {"a handle past the limit after a fault", head + "0\nVERTEX\n0\nLINE\n5\n1000000000000000\n" + "0\nENDSEC\n0\nEOF\n",
-         "line 10: handle 1000000000000000 is beyond"},
+        {"a handle of 65 bits after a fault", head + "0\nVERTEX\n0\nLINE\n5\n10000000000000000\n" + "0\nENDSEC\n0\nEOF\n",
+         "line 10: \"10000000000000000\" is not a handle"},
         {"no ENDSEC after a fault", head + "0\nVERTEX\n0\nEOF\n", "line 7: section ENTITIES has no ENDSEC"},
     };
     for (const Case& c : cases) {
@@ -837,35 +837,59 @@ dxf::Drawing readOrFail(const std::string& file) {
 
 }  // namespace
 
-TEST(DxfHandles, NewObjectsStopBeforeTheLimitAndWhatIsSavedReadsBack) {
-    // A drawing whose handles come close to the last one the format reads.
-    const Adesk::UInt64 last = kHandleLimit - kMarkerHandles - 40;
-    char handle[20];
-    std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(last));
-    dxf::Drawing drawing = readOrFail(kEntities + "0\nLINE\n5\n" + handle + "\n8\n0\n" + kEnd);
-    AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(acdbOpenObject(space, drawing.database->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    Acad::ErrorStatus es = Acad::eOk;
-    int added = 0;
-    while (added < 100) {
-        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
-        AcDbObjectId id;
-        es = space->appendAcDbEntity(id, line);
-        if (es != Acad::eOk) {
-            delete line;
-            break;
+TEST(DxfHandles, HandlesOfSixtyFourBitsAreKeptAndNewObjectsStopWhereNoneAreLeft) {
+    enum class Room { Plenty, Some, None };  // for new objects
+    struct Case {
+        Adesk::UInt64 handle;  // the handle of the file's one line
+        Room room;
+    };
+    // The last handles are kept for the markers the writer gives out.
+    const Case cases[] = {
+        {0x2F00000000000A3Bull, Room::Plenty},
+        {kLastHandle - kMarkerHandles - 40, Room::Some},
+        {kLastHandle - 0x200, Room::None},
+    };
+    for (const Case& c : cases) {
+        char handle[20];
+        std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(c.handle));
+        SCOPED_TRACE(handle);
+        dxf::Drawing drawing = readOrFail(kEntities + "0\nLINE\n5\n" + handle + "\n8\n0\n" + kEnd);
+        ASSERT_NE(AcDbLine::cast(entityAt(*drawing.database, c.handle)), nullptr);
+        const bool usedUp = !drawing.notes.empty() &&
+                            drawing.notes.back() == "The drawing's handles are used up: no object can be added to it";
+        EXPECT_EQ(usedUp, c.room == Room::None);
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, drawing.database->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        Acad::ErrorStatus es = Acad::eOk;
+        int added = 0;
+        while (added < 100) {
+            auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+            AcDbObjectId id;
+            es = space->appendAcDbEntity(id, line);
+            if (es != Acad::eOk) {
+                delete line;
+                break;
+            }
+            line->close();
+            ++added;
         }
-        line->close();
-        ++added;
+        space->close();
+        EXPECT_EQ(es, c.room == Room::Plenty ? Acad::eOk : Acad::eExcessiveItemCount);
+        EXPECT_EQ(added == 0, c.room == Room::None);
+        std::string error;
+        const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars, &error);
+        ASSERT_FALSE(saved.empty()) << error;
+        EXPECT_THAT(saved, HasSubstr("\nLINE\n  5\n" + std::string(handle) + "\n"));
+        dxf::Drawing back = readOrFail(saved);
+        EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
     }
-    space->close();
-    EXPECT_EQ(es, Acad::eExcessiveItemCount);
-    EXPECT_GT(added, 0);
+}
+
+TEST(DxfHandles, AFileWhoseHandlesLeaveNoneForWhatItGaveNoHandleIsRefused) {
+    dxf::Drawing drawing;
     std::string error;
-    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars, &error);
-    ASSERT_FALSE(saved.empty()) << error;
-    dxf::Drawing back = readOrFail(saved);
-    EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+    EXPECT_FALSE(dxf::readDrawing(kEntities + "0\nLINE\n5\nFFFFFFFFFFFFFFFF\n8\n0\n" + kEnd, drawing, error));
+    EXPECT_EQ(error, "line 1: the file's handles leave none for the objects it gave no handle");
 }
 
 TEST(DxfHandles, ASecondObjectOfAHandleGetsANewOneAndTheReadSaysHowMany) {

@@ -141,12 +141,15 @@ def check_table_dictionaries(doc):
     return holds(doc, "61", (1, "kept"))
 
 
-def check_sub_entity_data(doc):
+def check_sub_entity_data(doc, base=0):
+    """The file's handles are BASE on from those below."""
+    def h(handle):
+        return f"{base + int(handle, 16):X}"
     for handle, value in (("81", "attribute"), ("82", "end of attributes"), ("91", "vertex"), ("93", "end of vertices"),
                           ("71", "block"), ("72", "end of block")):
-        holds(doc, handle, (1001, "SURVEY"), (1000, value), (1070, "7"))
+        holds(doc, h(handle), (1001, "SURVEY"), (1000, value), (1070, "7"))
     for handle, dictionary in (("81", "A1"), ("91", "A2"), ("71", "A0")):
-        assert app_group(record(doc, handle), "ACAD_XDICTIONARY") == [(360, dictionary)], handle
+        assert app_group(record(doc, h(handle)), "ACAD_XDICTIONARY") == [(360, h(dictionary))], handle
     return True
 
 
@@ -228,6 +231,8 @@ FILES = [
     ("table-extension-dictionaries.dxf", None, True, check_table_dictionaries),
     ("r12-extension-dictionary-to-nothing.dxf", None, True, lambda d: only(d, "TEXT")),
     ("sub-entity-extended-data.dxf", None, True, check_sub_entity_data),
+    # (the same drawing, its handles above 2^63)
+    ("handles-of-64-bits.dxf", None, True, lambda d: check_sub_entity_data(d, 0xE1A0000000000000)),
     ("reactors-to-kept-objects.dxf", "Kept without understanding: DIMENSION 1, HATCH 1.", True, check_reactors),
     ("record-flags-and-blocks.dxf", "Kept without understanding: ATTDEF 1.", True, check_record_flags),
     ("image-definition-spline-flags-material.dxf", None, True, check_image_spline_material),
