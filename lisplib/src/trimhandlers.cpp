@@ -63,8 +63,10 @@ void TrimmedResult::Clear() {
 // ---- boundary and helpers ----
 
 TrimBoundary::TrimBoundary(const AcDbPolyline* polyline) : polyline_(polyline) {
-    if (!polyline || !polyline->isClosed() || ring_.SetFromLwPolyline(polyline) != Acad::eOk ||
-        ring_.VertexCount() < 2)
+    // A boundary standing on edge encloses nothing in plan.
+    if (!polyline || !polyline->isClosed() ||
+        std::fabs(polyline->normal().normal().z) < AcGeContext::gTol.equalVector() ||
+        ring_.SetFromLwPolyline(polyline) != Acad::eOk || ring_.VertexCount() < 2)
         return;
     // The ring traced with points along its arcs, for the test that it does
     // not cover itself, and each segment's box, for the index.
@@ -99,10 +101,12 @@ TrimBoundary::TrimBoundary(const AcDbPolyline* polyline) : polyline_(polyline) {
 
 // The ring's own test (the half-open rule of an upward ray, arcs included)
 // over the segments whose boxes the ray reaches; the others it misses. A
-// small ring is tested whole, by the test it has for few vertices.
+// small ring is tested whole, by the test it has for few vertices. The ring
+// lies in the polyline's own coordinates (a mirrored polyline's x runs
+// against the world's): the point is seen there, straight above or below.
 int TrimBoundary::PointInBoundary(const AcGePoint3d& point) const {
     if (!valid_) return -1;
-    const AcGePoint2d at(point.x, point.y);
+    const AcGePoint2d at = InPolylineCoordinates(polyline_, point);
     const AcGePoint2dArray& vertices = ring_.Vertices();
     const int n = vertices.length();
     if (n < 16) return ring_.PointContainment(at);
@@ -131,8 +135,17 @@ int TrimBoundary::PointInBoundary(const AcGePoint3d& point) const {
 
 std::vector<std::unique_ptr<AcDbPolyline>> TrimBoundary::StretchesNear(const AcDbExtents& box, bool& whole) const {
     std::vector<std::unique_ptr<AcDbPolyline>> stretches;
+    // The box in the polyline's own coordinates: the box around its corners there.
     const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
-    const SegmentBox query(SegmentCorner(lo.x - margin_, lo.y - margin_), SegmentCorner(hi.x + margin_, hi.y + margin_));
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (const AcGePoint3d& corner : {lo, AcGePoint3d(lo.x, hi.y, lo.z), AcGePoint3d(hi.x, lo.y, lo.z), hi}) {
+        const AcGePoint2d own = InPolylineCoordinates(polyline_, corner);
+        x0 = std::min(x0, own.x);
+        y0 = std::min(y0, own.y);
+        x1 = std::max(x1, own.x);
+        y1 = std::max(y1, own.y);
+    }
+    const SegmentBox query(SegmentCorner(x0 - margin_, y0 - margin_), SegmentCorner(x1 + margin_, y1 + margin_));
     std::vector<int> near;
     for (auto it = segments_.qbegin(boost::geometry::index::intersects(query)); it != segments_.qend(); ++it)
         near.push_back(it->second);

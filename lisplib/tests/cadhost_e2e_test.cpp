@@ -215,21 +215,24 @@ TEST(CadhostCurves, MirroredPolylinesAreSplitAndThinnedWhereTheyLie) {
 }
 
 // A drawing of every kind the trimming meets, made and checked by ezdxf,
-// trimmed through cadhost in one mode near the origin or far from it.
+// trimmed through cadhost in one mode near the origin or far from it, by a
+// boundary drawn plainly or mirrored (normal (0, 0, -1)).
 struct EveryKindCase {
     int mode;
     bool far;
+    bool mirrored = false;
 };
 
 class CadhostTrimEveryKind : public ::testing::TestWithParam<EveryKindCase> {};
 
 TEST_P(CadhostTrimEveryKind, IsTrimmedAsTheModeSaysAndReadBackByEzdxf) {
     const EveryKindCase& c = GetParam();
-    const std::string stem = ::testing::TempDir() + "trim-every-" + std::to_string(c.mode) + (c.far ? "-far" : "");
+    const std::string stem = ::testing::TempDir() + "trim-every-" + std::to_string(c.mode) + (c.far ? "-far" : "") +
+                             (c.mirrored ? "-mirrored" : "");
     const std::string drawing = stem + ".dxf", script = stem + ".scr", saved = stem + "-out.dxf";
     const std::string corner = c.far ? " 500000 3400000" : " 0 0";
     const std::string checker = std::string(SYSTEM_PYTHON) + " " + TRIM_MODES_CHECK;
-    const HostRun made = runShell(checker + " make " + drawing + corner + " 2>&1");
+    const HostRun made = runShell(checker + " make " + drawing + corner + (c.mirrored ? " mirrored" : "") + " 2>&1");
     ASSERT_EQ(made.status, 0) << made.out;
     std::string handle = made.out;
     while (!handle.empty() && std::isspace(static_cast<unsigned char>(handle.back()))) handle.pop_back();
@@ -253,9 +256,11 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, CadhostTrimEveryKind,
                                            EveryKindCase{4, false}, EveryKindCase{5, false}, EveryKindCase{6, false},
                                            EveryKindCase{7, false}, EveryKindCase{1, true}, EveryKindCase{2, true},
                                            EveryKindCase{3, true}, EveryKindCase{4, true}, EveryKindCase{5, true},
-                                           EveryKindCase{6, true}, EveryKindCase{7, true}),
+                                           EveryKindCase{6, true}, EveryKindCase{7, true}, EveryKindCase{1, true, true},
+                                           EveryKindCase{5, false, true}),
                          [](const auto& testInfo) {
-                             return "Mode" + std::to_string(testInfo.param.mode) + (testInfo.param.far ? "Far" : "Near");
+                             return "Mode" + std::to_string(testInfo.param.mode) + (testInfo.param.far ? "Far" : "Near") +
+                                    (testInfo.param.mirrored ? "Mirrored" : "");
                          });
 
 TEST(CadhostImages, TheDialogStartsInTheFolderOfADrawingOpenedByItsBareName) {

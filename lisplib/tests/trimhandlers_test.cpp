@@ -108,11 +108,13 @@ TEST_F(TrimHandlers, ABoundaryThatCoversItselfIsRefused) {
             return std::unique_ptr<AcDbPolyline>(NewPolyline(points, true, bulges));
         };
         // The square's vertices twice round, a figure of eight, a square with
-        // a spike back along its edge.
+        // a spike back along its edge, a square standing on edge (a line in plan).
         const auto twice = ring({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}, {0, 10}, {10, 10}, {10, 0}});
         const auto eight = ring({{0, 0}, {0, 10}, {10, 0}, {10, 10}});
         const auto spike = ring({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {5, 0}, {5, 0.0}, {8, 0}});
-        for (const auto* polyline : {twice.get(), eight.get(), spike.get()})
+        const auto standing = ring({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+        standing->setNormal(AcGeVector3d::kXAxis);
+        for (const auto* polyline : {twice.get(), eight.get(), spike.get(), standing.get()})
             EXPECT_FALSE(TrimBoundary(polyline).IsValid()) << shift.x;
         // Sound ones: an acute triangle, a circle of two arcs, the square.
         const auto acute = ring({{0, 0}, {2, 40}, {4, 0}});
@@ -227,6 +229,44 @@ TEST_F(TrimHandlers, ACurveThatTouchesAndCrossesIsCutOnlyWhereItCrosses) {
         Piece(local.insidePieces, 0)->getDistAtParam(end, length);
         EXPECT_NEAR(length, 2 * std::hypot(5.0, 2.0) + 1, 1e-6) << shift.x;
     }
+}
+
+TEST_F(TrimHandlers, AMirroredBoundarySortsAsTheSameBoundaryDrawnPlainly) {
+    // An acute triangle, and a star of 60 points (long enough for the index).
+    std::vector<AcGePoint2d> star;
+    for (int k = 0; k < 60; ++k) {
+        const double angle = -std::numbers::pi * k / 30, radius = k % 2 ? 6.0 : 30.0;
+        star.push_back(AcGePoint2d(radius * std::cos(angle), radius * std::sin(angle)));
+    }
+    for (const AcGeVector2d shift : {kNear, kFar})
+        for (std::vector<AcGePoint2d> corners : {std::vector<AcGePoint2d>{{0, 0}, {2, 40}, {4, 0}}, star}) {
+            for (AcGePoint2d& p : corners) p += shift;
+            const std::unique_ptr<AcDbPolyline> plain(NewPolyline(corners, true));
+            const std::unique_ptr<AcDbPolyline> mirrored(NewMirroredPolyline(corners, true, {}, 3.0));
+            const TrimBoundary seen(plain.get()), stored(mirrored.get());
+            ASSERT_TRUE(stored.IsValid());
+            for (int i = -8; i <= 8; ++i)
+                for (int j = -8; j <= 8; ++j) {
+                    const AcGePoint3d p(shift.x + 4.0 * i + 1.0, shift.y + 5.0 * j + 2.5, 7.0);
+                    EXPECT_EQ(stored.PointInBoundary(p), seen.PointInBoundary(p)) << p.x << "," << p.y;
+                }
+            // A line across the boundary is cut into the same pieces on the same sides.
+            const std::unique_ptr<AcDbLine> line(
+                new AcDbLine(AcGePoint3d(shift.x - 40, shift.y + 1, 0), AcGePoint3d(shift.x + 40, shift.y + 2, 0)));
+            TrimmedResult bySeen, byStored;
+            EntityTrimHandler(seen, kAppendInsidePieces | kAppendOutsidePieces).Handle(line.get(), bySeen);
+            EntityTrimHandler(stored, kAppendInsidePieces | kAppendOutsidePieces).Handle(line.get(), byStored);
+            ASSERT_GT(bySeen.insidePieces.length(), 0);
+            for (auto pieces : {&TrimmedResult::insidePieces, &TrimmedResult::outsidePieces}) {
+                ASSERT_EQ((byStored.*pieces).length(), (bySeen.*pieces).length()) << shift.x;
+                for (int k = 0; k < (bySeen.*pieces).length(); ++k) {
+                    AcGePoint3d a, b;
+                    Piece(bySeen.*pieces, k)->getStartPoint(a);
+                    Piece(byStored.*pieces, k)->getStartPoint(b);
+                    EXPECT_LT(a.distanceTo(b), 1e-6) << shift.x;
+                }
+            }
+        }
 }
 
 class BlockParts : public TrimHandlers {

@@ -2,7 +2,7 @@
 """An independent reader (ezdxf) makes a drawing of every kind the trimming
 meets and checks it after each mode of Cur_TRDWG.
 
-usage: trimmodes_ezdxf_check.py make DRAWING X0 Y0  (prints the boundary's handle)
+usage: trimmodes_ezdxf_check.py make DRAWING X0 Y0 [mirrored]  (prints the boundary's handle)
        trimmodes_ezdxf_check.py check MODE DRAWING X0 Y0
 
 The drawing: a clockwise square boundary of 100 m on the layer BOUNDARY with
@@ -13,6 +13,8 @@ touching the boundary at a vertex), a spline, texts, block references scaled
 nested reference, and the kinds the host keeps without understanding (MTEXT,
 HATCH, DIMENSION); each entity, those in the blocks too, carries extended
 data of the application SURVEY. Modes 2 and 3 are run with a displacement of 1000 m east.
+A mirrored boundary is stored as other programs often store it: with the
+extrusion (0, 0, -1), its own x running against the world's.
 
 Checks: ezdxf reads the saved drawing without audit errors; mode 1 keeps
 nothing outside, mode 5 nothing inside; modes 2 and 3 have the inside moved
@@ -41,7 +43,7 @@ def tag(e):
     return e
 
 
-def make(drawing):
+def make(drawing, mirrored):
     doc = ezdxf.new("R2010")
     doc.appids.add(APP)
     msp = doc.modelspace()
@@ -76,8 +78,12 @@ def make(drawing):
     dim = msp.add_linear_dim(base=p(10, 85), p1=p(10, 80), p2=p(30, 80))
     dim.render()
     tag(dim.dimension)
-    boundary = msp.add_lwpolyline([p(0, 0)[:2], p(0, SIZE)[:2], p(SIZE, SIZE)[:2], p(SIZE, 0)[:2]], close=True,
-                                  dxfattribs={"layer": "BOUNDARY"})
+    corners = [p(0, 0)[:2], p(0, SIZE)[:2], p(SIZE, SIZE)[:2], p(SIZE, 0)[:2]]
+    attribs = {"layer": "BOUNDARY"}
+    if mirrored:
+        corners = [(-x, y) for x, y in corners]
+        attribs["extrusion"] = (0, 0, -1)
+    boundary = msp.add_lwpolyline(corners, close=True, dxfattribs=attribs)
     doc.saveas(drawing)
     print(boundary.dxf.handle)
 
@@ -150,7 +156,7 @@ def check(mode, drawing):
 
 if sys.argv[1] == "make":
     X0, Y0 = map(float, sys.argv[3:5])
-    make(sys.argv[2])
+    make(sys.argv[2], sys.argv[5:6] == ["mirrored"])
 else:
     X0, Y0 = map(float, sys.argv[4:6])
     check(int(sys.argv[2]), sys.argv[3])
