@@ -8,9 +8,8 @@
 #include "db/circle.h"
 #include "db/entity.h"
 #include "db/point.h"
-#include "db/polyline.h"
-#include "db/polyline2d.h"
 #include "db/spline.h"
+#include "dbroutines.h"
 #include "dialogresources.h"
 #include "functions.h"
 #include "ed/selset.h"
@@ -36,11 +35,11 @@ double GetEntityElevation(AcDbObjectId id) {
     else if (c->isDerivedFrom(AcDbPoint::desc())) z = static_cast<AcDbPoint*>(e)->position().z;
     else if (c->isDerivedFrom(AcDbArc::desc())) z = static_cast<AcDbArc*>(e)->center().z;
     else if (c->isDerivedFrom(AcDbBlockReference::desc())) z = static_cast<AcDbBlockReference*>(e)->position().z;
-    else if (c->isDerivedFrom(AcDbPolyline::desc())) z = static_cast<AcDbPolyline*>(e)->elevation();
+    else if (const std::optional<double> height = GetPolylineHeight(e)) z = *height;
     else if (c->isDerivedFrom(AcDbSpline::desc())) {
         AcGePoint3d p;
         if (static_cast<AcDbSpline*>(e)->getControlPointAt(0, p) == Acad::eOk) z = p.z;
-    } else if (c->isDerivedFrom(AcDb2dPolyline::desc())) z = static_cast<AcDb2dPolyline*>(e)->elevation();
+    }
     e->close();
     return z;
 }

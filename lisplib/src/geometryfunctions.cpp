@@ -21,6 +21,7 @@
 #include "lisp/lispapi.h"
 #include "lispargs.h"
 #include "owneditems.h"
+#include "planview.h"
 #include "pointorder.h"
 #include "polygon.h"
 #include "resultlists.h"
@@ -47,7 +48,7 @@ struct OwnedItems {
 bool ReadCentroidRing(AcDbObjectId id, IRing<IBulge<GxLineString>>& ring) {
     GxPointer<AcDbCurve> curve;
     IBulge<GxLineString> line;
-    if (!OpenForRead(id, curve) || line.SetFromEntity(curve.get()) != Acad::eOk) return false;
+    if (!OpenForRead(id, curve) || SetFromEntityInPlan(line, curve.get()) != Acad::eOk) return false;
     curve.Reset();
     const AcGePoint2dArray& points = line.Vertices();
     ring.SetPoints(points.asArrayPtr(), points.asArrayPtr() + points.length());
@@ -179,7 +180,7 @@ int Geo_Meshing(resbuf* args) {
         if (!(angle >= 0.0 && angle < std::numbers::pi / 2) || !(spacing > 0.0 && std::isfinite(spacing)))
             return acedRetNil();
         IRing<GxLineString> boundary;
-        if (!curve->isClosed() || boundary.SetFromEntity(curve.get()) != Acad::eOk) return acedRetNil();
+        if (!curve->isClosed() || SetFromEntityInPlan(boundary, curve.get()) != Acad::eOk) return acedRetNil();
         curve.Reset();
         if (!(boundary.GetArea() > 0.0) || boundary.IsSelfIntersecting()) return acedRetNil();
 

@@ -7,6 +7,7 @@
 #include "db/polyline.h"
 #include "db/polyline3d.h"
 #include "elevationlist.h"
+#include "newpolyline.h"
 
 using namespace cadhost;
 using ::testing::ElementsAre;
@@ -50,6 +51,8 @@ TEST_F(ElevationList, EqualSamplesAreOneItemThatAnswersEveryEntity) {
     pl->addVertexAt(1, {5, 5});
     pl->setElevation(5.0);
     const AcDbObjectId lw = add(pl);
+    // Stored mirrored (normal (0, 0, -1)): its elevation -5 lies at height 5.
+    const AcDbObjectId mirrored = add(NewMirroredPolyline({{0, 0}, {5, 5}}, false, {}, -5.0));
     const AcDbObjectId ln = add(new AcDbLine({0, 0, 7}, {1, 1, 7}));
     AcGePoint3dArray vertices;
     vertices.append({0, 0, 9});
@@ -59,7 +62,7 @@ TEST_F(ElevationList, EqualSamplesAreOneItemThatAnswersEveryEntity) {
                                   {L"<select 110 5.000>", L"<select 110 0.000>", L"<click 确定>"});
     ASSERT_TRUE(r.ok);
     EXPECT_THAT(listed(), ElementsAre(L"0.000", L"3.000", L"5.000"));
-    EXPECT_EQ(members(r.value), (std::set<AcDbObjectId>{ids[1], lw, ln, p3d}));
+    EXPECT_EQ(members(r.value), (std::set<AcDbObjectId>{ids[1], lw, mirrored, ln, p3d}));
 }
 
 TEST_F(ElevationList, LabelsAndBoundsDescribeTheSamples) {

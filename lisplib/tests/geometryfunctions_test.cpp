@@ -9,6 +9,7 @@
 #include "cadhost/database.h"
 #include "curvefixture.h"
 #include "ed/selset.h"
+#include "nearlisp.h"
 #include "newpolyline.h"
 #include "setmembers.h"
 
@@ -114,6 +115,29 @@ std::vector<std::pair<AcGePoint3d, AcGePoint3d>> MeshLines(const LispValue& set)
         line->close();
     }
     return lines;
+}
+
+TEST_F(LibraryGeometry, MirroredPolylinesAreMeasuredAndMeshedWhereTheyLieInPlan) {
+    // The square and the half circle again, stored mirrored (normal (0, 0, -1)).
+    name(L"MSQ", add(NewMirroredPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true)));
+    const double quarter = std::tan(std::numbers::pi / 8);
+    name(L"MHALF", add(NewMirroredPolyline({{kFarX, kFarY}, {kFarX + 1, kFarY - 1}, {kFarX + 2, kFarY}}, true,
+                                           {quarter, quarter}, 4.0)));
+    EXPECT_TRUE(NearLisp(eval(L"(Geo_Centroid MSQ)"), eval(L"(Geo_Centroid SQ)"), 1e-9));
+    EXPECT_TRUE(NearLisp(eval(L"(Geo_Centroid MHALF)"), eval(L"(Geo_Centroid HALF)"), 1e-8));
+    // The mesh's nodes and line ends.
+    const auto nodes = [](const std::wstring& call) {
+        const LispValue answer = eval(call);
+        if (answer.items.size() != 2) return LispValue::nil();
+        const ads_name ss = {answer.items[0].name[0], answer.items[0].name[1]};
+        acedSSFree(ss);
+        return answer.items[1];
+    };
+    for (const wchar_t* args : {L" 0.0 5.0)", L" 0.5 3.0 '(2.0 2.0 0.0))"}) {
+        const LispValue expected = nodes(std::wstring(L"(Geo_Meshing SQ") + args);
+        ASSERT_FALSE(expected.items.empty());
+        EXPECT_TRUE(NearLisp(nodes(std::wstring(L"(Geo_Meshing MSQ") + args), expected, 1e-9)) << args;
+    }
 }
 
 TEST_F(LibraryGeometry, AMeshAnchoredAtTheCentroid) {

@@ -38,16 +38,12 @@ void RemoveDuplicates(AcGePoint3dArray& points) {
     points.setLogicalLength(static_cast<int>(end - points.begin()));
 }
 
-// Opens ID as a contour polyline and reads its elevation; null otherwise.
+// Opens ID as a contour polyline and reads the height it lies at; null otherwise.
 AcDbCurve* OpenContour(AcDbObjectId id, double& elevation) {
     AcDbCurve* curve = nullptr;
     if (acdbOpenObject(curve, id, AcDb::kForRead) != Acad::eOk) return nullptr;
-    if (const auto* lw = AcDbPolyline::cast(curve)) {
-        elevation = lw->elevation();
-        return curve;
-    }
-    if (const auto* pline = AcDb2dPolyline::cast(curve)) {
-        elevation = pline->elevation();
+    if (const std::optional<double> height = GetPolylineHeight(curve)) {
+        elevation = *height;
         return curve;
     }
     curve->close();

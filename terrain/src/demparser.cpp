@@ -211,13 +211,11 @@ int GxDemParser_KVT::ParseContour(AcDbEntity* entity, GxDtmSource* source) {
 
 int GxDemParser_KVT::ParsePolylineContour(AcDbEntity* entity, GxDtmSource* source) {
     return Guarded<int>(Acad::eOutOfMemory, [&]() -> int {
-        double elevation = 0.0;
-        if (const AcDbPolyline* polyline = AcDbPolyline::cast(entity)) elevation = polyline->elevation();
-        else if (const AcDb2dPolyline* polyline2d = AcDb2dPolyline::cast(entity)) elevation = polyline2d->elevation();
-        else return Acad::eNotThatKindOfClass;
+        const std::optional<double> height = GetPolylineHeight(entity);
+        if (!height) return Acad::eNotThatKindOfClass;
         AcGePoint3dArray samples;
         if (const int sampled = SampleContour(AcDbCurve::cast(entity), m_step, samples)) return sampled;
-        return AddSamples(*source, samples, elevation);
+        return AddSamples(*source, samples, *height);
     });
 }
 

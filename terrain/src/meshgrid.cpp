@@ -20,6 +20,7 @@
 #include "guarded.h"
 #include "lisp/lispapi.h"
 #include "lispargs.h"
+#include "planview.h"
 #include "ge/matrix3d.h"
 #include "ring.h"
 
@@ -54,7 +55,7 @@ bool ReadRequest(const resbuf* args, MeshRequest& r) {
 bool ReadBoundary(AcDbObjectId id, Ring& ring) {
     AcDbCurve* curve = nullptr;
     if (acdbOpenObject(curve, id, AcDb::kForRead) != Acad::eOk) return false;
-    const bool ok = curve->isClosed() && ring.SetFromEntity(curve) == Acad::eOk;
+    const bool ok = curve->isClosed() && SetFromEntityInPlan(ring, curve) == Acad::eOk;
     curve->close();
     return ok && ring.GetArea() > 0 && !ring.IsSelfIntersecting(AcGeContext::gTol);
 }

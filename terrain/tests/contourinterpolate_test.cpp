@@ -153,6 +153,21 @@ TEST_F(ContourInterpolation, ElevationsAreNotAddedUp) {
     for (size_t k = 0; k < z.size(); ++k) EXPECT_DOUBLE_EQ(z[k], 0.1 * static_cast<double>(k + 1));
 }
 
+TEST_F(ContourInterpolation, AMirroredContourLiesAtItsHeightInTheWorld) {
+    // The lower contour stored mirrored (normal (0, 0, -1)), as other
+    // programs often store contours: its elevation -100 lies at height 100.
+    const AcGeVector2d far(500000, 3400000);
+    const AcDbObjectId low = add(NewMirroredPolyline({AcGePoint2d(0, 0) + far, AcGePoint2d(20, 0) + far}, false, {}, -100));
+    const AcDbObjectId high = contour({AcGePoint2d(0, 10) + far, AcGePoint2d(20, 10) + far}, 105);
+    const std::vector<AcDbObjectId> made = call(high, low, L"1.0");
+    EXPECT_THAT(elevations(made), ::testing::ElementsAre(101, 102, 103, 104));
+    ASSERT_FALSE(made.empty());
+    const Shape s = shape(made[0]);
+    for (const AcGePoint2d& p : s.points) EXPECT_NEAR(p.y, far.y + 2, 1e-6);
+    EXPECT_NEAR(s.points.front().x, far.x, 1e-6);
+    EXPECT_NEAR(s.points.back().x, far.x + 20, 1e-6);
+}
+
 TEST_F(ContourInterpolation, OpenContoursDrawnInOppositeDirectionsDoNotCross) {
     // Both straight, so neither has an orientation: the ends are matched by
     // distance.

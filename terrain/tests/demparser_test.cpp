@@ -269,6 +269,18 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return LwPolyline({{0, 0}, {12, 0}}, 15); }, 0,
                   {{0, 0, 15}, {5, 0, 15}, {10, 0, 15}, {12, 0, 15}}, {}},
         ParseCase{"LwPolylineAtZero", [] { return LwPolyline({{0, 0}, {5, 0}}, 0); }, 0, {{0, 0, 0}, {5, 0, 0}}, {}},
+        // Stored mirrored (normal (0, 0, -1)), as other programs often store
+        // contours: its elevation -15 lies at world height 15.
+        ParseCase{"MirroredLwPolylineAtItsWorldHeight",
+                  [] { return NewMirroredPolyline({{0, 0}, {12, 0}}, false, {}, -15); }, 0,
+                  {{0, 0, 15}, {5, 0, 15}, {10, 0, 15}, {12, 0, 15}}, {}},
+        ParseCase{"MirroredPolyline2dAtItsWorldHeight",
+                  [] {
+                      AcDb2dPolyline* polyline = Polyline2d({{0, 0, 0}, {0, 7, 0}}, -25);
+                      polyline->setNormal(AcGeVector3d(0, 0, -1));
+                      return polyline;
+                  },
+                  0, {{0, 0, 25}, {0, 5, 25}, {0, 7, 25}}, {}},
         ParseCase{"Polyline2d", [] { return Polyline2d({{0, 0, 0}, {0, 7, 0}}, 25); }, 0,
                   {{0, 0, 25}, {0, 5, 25}, {0, 7, 25}}, {}},
         ParseCase{"SplineAtItsFirstSamplesHeight", [] { return PlanarSpline(12); }, 0,

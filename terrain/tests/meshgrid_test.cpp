@@ -15,6 +15,7 @@
 #include "drawingsession.h"
 #include "ed/selset.h"
 #include "loadedmodule.h"
+#include "nearlisp.h"
 #include "newpolyline.h"
 #include "setmembers.h"
 
@@ -186,6 +187,22 @@ TEST_F(MeshGrid, CentroidsFarFromTheOriginLieInTheirPieces) {
         EXPECT_TRUE(lowX - 1e-6 <= x && x <= highX + 1e-6 && lowY - 1e-6 <= y && y <= highY + 1e-6)
             << x - x0 << "," << y - y0;
     }
+}
+
+TEST_F(MeshGrid, AMirroredBoundaryIsGriddedWhereItLiesInPlan) {
+    // An acute triangle far out, drawn plainly and stored mirrored (normal
+    // (0, 0, -1)), over a slope of spot heights.
+    const double x0 = 500000, y0 = 3400000;
+    for (const AcGePoint2d& p : {AcGePoint2d(-30, -30), AcGePoint2d(100, -30), AcGePoint2d(100, 70), AcGePoint2d(-30, 70)})
+        add(new AcDbCircle({x0 + p.x, y0 + p.y, 100 + p.x / 10}, AcGeVector3d::kZAxis, 0.5));
+    const std::vector<AcGePoint2d> corners{{x0, y0}, {x0 + 60, y0 + 7}, {x0 + 3, y0 + 41.3}};
+    const LispValue plain = call(outline(corners), L"\"\" 0.0 0.2 4.5");
+    const LispValue mirrored = call(add(NewMirroredPolyline(corners, true)), L"\"\" 0.0 0.2 4.5");
+    ASSERT_EQ(plain.items.size(), 2u);
+    ASSERT_EQ(mirrored.items.size(), 2u);
+    EXPECT_EQ(linesOf(mirrored.items[0]).size(), linesOf(plain.items[0]).size());
+    ASSERT_GT(plain.items[1].items.size(), 20u);
+    EXPECT_TRUE(NearLisp(mirrored.items[1], plain.items[1], 1e-6));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // The drawing database as the plug-ins use it: symbol tables, the current
 // space, layers, erasing, text extents, extended data, 2-D polyline vertices
-// and groups. Every routine opens what it needs and closes it again, except
+// and groups, a polyline's height. Every routine opens what it needs and closes it again, except
 // where it says it hands an open object over.
+#include <optional>
+
 #include "base/cstring.h"
 #include "db/entity.h"
 #include "db/group.h"
@@ -54,6 +56,13 @@ int SetXDataWithRegApp(AcDbObject* obj, const resbuf* chain);
 int Get2dPolylineVertices(const AcDb2dPolyline* pline, AcArray<AcDb2dVertex*>& vertices);
 // Appends the positions of the same vertices; their number. Nothing is left open.
 int Get2dPolylinePoints(const AcDb2dPolyline* pline, AcGePoint3dArray& points);
+
+// The height a lightweight or 2-D polyline lies at in the world: its
+// elevation counted along its normal, so that one stored mirrored (normal
+// (0, 0, -1), as other programs often store it) lies at minus its elevation
+// (of one tilted out of plan: the height of its plane's point nearest the
+// origin). None for any other entity.
+std::optional<double> GetPolylineHeight(const AcDbEntity* entity);
 
 // A new lightweight polyline (in no database, the caller's) with the 2-D
 // polyline's vertices, bulges, widths, closed flag, elevation, properties and

@@ -234,6 +234,12 @@ int Get2dPolylinePoints(const AcDb2dPolyline* pline, AcGePoint3dArray& points) {
     });
 }
 
+std::optional<double> GetPolylineHeight(const AcDbEntity* entity) {
+    if (const auto* polyline = AcDbPolyline::cast(entity)) return polyline->elevation() * polyline->normal().normal().z;
+    if (const auto* polyline = AcDb2dPolyline::cast(entity)) return polyline->elevation() * polyline->normal().normal().z;
+    return std::nullopt;
+}
+
 int Convert2dPolylineToLw(const AcDb2dPolyline* source, AcDbPolyline*& out) {
     out = nullptr;
     return Guarded<int>(Acad::eOutOfMemory, [&] {

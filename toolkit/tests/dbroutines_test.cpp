@@ -8,6 +8,7 @@
 #include "db/line.h"
 #include "lispargs.h"
 #include "drawingsession.h"
+#include "newpolyline.h"
 
 namespace {
 
@@ -269,6 +270,23 @@ TEST_F(DbRoutines, Convert2dPolylineToLw) {
     AcDb2dPolyline empty;
     EXPECT_EQ(Convert2dPolylineToLw(&empty, lw), Acad::eInvalidInput);
     EXPECT_EQ(lw, nullptr);
+}
+
+TEST_F(DbRoutines, APolylinesHeightIsCountedAlongItsNormal) {
+    const std::unique_ptr<AcDbPolyline> mirrored(NewMirroredPolyline({{0, 0}, {1, 1}}, false, {}, -15.0));
+    const std::unique_ptr<AcDbPolyline> plain(NewPolyline({{0, 0}, {1, 1}}));
+    plain->setElevation(15.0);
+    AcGePoint3dArray vertices;
+    vertices.append(AcGePoint3d(0, 0, 0));
+    vertices.append(AcGePoint3d(1, 0, 0));
+    AcDb2dPolyline flat(AcDb::k2dSimplePoly, vertices, -7.0);
+    flat.setNormal(AcGeVector3d(0, 0, -1));
+    EXPECT_EQ(GetPolylineHeight(mirrored.get()), 15.0);
+    EXPECT_EQ(GetPolylineHeight(plain.get()), 15.0);
+    EXPECT_EQ(GetPolylineHeight(&flat), 7.0);
+    AcGePoint3d start;
+    ASSERT_EQ(mirrored->getStartPoint(start), Acad::eOk);
+    EXPECT_EQ(start.z, 15.0);
 }
 
 TEST_F(DbRoutines, GetEntityGroupsFindsTheGroupsOfAMember) {
