@@ -30,10 +30,10 @@ std::unique_ptr<AcDbPolyline> square(const AcGeVector2d& offset) {
     return pline;
 }
 
-// A spline known only by its fit points: no geometry, no plane, no copy.
-std::unique_ptr<AcDbSpline> fitOnlySpline() {
+// A spline whose fit points all coincide: no geometry, no plane, no copy.
+std::unique_ptr<AcDbSpline> shapelessSpline() {
     auto spline = std::make_unique<AcDbSpline>();
-    spline->setFitData(AcGePoint3dArray{{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, 3, 0.0, AcGeVector3d(), AcGeVector3d());
+    spline->setFitData(AcGePoint3dArray{{1, 1, 0}, {1, 1, 0}}, 3, 0.0, AcGeVector3d(), AcGeVector3d());
     return spline;
 }
 
@@ -82,7 +82,7 @@ TEST(FarOrigin, ShiftedQueriesAnswerAsTheDirectOnes) {
 }
 
 TEST(FarOrigin, AMissingCopyIsAFailure) {
-    std::unique_ptr<AcDbSpline> spline = fitOnlySpline();
+    std::unique_ptr<AcDbSpline> spline = shapelessSpline();
     AcGeMatrix3d matrix;
     EXPECT_EQ(GetOriginShiftedCopy(spline.get(), matrix), nullptr);
     AcGePoint3d point;
@@ -186,7 +186,7 @@ TEST(Sampling, WalksGiveTheCurvesOwnPoints) {
 TEST(Sampling, RefusesInputThatWouldNeverEnd) {
     AcDbLine line({0, 0, 0}, {10, 0, 0});
     AcDbRay ray;
-    std::unique_ptr<AcDbSpline> spline = fitOnlySpline();
+    std::unique_ptr<AcDbSpline> spline = shapelessSpline();
     const struct {
         const AcDbCurve* curve;
         double step;

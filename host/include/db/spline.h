@@ -38,6 +38,10 @@ public:
     double weightAt(int index) const;
 
     bool hasFitData() const { return !fitPoints_.isEmpty(); }
+    // Sets the fit data and makes the NURBS data the curve through the fit
+    // points (of DEGREE, less for too few points; along the tangents when
+    // both are given), none when they give no curve: set NURBS data after
+    // fit data to keep both as read.
     Acad::ErrorStatus setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
                                  const AcGeVector3d& startTangent, const AcGeVector3d& endTangent);
     // eNotApplicable without fit data.
@@ -45,8 +49,8 @@ public:
                                  bool& tangentsExist, AcGeVector3d& startTangent, AcGeVector3d& endTangent) const;
     int numFitPoints() const { return fitPoints_.length(); }
     Acad::ErrorStatus getFitPointAt(int index, AcGePoint3d& point) const;
-    // eInvalidIndex for a fit point that does not exist. The NURBS data stay
-    // as they are.
+    // eInvalidIndex for a fit point that does not exist. The NURBS data
+    // follow, as with setFitData.
     Acad::ErrorStatus setFitPointAt(int index, const AcGePoint3d& point);
     double fitTolerance() const { return fitTolerance_; }
 
@@ -63,6 +67,10 @@ protected:
     AcDbCurve* pieceBetween(double from, double to) const override;
 
 private:
+    // The NURBS data of the curve through the fit points, as the fit points
+    // give it; none when they give no curve.
+    void fitNurbs();
+
     int degree_ = 3;
     bool rational_ = false;
     bool closed_ = false;

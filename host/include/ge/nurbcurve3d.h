@@ -21,6 +21,13 @@ public:
                     bool isPeriodic = false);
     AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints,
                     const AcGeDoubleArray& weights, bool isPeriodic = false);
+    // The cubic through FITPOINTS (chord-length parameters, knots by
+    // averaging), leaving the first and reaching the last along the tangents
+    // when both are defined. Too few distinct points give an invalid curve.
+    // The fit tolerance is not used: the curve passes through every point.
+    AcGeNurbCurve3d(const AcGePoint3dArray& fitPoints, const AcGeVector3d& startTangent,
+                    const AcGeVector3d& endTangent, bool startTangentDefined = true, bool endTangentDefined = true,
+                    const AcGeTol& fitTolerance = AcGeContext::gTol);
 
     AcGe::EntityId type() const override { return AcGe::kNurbCurve3d; }
     bool isKindOf(AcGe::EntityId entType) const override {

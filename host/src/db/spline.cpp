@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "curvepath.h"
+#include "ge/fitpoints.h"
 #include "ge/nurbcurve3d.h"
 #include "planargeometry.h"
 #include "setter.h"
@@ -79,7 +80,21 @@ Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int 
     startTangent_ = startTangent;
     endTangent_ = endTangent;
     closed_ = fitPoints.first().isEqualTo(fitPoints.last());
+    fitNurbs();
     return Acad::eOk;
+}
+
+void AcDbSpline::fitNurbs() {
+    int degree = degree_;
+    AcGeDoubleArray knots;
+    AcGePoint3dArray controls;
+    if (cadhost::interpolateFitPoints(degree_, fitPoints_, startTangent_, endTangent_, degree, knots, controls))
+        degree_ = degree;
+    controlPoints_ = controls;
+    knots_ = knots;
+    weights_.setLogicalLength(0);
+    rational_ = false;
+    periodic_ = false;
 }
 
 Acad::ErrorStatus AcDbSpline::getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance,
@@ -105,6 +120,7 @@ Acad::ErrorStatus AcDbSpline::setFitPointAt(int index, const AcGePoint3d& point)
     if (index < 0 || index >= fitPoints_.length()) return Acad::eInvalidIndex;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     fitPoints_[index] = point;
+    fitNurbs();
     return Acad::eOk;
 }
 

@@ -1125,13 +1125,15 @@ private:
         if (degree < 1 || degree > 25) fail(r.line(), "degree " + std::to_string(degree) + " is no spline degree (1 to 25)");
         auto e = std::make_unique<AcDbSpline>();
         const bool rational = flags & SplineFlags::kRational;
+        // The fit data first: they make NURBS data of their own, which the
+        // file's, when it has them, replace.
+        if (!fits.isEmpty())
+            e->setFitData(fits, degree, fitTol, hasStart ? start.vector() : AcGeVector3d(),
+                          hasEnd ? end.vector() : AcGeVector3d());
         if (!controls.isEmpty() &&
             e->setNurbsData(degree, rational, flags & SplineFlags::kClosed, flags & SplineFlags::kPeriodic, controls,
                             knots, rational ? weights : AcGeDoubleArray(), controlTol, knotTol) != Acad::eOk)
             return nullptr;  // kept as read
-        if (!fits.isEmpty())
-            e->setFitData(fits, degree, fitTol, hasStart ? start.vector() : AcGeVector3d(),
-                          hasEnd ? end.vector() : AcGeVector3d());
         if (e->isNull()) return nullptr;
         return e;
     }

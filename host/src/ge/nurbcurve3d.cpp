@@ -13,6 +13,7 @@
 #include "ge/lineseg3d.h"
 #include "ge/matrix3d.h"
 #include "ge/sampling.h"
+#include "fitpoints.h"
 #include "pointtol.h"
 
 namespace {
@@ -71,7 +72,125 @@ std::vector<std::vector<double>> BasisDerivatives(const AcGeKnotVector& U, int s
     return ders;
 }
 
+// The span of the knots U (of N control points, degree P) whose basis
+// functions are non-zero at U: the last non-empty one at the end.
+int SpanOf(const std::vector<double>& U, int n, int p, double u) {
+    if (u >= U[n]) return n - 1;
+    int lo = p, hi = n;  // U[lo] <= u < U[hi]
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        (u < U[mid] ? hi : lo) = mid;
+    }
+    return lo;
+}
+
 }  // namespace
+
+namespace cadhost {
+
+// The interpolation of Piegl and Tiller (The NURBS Book, 9.2.1 and 9.2.2): a
+// banded system, solved by elimination without pivoting (its matrix is
+// totally positive), relative to the first point for precision far out.
+bool interpolateFitPoints(int degree, const AcGePoint3dArray& fitPoints, const AcGeVector3d& start,
+                          const AcGeVector3d& end, int& degreeOut, AcGeDoubleArray& knots,
+                          AcGePoint3dArray& controlPoints) {
+    std::vector<AcGeVector3d> q;  // the distinct points, from the first
+    for (const AcGePoint3d& f : fitPoints) {
+        const AcGeVector3d v = f - fitPoints.first();
+        if (q.empty() || v != q.back()) q.push_back(v);
+    }
+    const int n = static_cast<int>(q.size()) - 1;
+    const bool tangents = start.length() > 0.0 && end.length() > 0.0;
+    if (n < 1 || degree < 1) return false;
+    std::vector<double> ub(n + 1, 0.0);  // the points' parameters
+    for (int k = 1; k <= n; ++k) ub[k] = ub[k - 1] + (q[k] - q[k - 1]).length();
+    const double chord = ub[n];
+    if (!(chord > 0.0 && std::isfinite(chord))) return false;
+    for (double& u : ub) u /= chord;
+    ub[n] = 1.0;
+    const int count = n + 1 + (tangents ? 2 : 0);  // control points
+    const int p = std::min(degree, count - 1);
+    std::vector<double> U(count + p + 1, 0.0);
+    std::fill(U.end() - (p + 1), U.end(), 1.0);
+    for (int j = tangents ? 0 : 1; j <= n - p + (tangents ? 1 : 0); ++j) {
+        double sum = 0.0;
+        for (int i = j; i < j + p; ++i) sum += ub[i];
+        U[j + p + (tangents ? 1 : 0)] = sum / p;
+    }
+    // Rows of the band: row r holds columns r - p to r + p.
+    const int width = 2 * p + 1;
+    std::vector<double> band(static_cast<size_t>(count) * width, 0.0);
+    std::vector<AcGeVector3d> rhs(count);
+    auto at = [&](int r, int c) -> double& { return band[static_cast<size_t>(r) * width + (c - r + p)]; };
+    AcGeDoubleArray knotArray(count + p + 1);
+    for (double u : U) knotArray.append(u);
+    const AcGeKnotVector knotVector(knotArray);
+    auto basisRow = [&](int r, double u) {
+        const int span = SpanOf(U, count, p, u);
+        if (span < r || span > r + p) return false;
+        const std::vector<double> basis = BasisDerivatives(knotVector, span, u, p, 0)[0];
+        for (int j = 0; j <= p; ++j) at(r, span - p + j) = basis[j];
+        return true;
+    };
+    if (tangents) {
+        at(0, 0) = 1.0;
+        at(1, 0) = -1.0;
+        at(1, 1) = 1.0;
+        rhs[1] = start.normal() * chord * U[p + 1] / p;
+        for (int k = 1; k < n; ++k) {
+            if (!basisRow(k + 1, ub[k])) return false;
+            rhs[k + 1] = q[k];
+        }
+        at(count - 2, count - 2) = -1.0;
+        at(count - 2, count - 1) = 1.0;
+        rhs[count - 2] = end.normal() * chord * (1.0 - U[count - 1]) / p;
+        at(count - 1, count - 1) = 1.0;
+        rhs[count - 1] = q[n];
+    } else {
+        for (int k = 0; k <= n; ++k) {
+            if (!basisRow(k, ub[k])) return false;
+            rhs[k] = q[k];
+        }
+    }
+    for (int c = 0; c < count; ++c) {
+        const double pivot = at(c, c);
+        if (!(std::fabs(pivot) > 1e-14)) return false;
+        for (int r = c + 1; r <= std::min(count - 1, c + p); ++r) {
+            const double factor = at(r, c) / pivot;
+            if (factor == 0.0) continue;
+            for (int j = c; j <= std::min(count - 1, c + p); ++j) at(r, j) -= factor * at(c, j);
+            rhs[r] -= rhs[c] * factor;
+        }
+    }
+    for (int r = count - 1; r >= 0; --r) {
+        for (int j = r + 1; j <= std::min(count - 1, r + p); ++j) rhs[r] -= rhs[j] * at(r, j);
+        rhs[r] /= at(r, r);
+    }
+    controlPoints.setLogicalLength(0);
+    for (const AcGeVector3d& v : rhs) {
+        const AcGePoint3d point = fitPoints.first() + v;
+        if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
+        controlPoints.append(point);
+    }
+    knots = knotArray;
+    degreeOut = p;
+    return true;
+}
+
+}  // namespace cadhost
+
+AcGeNurbCurve3d::AcGeNurbCurve3d(const AcGePoint3dArray& fitPoints, const AcGeVector3d& startTangent,
+                                 const AcGeVector3d& endTangent, bool startTangentDefined, bool endTangentDefined,
+                                 const AcGeTol&) {
+    AcGeDoubleArray knots;
+    const bool both = startTangentDefined && endTangentDefined;
+    if (!cadhost::interpolateFitPoints(3, fitPoints, both ? startTangent : AcGeVector3d(),
+                                       both ? endTangent : AcGeVector3d(), degree_, knots, controlPoints_))
+        return;
+    knots_ = AcGeKnotVector(knots);
+    weights_.setLogicalLength(controlPoints_.length());
+    std::fill(weights_.begin(), weights_.end(), 1.0);
+}
 
 AcGeNurbCurve3d::AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints,
                                  bool)

@@ -199,6 +199,27 @@ def check_multi_line_attribute(doc):
     return holds(doc, "81", (71, "2"))
 
 
+def check_fit_point_splines(doc):
+    """Splines given by fit points only are saved with the curve through them: each fit point lies
+    on it at its chord-length parameter, and it leaves and reaches its ends along the tangents."""
+    splines = [e for e in doc.modelspace() if e.dxftype() == "SPLINE"]
+    assert len(splines) == 2, len(splines)
+    for spline in splines:
+        fit = [ezdxf.math.Vec3(p) for p in spline.fit_points]
+        assert spline.control_point_count() >= len(fit), spline.control_point_count()
+        curve = spline.construction_tool()
+        chords = [0.0]
+        for a, b in zip(fit, fit[1:]):
+            chords.append(chords[-1] + a.distance(b))
+        for point, length in zip(fit, chords):
+            assert curve.point(length / chords[-1]).isclose(point, abs_tol=1e-6), (point, curve.point(length / chords[-1]))
+        if spline.dxf.hasattr("start_tangent"):
+            start, end = curve.derivative(0.0, 1)[1], curve.derivative(1.0, 1)[1]
+            assert start.normalize().isclose((0, 1, 0), abs_tol=1e-9), start
+            assert end.normalize().isclose(ezdxf.math.Vec3(1, 1, 0).normalize(), abs_tol=1e-9), end
+    return True
+
+
 # file, what the transcript says, whether ezdxf's view of the original and the
 # saved file must agree, a check of the saved file
 FILES = [
@@ -244,6 +265,7 @@ FILES = [
     ("insert-attributes-without-66.dxf", "two sections was joined into one on 1 object", False,
      lambda d: [a.dxf.text for a in only(d, "INSERT").attribs] == ["12.50"] or fail("attributes")),
     ("multi-line-attribute.dxf", None, True, check_multi_line_attribute),
+    ("spline-fit-points-only.dxf", None, True, check_fit_point_splines),
     ("image-definition-in-two-dictionaries.dxf", None, True,
      lambda d: holds(d, "E1", (330, "D2")) and app_group(record(d, "E1"), "ACAD_REACTORS") == [(330, "D2")]),
 ]

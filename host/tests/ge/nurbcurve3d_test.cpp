@@ -184,3 +184,52 @@ TEST(GeNurbCurve3d, TransformsItsControlPoints) {
     EXPECT_EQ(circle.type(), AcGe::kNurbCurve3d);
 }
 }  // namespace
+
+namespace {
+
+// The distance from POINT to CURVE, found among dense samples and refined.
+double DistanceTo(const AcGeNurbCurve3d& curve, const AcGePoint3d& point) {
+    return curve.evalPoint(curve.paramOf(point)).distanceTo(point);
+}
+
+}  // namespace
+
+TEST(GeNurbCurve3d, ThroughFitPointsNearAndFarAlongTheTangentsGiven) {
+    // A survey line with an acute turn, near the origin and at 500000, 3400000.
+    for (const AcGeVector3d shift : {AcGeVector3d(0, 0, 0), AcGeVector3d(500000, 3400000, 12)}) {
+        AcGePoint3dArray fit;
+        for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(10, 1, 0), AcGePoint3d(20, 0, 1),
+                                     AcGePoint3d(12, 4, 1), AcGePoint3d(25, 9, 2), AcGePoint3d(25, 9, 2)})
+            fit.append(p + shift);
+        for (const bool tangents : {false, true}) {
+            const AcGeVector3d start(0, 1, 0), end(1, 1, 0);
+            const AcGeNurbCurve3d curve(fit, start, end, tangents, tangents);
+            ASSERT_TRUE(curve.isValid()) << tangents;
+            EXPECT_EQ(curve.degree(), 3);
+            EXPECT_EQ(curve.numControlPoints(), tangents ? 7 : 5);  // the repeated point counts once
+            EXPECT_LT(curve.startPoint().distanceTo(fit.first()), 1e-9);
+            EXPECT_LT(curve.endPoint().distanceTo(fit.last()), 1e-9);
+            for (const AcGePoint3d& p : fit) EXPECT_LT(DistanceTo(curve, p), 1e-6) << tangents;
+            if (!tangents) continue;
+            AcGeVector3dArray derivatives;
+            curve.evalPoint(curve.startParam(), 1, derivatives);
+            EXPECT_TRUE(derivatives[0].isCodirectionalTo(start));
+            curve.evalPoint(curve.endParam(), 1, derivatives);
+            EXPECT_TRUE(derivatives[0].isCodirectionalTo(end));
+        }
+    }
+}
+
+TEST(GeNurbCurve3d, FewFitPointsGiveALowerDegreeOrNoCurve) {
+    const AcGeNurbCurve3d two(AcGePoint3dArray{{0, 0, 0}, {4, 3, 0}}, AcGeVector3d(), AcGeVector3d(), false, false);
+    ASSERT_TRUE(two.isValid());
+    EXPECT_EQ(two.degree(), 1);
+    EXPECT_NEAR(two.length(two.startParam(), two.endParam()), 5.0, 1e-12);
+    const AcGeNurbCurve3d three(AcGePoint3dArray{{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, AcGeVector3d(), AcGeVector3d(),
+                                false, false);
+    EXPECT_EQ(three.degree(), 2);
+    EXPECT_LT(DistanceTo(three, {1, 1, 0}), 1e-9);
+    for (const AcGePoint3dArray& none : {AcGePoint3dArray{{1, 1, 1}}, AcGePoint3dArray{{1, 1, 1}, {1, 1, 1}},
+                                         AcGePoint3dArray{{0, 0, 0}, {1e308, 1e308, 0}, {-1e308, 0, 0}}})
+        EXPECT_FALSE(AcGeNurbCurve3d(none, AcGeVector3d(), AcGeVector3d(), false, false).isValid());
+}
