@@ -285,6 +285,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 0, 25}, {0, 5, 25}, {0, 7, 25}}, {}},
         ParseCase{"SplineAtItsFirstSamplesHeight", [] { return PlanarSpline(12); }, 0,
                   {{0, 0, 12}, {5, 0, 12}, {10, 0, 12}, {10, 5, 12}, {10, 10, 12}}, {}},
+        // Given by fit points only, as some programs write splines: the curve through them.
+        ParseCase{"SplineByFitPointsOnly",
+                  [] {
+                      auto* spline = new AcDbSpline;
+                      spline->setFitData(AcGePoint3dArray{{0, 0, 12}, {10, 0, 12}}, 3, 0.0, AcGeVector3d(),
+                                         AcGeVector3d());
+                      return spline;
+                  },
+                  0, {{0, 0, 12}, {5, 0, 12}, {10, 0, 12}}, {}},
         ParseCase{"BreakLine", [] { return Polyline3d({{0, 0, 1}, {5, 5, 2}, {9, 1, 3}}); }, 0,
                   {{0, 0, 1}, {5, 5, 2}, {9, 1, 3}}, {{0, 1, 0}, {1, 2, 0}}},
         ParseCase{"ClosedBreakLine", [] { return Polyline3d({{0, 0, 1}, {5, 5, 2}, {9, 1, 3}}, true); }, 0,
