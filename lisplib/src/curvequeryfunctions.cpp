@@ -14,6 +14,7 @@
 #include "db/extents.h"
 #include "db/polyline.h"
 #include "db/polyline2d.h"
+#include "dbroutines.h"
 #include "functions.h"
 #include "guarded.h"
 #include "lisp/lispapi.h"
@@ -33,10 +34,8 @@ int RetPoint(const AcGePoint3d& p) {
 // or below the point; on any other curve the height of the curve seen
 // straight above or below the point, when it passes there, else the point's own.
 AcGePoint3d AtCurveHeight(const AcDbCurve* curve, AcGePoint3d point) {
-    if (const AcDbPolyline* polyline = AcDbPolyline::cast(curve)) {
-        point = AtPolylineHeight(polyline->normal(), polyline->elevation(), point);
-    } else if (const AcDb2dPolyline* polyline2d = AcDb2dPolyline::cast(curve)) {
-        point = AtPolylineHeight(polyline2d->normal(), polyline2d->elevation(), point);
+    if (const std::optional<PolylinePlane> plane = GetPolylinePlane(curve)) {
+        point = AtPolylineHeight(plane->normal, plane->elevation, point);
     } else {
         AcGePoint3d seen;
         const double tol = 1e-9 * std::max({1.0, std::fabs(point.x), std::fabs(point.y)});

@@ -35,7 +35,7 @@ double GetEntityElevation(AcDbObjectId id) {
     else if (c->isDerivedFrom(AcDbPoint::desc())) z = static_cast<AcDbPoint*>(e)->position().z;
     else if (c->isDerivedFrom(AcDbArc::desc())) z = static_cast<AcDbArc*>(e)->center().z;
     else if (c->isDerivedFrom(AcDbBlockReference::desc())) z = static_cast<AcDbBlockReference*>(e)->position().z;
-    else if (const std::optional<double> height = GetPolylineHeight(e)) z = *height;
+    else if (const std::optional<PolylinePlane> plane = GetPolylinePlane(e)) z = plane->Height();
     else if (c->isDerivedFrom(AcDbSpline::desc())) {
         AcGePoint3d p;
         if (static_cast<AcDbSpline*>(e)->getControlPointAt(0, p) == Acad::eOk) z = p.z;

@@ -42,8 +42,8 @@ void RemoveDuplicates(AcGePoint3dArray& points) {
 AcDbCurve* OpenContour(AcDbObjectId id, double& elevation) {
     AcDbCurve* curve = nullptr;
     if (acdbOpenObject(curve, id, AcDb::kForRead) != Acad::eOk) return nullptr;
-    if (const std::optional<double> height = GetPolylineHeight(curve)) {
-        elevation = *height;
+    if (const std::optional<PolylinePlane> plane = GetPolylinePlane(curve)) {
+        elevation = plane->Height();
         return curve;
     }
     curve->close();

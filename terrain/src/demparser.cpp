@@ -211,11 +211,11 @@ int GxDemParser_KVT::ParseContour(AcDbEntity* entity, GxDtmSource* source) {
 
 int GxDemParser_KVT::ParsePolylineContour(AcDbEntity* entity, GxDtmSource* source) {
     return Guarded<int>(Acad::eOutOfMemory, [&]() -> int {
-        const std::optional<double> height = GetPolylineHeight(entity);
-        if (!height) return Acad::eNotThatKindOfClass;
+        const std::optional<PolylinePlane> plane = GetPolylinePlane(entity);
+        if (!plane) return Acad::eNotThatKindOfClass;
         AcGePoint3dArray samples;
         if (const int sampled = SampleContour(AcDbCurve::cast(entity), m_step, samples)) return sampled;
-        return AddSamples(*source, samples, *height);
+        return AddSamples(*source, samples, plane->Height());
     });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The drawing database as the plug-ins use it: symbol tables, the current
-// space, layers, erasing, text extents, extended data, 2-D polyline vertices
-// and groups, a polyline's height. Every routine opens what it needs and closes it again, except
-// where it says it hands an open object over.
+// space, layers, erasing, text extents, extended data, 2-D polyline vertices,
+// polylines' planes and groups. Every routine opens what it needs and closes
+// it again, except where it says it hands an open object over.
 #include <optional>
 
 #include "base/cstring.h"
@@ -57,12 +57,19 @@ int Get2dPolylineVertices(const AcDb2dPolyline* pline, AcArray<AcDb2dVertex*>& v
 // Appends the positions of the same vertices; their number. Nothing is left open.
 int Get2dPolylinePoints(const AcDb2dPolyline* pline, AcGePoint3dArray& points);
 
-// The height a lightweight or 2-D polyline lies at in the world: its
-// elevation counted along its normal, so that one stored mirrored (normal
-// (0, 0, -1), as other programs often store it) lies at minus its elevation
-// (of one tilted out of plan: the height of its plane's point nearest the
-// origin). None for any other entity.
-std::optional<double> GetPolylineHeight(const AcDbEntity* entity);
+// The plane of a lightweight or 2-D polyline: its unit normal and its
+// elevation, counted along the normal.
+struct PolylinePlane {
+    AcGeVector3d normal;
+    double elevation = 0.0;
+    // The height it lies at in the world: a polyline stored mirrored (normal
+    // (0, 0, -1), as other programs often store it) lies at minus its
+    // elevation (one tilted out of plan: the height of its plane's point
+    // nearest the origin).
+    double Height() const { return elevation * normal.z; }
+};
+// The plane of ENTITY, a lightweight or 2-D polyline; none for any other entity.
+std::optional<PolylinePlane> GetPolylinePlane(const AcDbEntity* entity);
 
 // A new lightweight polyline (in no database, the caller's) with the 2-D
 // polyline's vertices, bulges, widths, closed flag, elevation, properties and

@@ -234,9 +234,11 @@ int Get2dPolylinePoints(const AcDb2dPolyline* pline, AcGePoint3dArray& points) {
     });
 }
 
-std::optional<double> GetPolylineHeight(const AcDbEntity* entity) {
-    if (const auto* polyline = AcDbPolyline::cast(entity)) return polyline->elevation() * polyline->normal().normal().z;
-    if (const auto* polyline = AcDb2dPolyline::cast(entity)) return polyline->elevation() * polyline->normal().normal().z;
+std::optional<PolylinePlane> GetPolylinePlane(const AcDbEntity* entity) {
+    if (const auto* polyline = AcDbPolyline::cast(entity))
+        return PolylinePlane{polyline->normal().normal(), polyline->elevation()};
+    if (const auto* polyline = AcDb2dPolyline::cast(entity))
+        return PolylinePlane{polyline->normal().normal(), polyline->elevation()};
     return std::nullopt;
 }
 

@@ -281,9 +281,11 @@ TEST_F(DbRoutines, APolylinesHeightIsCountedAlongItsNormal) {
     vertices.append(AcGePoint3d(1, 0, 0));
     AcDb2dPolyline flat(AcDb::k2dSimplePoly, vertices, -7.0);
     flat.setNormal(AcGeVector3d(0, 0, -1));
-    EXPECT_EQ(GetPolylineHeight(mirrored.get()), 15.0);
-    EXPECT_EQ(GetPolylineHeight(plain.get()), 15.0);
-    EXPECT_EQ(GetPolylineHeight(&flat), 7.0);
+    EXPECT_EQ(GetPolylinePlane(mirrored.get()).value().Height(), 15.0);
+    EXPECT_EQ(GetPolylinePlane(plain.get()).value().Height(), 15.0);
+    EXPECT_EQ(GetPolylinePlane(&flat).value().Height(), 7.0);
+    const AcDbLine line({0, 0, 15}, {1, 1, 15});
+    EXPECT_FALSE(GetPolylinePlane(&line));
     AcGePoint3d start;
     ASSERT_EQ(mirrored->getStartPoint(start), Acad::eOk);
     EXPECT_EQ(start.z, 15.0);
