@@ -159,8 +159,9 @@ private:
 
     // The next handle, which after the last one is 0: none is left.
     Adesk::UInt64 newHandle() {
-        if (d_.nextHandle == 0 && unreadable_.empty()) unreadable_ = "the drawing has no handle left for the ends of its blocks and polylines";
-        return d_.nextHandle == 0 ? 0 : d_.nextHandle++;
+        if (d_.nextHandle != 0) return d_.nextHandle++;
+        if (unreadable_.empty()) unreadable_ = "the drawing has no handle left for the ends of its blocks and polylines";
+        return 0;
     }
 
     // ---- header ----

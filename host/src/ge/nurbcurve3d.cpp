@@ -72,16 +72,15 @@ std::vector<std::vector<double>> BasisDerivatives(const AcGeKnotVector& U, int s
     return ders;
 }
 
-// The span of the knots U (of N control points, degree P) whose basis
-// functions are non-zero at U: the last non-empty one at the end.
-int SpanOf(const std::vector<double>& U, int n, int p, double u) {
-    if (u >= U[n]) return n - 1;
-    int lo = p, hi = n;  // U[lo] <= u < U[hi]
-    while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        (u < U[mid] ? hi : lo) = mid;
-    }
-    return lo;
+// The span [knot k, knot k+1) of positive length that holds U, within the
+// spans of the parameter range of a curve of COUNT control points and degree P.
+int SpanOf(const AcGeKnotVector& knots, int count, int p, double u) {
+    const int last = count - 1;
+    const auto& k = knots.knots();
+    int span = static_cast<int>(std::upper_bound(k.begin() + p, k.begin() + last + 1, u) - k.begin()) - 1;
+    span = std::clamp(span, p, last);
+    while (span > p && !(k[span] < k[span + 1])) --span;
+    return span;
 }
 
 }  // namespace
@@ -110,23 +109,21 @@ bool interpolateFitPoints(int degree, const AcGePoint3dArray& fitPoints, const A
     ub[n] = 1.0;
     const int count = n + 1 + (tangents ? 2 : 0);  // control points
     const int p = std::min(degree, count - 1);
-    std::vector<double> U(count + p + 1, 0.0);
-    std::fill(U.end() - (p + 1), U.end(), 1.0);
+    AcGeDoubleArray U(count + p + 1);
+    for (int i = 0; i < count + p + 1; ++i) U.append(i < count ? 0.0 : 1.0);
     for (int j = tangents ? 0 : 1; j <= n - p + (tangents ? 1 : 0); ++j) {
         double sum = 0.0;
         for (int i = j; i < j + p; ++i) sum += ub[i];
         U[j + p + (tangents ? 1 : 0)] = sum / p;
     }
+    const AcGeKnotVector knotVector(U);
     // Rows of the band: row r holds columns r - p to r + p.
     const int width = 2 * p + 1;
     std::vector<double> band(static_cast<size_t>(count) * width, 0.0);
     std::vector<AcGeVector3d> rhs(count);
     auto at = [&](int r, int c) -> double& { return band[static_cast<size_t>(r) * width + (c - r + p)]; };
-    AcGeDoubleArray knotArray(count + p + 1);
-    for (double u : U) knotArray.append(u);
-    const AcGeKnotVector knotVector(knotArray);
     auto basisRow = [&](int r, double u) {
-        const int span = SpanOf(U, count, p, u);
+        const int span = SpanOf(knotVector, count, p, u);
         if (span < r || span > r + p) return false;
         const std::vector<double> basis = BasisDerivatives(knotVector, span, u, p, 0)[0];
         for (int j = 0; j <= p; ++j) at(r, span - p + j) = basis[j];
@@ -172,7 +169,7 @@ bool interpolateFitPoints(int degree, const AcGePoint3dArray& fitPoints, const A
         if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
         controlPoints.append(point);
     }
-    knots = knotArray;
+    knots = U;
     degreeOut = p;
     return true;
 }
@@ -233,16 +230,7 @@ void AcGeNurbCurve3d::getDefinitionData(int& degree, bool& rational, bool& perio
     weights = rational_ ? weights_ : AcGeDoubleArray();
 }
 
-int AcGeNurbCurve3d::findSpan(double param) const {
-    // The span [knot k, knot k+1) of positive length that holds param, within
-    // the spans of the parameter range.
-    const int last = controlPoints_.length() - 1;
-    const auto& k = knots_.knots();
-    int span = static_cast<int>(std::upper_bound(k.begin() + degree_, k.begin() + last + 1, param) - k.begin()) - 1;
-    span = std::clamp(span, degree_, last);
-    while (span > degree_ && !(k[span] < k[span + 1])) --span;
-    return span;
-}
+int AcGeNurbCurve3d::findSpan(double param) const { return SpanOf(knots_, controlPoints_.length(), degree_, param); }
 
 AcGePoint3d AcGeNurbCurve3d::evalPoint(double param) const {
     AcGeVector3dArray unused;
