@@ -7,6 +7,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/wformat.h"
 #include "cadhost/lisp.h"
@@ -57,17 +58,12 @@ void BM_ConvergeSubarea(benchmark::State& state) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbBlockTableRecord* space = nullptr;
     acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
-    auto* boundary = new AcDbPolyline;
-    const AcGePoint2d corners[4] = {{kX, kY}, {kX + 1000, kY}, {kX + 1000, kY + 1000}, {kX, kY + 1000}};
-    for (unsigned i = 0; i < 4; ++i) boundary->addVertexAt(i, corners[i]);
-    boundary->setClosed(true);
-    Append(space, boundary);
+    bench::appendBoundary(space, {{kX, kY}, {kX + 1000, kY}, {kX + 1000, kY + 1000}, {kX, kY + 1000}});
     space->close();
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> at(1, 999);
     std::wstring seeds;
     for (int k = 0; k < state.range(0); ++k) seeds += cadhost::wformat(L"(%.3f %.3f) ", kX + at(rng), kY + at(rng));
-    bench::nameForLisp(L"B", boundary->objectId());
     const std::wstring form = L"(ConvergeSubarea b '((" + seeds + L")))";
     for (auto _ : state) {
         const cadhost::LispEvalResult r = cadhost::evalLispText(form);
@@ -84,15 +80,13 @@ void BM_Meshing2OverA2000VertexRing(benchmark::State& state) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbBlockTableRecord* space = nullptr;
     acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
-    auto* ring = new AcDbPolyline;
+    std::vector<AcGePoint2d> ring;
     for (unsigned i = 0; i < 2000; ++i) {
         const double a = 2 * std::numbers::pi * i / 2000, r = 500 + 5 * std::sin(40 * a);
-        ring->addVertexAt(i, AcGePoint2d(kX + 500 + r * std::cos(a), kY + 500 + r * std::sin(a)));
+        ring.push_back(AcGePoint2d(kX + 500 + r * std::cos(a), kY + 500 + r * std::sin(a)));
     }
-    ring->setClosed(true);
-    Append(space, ring);
+    bench::appendBoundary(space, ring);
     space->close();
-    bench::nameForLisp(L"B", ring->objectId());
     for (auto _ : state) {
         const cadhost::LispEvalResult r = cadhost::evalLispText(L"(Geo_Meshing2 b \"\" 0.0 0.2 2.1)");
         if (!r.ok || r.value.isNil()) state.SkipWithError("no grid");

@@ -3,11 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "cadhost/lisp.h"
 #include "cadhost/modules.h"
 #include "cadhost/session.h"
 #include "db/adsname.h"
+#include "db/blocktablerecord.h"
+#include "db/polyline.h"
 
 namespace bench {
 
@@ -32,6 +35,18 @@ inline void nameForLisp(const std::wstring& variable, AcDbObjectId id) {
     value.name[0] = name[0];
     value.name[1] = name[1];
     cadhost::setLispVariable(variable, value);
+}
+
+// Appends the closed polyline through POINTS to SPACE (open for write) and
+// names it B, the boundary of the forms a benchmark evaluates.
+inline void appendBoundary(AcDbBlockTableRecord* space, const std::vector<AcGePoint2d>& points) {
+    auto* boundary = new AcDbPolyline;
+    for (const AcGePoint2d& p : points) boundary->addVertexAt(boundary->numVerts(), p);
+    boundary->setClosed(true);
+    AcDbObjectId id;
+    space->appendAcDbEntity(id, boundary);
+    boundary->close();
+    nameForLisp(L"B", id);
 }
 
 }  // namespace bench

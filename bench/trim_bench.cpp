@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "cadhost/lisp.h"
 #include "cadhost/session.h"
@@ -31,16 +32,9 @@ void prepare() {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     AcDbBlockTableRecord* space = nullptr;
     acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
-    auto* boundary = new AcDbPolyline;
-    for (const AcGePoint2d& p : {AcGePoint2d(500100, 3400100), AcGePoint2d(500100, 3400367),
-                                 AcGePoint2d(500400, 3400367), AcGePoint2d(500400, 3400100)})
-        boundary->addVertexAt(boundary->numVerts(), p);
-    boundary->setClosed(true);
-    AcDbObjectId id;
-    space->appendAcDbEntity(id, boundary);
-    boundary->close();
+    bench::appendBoundary(space, {AcGePoint2d(500100, 3400100), AcGePoint2d(500100, 3400367),
+                                  AcGePoint2d(500400, 3400367), AcGePoint2d(500400, 3400100)});
     space->close();
-    bench::nameForLisp(L"B", id);
     cadhost::showView(500500, 3400400, 900, 1100);
 }
 
@@ -88,18 +82,14 @@ void prepareLongBoundary(int vertices) {
             space->appendAcDbEntity(line);
             line->close();
         }
-    auto* boundary = new AcDbPolyline;
+    std::vector<AcGePoint2d> ring;
     for (int k = 0; k < vertices; ++k) {
         const double angle = -2 * std::numbers::pi * k / vertices;  // clockwise
         const double radius = 450 + 40 * std::sin(24 * std::numbers::pi * k / vertices);
-        boundary->addVertexAt(k, AcGePoint2d(x0 + 500 + radius * std::cos(angle), y0 + 500 + radius * std::sin(angle)));
+        ring.push_back(AcGePoint2d(x0 + 500 + radius * std::cos(angle), y0 + 500 + radius * std::sin(angle)));
     }
-    boundary->setClosed(true);
-    AcDbObjectId id;
-    space->appendAcDbEntity(id, boundary);
-    boundary->close();
+    bench::appendBoundary(space, ring);
     space->close();
-    bench::nameForLisp(L"B", id);
     cadhost::showView(x0 + 500, y0 + 500, 1100, 1100);
 }
 

@@ -27,6 +27,12 @@ std::unique_ptr<AcDbPolyline> Ring(std::initializer_list<AcGePoint2d> points, st
     return std::unique_ptr<AcDbPolyline>(NewPolyline(points, true, bulges));
 }
 
+// POINTS moved by SHIFT.
+std::vector<AcGePoint2d> Moved(std::vector<AcGePoint2d> points, const AcGeVector2d& shift) {
+    for (AcGePoint2d& p : points) p += shift;
+    return points;
+}
+
 const AcDbCurve* Piece(const AcDbVoidPtrArray& pieces, int i) { return static_cast<const AcDbCurve*>(pieces[i]); }
 
 class TrimHandlers : public DrawingSession {
@@ -103,9 +109,8 @@ TEST_F(TrimHandlers, PiecesAreSortedByAPointOnThemNotByTheirExtents) {
 
 TEST_F(TrimHandlers, ABoundaryThatCoversItselfIsRefused) {
     for (const AcGeVector2d shift : {AcGeVector2d(0, 0), AcGeVector2d(500000, 3400000)}) {
-        auto ring = [&](std::vector<AcGePoint2d> points, std::vector<double> bulges = {}) {
-            for (AcGePoint2d& p : points) p += shift;
-            return std::unique_ptr<AcDbPolyline>(NewPolyline(points, true, bulges));
+        auto ring = [&](const std::vector<AcGePoint2d>& points, std::vector<double> bulges = {}) {
+            return std::unique_ptr<AcDbPolyline>(NewPolyline(Moved(points, shift), true, bulges));
         };
         // The square's vertices twice round, a figure of eight, a square with
         // a spike back along its edge, a square standing on edge (a line in plan).
@@ -164,10 +169,9 @@ class TouchingCurves : public DrawingSession, public ::testing::WithParamInterfa
 
 TEST_P(TouchingCurves, StayWholeOnTheirSide) {
     const TouchCase& c = GetParam();
-    std::vector<AcGePoint2d> corners = c.acute ? std::vector<AcGePoint2d>{{0, 0}, {2, 40}, {4, 0}}
-                                               : std::vector<AcGePoint2d>{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
-    for (AcGePoint2d& p : corners) p += c.shift;
-    const std::unique_ptr<AcDbPolyline> polyline(NewPolyline(corners, true));
+    const std::vector<AcGePoint2d> corners = c.acute ? std::vector<AcGePoint2d>{{0, 0}, {2, 40}, {4, 0}}
+                                                     : std::vector<AcGePoint2d>{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    const std::unique_ptr<AcDbPolyline> polyline(NewPolyline(Moved(corners, c.shift), true));
     const TrimBoundary ring(polyline.get());
     EntityTrimHandler handler(ring, kAppendInsidePieces | kAppendOutsidePieces);
     const AcDbObjectId id = add(c.make(c.shift));
@@ -186,9 +190,8 @@ AcDbEntity* Circle(const AcGeVector2d& shift, double x, double y, double r) {
     return new AcDbCircle(AcGePoint3d(x + shift.x, y + shift.y, 0), AcGeVector3d::kZAxis, r);
 }
 
-AcDbEntity* Closed(const AcGeVector2d& shift, std::vector<AcGePoint2d> points) {
-    for (AcGePoint2d& p : points) p += shift;
-    return NewPolyline(points, true);
+AcDbEntity* Closed(const AcGeVector2d& shift, const std::vector<AcGePoint2d>& points) {
+    return NewPolyline(Moved(points, shift), true);
 }
 
 const AcGeVector2d kNear(0, 0), kFar(500000, 3400000);
@@ -211,15 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TrimHandlers, ACurveThatTouchesAndCrossesIsCutOnlyWhereItCrosses) {
     for (const AcGeVector2d shift : {kNear, kFar}) {
-        std::vector<AcGePoint2d> corners{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
-        for (AcGePoint2d& p : corners) p += shift;
-        const std::unique_ptr<AcDbPolyline> polyline(NewPolyline(corners, true));
+        const std::unique_ptr<AcDbPolyline> polyline(NewPolyline(Moved({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, shift), true));
         const TrimBoundary ring(polyline.get());
         EntityTrimHandler handler(ring, kAppendInsidePieces | kAppendOutsidePieces);
         // Touches the right edge at (10,7), turns back and leaves by the top.
-        std::vector<AcGePoint2d> path{{5, 5}, {10, 7}, {5, 9}, {5, 15}};
-        for (AcGePoint2d& p : path) p += shift;
-        std::unique_ptr<AcDbPolyline> curve(NewPolyline(path));
+        std::unique_ptr<AcDbPolyline> curve(NewPolyline(Moved({{5, 5}, {10, 7}, {5, 9}, {5, 15}}, shift)));
         TrimmedResult local;
         ASSERT_EQ(handler.Handle(curve.get(), local), 0);
         ASSERT_EQ(local.insidePieces.length(), 1);
@@ -239,8 +238,8 @@ TEST_F(TrimHandlers, AMirroredBoundarySortsAsTheSameBoundaryDrawnPlainly) {
         star.push_back(AcGePoint2d(radius * std::cos(angle), radius * std::sin(angle)));
     }
     for (const AcGeVector2d shift : {kNear, kFar})
-        for (std::vector<AcGePoint2d> corners : {std::vector<AcGePoint2d>{{0, 0}, {2, 40}, {4, 0}}, star}) {
-            for (AcGePoint2d& p : corners) p += shift;
+        for (const std::vector<AcGePoint2d>& shape : {std::vector<AcGePoint2d>{{0, 0}, {2, 40}, {4, 0}}, star}) {
+            const std::vector<AcGePoint2d> corners = Moved(shape, shift);
             const std::unique_ptr<AcDbPolyline> plain(NewPolyline(corners, true));
             const std::unique_ptr<AcDbPolyline> mirrored(NewMirroredPolyline(corners, true, {}, 3.0));
             const TrimBoundary seen(plain.get()), stored(mirrored.get());
@@ -338,9 +337,7 @@ TEST_F(BlockParts, AScaledTurnedReferenceIsTakenApartWhereItsTransformationPlace
 
 TEST_F(BlockParts, AReferenceScaledEvenlyInItsPlaneHasItsCirclesArcsAndTextsTakenApart) {
     for (const AcGeVector2d shift : {kNear, kFar}) {
-        std::vector<AcGePoint2d> corners{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
-        for (AcGePoint2d& p : corners) p += shift;
-        const std::unique_ptr<AcDbPolyline> polyline(NewPolyline(corners, true));
+        const std::unique_ptr<AcDbPolyline> polyline(NewPolyline(Moved({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, shift), true));
         const TrimBoundary ring(polyline.get());
         EntityTrimHandler handler(ring, kAppendInsidePieces | kAppendOutsidePieces);
         // Scaled 1.5, 1.5, 1 at (10, 5): the circle's radius becomes 3 about
