@@ -562,6 +562,7 @@ private:
         if (handle == 0) return false;
         if (d_->byHandle.contains(handle) || givenHandles_.count(handle)) {
             ++reusedHandles_;
+            reused_.insert(handle);
             return false;
         }
         return true;
@@ -923,6 +924,9 @@ private:
         for (const ImageLinks& links : imageLinks_) {
             auto* def = AcDbRasterImageDef::cast(objectAt(links.definition));
             auto* reactor = AcDbRasterImageDefReactor::cast(objectAt(links.reactor));
+            if (!def && reused_.count(links.definition) && lostDefinitions_++ == 0)
+                firstLostDefinition_ = "IMAGE " + handleText(static_cast<Adesk::UInt64>(links.image->objectHandle())) +
+                                       " names " + handleText(links.definition);
             AcDbRasterImage* image = nullptr;
             if (acdbOpenObject(image, links.image->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
             if (def) image->setImageDefId(def->objectId());
@@ -1534,14 +1538,17 @@ private:
                 }
         // Objects the file gave no handle, or a handle used before, are
         // numbered after every handle it used, from its seed if that leaves
-        // room; then the writer gives out the markers the file did not have
+        // room for new objects too (a seed among the markers' handles does
+        // not); then the writer gives out the markers the file did not have
         // (block ends, SEQEND).
         std::vector<ObjectSlot*> unnumbered;
         for (ObjectSlot& slot : d_->slots)
             if (!static_cast<Adesk::UInt64>(slot.handle)) unnumbered.push_back(&slot);
         const Adesk::UInt64 needed = unnumbered.size() + markersToGive();
         Adesk::UInt64 next = maxHandle_ + 1;  // 0 past the last handle
-        if (handseed_ > maxHandle_ && handlesFrom(handseed_) >= needed) next = handseed_;
+        if (handseed_ > maxHandle_ && handlesFrom(handseed_) >= needed &&
+            handlesFrom(handseed_) - unnumbered.size() > kMarkerHandles)
+            next = handseed_;
         if (handlesFrom(next) < needed) fail(1, "the file's handles leave none for the objects it gave no handle");
         for (ObjectSlot* slot : unnumbered) setHandle(AcDbObjectId(slot), AcDbHandle(next++));
         d_->nextHandle = next;
@@ -1549,12 +1556,20 @@ private:
         linkImages();
         d_->reading = false;
         closeAll(*db_);
-        if (handleLeft(*db_) != Acad::eOk)
-            out_.notes.push_back("The drawing's handles are used up: no object can be added to it");
+        if (d_->handlesUsedUp()) {
+            out_.notes.push_back(kHandlesUsedUp);
+            d_->toldHandlesUsedUp = true;
+        }
         if (reusedHandles_ > 0)
             out_.notes.push_back(std::to_string(reusedHandles_) +
                                  (reusedHandles_ == 1 ? " object had a handle used before: it was given a new one"
                                                       : " objects had a handle used before: they were given new ones"));
+        if (lostDefinitions_ > 0)
+            out_.notes.push_back(lostDefinitions_ == 1
+                                     ? "1 image lost its definition to a handle used before (" + firstLostDefinition_ + ")"
+                                     : std::to_string(lostDefinitions_) +
+                                           " images lost their definitions to handles used before (the first, " +
+                                           firstLostDefinition_ + ")");
         if (mergedXData_ > 0)
             out_.notes.push_back("Extended data of one application in two sections was joined into one on " +
                                  std::to_string(mergedXData_) + (mergedXData_ == 1 ? " object" : " objects"));
@@ -1622,6 +1637,9 @@ private:
     std::unordered_set<Adesk::UInt64> givenHandles_;
     std::unordered_map<std::string_view, AcDbObjectId> layersByText_;
     int reusedHandles_ = 0;
+    std::unordered_set<Adesk::UInt64> reused_;  // handles the file used more than once
+    int lostDefinitions_ = 0;                   // images whose definition's handle was one of them
+    std::string firstLostDefinition_;
     // Objects whose extended data the platform would refuse, kept as read.
     int xdataBeyondLimits_ = 0;
     // Objects whose extended data held an application twice, joined.

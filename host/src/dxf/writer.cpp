@@ -126,12 +126,7 @@ private:
         if (!std::isfinite(radians)) return real(c, radians);
         text(c, degreesText(radians));
     }
-    void handle(int c, Adesk::UInt64 h) {
-        char buf[20];
-        auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
-        for (char* p = buf; p != r.ptr; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-        text(c, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
-    }
+    void handle(int c, Adesk::UInt64 h) { text(c, handleText(h)); }
     void handle(int c, AcDbObjectId id) { handle(c, id.isNull() ? 0 : static_cast<Adesk::UInt64>(id.handle())); }
     void point(int c, const AcGePoint3d& p) {
         real(c, p.x);
@@ -173,7 +168,7 @@ private:
         text(9, "$DWGCODEPAGE");
         text(3, "ANSI_1252");
         text(9, "$HANDSEED");
-        handle(5, d_.nextHandle);
+        handle(5, d_.nextHandle ? d_.nextHandle : kLastHandle);  // every handle used: the last, not 0
         text(9, "$CLAYER");
         text(8, nameOf(db_.clayer()));
         text(9, "$TEXTSTYLE");
@@ -887,11 +882,7 @@ private:
     }
 
     AcDbDatabase& db_;
-    static std::string hex(AcDbObjectId id) {
-        char buf[20];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<Adesk::UInt64>(id.handle()), 16);
-        return std::string(buf, r.ptr);
-    }
+    static std::string hex(AcDbObjectId id) { return handleText(static_cast<Adesk::UInt64>(id.handle())); }
 
     DatabaseImpl& d_;
     const SysVarTable& sysvars_;

@@ -1,9 +1,14 @@
 // Raster images: a definition reads its picture's pixel size or refuses the
 // file; a drawing knows the file it came from.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +51,25 @@ TEST(RasterImageDefs, LoadReadsThePixelSizeOrRefusesTheFile) {
     EXPECT_EQ(def.setSourceFileName(L""), Acad::eInvalidInput);
 }
 
+// A pipe is refused at once, not waited on for a writer (which would be
+// for ever): the bound only keeps a failing test from hanging.
+TEST(RasterImageDefs, APipeIsRefusedWithoutWaiting) {
+    const std::string path = ::testing::TempDir() + "pipe.png";
+    ::unlink(path.c_str());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto loading = std::async(std::launch::async, [&] {
+        AcDbRasterImageDef def;
+        def.setSourceFileName(Wide(path).c_str());
+        return def.load();
+    });
+    if (loading.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+        ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));  // lets the reader go
+        ADD_FAILURE() << "waited on the pipe";
+    }
+    EXPECT_EQ(loading.get(), Acad::eInvalidInput);
+    ::unlink(path.c_str());
+}
+
 // FILE of BYTES in the test's folder; its path.
 std::string WriteFile(const std::string& file, const std::string& bytes) {
     const std::string path = ::testing::TempDir() + file;
@@ -77,6 +101,9 @@ std::string Bitmap(std::int32_t width, std::int32_t height) {
     return b + std::string(row * rows, '\x7f');
 }
 
+// A Radiance picture's header lines, up to the blank line before its size.
+const std::string kHdr = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n";
+
 TEST(RasterImageDefs, HeaderNumbersBeyondWhatCanBeReadAreRefusedAndTopDownBitmapsRead) {
     const struct {
         const char* file;
@@ -88,6 +115,14 @@ TEST(RasterImageDefs, HeaderNumbersBeyondWhatCanBeReadAreRefusedAndTopDownBitmap
         {"wrapped.ppm", "P6\n4294967297 1\n255\n" + std::string(3, 'x'), Acad::eInvalidInput, 0, 0},
         {"tall.pgm", "P5 1 2147483648 255\n" + std::string(3, 'x'), Acad::eInvalidInput, 0, 0},
         {"small.ppm", "P6\n# made by hand\n3 2\n255\n" + std::string(18, 'x'), Acad::eOk, 3, 2},
+        {"remarked.ppm", "P6\n#" + std::string(5000, 'c') + "\n4294967297 2\n255\n" + std::string(6, 'x'),
+         Acad::eInvalidInput, 0, 0},
+        {"remarked-ok.pgm", "P5\n#" + std::string(5000, 'c') + "\n3 2\n255\n" + std::string(6, 'x'), Acad::eOk, 3, 2},
+        {"deep.pgm", "P5 1 2 99999999999\n" + std::string(3, 'x'), Acad::eInvalidInput, 0, 0},
+        {"wrapped.hdr", kHdr + "\n-Y 4294967298 +X 4294967299\n" + std::string(8, 'x'), Acad::eInvalidInput, 0, 0},
+        {"negative.hdr", kHdr + "\n-Y -2 +X 3\n" + std::string(8, 'x'), Acad::eInvalidInput, 0, 0},
+        {"remarked.hdr", kHdr + "#" + std::string(5000, 'c') + "\n\n-Y 2 +X 3\n" + std::string(24, 'x'), Acad::eOk, 3,
+         2},
         {"topdown.bmp", Bitmap(4, -3), Acad::eOk, 4, 3},
         {"bottomup.bmp", Bitmap(4, 3), Acad::eOk, 4, 3},
         {"huge.bmp", Bitmap(4, 3).replace(18, 4, "\xff\xff\xff\x7f"), Acad::eInvalidInput, 0, 0},

@@ -16,6 +16,7 @@
 #include "ap/hostdocument.h"
 #include "base/wformat.h"
 #include "cadhost/sysvars.h"
+#include "cadhost/transcript.h"
 #include "db/adsname.h"
 #include "db/blockreference.h"
 #include "db/circle.h"
@@ -862,6 +863,7 @@ TEST(DxfHandles, HandlesOfSixtyFourBitsAreKeptAndNewObjectsStopWhereNoneAreLeft)
         ASSERT_EQ(acdbOpenObject(space, drawing.database->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
         Acad::ErrorStatus es = Acad::eOk;
         int added = 0;
+        clearTranscript();
         while (added < 100) {
             auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
             AcDbObjectId id;
@@ -873,9 +875,16 @@ TEST(DxfHandles, HandlesOfSixtyFourBitsAreKeptAndNewObjectsStopWhereNoneAreLeft)
             line->close();
             ++added;
         }
+        AcDbObjectId refused;  // a second try, which is not told again
+        auto* again = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+        if (space->appendAcDbEntity(refused, again) != Acad::eOk) delete again;
+        else again->close();
         space->close();
         EXPECT_EQ(es, c.room == Room::Plenty ? Acad::eOk : Acad::eExcessiveItemCount);
         EXPECT_EQ(added == 0, c.room == Room::None);
+        // Why adding fails is said once; a drawing read without room said it on opening.
+        EXPECT_EQ(transcript() == L"\nThe drawing's handles are used up: no object can be added to it.",
+                  c.room == Room::Some);
         std::string error;
         const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars, &error);
         ASSERT_FALSE(saved.empty()) << error;
@@ -883,6 +892,49 @@ TEST(DxfHandles, HandlesOfSixtyFourBitsAreKeptAndNewObjectsStopWhereNoneAreLeft)
         dxf::Drawing back = readOrFail(saved);
         EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
     }
+}
+
+TEST(DxfHandles, ASeedAmongTheMarkersHandlesLeavesNewObjectsAfterTheLargestHandle) {
+    dxf::Drawing drawing = readOrFail("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\nFFFFFFFFFFFFFF00\n0\nENDSEC\n" + kEntities +
+                                      "0\nLINE\n5\n2A\n8\n0\n" + kEnd);
+    EXPECT_TRUE(drawing.notes.empty());
+    EXPECT_LT(static_cast<Adesk::UInt64>(drawing.database->handseed()), 0x1000u);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, drawing.database->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    AcDbObjectId id;
+    EXPECT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
+    line->close();
+    space->close();
+}
+
+TEST(DxfHandles, ADrawingThatUsedTheLastHandleIsSavedWithItAsItsSeed) {
+    // A first save tells how many handles the drawing gives out after its
+    // line's; a line placed that many before the last handle uses them all.
+    auto savedWithLineAt = [](Adesk::UInt64 handle) {
+        char text[20];
+        std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(handle));
+        dxf::Drawing drawing = readOrFail(kEntities + "0\nLINE\n5\n" + text + "\n8\n0\n" + kEnd);
+        const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+        return std::make_pair(saved, static_cast<Adesk::UInt64>(drawing.database->handseed()));
+    };
+    const Adesk::UInt64 probe = kLastHandle - 0x1000;
+    const Adesk::UInt64 given = savedWithLineAt(probe).second - probe - 1;
+    const std::string saved = savedWithLineAt(kLastHandle - given).first;
+    EXPECT_THAT(saved, HasSubstr("$HANDSEED\n  5\nFFFFFFFFFFFFFFFF\n"));
+    dxf::Drawing back = readOrFail(saved);
+    EXPECT_THAT(back.notes, ::testing::ElementsAre("The drawing's handles are used up: no object can be added to it"));
+    EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+}
+
+TEST(DxfHandles, AnImageWhoseDefinitionsHandleAnotherObjectUsedIsNamed) {
+    const std::string image = "0\nIMAGE\n5\n30\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n"
+                              "13\n4\n23\n3\n340\n2F\n";
+    dxf::Drawing drawing =
+        readOrFail(kEntities + "0\nLINE\n5\n2F\n8\n0\n" + image + "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n" +
+                   "0\nIMAGEDEF\n5\n2F\n1\nsite.png\n" + kEnd);
+    EXPECT_THAT(drawing.notes, ::testing::ElementsAre("1 object had a handle used before: it was given a new one",
+                                                      "1 image lost its definition to a handle used before (IMAGE 30 names 2F)"));
 }
 
 TEST(DxfHandles, AFileWhoseHandlesLeaveNoneForWhatItGaveNoHandleIsRefused) {
