@@ -304,5 +304,11 @@ void AcDbRasterImage::addedToDatabase() {
     def->addPersistentReactor(reactor_);
 }
 
+void AcDbRasterImage::erasedChanged(bool erased) {
+    // Erased, the reactor is no longer written, nor listed among its definition's reactors.
+    cadhost::ObjectSlot* reactor = reactor_.slot();
+    if (reactor && reactor->owner == objectId()) reactor->erased = erased;
+}
+
 void AcDbRasterImageDefReactor::setEnable(bool enable) { reactorsEnabled = enable; }
 bool AcDbRasterImageDefReactor::isEnabled() { return reactorsEnabled; }

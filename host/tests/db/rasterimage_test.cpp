@@ -17,6 +17,8 @@
 #include "db/dictionary.h"
 #include "db/rasterimage.h"
 #include "drawingsession.h"
+#include "dxf/drawing.h"
+#include "ed/sysvartable.h"
 
 namespace {
 
@@ -173,32 +175,47 @@ TEST(RasterImageDefs, TiffPicturesClassicAndBigGiveTheirSizeWithTheSameChecks) {
     }
 }
 
-class ImageCopies : public DrawingSession {};
+class ImagesInADrawing : public DrawingSession {
+protected:
+    struct Image {
+        AcDbObjectId def, image, reactor;
+    };
+    // A definition of the sample picture, an image of it and their reactor,
+    // all closed.
+    Image AddImage() {
+        Image ids;
+        AcDbObjectId dictId;
+        EXPECT_EQ(AcDbRasterImageDef::createImageDictionary(db, dictId), Acad::eOk);
+        AcDbDictionary* dict = nullptr;
+        EXPECT_EQ(acdbOpenObject(dict, dictId, AcDb::kForWrite), Acad::eOk);
+        auto* def = new AcDbRasterImageDef;
+        def->setSourceFileName(Wide(SampleFile("images/survey.png")).c_str());
+        EXPECT_EQ(dict->setAt(L"survey", def, ids.def), Acad::eOk);
+        dict->close();
+        auto* image = new AcDbRasterImage;
+        image->setImageDefId(ids.def);
+        ids.image = add(image);
+        auto* reactor = new AcDbRasterImageDefReactor;
+        reactor->setOwnerId(ids.image);
+        EXPECT_EQ(db->addAcDbObject(ids.reactor, reactor), Acad::eOk);
+        reactor->close();
+        EXPECT_EQ(acdbOpenObject(image, ids.image, AcDb::kForWrite), Acad::eOk);
+        image->setReactorId(ids.reactor);
+        image->close();
+        def->addPersistentReactor(ids.reactor);
+        def->close();
+        return ids;
+    }
+};
 
-TEST_F(ImageCopies, ACopiedImageGetsAReactorOfItsOwnRegisteredWithItsDefinition) {
-    AcDbObjectId dictId;
-    ASSERT_EQ(AcDbRasterImageDef::createImageDictionary(db, dictId), Acad::eOk);
-    AcDbDictionary* dict = nullptr;
-    ASSERT_EQ(acdbOpenObject(dict, dictId, AcDb::kForWrite), Acad::eOk);
-    auto* def = new AcDbRasterImageDef;
-    def->setSourceFileName(Wide(SampleFile("images/survey.png")).c_str());
-    AcDbObjectId defId;
-    ASSERT_EQ(dict->setAt(L"survey", def, defId), Acad::eOk);
-    dict->close();
-    auto* image = new AcDbRasterImage;
-    image->setImageDefId(defId);
-    const AcDbObjectId imageId = add(image);
-    auto* reactor = new AcDbRasterImageDefReactor;
-    reactor->setOwnerId(imageId);
-    AcDbObjectId reactorId;
-    ASSERT_EQ(db->addAcDbObject(reactorId, reactor), Acad::eOk);
-    reactor->close();
-    ASSERT_EQ(acdbOpenObject(image, imageId, AcDb::kForWrite), Acad::eOk);
-    image->setReactorId(reactorId);
+TEST_F(ImagesInADrawing, ACopiedImageGetsAReactorOfItsOwnRegisteredWithItsDefinition) {
+    const Image ids = AddImage();
+    const AcDbObjectId defId = ids.def, reactorId = ids.reactor;
+    AcDbRasterImage* image = nullptr;
+    ASSERT_EQ(acdbOpenObject(image, ids.image, AcDb::kForRead), Acad::eOk);
     auto* copy = static_cast<AcDbRasterImage*>(image->clone());
     image->close();
-    def->addPersistentReactor(reactorId);
-    def->close();
+    AcDbRasterImageDef* def = nullptr;
 
     const AcDbObjectId copyId = add(copy);
     ASSERT_EQ(acdbOpenObject(copy, copyId, AcDb::kForRead), Acad::eOk);
@@ -219,6 +236,25 @@ TEST_F(ImageCopies, ACopiedImageGetsAReactorOfItsOwnRegisteredWithItsDefinition)
             ++registered;
     def->close();
     EXPECT_EQ(registered, 2);
+}
+
+// The reactor goes with its erased image, out of the saved file and out of
+// its definition's reactors, and comes back with it.
+TEST_F(ImagesInADrawing, AnErasedImagesReactorIsErasedWithIt) {
+    const Image ids = AddImage();
+    for (const bool erasing : {true, false}) {
+        AcDbRasterImage* image = nullptr;
+        ASSERT_EQ(acdbOpenObject(image, ids.image, AcDb::kForWrite, true), Acad::eOk);
+        ASSERT_EQ(image->erase(erasing), Acad::eOk);
+        image->close();
+        EXPECT_EQ(ids.reactor.isErased(), erasing);
+        const std::string saved = cadhost::dxf::writeDrawing(*db, *cadhost::currentSysVars());
+        EXPECT_EQ(saved.find("IMAGEDEF_REACTOR") == std::string::npos, erasing);
+        const size_t def = saved.find("\nIMAGEDEF\n");
+        ASSERT_NE(def, std::string::npos);
+        const std::string defGroups = saved.substr(def, saved.find("\n  0\n", def) - def);
+        EXPECT_EQ(defGroups.find("{ACAD_REACTORS") == std::string::npos, erasing);
+    }
 }
 
 class DrawingFiles : public HostSession {};
