@@ -156,6 +156,13 @@ AcGeVector3d transformedNormal(const AcGeMatrix3d& xform, const AcGeVector3d& no
     return n.isZeroLength() ? AcGeVector3d() : n.normal();
 }
 
+bool isDisplacement(const AcGeMatrix3d& xform) {
+    for (unsigned r = 0; r < 3; ++r)
+        for (unsigned c = 0; c < 3; ++c)
+            if (std::fabs(xform(r, c) - (r == c ? 1.0 : 0.0)) > 1e-12) return false;
+    return true;
+}
+
 bool isUniformInPlane(const AcGeMatrix3d& xform, const AcGeVector3d& normal, double& scale) {
     scale = 0.0;
     if (normal.isZeroLength()) return false;

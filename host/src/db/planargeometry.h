@@ -49,6 +49,8 @@ void planeThrough(const std::vector<AcGePoint3d>& points, const AcGePoint3d& ori
 // The normal a plane with NORMAL has after XFORM, keeping the sense of its
 // axes; zero when the transformation flattens the plane.
 AcGeVector3d transformedNormal(const AcGeMatrix3d& xform, const AcGeVector3d& normal);
+// Whether XFORM only displaces: its linear part is the identity (within 1e-12).
+bool isDisplacement(const AcGeMatrix3d& xform);
 // Whether XFORM scales every direction of the plane of NORMAL alike (it
 // keeps circles in that plane circles, whatever it does across the plane);
 // SCALE gets the factor.

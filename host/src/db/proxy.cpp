@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ge/matrix3d.h"
+#include "planargeometry.h"
 
 ACDB_DEFINE_MEMBERS(AcDbProxyObject, AcDbObject)
 ACDB_DEFINE_MEMBERS(AcDbProxyEntity, AcDbEntity)
@@ -115,10 +116,7 @@ std::string realText(double v) {
 }  // namespace
 
 Acad::ErrorStatus AcDbProxyEntity::transformBy(const AcGeMatrix3d& xform) {
-    // Only a displacement: the linear part the identity.
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            if (std::fabs(xform(r, c) - (r == c ? 1.0 : 0.0)) > 1e-12) return Acad::eNotApplicable;
+    if (!cadhost::isDisplacement(xform)) return Acad::eNotApplicable;
     const auto kind = movablePoints().find(dxfName_);
     if (kind == movablePoints().end()) return Acad::eNotApplicable;
     const AcGeVector3d shift(xform(0, 3), xform(1, 3), xform(2, 3));
