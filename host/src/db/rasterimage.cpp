@@ -159,7 +159,7 @@ HeaderSize ReadHeaderSize(std::FILE* file, long long& w, long long& h) {
         std::fseek(file, 2, SEEK_SET);
         size = AnyMapSize(file, w, h) ? HeaderSize::kOwn : HeaderSize::kRefused;
     } else if (n >= 2 && head[0] == '#' && head[1] == '?') {
-        if (HdrSize(file, w, h)) size = HeaderSize::kOwn;
+        size = HdrSize(file, w, h) ? HeaderSize::kOwn : HeaderSize::kRefused;
     } else if (n == sizeof head && head[0] == 'B' && head[1] == 'M') {
         auto le = [&](size_t at, int bytes) {
             std::uint32_t v = 0;
