@@ -197,7 +197,7 @@ bool TiffSize(int fd, long long& w, long long& h) {
         return true;
     }();
     (void)quiet;
-    const int own = ::dup(fd);  // closing the picture closes its descriptor
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // closing the picture closes its descriptor
     TIFF* tiff = own < 0 ? nullptr : TIFFFdOpen(own, "image", "r");
     if (!tiff) {
         if (own >= 0) ::close(own);
