@@ -33,6 +33,7 @@
 #include "dxf/entitykinds.h"
 #include "dxf/records.h"
 #include "lisp/ownedchain.h"
+#include "db/planargeometry.h"
 #include "db/slot.h"
 
 namespace cadhost::dxf {
@@ -999,12 +1000,14 @@ private:
             else if (p->code == 51) end = arcAngleOf(*p);
         }
         if (!(radius > 0.0)) return nullptr;  // kept as read
+        const AcGeVector3d n = normalOr(normal.vector());
+        const AcGePoint3d centre = cadhost::worldPointOf(c.point(), n);
         if (kind == EntityKind::Circle) {
-            auto e = std::make_unique<AcDbCircle>(c.point(), normalOr(normal.vector()), radius);
+            auto e = std::make_unique<AcDbCircle>(centre, n, radius);
             e->setThickness(thickness);
             return e;
         }
-        auto e = std::make_unique<AcDbArc>(c.point(), normalOr(normal.vector()), radius, start, end);
+        auto e = std::make_unique<AcDbArc>(centre, n, radius, start, end);
         e->setThickness(thickness);
         return e;
     }
@@ -1040,11 +1043,13 @@ private:
             }
         }
         if (!r.find(7)) e->setTextStyle(styleNamed(L"STANDARD"));  // the format's default
-        e->setNormal(normalOr(normal.vector()));
-        e->setPosition(pos.point());
-        e->setAlignmentPoint(hasAlign ? align.point() : pos.point());
+        const AcGeVector3d n = normalOr(normal.vector());
+        const AcGePoint3d position = cadhost::worldPointOf(pos.point(), n);
+        e->setNormal(n);
+        e->setPosition(position);
+        e->setAlignmentPoint(hasAlign ? cadhost::worldPointOf(align.point(), n) : position);
         // Placed as the file wrote it, not by the host's metric.
-        keepTextPlacement(*e, pos.point(), height, widthFactor, rotation);
+        keepTextPlacement(*e, position, height, widthFactor, rotation);
         return e;
     }
 
@@ -1163,9 +1168,10 @@ private:
         if (!name) return nullptr;
         const AcDbObjectId block = blockNamed(textOf(*name));
         if (block.isNull()) return nullptr;
-        auto e = std::make_unique<AcDbBlockReference>(pos.point(), block);
+        const AcGeVector3d n = normalOr(normal.vector());
+        auto e = std::make_unique<AcDbBlockReference>(cadhost::worldPointOf(pos.point(), n), block);
         e->setRotation(rotation);
-        e->setNormal(normalOr(normal.vector()));
+        e->setNormal(n);
         if (e->setScaleFactors(scale) != Acad::eOk) return nullptr;  // a zero factor: kept as read
         for (size_t k = i + 1; k + 1 < sequenceEnd; ++k) {
             const Record& a = records_[k];
