@@ -133,7 +133,9 @@ struct PointReader {
 
 bool isAxisOf(int code, int base) { return code == base || code == base + 10 || code == base + 20; }
 
-AcGeVector3d normalOr(const AcGeVector3d& v) { return v.length() > 0.0 ? v : AcGeVector3d::kZAxis; }
+// A normal that gives a direction (one too short or too long for its unit
+// vector to be found gives none): the entity's own coordinate system rests on it.
+AcGeVector3d normalOr(const AcGeVector3d& v) { return v.normal().isUnitLength() ? v : AcGeVector3d::kZAxis; }
 
 // The handles of an entity and of its vertices or attributes, and of the
 // SEQEND that closes them.

@@ -1328,3 +1328,16 @@ TEST(DxfOwnCoordinates, AMirroredTextIsPlacedInItsOwnPlane) {
     EXPECT_TRUE(near(box.minPoint(), AcGePoint3d(500000, 3400000, 0)));
     EXPECT_TRUE(near(box.maxPoint(), AcGePoint3d(500006, 3400002, 0)));
 }
+
+// A normal too short or too long to give a direction is the world's z: the
+// circle's own coordinates are its world coordinates.
+TEST(DxfOwnCoordinates, ANormalThatGivesNoDirectionIsTheWorldsZ) {
+    for (const char* normal : {"210\n1e-300\n220\n0\n230\n0\n", "210\n1e300\n220\n1e300\n230\n1e300\n"}) {
+        dxf::Drawing drawing =
+            readOrFail(kEntities + "0\nCIRCLE\n5\n20\n8\n0\n10\n500000\n20\n3400000\n40\n1\n" + normal + kEnd);
+        auto* circle = AcDbCircle::cast(entityAt(*drawing.database, 0x20));
+        ASSERT_NE(circle, nullptr);
+        EXPECT_EQ(circle->center(), AcGePoint3d(500000, 3400000, 0)) << normal;
+        EXPECT_EQ(circle->normal(), AcGeVector3d::kZAxis);
+    }
+}
