@@ -1301,6 +1301,9 @@ TEST(DxfOwnCoordinates, PointsKeptInTheirOwnSystemAreHeldInTheWorld) {
         AcGePoint3d start;
         ASSERT_EQ(arc->getStartPoint(start), Acad::eOk);
         EXPECT_TRUE(near(start, c.world + fourAlong / 4));
+        AcGePoint3d closest;
+        ASSERT_EQ(circle->getClosestPointTo(c.world + fourAlong, closest), Acad::eOk);
+        EXPECT_TRUE(near(closest, c.world + fourAlong / 4));
         const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
         size_t count = 0;
         for (size_t k = saved.find(at); k != std::string::npos; k = saved.find(at, k + 1)) ++count;
