@@ -1344,3 +1344,28 @@ TEST(DxfOwnCoordinates, ANormalThatGivesNoDirectionIsTheWorldsZ) {
         EXPECT_EQ(circle->normal(), AcGeVector3d::kZAxis);
     }
 }
+
+// Block references moved by (100, 50), as MOVE moves them, are saved where
+// they then lie: one stored with the normal (0, 0, -1) and one mirrored by its
+// x scale, both at (10, 30) in the world.
+TEST(DxfOwnCoordinates, MovedReferencesAreSavedWhereTheyLie) {
+    const std::string block =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nMARK\n70\n0\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n";
+    dxf::Drawing drawing = readOrFail(block + kEntities +
+                                      "0\nINSERT\n5\n20\n8\n0\n2\nMARK\n10\n-10\n20\n30\n30\n0\n210\n0\n220\n0\n230\n-1\n"
+                                      "0\nINSERT\n5\n21\n8\n0\n2\nMARK\n10\n10\n20\n30\n30\n0\n41\n-1\n" + kEnd);
+    for (const Adesk::UInt64 handle : {0x20, 0x21}) {
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(acdbOpenObject(e, entityAt(*drawing.database, handle)->objectId(), AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(e->transformBy(AcGeMatrix3d::translation(AcGeVector3d(100, 50, 0))), Acad::eOk);
+        e->close();
+    }
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(saved, HasSubstr(" 10\n-110.0\n 20\n80.0\n 30\n0.0\n"));
+    dxf::Drawing back = readOrFail(saved);
+    for (const Adesk::UInt64 handle : {0x20, 0x21}) {
+        auto* insert = AcDbBlockReference::cast(entityAt(*back.database, handle));
+        ASSERT_NE(insert, nullptr);
+        EXPECT_TRUE(near(insert->position(), AcGePoint3d(110, 80, 0))) << handle;
+    }
+}
