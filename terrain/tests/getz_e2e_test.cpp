@@ -1,14 +1,10 @@
-// End-to-end: a survey sheet far from the origin with a 12 m cut whose top
-// and toe are 3-D break lines, read through windows that cut the break lines.
-// The ground is planes (above the cut, its face, below it, each in three
-// stretches where the cut's fall along its length changes) meeting along the
-// break lines, so any triangulation that keeps the break lines as edges
-// answers each point exactly; one that loses them cuts across the face.
+// End-to-end: GetZ and GETZ_T2 through cadhost on the survey sheet with a cut
+// (cutsheet.h), reading the ground through windows that cut its break lines:
+// every answer is the ground, exactly.
 #include <gmock/gmock.h>
 
 #include <cmath>
 #include <iomanip>
-#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,40 +12,12 @@
 #include "base/wformat.h"
 #include "cadhost/drawings.h"
 #include "cadhostrun.h"
-#include "db/circle.h"
-#include "db/polyline3d.h"
-#include "drawingsession.h"
+#include "cutsheet.h"
 #include "elevationlabels.h"
 
 namespace {
 
-// The sheet's own axes: u along the cut, v across it (the face is 0 <= v <= 12),
-// turned 30 degrees from the world's and placed at survey coordinates.
-const double kAngle = std::numbers::pi / 6;
-const AcGePoint2d kOrigin(440000, 3382000);
-
-AcGePoint2d world(double u, double v) {
-    return {kOrigin.x + u * std::cos(kAngle) - v * std::sin(kAngle), kOrigin.y + u * std::sin(kAngle) + v * std::cos(kAngle)};
-}
-
-// The cut's top along its length: rising, then steeper, then falling.
-double top(double u) {
-    if (u <= 80) return 130 + 0.02 * u;
-    if (u <= 120) return 131.6 + 0.1 * (u - 80);
-    return 135.6 - 0.05 * (u - 120);
-}
-
-double ground(double u, double v) {
-    if (v <= 0) return top(u) + 0.05 * v;
-    if (v <= 12) return top(u) - v;
-    return top(u) - 12 + 0.05 * (v - 12);
-}
-
-// The ground under a world point.
-double groundAt(const AcGePoint3d& p) {
-    const double dx = p.x - kOrigin.x, dy = p.y - kOrigin.y;
-    return ground(dx * std::cos(kAngle) + dy * std::sin(kAngle), -dx * std::sin(kAngle) + dy * std::cos(kAngle));
-}
+using namespace cutsheet;
 
 std::string lispPoint(const AcGePoint2d& p) {
     std::ostringstream s;
@@ -63,36 +31,8 @@ std::string typedPoint(const AcGePoint2d& p) {
     return s.str();
 }
 
-class CutSheet : public DrawingSession {
+class CutSheetThroughCadhost : public CutSheet {
 protected:
-    void SetUp() override {
-        DrawingSession::SetUp();
-        addLayer(L"DTM");
-        for (double u = 0; u <= 200; u += 10)
-            for (double v : {-60.0, -48.0, -36.0, -24.0, -12.0, -5.0, 17.0, 24.0, 36.0, 48.0, 60.0, 72.0}) {
-                const AcGePoint2d p = world(u, v);
-                auto* spot = new AcDbCircle({p.x, p.y, ground(u, v)}, AcGeVector3d::kZAxis, 0.5);
-                spot->setLayer(L"DTM");
-                add(spot);
-            }
-        const std::initializer_list<double> along = {0.0, 35.0, 80.0, 120.0, 165.0, 200.0};
-        for (double v : {0.0, 12.0}) addBreakLine(along, {v});  // the cut's top and toe
-        for (double u : {80.0, 120.0}) addBreakLine({u}, {-60.0, 0.0, 12.0, 72.0});  // across, where the fall changes
-    }
-
-    // A 3-D break line through the ground at every (u, v) of US and VS.
-    void addBreakLine(std::initializer_list<double> us, std::initializer_list<double> vs) {
-        AcGePoint3dArray vertices;
-        for (double u : us)
-            for (double v : vs) {
-                const AcGePoint2d p = world(u, v);
-                vertices.append({p.x, p.y, ground(u, v)});
-            }
-        auto* breakLine = new AcDb3dPolyline(AcDb::k3dSimplePoly, vertices);
-        breakLine->setLayer(L"DTM");
-        add(breakLine);
-    }
-
     // Saves the sheet, runs cadhost with the terrain plug-in and SCRIPT on it
     // and opens what it saved; the transcript.
     std::string run(const std::string& script) {
@@ -118,7 +58,7 @@ void expectOnTheGround(const std::vector<Label>& labels) {
     EXPECT_EQ(off, 0) << "of " << labels.size() << " labels off the ground";
 }
 
-TEST_F(CutSheet, GetZThroughWindowsThatCutTheBreakLinesAnswersTheGround) {
+TEST_F(CutSheetThroughCadhost, GetZThroughWindowsThatCutTheBreakLinesAnswersTheGround) {
     // 200 points across the cut, in two halves, each read through a window
     // around its points that holds a part of the break lines only.
     std::string script;
@@ -147,7 +87,7 @@ TEST_F(CutSheet, GetZThroughWindowsThatCutTheBreakLinesAnswersTheGround) {
     EXPECT_NE(out.find("))\n<Selection set: "), std::string::npos);
 }
 
-TEST_F(CutSheet, GetzT2LabelsPicksOnTheCutWithTheGround) {
+TEST_F(CutSheetThroughCadhost, GetzT2LabelsPicksOnTheCutWithTheGround) {
     // The search reaches 50 label heights (25 units) round each pick: a
     // stretch of the break lines.
     const AcGePoint2d spot = world(100, -12);
