@@ -145,7 +145,7 @@ std::vector<AcDbObjectId> Selector::candidates(const Rect& r) const {
     DatabaseImpl& impl = db_->impl();
     if (!impl.selectionIndex) impl.selectionIndex = std::make_shared<SpatialIndex>();
     std::vector<AcDbObjectId> out;
-    for (AcDbObjectId id : impl.selectionIndex->query(*db_, PlanBox({r.minX, r.minY}, {r.maxX, r.maxY})))
+    for (AcDbObjectId id : impl.selectionIndex->query(*db_, PlanBox({r.minX, r.minY}, {r.maxX, r.maxY}), true))
         if (accepts(id)) out.push_back(id);
     return out;
 }
@@ -167,8 +167,9 @@ std::vector<AcDbObjectId> Selector::crossing(const Rect& r) const {
     for (AcDbObjectId id : candidates(seen)) {
         const AcDbEntity* e = objectOf<AcDbEntity>(id);
         AcDbExtents ext;
-        if (e->getGeomExtents(ext) != Acad::eOk || !overlaps(seen, ext)) continue;
-        if (inside(seen, ext) || meets(e, *boundary, corners(seen))) out.push_back(id);
+        const bool bounded = e->getGeomExtents(ext) == Acad::eOk;  // a ray has no extents
+        if (bounded && !overlaps(seen, ext)) continue;
+        if ((bounded && inside(seen, ext)) || meets(e, *boundary, corners(seen))) out.push_back(id);
     }
     return out;
 }

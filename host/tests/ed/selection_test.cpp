@@ -319,7 +319,11 @@ protected:
         put(new AcDbArc(at(6, 10, 0, 0), -AcGeVector3d::kZAxis, 5, 0, std::numbers::pi));  // mirrored: the upper half
         const AcDbObjectId block = addBlock(L"SLOPE", {new AcDbLine({0, 0, 0}, {20, 10, 15})});
         put(new AcDbBlockReference(at(7, 0, 0, 0), block));
-        showView(o.x + 4 * kCell, o.y, 4 * kCell, 10 * kCell);
+        auto* ray = new AcDbRay;  // last: it runs on through no other cell
+        ray->setBasePoint(at(8, 0, 0, 0));
+        ray->setUnitDir(AcGeVector3d(1, 0, 1).normal());
+        put(ray);
+        showView(o.x + 5 * kCell, o.y, 4 * kCell, 12 * kCell);
     }
 
     void put(AcDbEntity* e) { ids.push_back(add(e)); }
@@ -334,6 +338,7 @@ protected:
         {"tilted circle", 10, 5},
         {"mirrored arc", 10, 5},
         {"block reference of a sloped line", 10, 5},
+        {"ray climbing out of plan", 10, 0},
     };
 
     // The entities a selection of MODE with the points PTS finds.
