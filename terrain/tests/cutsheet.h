@@ -21,7 +21,8 @@ inline const double kAngle = std::numbers::pi / 6;
 inline const AcGePoint2d kOrigin(440000, 3382000);
 
 inline AcGePoint2d world(double u, double v) {
-    return {kOrigin.x + u * std::cos(kAngle) - v * std::sin(kAngle), kOrigin.y + u * std::sin(kAngle) + v * std::cos(kAngle)};
+    return {kOrigin.x + u * std::cos(kAngle) - v * std::sin(kAngle),
+            kOrigin.y + u * std::sin(kAngle) + v * std::cos(kAngle)};
 }
 
 // The cut's top along its length: rising, then steeper, then falling.

@@ -77,7 +77,8 @@ TEST_F(CutSheetThroughCadhost, GetZThroughWindowsThatCutTheBreakLinesAnswersTheG
     }
     // A crossing window round a vertex of the cut's top finds its break line.
     const AcGePoint2d vertex = world(80, 0);
-    script += "ZOOM\nE\n(ssget \"C\" " + lispPoint({vertex.x - 1, vertex.y - 1}) + ' ' + lispPoint({vertex.x + 1, vertex.y + 1}) +
+    script += "ZOOM\nE\n(ssget \"C\" " + lispPoint({vertex.x - 1, vertex.y - 1}) + ' ' +
+              lispPoint({vertex.x + 1, vertex.y + 1}) +
               " '((0 . \"POLYLINE\")))\n";
 
     const std::string out = run(script);

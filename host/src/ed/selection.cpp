@@ -123,7 +123,8 @@ AcGePoint2d somePoint(const AcDbEntity* e) {
 bool layerAllows(const AcDbEntity* e, LayerScope scope, bool rejectLocked) {
     const auto* layer = objectOf<AcDbLayerTableRecord>(e->layerId());
     if (!layer) return true;
-    const bool seen = scope == LayerScope::anyState || (!layer->isFrozen() && (scope == LayerScope::thawed || !layer->isOff()));
+    const bool seen = scope == LayerScope::anyState ||
+                      (!layer->isFrozen() && (scope == LayerScope::thawed || !layer->isOff()));
     return seen && !(rejectLocked && layer->isLocked());
 }
 

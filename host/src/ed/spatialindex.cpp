@@ -1,7 +1,7 @@
 #include "ed/spatialindex.h"
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
 #include "db/entity.h"
 #include "db/extents.h"
@@ -20,15 +20,16 @@ bool planBoxOf(AcDbObjectId id, PlanBox& box) {
 
 namespace {
 
-// The plan box a ray reaches over: from its base on without end along each
-// axis its plan runs along; false for a ray seen end-on (or no ray).
+// The plan box a ray reaches over: from its base on, along each axis its
+// plan runs along, to far beyond any drawing (not to the largest double, so
+// that the tree's areas stay finite); false for a ray seen end-on (or no ray).
 bool rayBoxOf(AcDbObjectId id, PlanBox& box) {
     const AcDbRay* ray = objectOf<AcDbRay>(id);
     if (!ray) return false;
     const AcGePoint3d base = ray->basePoint();
     const AcGeVector3d dir = ray->unitDir();
     if (dir.x == 0 && dir.y == 0) return false;
-    const double far = std::numeric_limits<double>::max();
+    const double far = std::max({1e150, std::fabs(base.x), std::fabs(base.y)});
     box = PlanBox({dir.x < 0 ? -far : base.x, dir.y < 0 ? -far : base.y},
                   {dir.x > 0 ? far : base.x, dir.y > 0 ? far : base.y});
     return true;

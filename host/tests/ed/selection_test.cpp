@@ -2,6 +2,7 @@
 // kind of entity on layers that are on, off, frozen and locked.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -301,7 +302,9 @@ protected:
     void SetUp() override {
         DrawingSession::SetUp();
         const AcGePoint3d o = GetParam();
-        auto at = [&](int cell, double x, double y, double z) { return AcGePoint3d(o.x + cell * kCell + x, o.y + y, z); };
+        auto at = [&](int cell, double x, double y, double z) {
+            return AcGePoint3d(o.x + cell * kCell + x, o.y + y, z);
+        };
         auto poly3d = [&](int cell, std::initializer_list<AcGePoint3d> local) {
             AcGePoint3dArray pts;
             for (const AcGePoint3d& p : local) pts.append(at(cell, p.x, p.y, p.z));
@@ -312,9 +315,10 @@ protected:
         put(poly3d(2, {{0, 0, 0}, {10, 0, 10}, {20, 0, 4}}));  // in a vertical plane
         put(new AcDbLine(at(3, 0, 0, 0), at(3, 20, 10, 30)));
         AcGePoint3dArray control;
-        for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(5, 5, 10), AcGePoint3d(15, 5, 10), AcGePoint3d(20, 0, 0)})
-            control.append(at(4, p.x, p.y, p.z));
-        put(new AcDbSpline(3, false, false, false, control, AcGeDoubleArray{0, 0, 0, 0, 1, 1, 1, 1}, AcGeDoubleArray{}));
+        for (const auto& [x, y, z] : std::initializer_list<std::array<double, 3>>{{0, 0, 0}, {5, 5, 10}, {15, 5, 10}, {20, 0, 0}})
+            control.append(at(4, x, y, z));
+        const AcGeDoubleArray knots{0, 0, 0, 0, 1, 1, 1, 1};
+        put(new AcDbSpline(3, false, false, false, control, knots, AcGeDoubleArray{}));
         put(new AcDbCircle(at(5, 10, 0, 0), AcGeVector3d(1, 0, 1).normal(), 5));
         put(new AcDbArc(at(6, 10, 0, 0), -AcGeVector3d::kZAxis, 5, 0, std::numbers::pi));  // mirrored: the upper half
         const AcDbObjectId block = addBlock(L"SLOPE", {new AcDbLine({0, 0, 0}, {20, 10, 15})});
@@ -378,7 +382,8 @@ TEST_P(PlanSelection, CrossingsMeetEntitiesInPlan) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, PlanSelection, ::testing::Values(AcGePoint3d(0, 0, 0), AcGePoint3d(440000, 3382000, 0)),
+INSTANTIATE_TEST_SUITE_P(Places, PlanSelection,
+                         ::testing::Values(AcGePoint3d(0, 0, 0), AcGePoint3d(440000, 3382000, 0)),
                          [](const ::testing::TestParamInfo<AcGePoint3d>& p) {
                              return p.param.x == 0 ? "NearTheOrigin" : "AtSurveyCoordinates";
                          });
