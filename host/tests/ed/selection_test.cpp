@@ -323,11 +323,16 @@ protected:
         put(new AcDbArc(at(6, 10, 0, 0), -AcGeVector3d::kZAxis, 5, 0, std::numbers::pi));  // mirrored: the upper half
         const AcDbObjectId block = addBlock(L"SLOPE", {new AcDbLine({0, 0, 0}, {20, 10, 15})});
         put(new AcDbBlockReference(at(7, 0, 0, 0), block));
+        for (const AcGeVector3d& normal : {-AcGeVector3d::kZAxis, -AcGeVector3d::kYAxis}) {  // mirrored, upright
+            auto* text = new AcDbText(at(normal.z ? 8 : 9, 0, 0, 0), L"LEVEL 12.5", AcDbObjectId::kNull, 2.0);
+            text->setNormal(normal);
+            put(text);
+        }
         auto* ray = new AcDbRay;  // last: it runs on through no other cell
-        ray->setBasePoint(at(8, 0, 0, 0));
+        ray->setBasePoint(at(10, 0, 0, 0));
         ray->setUnitDir(AcGeVector3d(1, 0, 1).normal());
         put(ray);
-        showView(o.x + 5 * kCell, o.y, 4 * kCell, 12 * kCell);
+        showView(o.x + 6 * kCell, o.y, 4 * kCell, 14 * kCell);
     }
 
     void put(AcDbEntity* e) { ids.push_back(add(e)); }
@@ -342,6 +347,8 @@ protected:
         {"tilted circle", 10, 5},
         {"mirrored arc", 10, 5},
         {"block reference of a sloped line", 10, 5},
+        {"mirrored text", -3, 1},
+        {"text standing upright", 3, 0},
         {"ray climbing out of plan", 10, 0},
     };
 
