@@ -33,6 +33,7 @@
 #include "dxf/entitykinds.h"
 #include "dxf/records.h"
 #include "lisp/ownedchain.h"
+#include "db/planargeometry.h"
 #include "db/slot.h"
 
 namespace cadhost::dxf {
@@ -132,7 +133,9 @@ struct PointReader {
 
 bool isAxisOf(int code, int base) { return code == base || code == base + 10 || code == base + 20; }
 
-AcGeVector3d normalOr(const AcGeVector3d& v) { return v.length() > 0.0 ? v : AcGeVector3d::kZAxis; }
+// A normal that gives a direction (one too short or too long for its unit
+// vector to be found gives none): the entity's own coordinate system rests on it.
+AcGeVector3d normalOr(const AcGeVector3d& v) { return v.normal().isUnitLength() ? v : AcGeVector3d::kZAxis; }
 
 // The handles of an entity and of its vertices or attributes, and of the
 // SEQEND that closes them.
@@ -1003,12 +1006,14 @@ private:
             else if (p->code == 51) end = arcAngleOf(*p);
         }
         if (!(radius > 0.0)) return nullptr;  // kept as read
+        const AcGeVector3d n = normalOr(normal.vector());
+        const AcGePoint3d centre = cadhost::worldPointOf(c.point(), n);
         if (kind == EntityKind::Circle) {
-            auto e = std::make_unique<AcDbCircle>(c.point(), normalOr(normal.vector()), radius);
+            auto e = std::make_unique<AcDbCircle>(centre, n, radius);
             e->setThickness(thickness);
             return e;
         }
-        auto e = std::make_unique<AcDbArc>(c.point(), normalOr(normal.vector()), radius, start, end);
+        auto e = std::make_unique<AcDbArc>(centre, n, radius, start, end);
         e->setThickness(thickness);
         return e;
     }
@@ -1044,11 +1049,13 @@ private:
             }
         }
         if (!r.find(7)) e->setTextStyle(styleNamed(L"STANDARD"));  // the format's default
-        e->setNormal(normalOr(normal.vector()));
-        e->setPosition(pos.point());
-        e->setAlignmentPoint(hasAlign ? align.point() : pos.point());
+        const AcGeVector3d n = normalOr(normal.vector());
+        const AcGePoint3d position = cadhost::worldPointOf(pos.point(), n);
+        e->setNormal(n);
+        e->setPosition(position);
+        e->setAlignmentPoint(hasAlign ? cadhost::worldPointOf(align.point(), n) : position);
         // Placed as the file wrote it, not by the host's metric.
-        keepTextPlacement(*e, pos.point(), height, widthFactor, rotation);
+        keepTextPlacement(*e, position, height, widthFactor, rotation);
         return e;
     }
 
@@ -1167,9 +1174,10 @@ private:
         if (!name) return nullptr;
         const AcDbObjectId block = blockNamed(textOf(*name));
         if (block.isNull()) return nullptr;
-        auto e = std::make_unique<AcDbBlockReference>(pos.point(), block);
+        const AcGeVector3d n = normalOr(normal.vector());
+        auto e = std::make_unique<AcDbBlockReference>(cadhost::worldPointOf(pos.point(), n), block);
         e->setRotation(rotation);
-        e->setNormal(normalOr(normal.vector()));
+        e->setNormal(n);
         if (e->setScaleFactors(scale) != Acad::eOk) return nullptr;  // a zero factor: kept as read
         for (size_t k = i + 1; k + 1 < sequenceEnd; ++k) {
             const Record& a = records_[k];
