@@ -42,8 +42,13 @@ public:
     // points (of DEGREE, less for too few points; along the tangents when
     // both are given), none when they give no curve: set NURBS data after
     // fit data to keep both as read.
+    // Closed when the first and last fit points coincide.
     Acad::ErrorStatus setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
                                  const AcGeVector3d& startTangent, const AcGeVector3d& endTangent);
+    // The host's own, for the drawing reader: closed as CLOSED says. A closed
+    // curve whose last fit point is not its first runs on back to the first.
+    Acad::ErrorStatus setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
+                                 const AcGeVector3d& startTangent, const AcGeVector3d& endTangent, bool closed);
     // eNotApplicable without fit data.
     Acad::ErrorStatus getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance,
                                  bool& tangentsExist, AcGeVector3d& startTangent, AcGeVector3d& endTangent) const;
@@ -54,8 +59,7 @@ public:
     Acad::ErrorStatus setFitPointAt(int index, const AcGePoint3d& point);
     double fitTolerance() const { return fitTolerance_; }
 
-    // Closed: for NURBS data the flag given with it, for fit data whether the
-    // first and last fit points coincide.
+    // Closed: the flag given with the NURBS data or the fit data last set.
     bool isClosed() const override { return closed_; }
 
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
@@ -67,8 +71,8 @@ protected:
     AcDbCurve* pieceBetween(double from, double to) const override;
 
 private:
-    // The NURBS data of the curve through the fit points, as the fit points
-    // give it; none when they give no curve.
+    // The NURBS data of the curve through the fit points, of the fit data's
+    // degree, as the fit points give it; none when they give no curve.
     void fitNurbs();
 
     int degree_ = 3;

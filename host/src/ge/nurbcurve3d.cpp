@@ -87,6 +87,33 @@ int SpanOf(const AcGeKnotVector& knots, int count, int p, double u) {
 
 namespace cadhost {
 
+namespace {
+
+// The unit vector along V (not zero), of any length that a double holds.
+AcGeVector3d unitAlong(const AcGeVector3d& v) {
+    const double length = v.length();
+    if (std::isfinite(length) && length > 1e-100) return v / length;
+    const AcGeVector3d scaled = v / std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    return scaled / scaled.length();
+}
+
+}  // namespace
+
+void raiseBezierDegree(int from, int to, AcGeDoubleArray& knots, AcGePoint3dArray& controlPoints) {
+    if (from >= to || controlPoints.length() != from + 1) return;
+    // Each step from degree k: Q_i = P_i + i / (k + 1) (P_(i-1) - P_i).
+    for (int k = from; k < to; ++k) {
+        AcGePoint3dArray raised;
+        raised.append(controlPoints.first());
+        for (int i = 1; i <= k; ++i)
+            raised.append(controlPoints[i] + (controlPoints[i - 1] - controlPoints[i]) * (i / (k + 1.0)));
+        raised.append(controlPoints.last());
+        controlPoints = raised;
+    }
+    knots.setLogicalLength(0);
+    for (int i = 0; i < 2 * (to + 1); ++i) knots.append(i <= to ? 0.0 : 1.0);
+}
+
 // The interpolation of Piegl and Tiller (The NURBS Book, 9.2.1 and 9.2.2): a
 // banded system, solved by elimination without pivoting (its matrix is
 // totally positive), relative to the first point for precision far out.
@@ -99,7 +126,7 @@ bool interpolateFitPoints(int degree, const AcGePoint3dArray& fitPoints, const A
         if (q.empty() || v != q.back()) q.push_back(v);
     }
     const int n = static_cast<int>(q.size()) - 1;
-    const bool tangents = start.length() > 0.0 && end.length() > 0.0;
+    const bool tangents = degree > 1 && isGiven(start) && isGiven(end);
     if (n < 1 || degree < 1) return false;
     std::vector<double> ub(n + 1, 0.0);  // the points' parameters
     for (int k = 1; k <= n; ++k) ub[k] = ub[k - 1] + (q[k] - q[k - 1]).length();
@@ -133,14 +160,14 @@ bool interpolateFitPoints(int degree, const AcGePoint3dArray& fitPoints, const A
         at(0, 0) = 1.0;
         at(1, 0) = -1.0;
         at(1, 1) = 1.0;
-        rhs[1] = start.normal() * chord * U[p + 1] / p;
+        rhs[1] = unitAlong(start) * chord * U[p + 1] / p;
         for (int k = 1; k < n; ++k) {
             if (!basisRow(k + 1, ub[k])) return false;
             rhs[k + 1] = q[k];
         }
         at(count - 2, count - 2) = -1.0;
         at(count - 2, count - 1) = 1.0;
-        rhs[count - 2] = end.normal() * chord * (1.0 - U[count - 1]) / p;
+        rhs[count - 2] = unitAlong(end) * chord * (1.0 - U[count - 1]) / p;
         at(count - 1, count - 1) = 1.0;
         rhs[count - 1] = q[n];
     } else {
