@@ -3,6 +3,8 @@
 // made from fit points. A spline made from fit points has its NURBS data once
 // the geometry kernel has interpolated them.
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "db/entity.h"
 #include "ge/nurbcurve3d.h"
@@ -62,6 +64,8 @@ public:
     // Closed: the flag given with the NURBS data or the fit data last set.
     bool isClosed() const override { return closed_; }
 
+    // Worked out once while the NURBS data stay the same.
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
     void getGeomPath(cadhost::CurvePath& path) const override;
@@ -89,8 +93,9 @@ private:
     AcGeVector3d startTangent_;
     AcGeVector3d endTangent_;
 
-    // The curve of the NURBS data with its arc-length table, kept between
-    // queries while the data it was made from stays the same.
+    // The curve of the NURBS data with its arc-length table, and its extents
+    // once asked for, kept between queries while the data it was made from
+    // stays the same.
     struct Geometry {
         int degree = 0;
         bool rational = false;
@@ -98,6 +103,7 @@ private:
         AcGeDoubleArray knots;
         AcGeDoubleArray weights;
         std::shared_ptr<const AcGeNurbCurve3d> curve;
+        mutable std::optional<std::pair<Acad::ErrorStatus, AcDbExtents>> extents = {};
     };
     mutable std::shared_ptr<const Geometry> geometry_;
     std::shared_ptr<const AcGeNurbCurve3d> geometry() const;

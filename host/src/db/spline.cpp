@@ -161,6 +161,18 @@ std::shared_ptr<const AcGeNurbCurve3d> AcDbSpline::geometry() const {
     return curve;
 }
 
+Acad::ErrorStatus AcDbSpline::getGeomExtents(AcDbExtents& extents) const {
+    geometry();
+    std::optional<std::pair<Acad::ErrorStatus, AcDbExtents>>& kept = geometry_->extents;
+    if (!kept) {
+        AcDbExtents found;
+        const Acad::ErrorStatus es = AcDbCurve::getGeomExtents(found);
+        kept.emplace(es, found);
+    }
+    if (kept->first == Acad::eOk) extents = kept->second;
+    return kept->first;
+}
+
 void AcDbSpline::getGeomPath(CurvePath& path) const {
     const std::shared_ptr<const AcGeNurbCurve3d> cached = geometry();
     if (!cached) return;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/math/quadrature/gauss.hpp>
 #include <boost/math/special_functions/binomial.hpp>
 #include <boost/math/tools/roots.hpp>
@@ -18,59 +19,72 @@
 
 namespace {
 
+// Numbers of a size that a low degree keeps off the heap.
+template <class T>
+using Small = boost::container::small_vector<T, 32>;
+
 // The non-zero basis functions of degree p at u in knot span `span`, and their
-// derivatives up to order n: ders[k][j] is the k-th derivative of function
+// derivatives up to order n: (k, j) is the k-th derivative of function
 // span - p + j. Derivatives beyond the degree are zero.
-std::vector<std::vector<double>> BasisDerivatives(const AcGeKnotVector& U, int span, double u, int p, int n) {
-    std::vector<std::vector<double>> ndu(p + 1, std::vector<double>(p + 1));
-    std::vector<double> left(p + 1), right(p + 1);
-    ndu[0][0] = 1.0;
-    for (int j = 1; j <= p; ++j) {
-        left[j] = u - U[span + 1 - j];
-        right[j] = U[span + j] - u;
-        double saved = 0.0;
-        for (int r = 0; r < j; ++r) {
-            ndu[j][r] = right[r + 1] + left[j - r];  // lower triangle: knot differences
-            const double temp = ndu[r][j - 1] / ndu[j][r];
-            ndu[r][j] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
+class BasisDerivatives {
+public:
+    BasisDerivatives(const AcGeKnotVector& U, int span, double u, int p, int n)
+        : width_(p + 1), ders_(static_cast<size_t>((n + 1) * (p + 1)), 0.0) {
+        Small<double> ndu(static_cast<size_t>((p + 1) * (p + 1))), left(p + 1), right(p + 1);
+        const auto at = [&](int r, int c) -> double& { return ndu[static_cast<size_t>(r * (p + 1) + c)]; };
+        at(0, 0) = 1.0;
+        for (int j = 1; j <= p; ++j) {
+            left[j] = u - U[span + 1 - j];
+            right[j] = U[span + j] - u;
+            double saved = 0.0;
+            for (int r = 0; r < j; ++r) {
+                at(j, r) = right[r + 1] + left[j - r];  // lower triangle: knot differences
+                const double temp = at(r, j - 1) / at(j, r);
+                at(r, j) = saved + right[r + 1] * temp;
+                saved = left[j - r] * temp;
+            }
+            at(j, j) = saved;
         }
-        ndu[j][j] = saved;
-    }
-    std::vector<std::vector<double>> ders(n + 1, std::vector<double>(p + 1, 0.0));
-    for (int j = 0; j <= p; ++j) ders[0][j] = ndu[j][p];
-    std::vector<std::vector<double>> a(2, std::vector<double>(p + 1));
-    for (int r = 0; r <= p; ++r) {
-        int s1 = 0, s2 = 1;
-        a[0][0] = 1.0;
+        for (int j = 0; j <= p; ++j) (*this)(0, j) = at(j, p);
+        Small<double> a(static_cast<size_t>(2 * (p + 1)));
+        const auto row = [&](int s, int j) -> double& { return a[static_cast<size_t>(s * (p + 1) + j)]; };
+        for (int r = 0; r <= p; ++r) {
+            int s1 = 0, s2 = 1;
+            row(0, 0) = 1.0;
+            for (int k = 1; k <= std::min(n, p); ++k) {
+                double d = 0.0;
+                const int rk = r - k, pk = p - k;
+                if (r >= k) {
+                    row(s2, 0) = row(s1, 0) / at(pk + 1, rk);
+                    d = row(s2, 0) * at(rk, pk);
+                }
+                const int j1 = rk >= -1 ? 1 : -rk;
+                const int j2 = r - 1 <= pk ? k - 1 : p - r;
+                for (int j = j1; j <= j2; ++j) {
+                    row(s2, j) = (row(s1, j) - row(s1, j - 1)) / at(pk + 1, rk + j);
+                    d += row(s2, j) * at(rk + j, pk);
+                }
+                if (r <= pk) {
+                    row(s2, k) = -row(s1, k - 1) / at(pk + 1, r);
+                    d += row(s2, k) * at(r, pk);
+                }
+                (*this)(k, r) = d;
+                std::swap(s1, s2);
+            }
+        }
+        double factor = p;
         for (int k = 1; k <= std::min(n, p); ++k) {
-            double d = 0.0;
-            const int rk = r - k, pk = p - k;
-            if (r >= k) {
-                a[s2][0] = a[s1][0] / ndu[pk + 1][rk];
-                d = a[s2][0] * ndu[rk][pk];
-            }
-            const int j1 = rk >= -1 ? 1 : -rk;
-            const int j2 = r - 1 <= pk ? k - 1 : p - r;
-            for (int j = j1; j <= j2; ++j) {
-                a[s2][j] = (a[s1][j] - a[s1][j - 1]) / ndu[pk + 1][rk + j];
-                d += a[s2][j] * ndu[rk + j][pk];
-            }
-            if (r <= pk) {
-                a[s2][k] = -a[s1][k - 1] / ndu[pk + 1][r];
-                d += a[s2][k] * ndu[r][pk];
-            }
-            ders[k][r] = d;
-            std::swap(s1, s2);
+            for (int j = 0; j <= p; ++j) (*this)(k, j) *= factor;
+            factor *= p - k;
         }
     }
-    double factor = p;
-    for (int k = 1; k <= std::min(n, p); ++k) {
-        for (double& v : ders[k]) v *= factor;
-        factor *= p - k;
-    }
-    return ders;
-}
+    double& operator()(int k, int j) { return ders_[static_cast<size_t>(k * width_ + j)]; }
+    double operator()(int k, int j) const { return ders_[static_cast<size_t>(k * width_ + j)]; }
+
+private:
+    int width_;
+    Small<double> ders_;
+};
 
 // The span [knot k, knot k+1) of positive length that holds U, within the
 // spans of the parameter range of a curve of COUNT control points and degree P.
@@ -152,8 +166,8 @@ bool interpolateFitPoints(int degree, const AcGePoint3dArray& fitPoints, const A
     auto basisRow = [&](int r, double u) {
         const int span = SpanOf(knotVector, count, p, u);
         if (span < r || span > r + p) return false;
-        const std::vector<double> basis = BasisDerivatives(knotVector, span, u, p, 0)[0];
-        for (int j = 0; j <= p; ++j) at(r, span - p + j) = basis[j];
+        const BasisDerivatives basis(knotVector, span, u, p, 0);
+        for (int j = 0; j <= p; ++j) at(r, span - p + j) = basis(0, j);
         return true;
     };
     if (tangents) {
@@ -267,18 +281,18 @@ AcGePoint3d AcGeNurbCurve3d::evalPoint(double param) const {
 AcGePoint3d AcGeNurbCurve3d::evalPoint(double param, int numDeriv, AcGeVector3dArray& derivArray) const {
     const double u = std::clamp(param, startParam(), endParam());
     const int span = findSpan(u);
-    const auto ders = BasisDerivatives(knots_, span, u, degree_, numDeriv);
+    const BasisDerivatives ders(knots_, span, u, degree_, numDeriv);
     // Derivatives of the weighted points and of the weight, then of the curve.
-    std::vector<AcGeVector3d> weighted(numDeriv + 1);
-    std::vector<double> weight(numDeriv + 1, 0.0);
+    Small<AcGeVector3d> weighted(numDeriv + 1);
+    Small<double> weight(numDeriv + 1, 0.0);
     for (int k = 0; k <= numDeriv; ++k)
         for (int j = 0; j <= degree_; ++j) {
             const int i = span - degree_ + j;
-            const double f = ders[k][j] * weights_[i];
+            const double f = ders(k, j) * weights_[i];
             weighted[k] += controlPoints_[i].asVector() * f;
             weight[k] += f;
         }
-    std::vector<AcGeVector3d> curve(numDeriv + 1);
+    Small<AcGeVector3d> curve(numDeriv + 1);
     for (int k = 0; k <= numDeriv; ++k) {
         AcGeVector3d v = weighted[k];
         for (int i = 1; i <= k; ++i)
