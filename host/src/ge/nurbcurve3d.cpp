@@ -279,6 +279,14 @@ AcGePoint3d AcGeNurbCurve3d::evalPoint(double param) const {
 }
 
 AcGePoint3d AcGeNurbCurve3d::evalPoint(double param, int numDeriv, AcGeVector3dArray& derivArray) const {
+    Small<AcGeVector3d> curve(numDeriv + 1);
+    evaluate(param, numDeriv, curve.data());
+    derivArray.setLogicalLength(numDeriv);
+    for (int k = 1; k <= numDeriv; ++k) derivArray[k - 1] = curve[k];
+    return AcGePoint3d::kOrigin + curve[0];
+}
+
+void AcGeNurbCurve3d::evaluate(double param, int numDeriv, AcGeVector3d* curve) const {
     const double u = std::clamp(param, startParam(), endParam());
     const int span = findSpan(u);
     const BasisDerivatives ders(knots_, span, u, degree_, numDeriv);
@@ -292,22 +300,18 @@ AcGePoint3d AcGeNurbCurve3d::evalPoint(double param, int numDeriv, AcGeVector3dA
             weighted[k] += controlPoints_[i].asVector() * f;
             weight[k] += f;
         }
-    Small<AcGeVector3d> curve(numDeriv + 1);
     for (int k = 0; k <= numDeriv; ++k) {
         AcGeVector3d v = weighted[k];
         for (int i = 1; i <= k; ++i)
             v -= curve[k - i] * (boost::math::binomial_coefficient<double>(k, i) * weight[i]);
         curve[k] = v / weight[0];
     }
-    derivArray.setLogicalLength(numDeriv);
-    for (int k = 1; k <= numDeriv; ++k) derivArray[k - 1] = curve[k];
-    return AcGePoint3d::kOrigin + curve[0];
 }
 
 double AcGeNurbCurve3d::speed(double param) const {
-    AcGeVector3dArray d;
-    evalPoint(param, 1, d);
-    return d[0].length();
+    AcGeVector3d curve[2];
+    evaluate(param, 1, curve);
+    return curve[1].length();
 }
 
 double AcGeNurbCurve3d::paramOf(const AcGePoint3d& pnt, const AcGeTol&) const {
