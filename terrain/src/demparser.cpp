@@ -3,6 +3,7 @@
 // models. The elevation labels it writes are in elevationlabel.cpp.
 #include "demparser.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "base/cstringarray.h"
@@ -163,15 +164,19 @@ bool IsLabelCircle(const AcDbCircle* circle) {
 
 // A contour sampled every step that would give more points than this is
 // left out: one stray vertex or control point far away would otherwise cost
-// minutes and the memory of millions of terrain points.
+// minutes and the memory of millions of terrain points. A spline is walked
+// span by span, so one of more spans than this is left out as well, however
+// short.
 constexpr double kMaxContourSamples = 20000;
 
 // Samples the contour every STEP into SAMPLES: SampleCurve's status, or
 // eInvalidInput when the contour is too long for its step, which is said on
 // the command line.
 int SampleContour(const AcDbCurve* contour, double step, AcGePoint3dArray& samples) {
+    const AcDbSpline* spline = AcDbSpline::cast(contour);
+    const double spans = spline ? spline->numControlPoints() - spline->degree() : 0.0;
     const double length = GetCurveLength(contour);
-    if (length != kMissingLength && !(length / step < kMaxContourSamples)) {
+    if (length != kMissingLength && !(std::max(length / step, spans) < kMaxContourSamples)) {
         acutPrintf(L"\nA contour %.2f long is too long to sample every %.2f: it is left out.", length, step);
         return Acad::eInvalidInput;
     }

@@ -449,6 +449,23 @@ TEST_F(ContourCost, AContourTooLongForItsStepIsLeftOutAndSaysSo) {
                                      L"\nA contour 20011171.63 long is too long to sample every 5.00: it is left out.");
 }
 
+// A spline is walked span by span: one of more spans than a contour may give
+// samples is left out however short it is, near the origin and far from it.
+TEST_F(ContourCost, ASplineOfTooManySpansIsLeftOutHoweverShort) {
+    for (const AcGePoint3d& origin : {AcGePoint3d(0, 0, 10), AcGePoint3d(500000, 3400000, 10)}) {
+        AcGePoint3dArray controls;
+        for (int i = 0; i < 20003; ++i) controls.append(origin + AcGeVector3d(i * 1e-4, (i % 2) * 1e-5, 0));
+        AcGeDoubleArray knots{0, 0, 0};
+        for (int k = 0; k <= 20000; ++k) knots.append(k);
+        knots.append({20000, 20000, 20000});
+        int status = -1;
+        EXPECT_EQ(Points(new AcDbSpline(3, false, false, false, controls, knots, AcGeDoubleArray()), status), 0);
+        EXPECT_EQ(status, Acad::eNotThatKindOfClass);
+        EXPECT_EQ(cadhost::transcript(), L"\nA contour 2.00 long is too long to sample every 5.00: it is left out.");
+        cadhost::clearTranscript();
+    }
+}
+
 TEST_F(Parser, ModelsThatCannotBeBuilt) {
     GxDemParser_KVT parser;
     GxDem model;
