@@ -30,7 +30,9 @@ class BasisDerivatives {
 public:
     BasisDerivatives(const AcGeKnotVector& U, int span, double u, int p, int n)
         : width_(p + 1), ders_(static_cast<size_t>((n + 1) * (p + 1)), 0.0) {
-        Small<double> ndu(static_cast<size_t>((p + 1) * (p + 1))), left(p + 1), right(p + 1);
+        // Every entry is written before it is read.
+        Small<double> ndu(static_cast<size_t>((p + 1) * (p + 1)), boost::container::default_init),
+            left(p + 1, boost::container::default_init), right(p + 1, boost::container::default_init);
         const auto at = [&](int r, int c) -> double& { return ndu[static_cast<size_t>(r * (p + 1) + c)]; };
         at(0, 0) = 1.0;
         for (int j = 1; j <= p; ++j) {
@@ -46,6 +48,18 @@ public:
             at(j, j) = saved;
         }
         for (int j = 0; j <= p; ++j) (*this)(0, j) = at(j, p);
+        if (n == 0) return;
+        if (n == 1) {
+            // The general rows below for k = 1 alone, as the speed asks for
+            // them on every point of an arc length: the same operations.
+            for (int r = 0; r <= p; ++r) {
+                double d = 0.0;
+                if (r >= 1) d = 1.0 / at(p, r - 1) * at(r - 1, p - 1);
+                if (r <= p - 1) d += -1.0 / at(p, r) * at(r, p - 1);
+                (*this)(1, r) = d * p;
+            }
+            return;
+        }
         Small<double> a(static_cast<size_t>(2 * (p + 1)));
         const auto row = [&](int s, int j) -> double& { return a[static_cast<size_t>(s * (p + 1) + j)]; };
         for (int r = 0; r <= p; ++r) {
