@@ -175,12 +175,13 @@ constexpr double kMaxContourSamples = 20000;
 int SampleContour(const AcDbCurve* contour, double step, AcGePoint3dArray& samples) {
     const AcDbSpline* spline = AcDbSpline::cast(contour);
     const double spans = spline ? spline->numControlPoints() - spline->degree() : 0.0;
-    const double length = GetCurveLength(contour);
+    CurveSampler sampler(contour);
+    const double length = sampler.Length();
     if (length != kMissingLength && !(std::max(length / step, spans) < kMaxContourSamples)) {
         acutPrintf(L"\nA contour %.2f long is too long to sample every %.2f: it is left out.", length, step);
         return Acad::eInvalidInput;
     }
-    return SampleCurve(contour, step, samples);
+    return sampler.Sample(step, samples);
 }
 
 }  // namespace

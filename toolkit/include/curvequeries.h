@@ -5,11 +5,14 @@
 // are moved back. Beside them: sampling a curve at a fixed spacing and the
 // vertices of a lightweight polyline.
 #include <limits>
+#include <memory>
 
 #include "db/entity.h"
 #include "db/polyline.h"
 #include "ge/arrays.h"
 #include "ge/matrix3d.h"
+
+class CurveWalk;
 
 // Beyond this, in any coordinate of its plane's origin, an entity is far
 // from the origin.
@@ -41,6 +44,23 @@ double GetCurveLength(const AcDbCurve* curve);
 // appended, for a step that is not positive, a curve whose length no query
 // gives, or more than kMaxCurveSamples points.
 int SampleCurve(const AcDbCurve* curve, double step, AcGePoint3dArray& points);
+// SampleCurve in two steps, for a caller that weighs the length first: a
+// polyline or spline is walked once for both.
+class CurveSampler {
+public:
+    explicit CurveSampler(const AcDbCurve* curve);
+    ~CurveSampler();
+    // The length the samples are taken along; kMissingLength when no query
+    // gives one.
+    double Length() const { return length_; }
+    // As SampleCurve; once.
+    int Sample(double step, AcGePoint3dArray& points);
+
+private:
+    const AcDbCurve* curve_;
+    std::unique_ptr<CurveWalk> walk_;
+    double length_ = kMissingLength;
+};
 // The same as 2-D points, replacing POINTS' contents (left alone on failure).
 int SampleCurve2d(const AcDbCurve* curve, double step, AcGePoint2dArray& points);
 

@@ -72,13 +72,22 @@ double GetCurveLength(const AcDbCurve* curve) {
     });
 }
 
-int SampleCurve(const AcDbCurve* curve, double step, AcGePoint3dArray& points) {
-    return Guarded<int>(Acad::eOutOfMemory, [&]() -> int {
-        if (!(step > 0.0) || !std::isfinite(step)) return Acad::eInvalidInput;
+CurveSampler::CurveSampler(const AcDbCurve* curve) : curve_(curve) {
+    Guarded(0, [&] {
         // Polylines and splines are walked once from their start; any other
         // curve is asked for each point.
-        const std::unique_ptr<CurveWalk> walk = WalkAlong(curve);
-        const double length = walk ? walk->Length() : GetCurveLength(curve);
+        walk_ = WalkAlong(curve);
+        length_ = walk_ ? walk_->Length() : GetCurveLength(curve);
+        return 0;
+    });
+}
+
+CurveSampler::~CurveSampler() = default;
+
+int CurveSampler::Sample(double step, AcGePoint3dArray& points) {
+    return Guarded<int>(Acad::eOutOfMemory, [&]() -> int {
+        if (!(step > 0.0) || !std::isfinite(step)) return Acad::eInvalidInput;
+        const double length = length_;
         if (length == kMissingLength || std::isnan(length)) return Acad::eInvalidInput;
         if (length < 0.0) return 0;
         // Whole steps up to the length, and the end when it is not one.
@@ -87,8 +96,8 @@ int SampleCurve(const AcDbCurve* curve, double step, AcGePoint3dArray& points) {
         AcGePoint3dArray samples(static_cast<int>(steps) + 2);
         auto sampleAt = [&](double dist) {
             AcGePoint3d p;
-            if (walk) samples.append(walk->PointAt(dist));
-            else if (curve->getPointAtDist(dist, p) == Acad::eOk || ShiftedPointAtDist(curve, dist, p) == Acad::eOk)
+            if (walk_) samples.append(walk_->PointAt(dist));
+            else if (curve_->getPointAtDist(dist, p) == Acad::eOk || ShiftedPointAtDist(curve_, dist, p) == Acad::eOk)
                 samples.append(p);
         };
         double last = -1.0;
@@ -99,6 +108,10 @@ int SampleCurve(const AcDbCurve* curve, double step, AcGePoint3dArray& points) {
         points.append(samples);
         return 0;
     });
+}
+
+int SampleCurve(const AcDbCurve* curve, double step, AcGePoint3dArray& points) {
+    return Guarded<int>(Acad::eOutOfMemory, [&] { return CurveSampler(curve).Sample(step, points); });
 }
 
 int SampleCurve2d(const AcDbCurve* curve, double step, AcGePoint2dArray& points) {

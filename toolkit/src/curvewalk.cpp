@@ -131,9 +131,8 @@ public:
 
 private:
     double Speed(double u) const {
-        AcGeVector3dArray derivatives;
-        curve_.evalPoint(u, 1, derivatives);
-        return derivatives[0].length();
+        curve_.evalPoint(u, 1, derivatives_);
+        return derivatives_[0].length();
     }
     // The arc length between two parameters of one span: a whole span by
     // adaptive quadrature, once; the short way from one point to the next by
@@ -159,6 +158,7 @@ private:
     }
 
     AcGeNurbCurve3d curve_;
+    mutable AcGeVector3dArray derivatives_;  // the speed's, kept to spare an allocation a point
     AcGeVector3d shift_;
     std::vector<double> breaks_;   // the parameters where spans meet, start and end included
     std::vector<double> lengths_;  // the arc length at each of them

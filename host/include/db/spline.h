@@ -93,9 +93,10 @@ private:
     AcGeVector3d startTangent_;
     AcGeVector3d endTangent_;
 
-    // The curve of the NURBS data with its arc-length table, and its extents
-    // once asked for, kept between queries while the data it was made from
-    // stays the same.
+    // The curve of the NURBS data, and its extents once asked for, kept
+    // between queries while the data it was made from stays the same; the
+    // curve's arc-length table is made by the first query that asks for a
+    // length, on the curve or on a copy of it.
     struct Geometry {
         int degree = 0;
         bool rational = false;

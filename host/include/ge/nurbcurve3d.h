@@ -5,6 +5,7 @@
 // rational) and n + p + 1 knots; its parameter runs from knot p to knot n, the
 // knot values themselves. The knot vector need not be clamped; makeOpen()
 // clamps it without changing the curve.
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -104,10 +105,15 @@ private:
     // The parameter at arc length S from the start.
     double paramAtLengthFromStart(double s) const;
     const std::vector<double>& knotLengths() const;
-    void forgetLengths() { knotLengths_.clear(); }
+    void forgetLengths() { lengths_ = std::make_shared<LengthTable>(); }
 
-    mutable std::vector<double> breaks_;       // the distinct knots within the parameter range
-    mutable std::vector<double> knotLengths_;  // arc length from the start to each of them
+    // Made when a length is first asked for, and shared by the copies made
+    // since the curve last changed: a query on a copy fills it for all.
+    struct LengthTable {
+        std::vector<double> breaks;       // the distinct knots within the parameter range
+        std::vector<double> knotLengths;  // arc length from the start to each of them
+    };
+    std::shared_ptr<LengthTable> lengths_ = std::make_shared<LengthTable>();
     int degree_ = 0;
     bool rational_ = false;
     AcGeKnotVector knots_;

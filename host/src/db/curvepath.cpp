@@ -55,6 +55,12 @@ AcGeVector3d CurvePath::Piece::derivAt(double param) const {
     return (curve->evalPoint(g + 1.0) - curve->evalPoint(g)) * scale;
 }
 
+double CurvePath::Piece::length() const {
+    if (!length_)
+        length_ = std::isfinite(to) ? curve->length(geFrom, geParam(to)) : std::numeric_limits<double>::infinity();
+    return *length_;
+}
+
 void CurvePath::append(std::unique_ptr<AcGeCurve3d> curve, double from, double to, double geFrom, double scale) {
     Piece piece;
     piece.from = from;
@@ -62,7 +68,6 @@ void CurvePath::append(std::unique_ptr<AcGeCurve3d> curve, double from, double t
     piece.geFrom = geFrom;
     piece.scale = scale;
     piece.distFrom = pieces_.empty() ? 0.0 : length();
-    piece.length = std::isfinite(to) ? curve->length(geFrom, piece.geParam(to)) : std::numeric_limits<double>::infinity();
     piece.curve = std::move(curve);
     pieces_.push_back(std::move(piece));
 }
@@ -92,9 +97,10 @@ double CurvePath::paramAtDist(double dist) const {
         return piece.entityParam(nurbs->paramAtLength(piece.geFrom, along));
     // Straight pieces and arcs run at constant speed; an endless piece is a
     // ray, whose parameter is the distance.
-    if (!std::isfinite(piece.length)) return piece.from + along;
-    if (piece.length <= 0.0) return piece.from;
-    return std::min(piece.to, piece.from + along / piece.length * (piece.to - piece.from));
+    const double length = piece.length();
+    if (!std::isfinite(length)) return piece.from + along;
+    if (length <= 0.0) return piece.from;
+    return std::min(piece.to, piece.from + along / length * (piece.to - piece.from));
 }
 
 double CurvePath::closestParam(const AcGePoint3d& pnt, AcGePoint3d& nearest) const {
@@ -168,13 +174,19 @@ double CurvePath::onCurveTolerance(const AcGePoint3d& pnt) {
 }
 
 void CurvePath::samplePiece(const Piece& piece, AcGePoint3dArray& points, AcGeDoubleArray& params) {
-    const double chordTolerance = 1e-7 * std::max(piece.length, 1e-9);
     if (const AcGeNurbCurve3d* nurbs = asNurbs(*piece.curve)) {
+        // Fitted to the control polygon's length, never less than the
+        // curve's, which needs no arc-length table.
+        double polygon = 0.0;
+        for (int i = 1; i < nurbs->numControlPoints(); ++i)
+            polygon += nurbs->controlPointAt(i).distanceTo(nurbs->controlPointAt(i - 1));
         AcGeDoubleArray geParams;
-        nurbs->getSamplePoints(piece.geFrom, piece.geParam(piece.to), chordTolerance, points, geParams);
+        nurbs->getSamplePoints(piece.geFrom, piece.geParam(piece.to), 1e-7 * std::max(polygon, 1e-9), points,
+                               geParams);
         for (double g : geParams) params.append(piece.entityParam(g));
         return;
     }
+    const double chordTolerance = 1e-7 * std::max(piece.length(), 1e-9);
     int count = 1;
     if (const AcGeCircArc3d* arc = asArc(*piece.curve)) {
         const double sweep = std::fabs(piece.geParam(piece.to) - piece.geFrom);

@@ -5,6 +5,7 @@
 // the pieces follow each other without gaps. Built per query from the
 // entity's data: O(n) for n pieces.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/extents.h"
@@ -26,12 +27,17 @@ public:
         double geFrom = 0.0;    // the kernel curve's parameter at FROM
         double scale = 0.0;     // kernel parameter per entity parameter
         double distFrom = 0.0;  // arc length from the path's start
-        double length = 0.0;
 
+        // Worked out when first asked for: a NURBS curve's takes a table of
+        // its spans.
+        double length() const;
         double geParam(double param) const { return geFrom + (param - from) * scale; }
         double entityParam(double geParam) const { return scale == 0.0 ? from : from + (geParam - geFrom) / scale; }
         AcGePoint3d pointAt(double param) const { return curve->evalPoint(geParam(param)); }
         AcGeVector3d derivAt(double param) const;
+
+    private:
+        mutable std::optional<double> length_;
     };
 
     // Appends CURVE for the entity parameters [FROM, TO] starting at its own
@@ -44,7 +50,7 @@ public:
     const std::vector<Piece>& pieces() const { return pieces_; }
     double startParam() const { return pieces_.front().from; }
     double endParam() const { return pieces_.back().to; }
-    double length() const { return pieces_.back().distFrom + pieces_.back().length; }
+    double length() const { return pieces_.back().distFrom + pieces_.back().length(); }
 
     // Whether PARAM lies on the path (within a rounding margin).
     bool contains(double param) const;

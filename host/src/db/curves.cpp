@@ -308,8 +308,12 @@ Acad::ErrorStatus AcDbCurve::getArea(double& area) const {
 Acad::ErrorStatus AcDbCurve::getGeomExtents(AcDbExtents& extents) const {
     cadhost::CurvePath path;
     if (Acad::ErrorStatus es = pathOf(*this, path)) return es;
-    if (!std::isfinite(path.length())) return Acad::eInvalidExtents;
-    extents = AcDbExtents();
-    path.addExtents(extents);
+    // A ray has none; nor has a curve whose points overflow.
+    if (!std::isfinite(path.endParam())) return Acad::eInvalidExtents;
+    AcDbExtents found;
+    path.addExtents(found);
+    const auto finite = [](const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    if (found.isEmpty() || !finite(found.minPoint()) || !finite(found.maxPoint())) return Acad::eInvalidExtents;
+    extents = found;
     return Acad::eOk;
 }

@@ -155,7 +155,6 @@ std::shared_ptr<const AcGeNurbCurve3d> AcDbSpline::geometry() const {
         g->knots == knots_ && g->weights == weights_)
         return g->curve;
     std::shared_ptr<const AcGeNurbCurve3d> curve = nurbsOf(degree_, rational_, controlPoints_, knots_, weights_);
-    if (curve) curve->length(curve->startParam(), curve->endParam());  // the arc-length table, made once
     geometry_ = std::make_shared<const Geometry>(
         Geometry{degree_, rational_, controlPoints_, knots_, weights_, curve});
     return curve;

@@ -389,34 +389,37 @@ double AcGeNurbCurve3d::spanLength(double lo, double hi) const {
 }
 
 const std::vector<double>& AcGeNurbCurve3d::knotLengths() const {
-    if (!knotLengths_.empty()) return knotLengths_;
+    std::vector<double>& breaks = lengths_->breaks;
+    std::vector<double>& table = lengths_->knotLengths;
+    if (!table.empty()) return table;
     AcGeDoubleArray distinct;
     knots_.getDistinctKnots(distinct);
-    breaks_.assign(1, startParam());
+    breaks.assign(1, startParam());
     for (double k : distinct)
-        if (k > startParam() && k < endParam()) breaks_.push_back(k);
-    breaks_.push_back(endParam());
-    knotLengths_.assign(1, 0.0);
-    for (size_t i = 1; i < breaks_.size(); ++i)
-        knotLengths_.push_back(knotLengths_.back() + spanLength(breaks_[i - 1], breaks_[i]));
-    return knotLengths_;
+        if (k > startParam() && k < endParam()) breaks.push_back(k);
+    breaks.push_back(endParam());
+    table.assign(1, 0.0);
+    for (size_t i = 1; i < breaks.size(); ++i) table.push_back(table.back() + spanLength(breaks[i - 1], breaks[i]));
+    return table;
 }
 
 double AcGeNurbCurve3d::lengthTo(double param) const {
     const std::vector<double>& table = knotLengths();
+    const std::vector<double>& breaks = lengths_->breaks;
     param = std::clamp(param, startParam(), endParam());
-    const size_t i = std::upper_bound(breaks_.begin(), breaks_.end() - 1, param) - breaks_.begin() - 1;
-    return table[i] + spanLength(breaks_[i], param);
+    const size_t i = std::upper_bound(breaks.begin(), breaks.end() - 1, param) - breaks.begin() - 1;
+    return table[i] + spanLength(breaks[i], param);
 }
 
 double AcGeNurbCurve3d::paramAtLengthFromStart(double s) const {
     const std::vector<double>& table = knotLengths();
+    const std::vector<double>& breaks = lengths_->breaks;
     if (s <= 0.0) return startParam();
     if (s >= table.back()) return endParam();
     // The span that holds the length, then Newton's method inside it, where
     // the arc length is smooth and increasing.
     const size_t i = std::upper_bound(table.begin(), table.end(), s) - table.begin() - 1;
-    const double from = breaks_[i], to = breaks_[i + 1];
+    const double from = breaks[i], to = breaks[i + 1];
     const double left = s - table[i], piece = table[i + 1] - table[i];
     auto f = [&](double u) { return std::make_pair(spanLength(from, u) - left, speed(u)); };
     const double guess = from + (to - from) * (piece > 0 ? left / piece : 0.0);
