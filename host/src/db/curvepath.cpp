@@ -175,8 +175,8 @@ double CurvePath::onCurveTolerance(const AcGePoint3d& pnt) {
 
 void CurvePath::samplePiece(const Piece& piece, AcGePoint3dArray& points, AcGeDoubleArray& params) {
     if (const AcGeNurbCurve3d* nurbs = asNurbs(*piece.curve)) {
-        // Fitted to the control polygon's length, never less than the
-        // curve's, which needs no arc-length table.
+        // Fitted to the control polygon's length (a polynomial curve's is
+        // never longer), which needs no arc-length table.
         double polygon = 0.0;
         for (int i = 1; i < nurbs->numControlPoints(); ++i)
             polygon += nurbs->controlPointAt(i).distanceTo(nurbs->controlPointAt(i - 1));
