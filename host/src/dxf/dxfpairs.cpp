@@ -175,7 +175,9 @@ bool LineReader::next(std::string_view& line) {
     return true;
 }
 
-bool isValidGroupCode(int c) { return c >= -5 && c <= 1071; }
+// Group codes are 16-bit numbers; the format names only some of them, and
+// applications store the others too (an XRECORD's 5010).
+bool isValidGroupCode(int c) { return c >= -32768 && c <= 32767; }
 
 bool parseReal(std::string_view s, double& value) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);

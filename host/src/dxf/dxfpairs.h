@@ -64,6 +64,8 @@ enum class ValueKind { String, Real, Integer, Handle, Binary };
 ValueKind valueKindOf(int code);
 // A decimal number as files write it (no hexadecimal, no infinity or NaN).
 bool parseReal(std::string_view text, double& value);
+// A group code a file may hold: any 16-bit number. Codes the format does not
+// name carry text.
 bool isValidGroupCode(int code);
 
 // Text in files: \U+XXXX escapes stand for characters outside ASCII.

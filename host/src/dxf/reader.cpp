@@ -112,10 +112,11 @@ struct Record {
     }
     // The record's own handle, in the group its kind uses for it.
     const Pair* handle() const { return find(handleCodeOf(type())); }
-    // Where the pairs of the extended data start.
+    // Where the pairs of the extended data start: at its first group (1000
+    // to 1071); groups of a code beyond them (5010) are the record's own.
     void close(const Pair* last) {
         end = last;
-        data = std::find_if(begin + 1, end, [](const Pair& p) { return p.code >= 1000; });
+        data = std::find_if(begin + 1, end, [](const Pair& p) { return p.code >= 1000 && p.code <= 1071; });
     }
 };
 
@@ -938,15 +939,17 @@ private:
     std::unique_ptr<AcDbEntity> readPoint(const Record& r) {
         PointReader pos, normal;
         normal.x[2] = 1.0;
-        double thickness = 0.0;
+        double thickness = 0.0, rotation = 0.0;
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             if (isAxisOf(p->code, 10)) pos.take(*p, 10);
             else if (isAxisOf(p->code, 210)) normal.take(*p, 210);
             else if (p->code == 39) thickness = realOf(*p);
+            else if (p->code == 50) rotation = angleOf(*p);
         }
         auto e = std::make_unique<AcDbPoint>(pos.point());
         e->setNormal(normalOr(normal.vector()));
         e->setThickness(thickness);
+        e->setEcsRotation(rotation);
         return e;
     }
 

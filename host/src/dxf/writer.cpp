@@ -90,7 +90,7 @@ private:
 
     void code(int c) {
         if (out_.size() >= kPiece) flush();
-        char buf[8];
+        char buf[12];
         auto r = std::to_chars(buf, buf + sizeof buf, c);
         const size_t n = static_cast<size_t>(r.ptr - buf);
         if (n < 3) out_.append(3 - n, ' ');
@@ -546,6 +546,7 @@ private:
             this->point(10, point->position());
             if (point->thickness() != 0.0) real(39, point->thickness());
             normal(point->normal());
+            if (point->ecsRotation() != 0.0) angle(50, point->ecsRotation());
         } else if (auto* line = AcDbLine::cast(e)) {
             common(e, paper);
             text(100, "AcDbLine");

@@ -96,9 +96,18 @@ AcDbObjectId addBlock(AcDbDatabase& db, const ACHAR* name) {
 
 const std::vector<EntityCase>& entityCases() {
     static const std::vector<EntityCase> cases = {
-        {"point", [](AcDbDatabase&) { return new AcDbPoint(AcGePoint3d(500000.125, 3400000.5, 101.25)); },
+        {"point",
+         [](AcDbDatabase&) {
+             auto* p = new AcDbPoint(AcGePoint3d(500000.125, 3400000.5, 101.25));
+             p->setNormal(AcGeVector3d(0, 0, -1));
+             p->setEcsRotation(std::numbers::pi / 6);
+             return p;
+         },
          [](const AcDbEntity* e) {
-             EXPECT_TRUE(near(AcDbPoint::cast(e)->position(), AcGePoint3d(500000.125, 3400000.5, 101.25)));
+             auto* p = AcDbPoint::cast(e);
+             EXPECT_TRUE(near(p->position(), AcGePoint3d(500000.125, 3400000.5, 101.25)));
+             EXPECT_EQ(p->normal(), AcGeVector3d(0, 0, -1));
+             EXPECT_EQ(p->ecsRotation(), std::numbers::pi / 6);
          }},
         {"line",
          [](AcDbDatabase&) {
@@ -1242,6 +1251,22 @@ TEST(DxfForeign, AnEntityADictionaryNamesStaysInItsBlock) {
                                     kEnd);
     EXPECT_EQ(entityAt(*first.database, 0x20)->ownerId(), first.database->modelSpaceId());
     const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    dxf::Drawing second = readOrFail(saved);
+    EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
+}
+
+// Group codes the format does not name (an application's 5010 in an XRECORD
+// of its options) are kept as read, in kept objects and entities alike.
+TEST(DxfForeign, GroupCodesTheFormatDoesNotNameAreKeptAsRead) {
+    dxf::Drawing first = readOrFail(kSurveyApp + kEntities +
+                                    "0\nSOLID\n5\n20\n8\n0\n10\n500000\n20\n3400000\n5010\n7\n1001\nSURVEY\n1070\n3\n"
+                                    "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+                                    "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nOPTIONS\n350\nE\n"
+                                    "0\nXRECORD\n5\nE\n330\nC\n100\nAcDbXrecord\n280\n1\n5010\n12\n1\nscale\n" +
+                                    kEnd);
+    const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    EXPECT_THAT(saved, HasSubstr("AcDbXrecord\n280\n1\n5010\n12\n  1\nscale\n"));
+    EXPECT_THAT(saved, HasSubstr("5010\n7\n1001\nSURVEY\n1070\n3\n"));
     dxf::Drawing second = readOrFail(saved);
     EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
 }

@@ -110,7 +110,8 @@ TEST(DxfDecoding, MalformedFilesAreRefusedWithTheirLine) {
         {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", "line 7: the file ends before the value of group 10"},
         {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.0\n", "truncated"},
         {"0\nSECTION\nxx\nENTITIES\n0\nEOF\n", "line 3: \"xx\" is not a group code"},
-        {"0\nSECTION\n5000\nENTITIES\n0\nEOF\n", "line 3: \"5000\" is not a group code"},
+        // Group codes are 16-bit numbers.
+        {"0\nSECTION\n32768\nENTITIES\n0\nEOF\n", "line 3: \"32768\" is not a group code"},
         {"0\nLINE\n10\nabc\n0\nEOF\n", "line 4: group 10 needs a number, not \"abc\""},
         {"0\nLINE\n70\n1.5\n0\nEOF\n", "line 4: group 70 needs an integer"},
         {"0\nSECTION\n2\nENTITIES\n0\n \n5\n25\n0\nENDSEC\n0\nEOF\n", "line 6: a record without a type name"},

@@ -266,6 +266,8 @@ FILES = [
      lambda d: [a.dxf.text for a in only(d, "INSERT").attribs] == ["12.50"] or fail("attributes")),
     ("multi-line-attribute.dxf", None, True, check_multi_line_attribute),
     ("spline-fit-points-only.dxf", None, True, check_fit_point_splines),
+    ("xrecord-group-code-5010.dxf", "Kept without understanding: XRECORD 1.", True,
+     lambda d: holds(d, "E", (1, "grid"), (5010, "12"), (5010, "-3"), (40, "0.5"))),
     ("image-definition-in-two-dictionaries.dxf", None, True,
      lambda d: holds(d, "E1", (330, "D2")) and app_group(record(d, "E1"), "ACAD_REACTORS") == [(330, "D2")]),
 ]
