@@ -1449,6 +1449,9 @@ private:
         bool attributePart = false;
         for (const Pair* p = r.begin + 1; p != own; ++p) {
             if (p->code == 347) groups.push_back(DxfGroup{p->code, std::string(p->value)});
+            // A block reference that is no array: its counts and spacing.
+            if ((p->code == 70 || p->code == 71 || p->code == 44 || p->code == 45) && AcDbBlockReference::cast(e))
+                groups.push_back(DxfGroup{p->code, std::string(p->value)});
             if (p->code == 70 && AcDbSpline::cast(e))
                 if (const long long other = integerOf(*p) & ~static_cast<long long>(SplineFlags::kMade))
                     groups.push_back(DxfGroup{70, std::to_string(other)});

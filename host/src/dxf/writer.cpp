@@ -647,6 +647,10 @@ private:
         if (scale.sy != 1.0) real(42, scale.sy);
         if (scale.sz != 1.0) real(43, scale.sz);
         if (insert->rotation() != 0.0) angle(50, insert->rotation());
+        // Its column and row counts and spacing, as read.
+        if (const DxfGroups* kept = keptOf(insert->objectId()))
+            for (const DxfGroup& g : *kept)
+                if (g.code != 347) keptText(g.code, g.value);
         normal(insert->normal());
         xdata(insert);
         for (AcDbEntity* attribute : attributes) entity(attribute, paper);
@@ -871,9 +875,13 @@ private:
                 handle(330, obj->ownerId());
                 text(100, "AcDbGroup");
                 text(300, group->description());
-                integer(70, group->isAnonymous() ? 1 : 0);
+                const DxfGroups* kept = keptOf(obj->objectId());
+                if (const DxfGroup* unnamed = groupIn(kept, 70)) keptText(70, unnamed->value);
+                else integer(70, group->isAnonymous() ? 1 : 0);
                 integer(71, group->isSelectable() ? 1 : 0);
-                keptGroups(obj);
+                if (kept)
+                    for (const DxfGroup& g : *kept)
+                        if (g.code != 70) keptText(g.code, g.value);
                 AcDbObjectIdArray members;
                 group->allEntityIds(members);
                 for (AcDbObjectId id : members) handle(340, id);

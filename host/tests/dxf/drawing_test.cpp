@@ -1270,3 +1270,25 @@ TEST(DxfForeign, GroupCodesTheFormatDoesNotNameAreKeptAsRead) {
     dxf::Drawing second = readOrFail(saved);
     EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
 }
+
+// What a file says of a group's name (70: unnamed) and of a block reference
+// that is no array (its counts of 1 and its spacing) is written as read.
+TEST(DxfReading, GroupFlagsAndTheSpacingOfABlockReferenceAreWrittenAsRead) {
+    dxf::Drawing first = readOrFail(
+        kEntities +
+        "0\nLINE\n5\n20\n8\n0\n10\n500000\n20\n3400000\n11\n500010\n21\n3400000\n"
+        "0\nINSERT\n5\n21\n8\n0\n2\n*MODEL_SPACE\n10\n500000\n20\n3400000\n70\n1\n71\n1\n44\n2.5\n45\n-4\n"
+        "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+        "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nACAD_GROUP\n350\nD\n"
+        "0\nDICTIONARY\n5\nD\n330\nC\n100\nAcDbDictionary\n3\n*A1\n350\nE\n3\nG1\n350\nF\n"
+        "0\nGROUP\n5\nE\n330\nD\n100\nAcDbGroup\n300\n\n70\n0\n71\n1\n340\n20\n"
+        "0\nGROUP\n5\nF\n330\nD\n100\nAcDbGroup\n300\n\n70\n1\n71\n1\n340\n20\n" +
+        kEnd);
+    ASSERT_NE(AcDbBlockReference::cast(entityAt(*first.database, 0x21)), nullptr);
+    const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    EXPECT_THAT(saved, HasSubstr("  5\nE\n330\nD\n100\nAcDbGroup\n300\n\n 70\n0\n"));
+    EXPECT_THAT(saved, HasSubstr("  5\nF\n330\nD\n100\nAcDbGroup\n300\n\n 70\n1\n"));
+    EXPECT_THAT(saved, HasSubstr(" 70\n1\n 71\n1\n 44\n2.5\n 45\n-4\n"));
+    dxf::Drawing second = readOrFail(saved);
+    EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
+}

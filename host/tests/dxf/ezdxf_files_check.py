@@ -220,7 +220,7 @@ def check_fit_point_splines(doc):
     return True
 
 
-# file, what the transcript says, whether ezdxf's view of the original and the
+# file, what the transcript says (after "!": what it must not say), whether ezdxf's view of the original and the
 # saved file must agree, a check of the saved file
 FILES = [
     ("comment-999.dxf", None, True, lambda d: only(d, "LINE").dxf.layer == "A" or fail("layer")),
@@ -268,6 +268,13 @@ FILES = [
     ("spline-fit-points-only.dxf", None, True, check_fit_point_splines),
     ("xrecord-group-code-5010.dxf", "Kept without understanding: XRECORD 1.", True,
      lambda d: holds(d, "E", (1, "grid"), (5010, "12"), (5010, "-3"), (40, "0.5"))),
+    ("point-x-axis-angle.dxf", None, True,
+     lambda d: [e.dxf.angle for e in d.modelspace()] == [30, -45] or fail("angles")),
+    ("single-point-extents.dxf", "!Invalid window", True, lambda d: only(d, "POINT")),
+    ("group-unnamed-flag-as-read.dxf", None, True,
+     lambda d: [g.dxf.unnamed for g in d.objects.query("GROUP")] == [0, 1] or fail("unnamed flags")),
+    ("insert-spacing-without-array.dxf", None, True,
+     lambda d: (only(d, "INSERT").dxf.column_spacing, only(d, "INSERT").dxf.row_spacing) == (2.5, -4) or fail("spacing")),
     ("image-definition-in-two-dictionaries.dxf", None, True,
      lambda d: holds(d, "E1", (330, "D2")) and app_group(record(d, "E1"), "ACAD_REACTORS") == [(330, "D2")]),
 ]
@@ -302,7 +309,9 @@ def main():
             source = os.path.join(files, name)
             first, second = os.path.join(work, "first-" + name), os.path.join(work, "second-" + name)
             transcript = cadhost(binary, source, first)
-            if message and message not in transcript:
+            if message and message.startswith("!") and message[1:] in transcript:
+                raise AssertionError(f"the transcript holds {message[1:]!r}: {transcript!r}")
+            if message and not message.startswith("!") and message not in transcript:
                 raise AssertionError(f"the transcript lacks {message!r}: {transcript!r}")
             cadhost(binary, first, second)
             with open(first, "rb") as a, open(second, "rb") as b:
