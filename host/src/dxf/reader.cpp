@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -1438,28 +1439,58 @@ private:
         d_->kept.markerGroups[owner.slot()][static_cast<size_t>(which)] = {std::move(apps), std::move(xdata)};
     }
 
-    // The groups of an entity the host does not model but keeps: its
-    // material, a spline's flags beyond those the host makes, and an
-    // attribute's multi-line groups (its type and lock, and the embedded
-    // text that follows its own groups).
+    // The groups of an entity the host does not model, kept to be written
+    // back as read, each run of them after the subclass marker (100) it
+    // stood under; groups before any marker go under AcDbEntity when every
+    // entity has them, else under no marker (the kind's own). Kept so are
+    // true colour and colour name (with the colour index read, 62: they
+    // are left out once it changes), transparency, material, plot style,
+    // text generation flags, vertex identifiers, an image's display
+    // settings and clip boundary, a block reference's counts and spacing,
+    // the flags of group 70 the host does not make, and an attribute's
+    // multi-line groups and the embedded text that follows its own groups.
+    // Proxy graphics are left out.
     void keepEntityGroups(const AcDbEntity* e, const Record& r) {
+        const EntityKind kind = *entityKindOf(e);
+        const Pair* own = kind == EntityKind::Attribute ? r.attributeEnd() : r.dataEnd();
         DxfGroups groups;
-        const bool attribute = AcDbAttribute::cast(e) != nullptr;
-        const Pair* own = attribute ? r.attributeEnd() : r.dataEnd();
-        bool attributePart = false;
+        std::string_view subclass;
+        bool marked = false, colours = false;
+        std::optional<std::string_view> runOf;  // the marker of the last group kept
+        auto keepIn = [&](std::string_view marker, int code, std::string value) {
+            if (runOf != marker) groups.push_back(DxfGroup{100, std::string(marker)});
+            runOf = marker;
+            groups.push_back(DxfGroup{code, std::move(value)});
+        };
         for (const Pair* p = r.begin + 1; p != own; ++p) {
-            if (p->code == 347) groups.push_back(DxfGroup{p->code, std::string(p->value)});
-            // A block reference that is no array: its counts and spacing.
-            if ((p->code == 70 || p->code == 71 || p->code == 44 || p->code == 45) && AcDbBlockReference::cast(e))
-                groups.push_back(DxfGroup{p->code, std::string(p->value)});
-            if (p->code == 70 && AcDbSpline::cast(e))
-                if (const long long other = integerOf(*p) & ~static_cast<long long>(SplineFlags::kMade))
-                    groups.push_back(DxfGroup{70, std::to_string(other)});
-            if (p->code == 100) attributePart = p->value == "AcDbAttribute";
-            if (attributePart && (p->code == 71 || p->code == 280 || p->code == 73))
-                groups.push_back(DxfGroup{p->code, std::string(p->value)});
+            if (p->code == 102 && !p->value.empty() && p->value[0] == '{') {
+                while (p + 1 != own && !(p->code == 102 && p->value == "}")) ++p;
+                continue;
+            }
+            if (p->code == 100) {
+                subclass = p->value;
+                marked = true;
+                continue;
+            }
+            const std::string_view marker = marked ? subclass : isCommonGroup(p->code) ? "AcDbEntity" : "";
+            if (marker == "AcDbEntity" && isProxyGraphics(p->code)) continue;
+            if (p->code == 70 && (kind == EntityKind::Spline || kind == EntityKind::Attribute || kind == EntityKind::Image)) {
+                const long long made = kind == EntityKind::Spline ? SplineFlags::kMade
+                                       : kind == EntityKind::Attribute ? AttributeFlags::kInvisible : 0;
+                const long long other = integerOf(*p) & ~made;
+                if (other != 0 || kind == EntityKind::Image) keepIn(marker, 70, std::to_string(other));
+                continue;
+            }
+            if (isModelledGroup(kind, p->code)) continue;
+            colours = colours || p->code == 420 || p->code == 430;
+            keepIn(marker, p->code, std::string(p->value));
         }
-        for (const Pair* p = own; p != r.dataEnd(); ++p) groups.push_back(DxfGroup{p->code, std::string(p->value)});
+        // The colour index the true colour and colour name go with.
+        if (colours) keepIn("AcDbEntity", 62, std::to_string(e->colorIndex()));
+        // An attribute's embedded text comes last, under its own marker or the attribute's.
+        for (const Pair* p = own; p != r.dataEnd(); ++p)
+            if (p == own && p->code != 100) keepIn("AcDbAttribute", p->code, std::string(p->value));
+            else groups.push_back(DxfGroup{p->code, std::string(p->value)});
         if (!groups.empty()) d_->kept.records[e->objectId().slot()] = std::move(groups);
     }
 

@@ -443,7 +443,7 @@ private:
         appGroups(e->objectId());
         reactors(e);
         handle(330, e->ownerId());
-        text(100, "AcDbEntity");
+        beginKept(e);
         if (paper) integer(67, 1);
         text(8, nameOf(e->layerId()));
         if (!e->linetypeId().isNull() && e->linetypeId() != d_.byLayer) text(6, nameOf(e->linetypeId()));
@@ -451,7 +451,76 @@ private:
         if (e->lineWeight() != AcDb::kLnWtByLayer) integer(370, e->lineWeight());
         if (e->linetypeScale() != 1.0) real(48, e->linetypeScale());
         if (e->visibility() == AcDb::kInvisible) integer(60, 1);
-        if (const DxfGroup* material = groupIn(keptOf(e->objectId()), 347)) keptText(347, material->value);
+    }
+
+    // ---- the groups kept of an understood entity ----
+
+    // The groups kept for entity E, in runs under the subclass markers they
+    // were read under, each written at the end of its subclass as the
+    // writer leaves it; those of no marker with the first subclass after
+    // AcDbEntity, the kind's own.
+    struct KeptRun {
+        std::string_view marker;
+        const DxfGroup* begin;
+        const DxfGroup* end;
+        bool written;
+    };
+    void beginKept(const AcDbEntity* e) {
+        keptEntity_ = e;
+        runs_.clear();
+        subclasses_ = 0;
+        if (const DxfGroups* kept = keptOf(e->objectId()))
+            for (const DxfGroup& g : *kept) {
+                if (g.code == 100) runs_.push_back(KeptRun{g.value, &g + 1, &g + 1, false});
+                else if (!runs_.empty()) runs_.back().end = &g + 1;
+                else runs_.push_back(KeptRun{{}, &g, &g + 1, false});
+            }
+        subclass("AcDbEntity");
+    }
+    void subclass(std::string_view name) {
+        if (subclasses_ > 0) leaveSubclass();
+        text(100, name);
+        subclass_ = name;
+        ++subclasses_;
+    }
+    void leaveSubclass() {
+        writeKept(subclass_);
+        if (subclasses_ == 2) writeKept({});
+    }
+    // The kept groups of the subclass MARKER, but for what the writer wrote
+    // itself: the colour index, group 70 of a kind whose flags it writes,
+    // a lightweight polyline's vertex identifiers (written with their
+    // vertices); true colour and colour name only with the colour index
+    // they were read with.
+    void writeKept(std::string_view marker) {
+        const std::optional<int> flags = flagsOf(keptEntity_);
+        const bool lightweight = AcDbPolyline::cast(keptEntity_) != nullptr;
+        const DxfGroup* colour = groupIn(keptOf(keptEntity_->objectId()), 62);
+        const bool recoloured = colour && colour->value != std::to_string(keptEntity_->colorIndex());
+        for (KeptRun& run : runs_) {
+            if (run.written || run.marker != marker) continue;
+            run.written = true;
+            for (const DxfGroup* g = run.begin; g != run.end; ++g) {
+                if (g->code == 62 || (g->code == 70 && flags) || (g->code == 91 && lightweight) ||
+                    ((g->code == 420 || g->code == 430) && recoloured))
+                    continue;
+                keptText(g->code, g->value);
+            }
+        }
+    }
+    // The end of an entity's own groups: the kept groups of the subclasses
+    // the writer does not write follow under their markers, then its
+    // extended data.
+    void endEntity(const AcDbEntity* e) {
+        leaveSubclass();
+        for (KeptRun& run : runs_) {
+            if (run.written || run.begin == run.end) continue;
+            if (!run.marker.empty()) text(100, run.marker);
+            subclass_ = run.marker;
+            writeKept(run.marker);
+        }
+        runs_.clear();
+        xdata(e);
     }
 
     void appGroups(AcDbObjectId id) {
@@ -542,55 +611,51 @@ private:
         }
         if (auto* point = AcDbPoint::cast(e)) {
             common(e, paper);
-            text(100, "AcDbPoint");
+            subclass("AcDbPoint");
             this->point(10, point->position());
             if (point->thickness() != 0.0) real(39, point->thickness());
             normal(point->normal());
             if (point->ecsRotation() != 0.0) angle(50, point->ecsRotation());
         } else if (auto* line = AcDbLine::cast(e)) {
             common(e, paper);
-            text(100, "AcDbLine");
+            subclass("AcDbLine");
             if (line->thickness() != 0.0) real(39, line->thickness());
             this->point(10, line->startPoint());
             this->point(11, line->endPoint());
             normal(line->normal());
         } else if (auto* ray = AcDbRay::cast(e)) {
             common(e, paper);
-            text(100, "AcDbRay");
+            subclass("AcDbRay");
             this->point(10, ray->basePoint());
             vector(11, ray->unitDir());
         } else if (auto* circle = AcDbCircle::cast(e)) {
             common(e, paper);
-            text(100, "AcDbCircle");
+            subclass("AcDbCircle");
             if (circle->thickness() != 0.0) real(39, circle->thickness());
             this->point(10, circle->center());
             real(40, circle->radius());
             normal(circle->normal());
         } else if (auto* arc = AcDbArc::cast(e)) {
             common(e, paper);
-            text(100, "AcDbCircle");
+            subclass("AcDbCircle");
             if (arc->thickness() != 0.0) real(39, arc->thickness());
             this->point(10, arc->center());
             real(40, arc->radius());
             normal(arc->normal());
-            text(100, "AcDbArc");
+            subclass("AcDbArc");
             angle(50, arc->startAngle());
             angle(51, arc->endAngle());
         } else if (auto* attribute = AcDbAttribute::cast(e)) {
             common(e, paper);
             textBody(attribute);
-            text(100, "AcDbAttribute");
+            subclass("AcDbAttribute");
             text(2, attribute->tagConst());
             integer(70, *flagsOf(attribute));
             if (attribute->verticalMode() != AcDb::kTextBase) integer(74, attribute->verticalMode());
-            // Its multi-line groups and embedded text, as read.
-            if (const DxfGroups* kept = keptOf(attribute->objectId()))
-                for (const DxfGroup& g : *kept)
-                    if (g.code != 347) keptText(g.code, g.value);
         } else if (auto* text = AcDbText::cast(e)) {
             common(e, paper);
             textBody(text);
-            this->text(100, "AcDbText");
+            subclass("AcDbText");
             if (text->verticalMode() != AcDb::kTextBase) integer(73, text->verticalMode());
         } else if (auto* insert = AcDbBlockReference::cast(e)) {
             blockReference(insert, paper);
@@ -610,11 +675,11 @@ private:
         } else {
             return;  // a kind the writer does not know (dimensions): not written
         }
-        xdata(e);
+        endEntity(e);
     }
 
     void textBody(const AcDbText* t) {
-        text(100, "AcDbText");
+        subclass("AcDbText");
         if (t->thickness() != 0.0) real(39, t->thickness());
         point(10, t->position());
         real(40, t->height());
@@ -638,7 +703,7 @@ private:
     void blockReference(const AcDbBlockReference* insert, bool paper) {
         const std::vector<AcDbEntity*> attributes = attributesOf(insert);
         common(insert, paper);
-        text(100, "AcDbBlockReference");
+        subclass("AcDbBlockReference");
         if (!attributes.empty()) integer(66, 1);
         text(2, nameOf(insert->blockTableRecord()));
         point(10, insert->position());
@@ -647,19 +712,15 @@ private:
         if (scale.sy != 1.0) real(42, scale.sy);
         if (scale.sz != 1.0) real(43, scale.sz);
         if (insert->rotation() != 0.0) angle(50, insert->rotation());
-        // Its column and row counts and spacing, as read.
-        if (const DxfGroups* kept = keptOf(insert->objectId()))
-            for (const DxfGroup& g : *kept)
-                if (g.code != 347) keptText(g.code, g.value);
         normal(insert->normal());
-        xdata(insert);
+        endEntity(insert);
         for (AcDbEntity* attribute : attributes) entity(attribute, paper);
         if (!attributes.empty()) seqend(insert, paper);
     }
 
     void lwPolyline(const AcDbPolyline* pl, bool paper) {
         common(pl, paper);
-        text(100, "AcDbPolyline");
+        subclass("AcDbPolyline");
         integer(90, pl->numVerts());
         integer(70, *flagsOf(pl));
         double width = 0.0;
@@ -667,6 +728,12 @@ private:
         if (constant) real(43, width);
         if (pl->elevation() != 0.0) real(38, pl->elevation());
         if (pl->thickness() != 0.0) real(39, pl->thickness());
+        // The vertex identifiers read, one a vertex, while there are as many vertices.
+        std::vector<const DxfGroup*> identifiers;
+        if (const DxfGroups* kept = keptOf(pl->objectId()))
+            for (const DxfGroup& g : *kept)
+                if (g.code == 91) identifiers.push_back(&g);
+        if (identifiers.size() != pl->numVerts()) identifiers.clear();
         for (unsigned i = 0; i < pl->numVerts(); ++i) {
             AcGePoint2d p;
             double bulge = 0.0, start = 0.0, end = 0.0;
@@ -680,6 +747,7 @@ private:
                 real(41, end);
             }
             if (bulge != 0.0) real(42, bulge);
+            if (!identifiers.empty()) keptText(91, identifiers[i]->value);
         }
         normal(pl->normal());
     }
@@ -687,7 +755,7 @@ private:
     void polyline2d(const AcDb2dPolyline* pl, bool paper) {
         static const int smooth[] = {0, 0, 5, 6};
         common(pl, paper);
-        text(100, "AcDb2dPolyline");
+        subclass("AcDb2dPolyline");
         integer(66, 1);
         point(10, AcGePoint3d(0, 0, pl->elevation()));
         if (pl->thickness() != 0.0) real(39, pl->thickness());
@@ -697,13 +765,13 @@ private:
         if (pl->defaultEndWidth() != 0.0) real(41, pl->defaultEndWidth());
         if (type >= 2) integer(75, smooth[type]);
         normal(pl->normal());
-        xdata(pl);
+        endEntity(pl);
         const std::unique_ptr<AcDbObjectIterator> it(pl->vertexIterator());
         for (it->start(); !it->done(); it->step()) {
             auto* v = AcDb2dVertex::cast(it->entity());
             common(v, paper);
-            text(100, "AcDbVertex");
-            text(100, "AcDb2dVertex");
+            subclass("AcDbVertex");
+            subclass("AcDb2dVertex");
             point(10, v->position());
             // Widths other than the polyline's default, zero included.
             if (v->startWidth() != pl->defaultStartWidth()) real(40, v->startWidth());
@@ -711,29 +779,29 @@ private:
             if (v->bulge() != 0.0) real(42, v->bulge());
             integer(70, *flagsOf(v));
             if (v->isTangentUsed()) angle(50, v->tangent());
-            xdata(v);
+            endEntity(v);
         }
         seqend(pl, paper);
     }
 
     void polyline3d(const AcDb3dPolyline* pl, bool paper) {
         common(pl, paper);
-        text(100, "AcDb3dPolyline");
+        subclass("AcDb3dPolyline");
         integer(66, 1);
         point(10, AcGePoint3d(0, 0, 0));
         const int type = pl->polyType();
         integer(70, *flagsOf(pl));
         if (type != AcDb::k3dSimplePoly) integer(75, type == AcDb::k3dQuadSplinePoly ? 5 : 6);
-        xdata(pl);
+        endEntity(pl);
         const std::unique_ptr<AcDbObjectIterator> it(pl->vertexIterator());
         for (it->start(); !it->done(); it->step()) {
             auto* v = AcDb3dPolylineVertex::cast(it->entity());
             common(v, paper);
-            text(100, "AcDbVertex");
-            text(100, "AcDb3dPolylineVertex");
+            subclass("AcDbVertex");
+            subclass("AcDb3dPolylineVertex");
             point(10, v->position());
             integer(70, *flagsOf(v));
-            xdata(v);
+            endEntity(v);
         }
         seqend(pl, paper);
     }
@@ -752,9 +820,9 @@ private:
         AcGeVector3d planeNormal;
         const bool planar = splineShapeOf(s, planeNormal) & SplineFlags::kPlanar;
         common(s, paper);
-        text(100, "AcDbSpline");
+        subclass("AcDbSpline");
         if (planar) vector(210, planeNormal);
-        integer(70, *flagsOf(s) | keptInteger(keptOf(s->objectId()), 70));  // the file's other flags as read
+        integer(70, *flagsOf(s));
         integer(71, s->degree());
         integer(72, knots.length());
         integer(73, controls.length());
@@ -787,7 +855,7 @@ private:
         image->getOrientation(origin, u, v);
         const AcGeVector2d size = pixelSize(image->imageDefId());
         common(image, paper);
-        text(100, "AcDbRasterImage");
+        subclass("AcDbRasterImage");
         integer(90, 0);
         point(10, origin);
         vector(11, u / size.x);  // one pixel along the width
@@ -795,12 +863,14 @@ private:
         point(13, AcGePoint3d(size.x, size.y, 0));
         handle(340, image->imageDefId());
         integer(70, *flagsOf(image));
-        integer(280, 0);
-        integer(281, 50);
-        integer(282, 50);
-        integer(283, 0);
+        // Its clipping, brightness, contrast, fade and clip boundary as read,
+        // or else the defaults (the boundary is the whole image).
+        const DxfGroups* kept = keptOf(image->objectId());
+        for (const auto& [code, value] : {std::pair{280, 0}, {281, 50}, {282, 50}, {283, 0}})
+            if (!groupIn(kept, code)) integer(code, value);
         handle(360, image->reactorId());
-        integer(71, 1);  // the clip boundary is the whole image
+        if (groupIn(kept, 71)) return;
+        integer(71, 1);
         integer(91, 2);
         point(14, AcGePoint3d(-0.5, -0.5, 0));
         point(14, AcGePoint3d(size.x - 0.5, size.y - 0.5, 0));
@@ -908,6 +978,12 @@ private:
     std::string out_;  // what has not gone to the sink yet
     std::string where_;      // the header variable or entity being written
     std::string unreadable_;  // why the file cannot be written: the first fault found
+    // The entity being written, the runs of groups kept for it, and the
+    // subclass it is in with how many it has entered.
+    const AcDbEntity* keptEntity_ = nullptr;
+    std::vector<KeptRun> runs_;
+    std::string_view subclass_;
+    int subclasses_ = 0;
 };
 
 }  // namespace

@@ -220,6 +220,25 @@ def check_fit_point_splines(doc):
     return True
 
 
+def check_kept_groups(doc):
+    """What the host does not model of the entities it understands is written back as read."""
+    image = only(doc, "IMAGE").dxf
+    assert (image.flags, image.clipping, image.brightness, image.contrast, image.fade) == (15, 1, 70, 40, 10), \
+        image.all_existing_dxf_attribs()
+    assert [tuple(p) for p in only(doc, "IMAGE").boundary_path] == [(100.5, 100.5), (400.5, 300.5)]
+    line = only(doc, "LINE").dxf
+    assert (line.color, line.true_color, line.color_name, line.transparency, line.material_handle) == \
+        (1, 16711680, "RAL$RAL 3020", 33554661, "E1"), line.all_existing_dxf_attribs()
+    texts = [e.dxf.text_generation_flag for e in doc.modelspace() if e.dxftype() == "TEXT"]
+    assert texts == [2, 4], texts
+    lwpolyline = record(doc, "D5")
+    assert [(c, v if c == 91 else "") for c, v in lwpolyline if c in (10, 91)] == \
+        [(10, ""), (91, "11"), (10, ""), (91, "12"), (10, ""), (91, "13")], lwpolyline
+    vertices = [v.dxf.vertex_identifier for v in only(doc, "POLYLINE").vertices]
+    assert vertices == [21, 22], vertices
+    return True
+
+
 # file, what the transcript says (after "!": what it must not say), whether ezdxf's view of the original and the
 # saved file must agree, a check of the saved file
 FILES = [
@@ -275,6 +294,7 @@ FILES = [
      lambda d: [g.dxf.unnamed for g in d.objects.query("GROUP")] == [0, 1] or fail("unnamed flags")),
     ("insert-spacing-without-array.dxf", None, True,
      lambda d: (only(d, "INSERT").dxf.column_spacing, only(d, "INSERT").dxf.row_spacing) == (2.5, -4) or fail("spacing")),
+    ("understood-entities-keep-their-groups.dxf", None, True, check_kept_groups),
     ("image-definition-in-two-dictionaries.dxf", None, True,
      lambda d: holds(d, "E1", (330, "D2")) and app_group(record(d, "E1"), "ACAD_REACTORS") == [(330, "D2")]),
 ]
