@@ -487,25 +487,32 @@ private:
         writeKept(subclass_);
         if (subclasses_ == 2) writeKept({});
     }
-    // The kept groups of the subclass MARKER, but for what the writer wrote
-    // itself: the colour index, group 70 of a kind whose flags it writes,
-    // a lightweight polyline's vertex identifiers (written with their
-    // vertices); true colour and colour name only with the colour index
-    // they were read with.
+    // The kept groups of the subclass MARKER, which the writer writes.
     void writeKept(std::string_view marker) {
-        const std::optional<int> flags = flagsOf(keptEntity_);
-        const bool lightweight = AcDbPolyline::cast(keptEntity_) != nullptr;
-        const DxfGroup* colour = groupIn(keptOf(keptEntity_->objectId()), 62);
-        const bool recoloured = colour && colour->value != std::to_string(keptEntity_->colorIndex());
-        for (KeptRun& run : runs_) {
-            if (run.written || run.marker != marker) continue;
-            run.written = true;
-            for (const DxfGroup* g = run.begin; g != run.end; ++g) {
-                if (g->code == 62 || (g->code == 70 && flags) || (g->code == 91 && lightweight) ||
-                    ((g->code == 420 || g->code == 430) && recoloured))
-                    continue;
-                keptText(g->code, g->value);
+        for (KeptRun& run : runs_)
+            if (!run.written && run.marker == marker) writeRun(run, true);
+    }
+    // The groups of RUN; in a subclass the writer writes (OWN), but for what
+    // it wrote itself.
+    void writeRun(KeptRun& run, bool own) {
+        run.written = true;
+        for (const DxfGroup* g = run.begin; g != run.end; ++g)
+            if (!own || !writtenByHost(*g)) keptText(g->code, g->value);
+    }
+    // The colour index, group 70 of a kind whose flags the writer writes, a
+    // lightweight polyline's vertex identifiers (written with their
+    // vertices), and true colour and colour name unless the colour index is
+    // still the one they were read with.
+    bool writtenByHost(const DxfGroup& g) const {
+        switch (g.code) {
+            case 62: return true;
+            case 70: return flagsOf(keptEntity_).has_value();
+            case 91: return AcDbPolyline::cast(keptEntity_) != nullptr;
+            case 420: case 430: {
+                const DxfGroup* colour = groupIn(keptOf(keptEntity_->objectId()), 62);
+                return colour && colour->value != std::to_string(keptEntity_->colorIndex());
             }
+            default: return false;
         }
     }
     // The end of an entity's own groups: the kept groups of the subclasses
@@ -516,8 +523,7 @@ private:
         for (KeptRun& run : runs_) {
             if (run.written || run.begin == run.end) continue;
             if (!run.marker.empty()) text(100, run.marker);
-            subclass_ = run.marker;
-            writeKept(run.marker);
+            writeRun(run, false);
         }
         runs_.clear();
         xdata(e);

@@ -39,6 +39,7 @@ using namespace cadhost;
 using ::testing::HasSubstr;
 using ::testing::ElementsAre;
 using ::testing::Not;
+using ::testing::AllOf;
 
 namespace {
 
@@ -1291,4 +1292,75 @@ TEST(DxfReading, GroupFlagsAndTheSpacingOfABlockReferenceAreWrittenAsRead) {
     EXPECT_THAT(saved, HasSubstr(" 70\n1\n 71\n1\n 44\n2.5\n 45\n-4\n"));
     dxf::Drawing second = readOrFail(saved);
     EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
+}
+
+// Every group of an understood entity that the host does not model is
+// written back as read, in the subclass it was read in; groups of a file
+// without subclass markers go to the subclass they belong to.
+TEST(DxfReading, UnderstoodEntitiesWriteBackTheGroupsTheHostDoesNotModel) {
+    struct Case {
+        const char* what;
+        std::string record;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"true colour, colour name, transparency, plot style",
+         "0\nLINE\n5\n20\n100\nAcDbEntity\n8\n0\n420\n255\n430\nRAL$RAL 5010\n440\n33554661\n390\nF\n100\nAcDbLine\n"
+         "10\n500000\n20\n3400000\n11\n500010\n21\n3400000\n",
+         "  8\n0\n420\n255\n430\nRAL$RAL 5010\n440\n33554661\n390\nF\n100\nAcDbLine\n"},
+        {"mirrored text", "0\nTEXT\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n0\n20\n0\n40\n1\n1\nx\n71\n6\n100\nAcDbText\n",
+         "  7\nSTANDARD\n 71\n6\n100\nAcDbText\n"},
+        {"mirrored text without subclass markers", "0\nTEXT\n5\n20\n8\n0\n420\n255\n10\n0\n20\n0\n40\n1\n1\nx\n71\n2\n",
+         "  8\n0\n420\n255\n100\nAcDbText\n"},
+        {"its text generation flags in the text's subclass", "0\nTEXT\n5\n20\n8\n0\n10\n0\n20\n0\n40\n1\n1\nx\n71\n2\n",
+         "  7\nSTANDARD\n 71\n2\n100\nAcDbText\n"},
+        {"a group beyond the format's",
+         "0\nPOINT\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbPoint\n10\n1\n20\n2\n30\n3\n5010\n7\n",
+         "AcDbPoint\n 10\n1.0\n 20\n2.0\n 30\n3.0\n5010\n7\n"},
+        {"attribute flags other than invisible, and its lock",
+         "0\nINSERT\n5\n20\n8\n0\n66\n1\n2\n*MODEL_SPACE\n10\n0\n20\n0\n"
+         "0\nATTRIB\n5\n21\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n0\n20\n0\n40\n1\n1\nx\n100\nAcDbAttribute\n"
+         "2\nTAG\n70\n9\n280\n1\n0\nSEQEND\n5\n22\n8\n0\n",
+         "  2\nTAG\n 70\n9\n280\n1\n"},
+        {"a vertex's identifier",
+         "0\nPOLYLINE\n5\n20\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n5\n21\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n"
+         "100\nAcDb2dVertex\n10\n0\n20\n0\n70\n0\n91\n5\n0\nSEQEND\n5\n22\n8\n0\n",
+         "AcDb2dVertex\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n0\n 91\n5\n"},
+        {"a subclass the host does not write",
+         "0\nLINE\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n11\n1\n21\n0\n100\nAcDbOther\n1\nmore\n",
+         " 31\n0.0\n100\nAcDbOther\n  1\nmore\n"},
+    };
+    for (const Case& c : cases) {
+        dxf::Drawing first = readOrFail("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + kEntities +
+                                        c.record + kEnd);
+        EXPECT_TRUE(first.kept.empty()) << c.what;
+        const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+        EXPECT_THAT(saved, HasSubstr(c.written)) << c.what;
+        dxf::Drawing second = readOrFail(saved);
+        EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved) << c.what;
+    }
+}
+
+// What a change the host makes invalidates is left out: the true colour and
+// colour name of an entity given another colour index, the vertex
+// identifiers of a lightweight polyline given another vertex.
+TEST(DxfReading, KeptGroupsAChangeInvalidatesAreLeftOut) {
+    dxf::Drawing drawing = readOrFail(
+        kEntities +
+        "0\nLINE\n5\n20\n100\nAcDbEntity\n8\n0\n62\n1\n420\n255\n430\nRAL$RAL 5010\n440\n33554661\n100\nAcDbLine\n"
+        "10\n500000\n20\n3400000\n11\n500010\n21\n3400000\n"
+        "0\nLWPOLYLINE\n5\n21\n100\nAcDbEntity\n8\n0\n100\nAcDbPolyline\n90\n2\n70\n0\n10\n0\n20\n0\n91\n7\n10\n1\n20\n0\n91\n8\n" +
+        kEnd);
+    EXPECT_THAT(dxf::writeDrawing(*drawing.database, drawing.sysvars),
+                AllOf(HasSubstr(" 62\n1\n420\n255\n430\nRAL$RAL 5010\n440\n"), HasSubstr(" 91\n7\n"), HasSubstr(" 91\n8\n")));
+    for (Adesk::UInt64 h : {0x20, 0x21}) {
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(acdbOpenObject(e, entityAt(*drawing.database, h)->objectId(), AcDb::kForWrite), Acad::eOk);
+        if (auto* pl = AcDbPolyline::cast(e)) pl->addVertexAt(2, AcGePoint2d(2, 0));
+        else e->setColorIndex(3);
+        e->close();
+    }
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(saved, HasSubstr(" 62\n3\n440\n33554661\n100\nAcDbLine\n"));
+    EXPECT_THAT(saved, AllOf(Not(HasSubstr("420\n")), Not(HasSubstr("RAL")), Not(HasSubstr(" 91\n"))));
 }
