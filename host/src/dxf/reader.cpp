@@ -107,9 +107,7 @@ struct Record {
     // The end of an attribute's own groups: a multi-line attribute's embedded
     // text (101, or an AcDbXrecord part before it) follows them.
     const Pair* attributeEnd() const {
-        return std::find_if(begin + 1, data, [](const Pair& p) {
-            return p.code == 101 || (p.code == 100 && p.value == "AcDbXrecord");
-        });
+        return std::find_if(begin + 1, data, [](const Pair& p) { return startsEmbeddedText(p.code, p.value); });
     }
     // The record's own handle, in the group its kind uses for it.
     const Pair* handle() const { return find(handleCodeOf(type())); }
@@ -1487,10 +1485,8 @@ private:
         }
         // The colour index the true colour and colour name go with.
         if (colours) keepIn("AcDbEntity", 62, std::to_string(e->colorIndex()));
-        // An attribute's embedded text comes last, under its own marker or the attribute's.
-        for (const Pair* p = own; p != r.dataEnd(); ++p)
-            if (p == own && p->code != 100) keepIn("AcDbAttribute", p->code, std::string(p->value));
-            else groups.push_back(DxfGroup{p->code, std::string(p->value)});
+        // An attribute's embedded text comes last, as read.
+        for (const Pair* p = own; p != r.dataEnd(); ++p) groups.push_back(DxfGroup{p->code, std::string(p->value)});
         if (!groups.empty()) d_->kept.records[e->objectId().slot()] = std::move(groups);
     }
 

@@ -464,16 +464,27 @@ private:
         const DxfGroup* begin;
         const DxfGroup* end;
         bool written;
+        bool embedded;  // an attribute's embedded text, written last as read
     };
     void beginKept(const AcDbEntity* e) {
         keptEntity_ = e;
         runs_.clear();
         subclasses_ = 0;
+        const bool attribute = AcDbAttribute::cast(e) != nullptr;
         if (const DxfGroups* kept = keptOf(e->objectId()))
             for (const DxfGroup& g : *kept) {
-                if (g.code == 100) runs_.push_back(KeptRun{g.value, &g + 1, &g + 1, false});
-                else if (!runs_.empty()) runs_.back().end = &g + 1;
-                else runs_.push_back(KeptRun{{}, &g, &g + 1, false});
+                const bool embedded = !runs_.empty() && runs_.back().embedded;
+                if (attribute && !embedded && startsEmbeddedText(g.code, g.value)) {
+                    const bool marked = g.code == 100;
+                    runs_.push_back(KeptRun{marked ? std::string_view(g.value) : std::string_view(),
+                                            marked ? &g + 1 : &g, &g + 1, false, true});
+                } else if (g.code == 100 && !embedded) {
+                    runs_.push_back(KeptRun{g.value, &g + 1, &g + 1, false, false});
+                } else if (!runs_.empty()) {
+                    runs_.back().end = &g + 1;
+                } else {
+                    runs_.push_back(KeptRun{{}, &g, &g + 1, false, false});
+                }
             }
         subclass("AcDbEntity");
     }
@@ -490,7 +501,7 @@ private:
     // The kept groups of the subclass MARKER, which the writer writes.
     void writeKept(std::string_view marker) {
         for (KeptRun& run : runs_)
-            if (!run.written && run.marker == marker) writeRun(run, true);
+            if (!run.written && !run.embedded && run.marker == marker) writeRun(run, true);
     }
     // The groups of RUN; in a subclass the writer writes (OWN), but for what
     // it wrote itself.
@@ -501,13 +512,17 @@ private:
     }
     // The colour index, group 70 of a kind whose flags the writer writes, a
     // lightweight polyline's vertex identifiers (written with their
-    // vertices), and true colour and colour name unless the colour index is
-    // still the one they were read with.
+    // vertices), an image's display settings and clip boundary (written in
+    // their places; both only from the kind's own subclass), and true colour and colour name unless the colour
+    // index is still the one they were read with.
     bool writtenByHost(const DxfGroup& g) const {
+        if (AcDbRasterImage::cast(keptEntity_) && (isImageBoundary(g.code) || (g.code >= 280 && g.code <= 283)) &&
+            subclass_ == "AcDbRasterImage")
+            return true;
         switch (g.code) {
             case 62: return true;
             case 70: return flagsOf(keptEntity_).has_value();
-            case 91: return AcDbPolyline::cast(keptEntity_) != nullptr;
+            case 91: return AcDbPolyline::cast(keptEntity_) && subclass_ == "AcDbPolyline";
             case 420: case 430: {
                 const DxfGroup* colour = groupIn(keptOf(keptEntity_->objectId()), 62);
                 return colour && colour->value != std::to_string(keptEntity_->colorIndex());
@@ -515,6 +530,16 @@ private:
             default: return false;
         }
     }
+    // The groups kept in the entity's own subclass MARKER, or under none.
+    std::vector<const DxfGroup*> ownKept(std::string_view marker) const {
+        std::vector<const DxfGroup*> groups;
+        for (const KeptRun& run : runs_)
+            if (!run.embedded && (run.marker.empty() || run.marker == marker))
+                for (const DxfGroup* g = run.begin; g != run.end; ++g) groups.push_back(g);
+        return groups;
+    }
+    // The groups of an image's clip boundary: its type, count and vertices.
+    static bool isImageBoundary(int code) { return code == 71 || code == 91 || (code >= 14 && code <= 34 && code % 10 == 4); }
     // The end of an entity's own groups: the kept groups of the subclasses
     // the writer does not write follow under their markers, then its
     // extended data.
@@ -736,9 +761,8 @@ private:
         if (pl->thickness() != 0.0) real(39, pl->thickness());
         // The vertex identifiers read, one a vertex, while there are as many vertices.
         std::vector<const DxfGroup*> identifiers;
-        if (const DxfGroups* kept = keptOf(pl->objectId()))
-            for (const DxfGroup& g : *kept)
-                if (g.code == 91) identifiers.push_back(&g);
+        for (const DxfGroup* g : ownKept("AcDbPolyline"))
+            if (g->code == 91) identifiers.push_back(g);
         if (identifiers.size() != pl->numVerts()) identifiers.clear();
         for (unsigned i = 0; i < pl->numVerts(); ++i) {
             AcGePoint2d p;
@@ -871,11 +895,21 @@ private:
         integer(70, *flagsOf(image));
         // Its clipping, brightness, contrast, fade and clip boundary as read,
         // or else the defaults (the boundary is the whole image).
-        const DxfGroups* kept = keptOf(image->objectId());
-        for (const auto& [code, value] : {std::pair{280, 0}, {281, 50}, {282, 50}, {283, 0}})
-            if (!groupIn(kept, code)) integer(code, value);
+        const std::vector<const DxfGroup*> kept = ownKept("AcDbRasterImage");
+        auto keptGroup = [&kept](int code) {
+            const auto g = std::find_if(kept.begin(), kept.end(), [code](const DxfGroup* k) { return k->code == code; });
+            return g == kept.end() ? nullptr : *g;
+        };
+        for (const auto& [code, value] : {std::pair{280, 0}, {281, 50}, {282, 50}, {283, 0}}) {
+            if (const DxfGroup* g = keptGroup(code)) keptText(code, g->value);
+            else integer(code, value);
+        }
         handle(360, image->reactorId());
-        if (groupIn(kept, 71)) return;
+        if (keptGroup(71)) {
+            for (const DxfGroup* g : kept)
+                if (isImageBoundary(g->code)) keptText(g->code, g->value);
+            return;
+        }
         integer(71, 1);
         integer(91, 2);
         point(14, AcGePoint3d(-0.5, -0.5, 0));

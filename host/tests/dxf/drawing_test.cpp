@@ -1326,6 +1326,13 @@ TEST(DxfReading, UnderstoodEntitiesWriteBackTheGroupsTheHostDoesNotModel) {
          "0\nPOLYLINE\n5\n20\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n5\n21\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n"
          "100\nAcDb2dVertex\n10\n0\n20\n0\n70\n0\n91\n5\n0\nSEQEND\n5\n22\n8\n0\n",
          "AcDb2dVertex\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n0\n 91\n5\n"},
+        {"an image's display settings and clip boundary",
+         "0\nIMAGE\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbRasterImage\n10\n500000\n20\n3400000\n11\n0.5\n21\n0\n"
+         "12\n0\n22\n0.5\n13\n64\n23\n48\n70\n15\n280\n1\n281\n70\n282\n40\n283\n10\n71\n2\n91\n3\n"
+         "14\n1\n24\n1\n14\n9\n24\n1\n14\n5\n24\n7\n",
+         " 70\n15\n280\n1\n281\n70\n282\n40\n283\n10\n360\n0\n 71\n2\n 91\n3\n 14\n1\n 24\n1\n 14\n9\n"},
+        {"an image without them", "0\nIMAGE\n5\n20\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n4\n23\n3\n",
+         " 70\n3\n280\n0\n281\n50\n282\n50\n283\n0\n360\n0\n 71\n1\n 91\n2\n"},
         {"a subclass the host does not write",
          "0\nLINE\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n11\n1\n21\n0\n100\nAcDbOther\n1\nmore\n",
          " 31\n0.0\n100\nAcDbOther\n  1\nmore\n"},
