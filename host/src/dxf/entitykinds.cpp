@@ -21,6 +21,7 @@
 #include "db/spline.h"
 #include "db/symboltables.h"
 #include "db/text.h"
+#include "dxf/records.h"
 
 namespace cadhost::dxf {
 namespace {
@@ -117,6 +118,7 @@ std::optional<int> keptFlagsOf(const AcDbEntity* e) {
     const auto kept = records.find(slot);
     if (kept == records.end()) return std::nullopt;
     for (const DxfGroup& g : kept->second) {
+        if (startsEmbeddedText(g.code, g.value)) break;  // an attribute's text, with flags of its own
         if (g.code != 70) continue;
         int value = 0;
         std::from_chars(g.value.data() + (g.value.rfind('+', 0) == 0 ? 1 : 0), g.value.data() + g.value.size(), value);
@@ -125,7 +127,9 @@ std::optional<int> keptFlagsOf(const AcDbEntity* e) {
     return std::nullopt;
 }
 
-bool in(int code, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+bool in(int code, std::initializer_list<int> codes) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
 
 }  // namespace
 

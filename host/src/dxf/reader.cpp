@@ -1472,7 +1472,9 @@ private:
             }
             const std::string_view marker = marked ? subclass : isCommonGroup(p->code) ? "AcDbEntity" : "";
             if (marker == "AcDbEntity" && isProxyGraphics(p->code)) continue;
-            if (p->code == 70 && (kind == EntityKind::Spline || kind == EntityKind::Attribute || kind == EntityKind::Image)) {
+            const bool partFlags =
+                kind == EntityKind::Spline || kind == EntityKind::Attribute || kind == EntityKind::Image;
+            if (p->code == 70 && partFlags) {
                 const long long made = kind == EntityKind::Spline ? SplineFlags::kMade
                                        : kind == EntityKind::Attribute ? AttributeFlags::kInvisible : 0;
                 const long long other = integerOf(*p) & ~made;

@@ -512,9 +512,9 @@ private:
     }
     // The colour index, group 70 of a kind whose flags the writer writes, a
     // lightweight polyline's vertex identifiers (written with their
-    // vertices), an image's display settings and clip boundary (written in
-    // their places; both only from the kind's own subclass), and true colour and colour name unless the colour
-    // index is still the one they were read with.
+    // vertices) and an image's display settings and clip boundary (written
+    // in their places), both in the kind's own subclass, and true colour and
+    // colour name unless the colour index is still the one read with them.
     bool writtenByHost(const DxfGroup& g) const {
         if (AcDbRasterImage::cast(keptEntity_) && (isImageBoundary(g.code) || (g.code >= 280 && g.code <= 283)) &&
             subclass_ == "AcDbRasterImage")
@@ -539,7 +539,9 @@ private:
         return groups;
     }
     // The groups of an image's clip boundary: its type, count and vertices.
-    static bool isImageBoundary(int code) { return code == 71 || code == 91 || (code >= 14 && code <= 34 && code % 10 == 4); }
+    static bool isImageBoundary(int code) {
+        return code == 71 || code == 91 || code == 14 || code == 24 || code == 34;
+    }
     // The end of an entity's own groups: the kept groups of the subclasses
     // the writer does not write follow under their markers, then its
     // extended data.
