@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -54,6 +55,7 @@ struct ObjectSlot {
 // object takes them.
 constexpr Adesk::UInt64 kLastHandle = ~Adesk::UInt64(0);
 constexpr Adesk::UInt64 kMarkerHandles = Adesk::UInt64(1) << 20;
+constexpr const char* kHandlesUsedUp = "The drawing's handles are used up: no object can be added to it";
 
 struct DatabaseImpl {
     AcDbDatabase* self = nullptr;
@@ -62,6 +64,8 @@ struct DatabaseImpl {
     HandleIndex byHandle{slots};
     std::vector<ObjectSlot*> entityOrder;  // entities of model and paper space, as appended
     Adesk::UInt64 nextHandle = 1;  // 0 once the last handle is given out
+    bool toldHandlesUsedUp = false;  // said once for a drawing
+    bool handlesUsedUp() const { return nextHandle == 0 || nextHandle > kLastHandle - kMarkerHandles; }
     // While a drawing file is read, objects have no handle until the reader
     // gives them one (see the DXF reader), and byHandle holds them from then.
     bool reading = false;
@@ -77,6 +81,12 @@ struct DatabaseImpl {
     bool trackChanges = false;
     std::vector<ObjectSlot*> changed;
     std::shared_ptr<SpatialIndex> selectionIndex;  // made by the first selection
+
+    // The blocks the dimensions are drawn with (gathered at the first
+    // dimension appended after reading), and the number the next anonymous
+    // dimension block's name is tried with.
+    std::optional<std::set<AcDbObjectId>> dimensionBlocks;
+    unsigned long long nextDimensionBlock = 1;
 
     // What a drawing file held that the host keeps without an object of its
     // own, to write it back: header variables it does not keep, the classes
@@ -116,8 +126,8 @@ struct DatabaseImpl {
 void noteWritten(ObjectSlot& slot);
 
 // eExcessiveItemCount when DB has no handle left for a new object (before the
-// handles kept for markers).
-Acad::ErrorStatus handleLeft(const AcDbDatabase& db);
+// handles kept for markers); the command line is told why the first time.
+Acad::ErrorStatus handleLeft(AcDbDatabase& db);
 // Adds OBJ (in no database) to DB, owned by OWNER, under the next handle;
 // open for write when LEAVEOPEN. Sub-objects follow through addedToDatabase.
 AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bool leaveOpen);
