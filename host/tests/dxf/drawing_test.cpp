@@ -1642,3 +1642,20 @@ TEST(DxfOwnCoordinates, MovedReferencesAreSavedWhereTheyLie) {
         EXPECT_TRUE(near(insert->position(), AcGePoint3d(110, 80, 0))) << handle;
     }
 }
+
+// Group 70 as a filter tests it holds the bits the file gave that the host
+// does not make, as the writer writes them: a spline's, an image's.
+TEST(DxfReading, TheFlagsAFilterTestsHoldTheBitsKeptAsRead) {
+    dxf::Drawing drawing = readOrFail(
+        kEntities +
+        "0\nSPLINE\n5\n20\n8\n0\n70\n1032\n71\n1\n72\n4\n73\n2\n40\n0\n40\n0\n40\n1\n40\n1\n"
+        "10\n500000\n20\n3400000\n30\n0\n10\n500010\n20\n3400000\n30\n0\n"
+        "0\nIMAGE\n5\n21\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n4\n23\n3\n70\n15\n" +
+        kEnd);
+    for (const auto& [handle, flags] : {std::pair<Adesk::UInt64, int>{0x20, 1024 | 8 | 16}, {0x21, 15}}) {
+        GroupValue filtered;
+        ASSERT_TRUE(groupValue(entityAt(*drawing.database, handle), 70, filtered)) << handle;
+        EXPECT_EQ(filtered.integer, flags) << handle;
+        EXPECT_THAT(dxf::writeDrawing(*drawing.database, drawing.sysvars), HasSubstr(" 70\n" + std::to_string(flags) + "\n"));
+    }
+}
