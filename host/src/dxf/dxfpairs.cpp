@@ -310,24 +310,61 @@ std::wstring unescapeText(std::string_view utf8) {
     return out;
 }
 
-std::string escapeText(const std::wstring& text) {
-    std::string out;
-    out.reserve(text.size());
+FileFormat savedFormatOf(const DecodedFile& file) {
+    FileFormat format;
+    if (isKnownVersion(file.version) && file.version >= "AC1015") format.version = file.version;
+    if (!file.codePage.empty()) {
+        const std::string name = iconvName(file.codePage);
+        const iconv_t cd = iconv_open(name.empty() ? "UTF-8" : name.c_str(), "WCHAR_T");
+        if (cd != reinterpret_cast<iconv_t>(-1)) {
+            iconv_close(cd);
+            format.codePage = file.codePage;
+        }
+    }
+    return format;
+}
+
+TextEncoder::TextEncoder(const FileFormat& format) {
+    const std::string name = format.version >= "AC1021" ? std::string() : iconvName(format.codePage);
+    // Without a conversion every character outside ASCII is escaped.
+    cd_ = iconv_open(name.empty() ? "UTF-8" : name.c_str(), "WCHAR_T");
+}
+
+TextEncoder::~TextEncoder() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+}
+
+void TextEncoder::append(std::wstring_view text, std::string& out) {
     char buf[32];
     for (wchar_t c : text) {
         const auto v = static_cast<unsigned long>(c);
         if (v >= 0x20 && v < 0x7F) {
             out += static_cast<char>(c);
-        } else if (v > 0xFFFF) {  // outside the basic plane: a surrogate pair
+            continue;
+        }
+        if (v > 0x7F && cd_ != reinterpret_cast<iconv_t>(-1)) {
+            char* src = reinterpret_cast<char*>(&c);
+            size_t srcLeft = sizeof c;
+            char* dst = buf;
+            size_t dstLeft = sizeof buf;
+            // The character and the return to the initial state, so that
+            // every value reads on its own.
+            const bool converted = iconv(cd_, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) &&
+                                   iconv(cd_, nullptr, nullptr, &dst, &dstLeft) != static_cast<size_t>(-1);
+            if (converted) {
+                out.append(buf, static_cast<size_t>(dst - buf));
+                continue;
+            }
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        if (v > 0xFFFF) {  // outside the basic plane: a surrogate pair
             const unsigned long u = v - 0x10000;
             std::snprintf(buf, sizeof buf, "\\U+%04lX\\U+%04lX", 0xD800 + (u >> 10), 0xDC00 + (u & 0x3FF));
-            out += buf;
         } else {
             std::snprintf(buf, sizeof buf, "\\U+%04lX", v);
-            out += buf;
         }
+        out += buf;
     }
-    return out;
 }
 
 }  // namespace cadhost::dxf

@@ -1,6 +1,8 @@
 #pragma once
-// The group-code/value pairs of an ASCII DXF file, decoded to UTF-8, and the
-// text escapes of the format.
+// The group-code/value pairs of an ASCII DXF file, decoded to UTF-8, and text
+// as files hold it: in a code page or UTF-8, with the escapes of the format.
+#include <iconv.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,8 +68,37 @@ ValueKind valueKindOf(int code);
 bool parseReal(std::string_view text, double& value);
 bool isValidGroupCode(int code);
 
-// Text in files: \U+XXXX escapes stand for characters outside ASCII.
+// The version and code page of a file the host writes.
+struct FileFormat {
+    std::string version = "AC1015";     // $ACADVER
+    std::string codePage = "ANSI_1252";  // $DWGCODEPAGE
+};
+// The format a drawing read from FILE is saved in: its own version from R2000
+// to 2018 (R2000 for an older or unknown one), and the code page it names
+// when this system converts it (ANSI_1252 otherwise).
+FileFormat savedFormatOf(const DecodedFile& file);
+
+// Text in files: \U+XXXX escapes stand for characters the file cannot hold.
 std::wstring unescapeText(std::string_view utf8);
-std::string escapeText(const std::wstring& text);
+
+// Text as a file of FORMAT holds it: UTF-8 from R2007 on, the code page's
+// bytes before, with a \U+XXXX escape for a character the code page lacks
+// and for a control character (no value holds a line break).
+class TextEncoder {
+public:
+    explicit TextEncoder(const FileFormat& format);
+    ~TextEncoder();
+    TextEncoder(const TextEncoder&) = delete;
+    TextEncoder& operator=(const TextEncoder&) = delete;
+    void append(std::wstring_view text, std::string& out);
+    std::string operator()(std::wstring_view text) {
+        std::string out;
+        append(text, out);
+        return out;
+    }
+
+private:
+    iconv_t cd_;
+};
 
 }  // namespace cadhost::dxf

@@ -72,9 +72,15 @@ def check_dimstyles(doc):
     assert doc.dimstyles.get("STANDARD").dxf.handle == "27"
 
 
+def encoding(path):
+    """The encoding of a file's text: UTF-8 from R2007 on, before its code page."""
+    info = ezdxf.filemanagement.dxf_file_info(path)
+    return "utf-8" if info.version >= "AC1021" else info.encoding
+
+
 def records(path):
     """The records of a file as lists of (code, value), read as text (ezdxf mends owners as it reads)."""
-    with open(path, encoding="ascii") as f:
+    with open(path, encoding=encoding(path)) as f:
         lines = [line.strip() for line in f]
     found = []
     for code, value in zip(lines[0::2], lines[1::2]):
