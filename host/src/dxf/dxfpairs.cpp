@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -337,7 +339,7 @@ TextEncoder::~TextEncoder() {
 void TextEncoder::append(std::wstring_view text, std::string& out) {
     char buf[32];
     for (wchar_t c : text) {
-        const auto v = static_cast<unsigned long>(c);
+        const unsigned long v = static_cast<std::uint32_t>(c);
         if (v >= 0x20 && v < 0x7F) {
             out += static_cast<char>(c);
             continue;

@@ -103,6 +103,7 @@ TEST(DxfEncoding, TextIsWrittenInTheCodePageOrUtf8WithEscapesForWhatItLacks) {
         {{"AC1018", "ANSI_936"}, L"a\\b 한", "a\\b \\U+D55C"},
         {{"AC1018", "ANSI_1251"}, L"Высота 高", "\xC2\xFB\xF1\xEE\xF2\xE0 \\U+9AD8"},
         {{"AC1015", "ANSI_932"}, L"高さ C:\\測量", "\x8D\x82\x82\xB3 C:\\\x91\xAA\x97\xCA"},
+        {{"AC1018", "ANSI_1258"}, L"Việt", "Vi\xEA\xF2t"},
         {{"AC1024", "ANSI_936"}, L"高程 x\U0001F600", "高程 x\xF0\x9F\x98\x80"},
         {{"AC1032", "ANSI_1252"}, L"café", "caf\xC3\xA9"},
         // No value holds a line break; UTF-8 holds no lone surrogate.
