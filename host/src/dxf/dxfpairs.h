@@ -82,8 +82,12 @@ FileFormat savedFormatOf(const DecodedFile& file);
 std::wstring unescapeText(std::string_view utf8);
 
 // Text as a file of FORMAT holds it: UTF-8 from R2007 on, the code page's
-// bytes before, with a \U+XXXX escape for a character the code page lacks
-// and for a control character (no value holds a line break).
+// bytes before, with a \U+XXXX escape for a character the code page lacks or
+// would read back as another (a yen sign that code page 932 writes as a
+// backslash) and for a control character (no value holds a line break). A
+// text whose characters read back as others side by side (a letter and an
+// accent the code page joins into one) has every character outside ASCII
+// escaped.
 class TextEncoder {
 public:
     explicit TextEncoder(const FileFormat& format);
@@ -98,7 +102,13 @@ public:
     }
 
 private:
-    iconv_t cd_;
+    // Appends C in the file's encoding; false, appending nothing, when the
+    // encoding lacks C or reads it back as another character.
+    bool convert(const wchar_t& c, std::string& out);
+
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);  // no conversion
+    iconv_t to_;    // the file's encoding from wide characters
+    iconv_t back_;  // and back, where a character may read back as another
 };
 
 }  // namespace cadhost::dxf

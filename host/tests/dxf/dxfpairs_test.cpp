@@ -104,6 +104,10 @@ TEST(DxfEncoding, TextIsWrittenInTheCodePageOrUtf8WithEscapesForWhatItLacks) {
         {{"AC1018", "ANSI_1251"}, L"Высота 高", "\xC2\xFB\xF1\xEE\xF2\xE0 \\U+9AD8"},
         {{"AC1015", "ANSI_932"}, L"高さ C:\\測量", "\x8D\x82\x82\xB3 C:\\\x91\xAA\x97\xCA"},
         {{"AC1018", "ANSI_1258"}, L"Việt", "Vi\xEA\xF2t"},
+        // A yen sign would read back as a backslash; a letter and an accent
+        // apart would read back as one letter.
+        {{"AC1015", "ANSI_932"}, L"¥100 \\ 高", "\\U+00A5100 \\ \x8D\x82"},
+        {{"AC1018", "ANSI_1258"}, L"Vie\u0301t Việt", "Vie\\U+0301t Vi\\U+1EC7t"},
         {{"AC1024", "ANSI_936"}, L"高程 x\U0001F600", "高程 x\xF0\x9F\x98\x80"},
         {{"AC1032", "ANSI_1252"}, L"café", "caf\xC3\xA9"},
         // No value holds a line break; UTF-8 holds no lone surrogate.
@@ -135,10 +139,13 @@ TEST(DxfEncoding, ADrawingIsSavedInItsVersionAndCodePageWhereTheWriterKnowsThem)
         {"AC1015", "ANSI_936", {"AC1015", "ANSI_936"}},  {"AC1018", "ANSI_1251", {"AC1018", "ANSI_1251"}},
         {"AC1021", "ANSI_936", {"AC1021", "ANSI_936"}},  {"AC1024", "ANSI_1252", {"AC1024", "ANSI_1252"}},
         {"AC1027", "ANSI_949", {"AC1027", "ANSI_949"}},  {"AC1032", "ANSI_950", {"AC1032", "ANSI_950"}},
-        // Older versions and unknown ones as R2000; an unknown code page as
-        // the format's default.
+        // Older versions and unknown ones as R2000.
         {"AC1009", "ANSI_936", {"AC1015", "ANSI_936"}},  {"AC1014", "", {"AC1015", "ANSI_1252"}},
-        {"AC2000", "ANSI_1250", {"AC1015", "ANSI_1250"}}, {"AC1018", "ANSI_9999", {"AC1018", "ANSI_1252"}},
+        {"AC2000", "ANSI_1250", {"AC1015", "ANSI_1250"}}, {"AC1018", "ansi_874", {"AC1018", "ansi_874"}},
+        // A code page this system does not know, and one that does not hold
+        // ASCII as ASCII (UTF-16, EBCDIC): the format's default.
+        {"AC1018", "ANSI_9999", {"AC1018", "ANSI_1252"}}, {"AC1015", "ANSI_1200", {"AC1015", "ANSI_1252"}},
+        {"AC1015", "IBM037", {"AC1015", "ANSI_1252"}},
         {"", "", {"AC1015", "ANSI_1252"}},
     };
     for (const Case& c : cases) {
