@@ -75,7 +75,7 @@ struct FileFormat {
 };
 // The format a drawing read from FILE is saved in: its own version from R2000
 // to 2018 (R2000 for an older or unknown one), and the code page it names
-// when this system converts it (ANSI_1252 otherwise).
+// when that is one of Windows' ANSI code pages (ANSI_1252 otherwise).
 FileFormat savedFormatOf(const DecodedFile& file);
 
 // Text in files: \U+XXXX escapes stand for characters the file cannot hold.
