@@ -412,7 +412,8 @@ void TextEncoder::append(std::wstring_view text, std::string& out) {
         } else {
             appendEscape(v, out);
         }
-        written.append(out.begin() + static_cast<long>(at), out.end());
+        const std::string_view ascii = std::string_view(out).substr(at);
+        written.append(ascii.begin(), ascii.end());
     }
     std::string back;
     if (!converted || back_ == kNone ||
