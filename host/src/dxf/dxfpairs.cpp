@@ -289,7 +289,6 @@ long escapeAt(const std::wstring& w, size_t i) {
     }
     return value;
 }
-
 }  // namespace
 
 std::wstring unescapeText(std::string_view utf8) {

@@ -94,12 +94,8 @@ public:
     ~TextEncoder();
     TextEncoder(const TextEncoder&) = delete;
     TextEncoder& operator=(const TextEncoder&) = delete;
+    // Appends TEXT to OUT.
     void append(std::wstring_view text, std::string& out);
-    std::string operator()(std::wstring_view text) {
-        std::string out;
-        append(text, out);
-        return out;
-    }
 
 private:
     // Appends C in the file's encoding; false, appending nothing, when the

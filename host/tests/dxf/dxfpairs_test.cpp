@@ -116,13 +116,14 @@ TEST(DxfEncoding, TextIsWrittenInTheCodePageOrUtf8WithEscapesForWhatItLacks) {
         {{"AC1015", "ANSI_1252"}, L"x\U0001F600", "x\\U+D83D\\U+DE00"},
     };
     for (const Case& c : cases) {
-        TextEncoder encode(c.format);
-        EXPECT_EQ(encode(c.text), c.bytes) << c.format.version << " " << c.format.codePage;
+        std::string bytes;
+        TextEncoder(c.format).append(c.text, bytes);
+        EXPECT_EQ(bytes, c.bytes) << c.format.version << " " << c.format.codePage;
         // The reader reads it back.
         DecodedFile f;
         std::vector<Pair> pairs;
         std::string error;
-        ASSERT_TRUE(decode(header(c.format.version, c.format.codePage) + "0\nTEXT\n1\n" + c.bytes + "\n0\nEOF\n", f,
+        ASSERT_TRUE(decode(header(c.format.version, c.format.codePage) + "0\nTEXT\n1\n" + bytes + "\n0\nEOF\n", f,
                            pairs, error))
             << error;
         EXPECT_EQ(unescapeText(pairs[pairs.size() - 2].value), c.text) << c.format.version << " " << c.format.codePage;
