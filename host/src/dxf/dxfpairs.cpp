@@ -276,7 +276,7 @@ bool PairReader::next(Pair& pair, std::string& error) {
 
 namespace {
 // The value of a "\U+XXXX" escape at W[I], or -1.
-long escapeAt(const std::wstring& w, size_t i) {
+long escapeAt(std::wstring_view w, size_t i) {
     if (i + 7 > w.size() || w[i] != L'\\' || (w[i + 1] != L'U' && w[i + 1] != L'u') || w[i + 2] != L'+') return -1;
     long value = 0;
     for (size_t k = i + 3; k < i + 7; ++k) {
@@ -395,14 +395,20 @@ bool TextEncoder::convert(const wchar_t& c, std::string& out) {
     return false;
 }
 
-void TextEncoder::append(std::wstring_view text, std::string& out) {
+void TextEncoder::append(std::wstring_view text, std::string& out, bool keepEscapes) {
+    // A backslash that would read as the start of an escape, unless TEXT's
+    // escapes are escapes.
+    const auto plain = [&](size_t i) {
+        return isPrintableAscii(static_cast<std::uint32_t>(text[i])) && (keepEscapes || escapeAt(text, i) < 0);
+    };
     const size_t start = out.size();
     std::wstring written;    // what the reader reads back, escapes as written
     bool converted = false;  // whether a character went through the code page
-    for (const wchar_t& c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t& c = text[i];
         const unsigned long v = static_cast<std::uint32_t>(c);
         const size_t at = out.size();
-        if (isPrintableAscii(v)) {
+        if (plain(i)) {
             out += static_cast<char>(c);
         } else if (v > 0x7F && convert(c, out)) {
             converted = true;
@@ -419,9 +425,9 @@ void TextEncoder::append(std::wstring_view text, std::string& out) {
         (convertAll(back_, std::string_view(out).substr(start), back) && back == bytesOf(written)))
         return;
     out.resize(start);
-    for (wchar_t c : text) {
-        const unsigned long v = static_cast<std::uint32_t>(c);
-        if (isPrintableAscii(v)) out += static_cast<char>(c);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned long v = static_cast<std::uint32_t>(text[i]);
+        if (plain(i)) out += static_cast<char>(v);
         else appendEscape(v, out);
     }
 }

@@ -84,7 +84,8 @@ std::wstring unescapeText(std::string_view utf8);
 // Text as a file of FORMAT holds it: UTF-8 from R2007 on, the code page's
 // bytes before, with a \U+XXXX escape for a character the code page lacks or
 // would read back as another (a yen sign that code page 932 writes as a
-// backslash) and for a control character (no value holds a line break). A
+// backslash), for a control character (no value holds a line break) and for
+// a backslash that would read as the start of an escape. A
 // text whose characters read back as others side by side (a letter and an
 // accent the code page joins into one) has every character outside ASCII
 // escaped.
@@ -94,8 +95,9 @@ public:
     ~TextEncoder();
     TextEncoder(const TextEncoder&) = delete;
     TextEncoder& operator=(const TextEncoder&) = delete;
-    // Appends TEXT to OUT.
-    void append(std::wstring_view text, std::string& out);
+    // Appends TEXT to OUT; KEEPESCAPES: TEXT holds escapes as a file does (a
+    // value kept as read), which are written as they are.
+    void append(std::wstring_view text, std::string& out, bool keepEscapes = false);
 
 private:
     // Appends C in the file's encoding; false, appending nothing, when the

@@ -149,11 +149,14 @@ private:
     void normal(const AcGeVector3d& v) {
         if (v != AcGeVector3d::kZAxis) vector(210, v);
     }
-    // A value kept as read: its text outside ASCII is encoded as all text is.
+    // A value kept as read: its text outside ASCII is encoded as all text
+    // is, its escapes as read.
     void keptText(int c, const std::string& utf8) {
         const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char ch) { return (ch & 0x80) == 0; });
-        if (ascii) text(c, utf8);
-        else text(c, cadhost::fromUtf8(utf8));
+        if (ascii) return text(c, utf8);
+        code(c);
+        encode_.append(cadhost::fromUtf8(utf8), out_, true);
+        out_ += '\n';
     }
     void raw(const DxfGroups& groups) {
         for (const DxfGroup& g : groups) keptText(g.code, g.value);

@@ -114,6 +114,9 @@ TEST(DxfEncoding, TextIsWrittenInTheCodePageOrUtf8WithEscapesForWhatItLacks) {
         {{"AC1015", "ANSI_936"}, L"line\nbreak", "line\\U+000Abreak"},
         {{"AC1021", "ANSI_1252"}, L"line\r\x7F\xD800", "line\\U+000D\\U+007F\\U+D800"},
         {{"AC1015", "ANSI_1252"}, L"x\U0001F600", "x\\U+D83D\\U+DE00"},
+        // A backslash that would read as an escape is one itself.
+        {{"AC1015", "ANSI_936"}, L"\\U+0041 \\u+00e9 \\U+12 \\P 高", "\\U+005CU+0041 \\U+005Cu+00e9 \\U+12 \\P \xB8\xDF"},
+        {{"AC1024", "ANSI_936"}, L"\\U+9AD8 高", "\\U+005CU+9AD8 高"},
     };
     for (const Case& c : cases) {
         std::string bytes;
@@ -128,6 +131,10 @@ TEST(DxfEncoding, TextIsWrittenInTheCodePageOrUtf8WithEscapesForWhatItLacks) {
             << error;
         EXPECT_EQ(unescapeText(pairs[pairs.size() - 2].value), c.text) << c.format.version << " " << c.format.codePage;
     }
+    // A value kept as read holds its escapes as the file did.
+    std::string kept;
+    TextEncoder({"AC1015", "ANSI_936"}).append(L"高 \\U+D55C", kept, true);
+    EXPECT_EQ(kept, "\xB8\xDF \\U+D55C");
 }
 
 TEST(DxfEncoding, ADrawingIsSavedInItsVersionAndCodePageWhereTheWriterKnowsThem) {
