@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, CadhostTrimEveryKind,
                                            EveryKindCase{7, false}, EveryKindCase{1, true}, EveryKindCase{2, true},
                                            EveryKindCase{3, true}, EveryKindCase{4, true}, EveryKindCase{5, true},
                                            EveryKindCase{6, true}, EveryKindCase{7, true}, EveryKindCase{1, true, true},
-                                           EveryKindCase{5, false, true}),
+                                           EveryKindCase{2, true, true}, EveryKindCase{5, false, true}),
                          [](const auto& testInfo) {
                              return "Mode" + std::to_string(testInfo.param.mode) + (testInfo.param.far ? "Far" : "Near") +
                                     (testInfo.param.mirrored ? "Mirrored" : "");

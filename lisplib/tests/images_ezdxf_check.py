@@ -9,6 +9,7 @@ wide and as high as their pictures' proportions, each linked to its
 definition (by file: two of one name from two folders stay apart) and to its
 definition reactor. The saved drawing is then opened again and the first
 picture inserted once more: the definition read back from the file is shared.
+Last the image inserted then is erased: its definition reactor goes with it.
 """
 import os
 import subprocess
@@ -63,7 +64,16 @@ def main():
     names = sorted(name for name, _ in doc.rootdict.get("ACAD_IMAGE_DICT").items())
     if names != ["survey", "survey_2"]:
         sys.exit(f"image dictionary {names}")
-    print("ezdxf finds the images, their definitions and reactors, also after a second run")
+    erase = os.path.join(workdir, "images-erase.scr")
+    with open(erase, "w") as script:
+        script.write(f"ERASE\n{images[3].dxf.handle}\n\n")
+    erased = os.path.join(workdir, "images-erased.dxf")
+    run_cadhost(cadhost, ambrel, resaved, erase, erased)
+    with open(erased, encoding="utf-8") as saved_text:
+        reactors = saved_text.read().count("\nIMAGEDEF_REACTOR\n")
+    if reactors != 3:
+        sys.exit(f"{reactors} image definition reactors for 3 images after one was erased")
+    print("ezdxf finds the images, their definitions and reactors, also after a second run and an erasure")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,8 @@
 // Cur_TRDWG over a drawing with an entity of every kind the trim meets, in
 // every mode: nothing lost, nothing twice, every curve on one side.
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "cadhost/commands.h"
@@ -361,3 +364,79 @@ TEST_F(TrimView, ABoundaryWithNothingElseInItsWindowAnswersAnEmptySetOrItself) {
     EXPECT_EQ(setIds(eval(L"(Cur_TRDWG LONELY 1)")), std::vector<AcDbObjectId>{lonelyId});
     EXPECT_EQ(entityCount(), 1);  // ERASE ALL REMOVE: only the boundary is left
 }
+
+namespace {
+
+// A 3-D break line in a vertical plane, falling and rising across the
+// boundary (x 2..20 at y 12, with the boundary's other sides far from it),
+// away from the fixture's curves: near the origin and at survey coordinates.
+class TrimBreakLine : public CurveFunctions, public ::testing::WithParamInterface<AcGeVector3d> {
+protected:
+    void SetUp() override {
+        CurveFunctions::SetUp();
+        const AcGeVector3d o = GetParam();
+        auto at = [&](double x, double y, double z) { return AcGePoint3d(x, y, z) + o; };
+        add(new AcDb3dPolyline(AcDb::k3dSimplePoly, Points3d({at(-5, 12, 100), at(8, 12, 112), at(30, 12, 105)})));
+        std::vector<AcGePoint2d> corners;
+        for (const auto& [x, y] : {std::pair{kLeft, kBottom}, {kLeft, kTop}, {kRight, kTop}, {kRight, kBottom}})
+            corners.emplace_back(x + o.x, y + o.y);
+        name(L"CUT", add(NewPolyline(corners, true)));
+        // Lines outside on a layer that is off and on one that is frozen.
+        addLayer(L"OFF", LayerState::off);
+        addLayer(L"ICE", LayerState::frozen);
+        for (const ACHAR* layer : {L"OFF", L"ICE"}) {
+            auto* line = new AcDbLine(at(25, 30, 0), at(28, 30, 0));
+            line->setLayer(layer);
+            (layer == std::wstring(L"OFF") ? off : frozen) = add(line);
+        }
+        cadhost::clearSentCommands();
+    }
+
+    // The vertices of each 3-D polyline left of the break line, relative to the place.
+    std::vector<std::vector<AcGePoint3d>> pieces() {
+        std::vector<std::vector<AcGePoint3d>> out;
+        for (AcDbObjectId id : entities()) {
+            AcDb3dPolyline* p = nullptr;
+            if (acdbOpenObject(p, id, AcDb::kForRead) != Acad::eOk) continue;
+            std::vector<AcGePoint3d> vertices;
+            std::unique_ptr<AcDbObjectIterator> it(p->vertexIterator());
+            for (it->start(); !it->done(); it->step())
+                vertices.push_back(AcDb3dPolylineVertex::cast(it->entity())->position() - GetParam());
+            p->close();
+            if (std::fabs(vertices[0].y - 12) < 1e-6) out.push_back(vertices);
+        }
+        return out;
+    }
+
+    AcDbObjectId off, frozen;
+};
+
+void ExpectPieces(const std::vector<std::vector<AcGePoint3d>>& got, const std::vector<std::vector<AcGePoint3d>>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i].size(), want[i].size()) << i;
+        for (size_t k = 0; k < got[i].size(); ++k) EXPECT_LT(got[i][k].distanceTo(want[i][k]), 1e-6) << i << ' ' << k;
+    }
+}
+
+// Where the plan crosses the boundary, the heights along the straight stretches.
+const AcGePoint3d kInAtLeft(kLeft, 12, 100 + 7 * 12.0 / 13), kInAtRight(kRight, 12, 112 - 12 * 7.0 / 22);
+
+}  // namespace
+
+TEST_P(TrimBreakLine, KeepModeCutsItInPlanAndErasesWhatLiesOutsideOnLayersThatAreOff) {
+    ASSERT_EQ(eval(L"(Cur_TRDWG CUT 1)").kind, cadhost::LispValue::Kind::PickSet);
+    ExpectPieces(pieces(), {{kInAtLeft, {8, 12, 112}, kInAtRight}});
+    const std::vector<AcDbObjectId> left = entities();
+    EXPECT_EQ(std::count(left.begin(), left.end(), off), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), frozen), 1);
+}
+
+TEST_P(TrimBreakLine, EraseModeLeavesThePiecesOutside) {
+    ASSERT_EQ(eval(L"(Cur_TRDWG CUT 5)").kind, cadhost::LispValue::Kind::PickSet);
+    ExpectPieces(pieces(), {{{-5, 12, 100}, kInAtLeft}, {kInAtRight, {30, 12, 105}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TrimBreakLine,
+                         ::testing::Values(AcGeVector3d(1000, 1000, 0), AcGeVector3d(440000, 3382000, 0)),
+                         [](const auto& p) { return p.param.x == 1000 ? "NearTheOrigin" : "AtSurveyCoordinates"; });

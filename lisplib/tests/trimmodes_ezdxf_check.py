@@ -14,7 +14,9 @@ nested reference, and the kinds the host keeps without understanding (MTEXT,
 HATCH, DIMENSION); each entity, those in the blocks too, carries extended
 data of the application SURVEY. Modes 2 and 3 are run with a displacement of 1000 m east.
 A mirrored boundary is stored as other programs often store it: with the
-extrusion (0, 0, -1), its own x running against the world's.
+extrusion (0, 0, -1), its own x running against the world's; the drawing
+then also holds arcs, circles, a text, a 2-D polyline and a block reference
+stored so, and a block reference mirrored by its x scale.
 
 Checks: ezdxf reads the saved drawing without audit errors; mode 1 keeps
 nothing outside, mode 5 nothing inside; modes 2 and 3 have the inside moved
@@ -36,6 +38,11 @@ APP = "SURVEY"
 
 def p(x, y, z=0.0):
     return (X0 + x, Y0 + y, z)
+
+
+def own(q):
+    """World point Q in the coordinates of the plane with normal (0, 0, -1)."""
+    return (-q[0], q[1], -q[2])
 
 
 def tag(e):
@@ -78,6 +85,18 @@ def make(drawing, mirrored):
     dim = msp.add_linear_dim(base=p(10, 85), p1=p(10, 80), p2=p(30, 80))
     dim.render()
     tag(dim.dimension)
+    if mirrored:
+        # Entities stored mirrored too: their points in their own coordinates
+        # about the extrusion (0, 0, -1), x and z against the world's; and a
+        # block reference mirrored in x by its scale.
+        down = {"extrusion": (0, 0, -1)}
+        tag(msp.add_arc(own(p(0, 40)), 10, 300, 120, dxfattribs=down))  # crosses the left side
+        tag(msp.add_circle(own(p(20, 0)), 6, dxfattribs=down))  # crosses the bottom
+        tag(msp.add_circle(own(p(70, 30)), 5, dxfattribs=down))
+        tag(msp.add_text("OWN", dxfattribs={"insert": own(p(60, 20)), "height": 2, **down}))
+        tag(msp.add_blockref("RING", own(p(15, 40)), dxfattribs=down))
+        tag(msp.add_blockref("RING", p(75, 85), dxfattribs={"xscale": -1}))
+        tag(msp.add_polyline2d([own(p(80, -10)), own(p(80, 30))], dxfattribs=down))
     corners = [p(0, 0)[:2], p(0, SIZE)[:2], p(SIZE, SIZE)[:2], p(SIZE, 0)[:2]]
     attribs = {"layer": "BOUNDARY"}
     if mirrored:

@@ -25,7 +25,7 @@ bool ReadVertices(const AcDbCurve* curve, AcGePoint3dArray& points) {
         return true;
     }
     if (const auto* pline = AcDb2dPolyline::cast(curve)) {
-        Get2dPolylinePoints(pline, points);
+        Get2dPolylineWorldPoints(pline, points);
         return true;
     }
     return false;

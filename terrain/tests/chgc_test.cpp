@@ -6,6 +6,7 @@
 #include "converterdrawing.h"
 #include "db/point.h"
 #include "db/polyline.h"
+#include "db/polyline3d.h"
 #include "db/spline.h"
 
 using ::testing::HasSubstr;
@@ -80,7 +81,9 @@ TEST_F(ChgcCommand, NoAndEscapeGiveEveryLayerItsStateBack) {
 
 TEST_F(ChgcCommand, EverythingEndsOnTheLayerOfTheContourWithTheSmallestX) {
     onLayer(new AcDbPoint({40, 0, 7.0}), b);
-    add(new AcDbPoint({45, 0, 7.0}));  // on the layer switched off: not selected
+    add(new AcDbPoint({45, 0, 7.0}));  // on a layer switched off: ALL selects it too
+    const AcDbObjectId breakLine =
+        add(new AcDb3dPolyline(AcDb::k3dSimplePoly, AcGePoint3dArray{{70, 0, 5}, {75, 3, 6}, {80, 0, 8}}));
     addCircle(30, 0, 6.0002, b);  // a duplicate of the circle, within 0.001
     addText(50, 0, L"8.5", 1.0, b);
     AcGePoint3dArray controls;
@@ -97,14 +100,19 @@ TEST_F(ChgcCommand, EverythingEndsOnTheLayerOfTheContourWithTheSmallestX) {
     EXPECT_EQ(e->layerId(), a);
     EXPECT_EQ(xdataString(e, L"原图层"), L"B");
     e->close();
+    ASSERT_EQ(acdbOpenAcDbEntity(e, breakLine, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(e->layerId(), a);
+    EXPECT_EQ(xdataString(e, L"原图层"), L"0");
+    e->close();
     const auto all = circles();
-    ASSERT_EQ(all.size(), 2u);
+    ASSERT_EQ(all.size(), 3u);
     for (const Circle& c : all) {
         EXPECT_EQ(c.layer, L"A");
         EXPECT_EQ(c.radius, 0.2);
     }
     EXPECT_EQ(all[0].former, L"B");
     EXPECT_EQ(all[1].former, L"B");
+    EXPECT_EQ(all[2].former, L"0");
     // The switched layers stay as the user accepted them, locks and freezes untouched.
     const std::vector<State> after = states();
     EXPECT_TRUE(after[2].off && after[2].locked);

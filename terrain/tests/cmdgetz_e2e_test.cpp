@@ -199,3 +199,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetZThroughCadhost, ::testing::ValuesIn(kCases),
                          });
 
 }  // namespace
+
+namespace {
+
+// A spot height as a circle of radius 0.5 on layer TERRAIN: own (X, Y, Z)
+// about NORMAL (the groups 210 to 230, none for the world's z).
+std::string spotHeight(double x, double y, double z, const std::string& normal = "") {
+    return "0\nCIRCLE\n8\nTERRAIN\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n30\n" +
+           std::to_string(z) + "\n40\n0.5\n" + normal;
+}
+
+}  // namespace
+
+// A spot height stored mirrored (normal (0, 0, -1), its own x and z against
+// the world's) enters the model where it lies in the world.
+TEST(GetZOnAMirroredSpotHeight, AnswersItsHeightWhereItLies) {
+    for (const double x0 : {0.0, 500000.0}) {
+        const double y0 = x0 == 0.0 ? 0.0 : 3400000.0;
+        SCOPED_TRACE(x0);
+        const std::string drawing = tempPath("mirrored.dxf");
+        std::ofstream(drawing) << "0\nSECTION\n2\nENTITIES\n" + spotHeight(x0, y0, 10) +
+                                      spotHeight(x0 + 100, y0, 10) + spotHeight(x0 + 100, y0 + 100, 10) +
+                                      spotHeight(x0, y0 + 100, 10) +
+                                      spotHeight(-(x0 + 50), y0 + 50, -20, "210\n0\n220\n0\n230\n-1\n") +
+                                      "0\nENDSEC\n0\nEOF\n";
+        char script[200];
+        std::snprintf(script, sizeof script,
+                      "(GetZ '((%.1f %.1f)) 0 '(%.1f %.1f 0.0) '(%.1f %.1f 0.0) \"TERRAIN\" 1.0)\n", x0 + 50, y0 + 50,
+                      x0 - 10, y0 - 10, x0 + 110, y0 + 110);
+        const HostRun r = runCadhost("--open " + drawing + " --load " + TERRAVALE_PATH, script);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_THAT(r.out, HasSubstr(" 20.0))")) << r.out;
+    }
+}

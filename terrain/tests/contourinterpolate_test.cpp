@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "base/wformat.h"
@@ -166,6 +167,33 @@ TEST_F(ContourInterpolation, AMirroredContourLiesAtItsHeightInTheWorld) {
     for (const AcGePoint2d& p : s.points) EXPECT_NEAR(p.y, far.y + 2, 1e-6);
     EXPECT_NEAR(s.points.front().x, far.x, 1e-6);
     EXPECT_NEAR(s.points.back().x, far.x + 20, 1e-6);
+}
+
+TEST_F(ContourInterpolation, MirroredTwoDimensionalRingsGiveTheRingBetweenThem) {
+    // Rings of radius 30 at height 10 and 35 at height 20 round a survey
+    // point, stored as 2-D polylines with the normal (0, 0, -1).
+    const AcGePoint2d centre(500000, 3400000);
+    auto ring = [&](double radius, double height) {
+        AcGePoint3dArray own;
+        for (int k = 0; k < 12; ++k) {
+            const double a = k * std::numbers::pi / 6;
+            own.append(AcGePoint3d(-(centre.x + radius * std::cos(a)), centre.y + radius * std::sin(a), -height));
+        }
+        auto* pline = new AcDb2dPolyline(AcDb::k2dSimplePoly, own, -height, true);
+        pline->setNormal(AcGeVector3d(0, 0, -1));
+        return add(pline);
+    };
+    const std::vector<AcDbObjectId> made = call(ring(30, 10), ring(35, 20), L"5.0");
+    ASSERT_EQ(made.size(), 1u);
+    const Shape s = shape(made[0]);
+    EXPECT_EQ(s.elevation, 15);
+    ASSERT_FALSE(s.points.empty());
+    // Between the rings: at radius 32.5 where vertices face each other,
+    // within the chords where the walk pairs neighbours.
+    for (const AcGePoint2d& p : s.points) {
+        EXPECT_LE(p.distanceTo(centre), 32.5 + 1e-6);
+        EXPECT_GE(p.distanceTo(centre), 31.0);
+    }
 }
 
 TEST_F(ContourInterpolation, OpenContoursDrawnInOppositeDirectionsDoNotCross) {

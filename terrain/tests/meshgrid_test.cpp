@@ -12,6 +12,7 @@
 #include "db/circle.h"
 #include "db/line.h"
 #include "db/polyline.h"
+#include "cutsheet.h"
 #include "drawingsession.h"
 #include "ed/selset.h"
 #include "loadedmodule.h"
@@ -203,6 +204,37 @@ TEST_F(MeshGrid, AMirroredBoundaryIsGriddedWhereItLiesInPlan) {
     EXPECT_EQ(linesOf(mirrored.items[0]).size(), linesOf(plain.items[0]).size());
     ASSERT_GT(plain.items[1].items.size(), 20u);
     EXPECT_TRUE(NearLisp(mirrored.items[1], plain.items[1], 1e-6));
+}
+
+// A grid over a small boundary on the cut: its terrain area, the grid's box
+// widened by five spacings, holds a stretch of the break lines only, and
+// every centroid and corner is answered with the ground under it.
+class MeshGridOnTheCut : public CutSheet {
+protected:
+    void SetUp() override {
+        CutSheet::SetUp();
+        ASSERT_NE(LoadedModule(TERRAVALE_PATH), nullptr);
+    }
+};
+
+TEST_F(MeshGridOnTheCut, CellsOnTheCutFaceHaveTheGroundsElevations) {
+    std::vector<AcGePoint2d> corners;
+    for (const auto& [u, v] : {std::pair{90.0, -6.0}, {90.0, 18.0}, {110.0, 18.0}, {110.0, -6.0}})
+        corners.push_back(cutsheet::world(u, v));
+    setEntityVariable(L"B", add(NewPolyline(corners, true)));
+    const LispEvalResult r = evalLispText(L"(Geo_Meshing2 b \"DTM\" 0.0 0.0 2.0)");
+    ASSERT_TRUE(r.ok) << cadhost::toUtf8(r.error);
+    ASSERT_EQ(r.value.kind, LispValue::Kind::List);
+    const ads_name lines = {r.value.items[0].name[0], r.value.items[0].name[1]};
+    acedSSFree(lines);
+    int points = 0, off = 0;
+    for (const LispValue& cell : r.value.items[1].items)
+        for (const LispValue& p : cell.items) {
+            ++points;
+            if (std::fabs(p.items[2].real - cutsheet::groundAt({p.items[0].real, p.items[1].real, 0})) > 1e-6) ++off;
+        }
+    EXPECT_GT(points, 500);
+    EXPECT_EQ(off, 0) << "of " << points << " points off the ground";
 }
 
 }  // namespace

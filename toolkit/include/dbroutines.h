@@ -54,8 +54,12 @@ int SetXDataWithRegApp(AcDbObject* obj, const resbuf* chain);
 // (the caller closes them) and the walk stops at the first that fails to
 // open; in none they are the polyline's own.
 int Get2dPolylineVertices(const AcDb2dPolyline* pline, AcArray<AcDb2dVertex*>& vertices);
-// Appends the positions of the same vertices; their number. Nothing is left open.
+// Appends the positions of the same vertices, in the polyline's own
+// coordinates (z its elevation); their number. Nothing is left open.
 int Get2dPolylinePoints(const AcDb2dPolyline* pline, AcGePoint3dArray& points);
+// The same in world coordinates: where the vertices lie for every other
+// entity, a mirrored polyline's (normal (0, 0, -1)) at the opposite x and z.
+int Get2dPolylineWorldPoints(const AcDb2dPolyline* pline, AcGePoint3dArray& points);
 
 // The plane of a lightweight or 2-D polyline: its unit normal and its
 // elevation, counted along the normal.

@@ -6,7 +6,9 @@
 #include "db/adsname.h"
 #include "db/blocktablerecord.h"
 #include "db/database.h"
+#include "db/polyline2d.h"
 #include "ed/print.h"
+#include "ge/matrix3d.h"
 #include "gi/textstyle.h"
 #include "guarded.h"
 #include "lispargs.h"
@@ -231,6 +233,18 @@ int Get2dPolylinePoints(const AcDb2dPolyline* pline, AcGePoint3dArray& points) {
         for (AcDb2dVertex* v : vertices) points.append(v->position());
         if (pline) closeVertices(pline, vertices);
         return vertices.length();
+    });
+}
+
+int Get2dPolylineWorldPoints(const AcDb2dPolyline* pline, AcGePoint3dArray& points) {
+    return Guarded(0, [&] {
+        const int first = points.length();
+        const int n = Get2dPolylinePoints(pline, points);
+        if (pline && !pline->normal().isEqualTo(AcGeVector3d::kZAxis)) {
+            const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(pline->normal());
+            for (int i = first; i < points.length(); ++i) points[i].transformBy(toWorld);
+        }
+        return n;
     });
 }
 

@@ -232,6 +232,17 @@ TEST_F(DbRoutines, VerticesOfAPolylineInNoDatabaseStayItsOwn) {
     EXPECT_EQ(Get2dPolylineVertices(nullptr, vertices), 2);
 }
 
+TEST_F(DbRoutines, VerticesOfAMirroredPolylineLieInTheWorldAtTheOppositeXAndHeight) {
+    AcDb2dPolyline pline(AcDb::k2dSimplePoly, {AcGePoint3d(-500000, 3400000, 0), AcGePoint3d(-500010, 3400005, 0)},
+                         -20.0);
+    pline.setNormal(AcGeVector3d(0, 0, -1));
+    AcGePoint3dArray points{AcGePoint3d(9, 9, 9)};
+    EXPECT_EQ(Get2dPolylineWorldPoints(&pline, points), 2);
+    EXPECT_EQ(points, (AcGePoint3dArray{AcGePoint3d(9, 9, 9), AcGePoint3d(500000, 3400000, 20),
+                                        AcGePoint3d(500010, 3400005, 20)}));
+    EXPECT_EQ(Get2dPolylineWorldPoints(nullptr, points), 0);
+}
+
 TEST_F(DbRoutines, Convert2dPolylineToLw) {
     const AcDbObjectId id = addPolyline();
     AcDb2dPolyline* pline = nullptr;

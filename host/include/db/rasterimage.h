@@ -61,6 +61,8 @@ protected:
     // A copy of an image (its reactor owned by another image) gets a reactor
     // of its own, registered with its definition.
     void addedToDatabase() override;
+    // Its reactor is erased and unerased with it.
+    void erasedChanged(bool erased) override;
 
 private:
     AcGePoint3d origin_;

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string_view>
@@ -19,6 +21,7 @@
 #include "cadhost/transcript.h"
 #include "cadhost/view.h"
 #include "dxf/drawing.h"
+#include "sys/nativefiles.h"
 
 namespace cadhost {
 namespace {
@@ -66,10 +69,17 @@ std::string replaceRefusal(const std::string& path, const struct stat& st) {
 }
 
 // A new file beside TARGET, created for writing with mode 0666 less the umask.
+// Its name is TARGET's, cut to whole characters where the name with the
+// suffix would pass the longest name a folder holds.
 int createTemporary(const std::string& target, std::string& temporary) {
     static unsigned counter = 0;
+    const size_t slash = target.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     for (int tries = 0; tries < 100; ++tries) {
-        temporary = target + ".cadhost-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        const std::string suffix = ".cadhost-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        size_t end = std::min(target.size(), nameStart + (NAME_MAX - suffix.size()));
+        while (end > nameStart && (static_cast<unsigned char>(target[end]) & 0xC0) == 0x80) --end;  // not inside a character
+        temporary = target.substr(0, end) + suffix;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -112,7 +122,8 @@ bool syncFolder(const std::string& folder, std::string& why) {
 
 // Writes PATH through a temporary file beside it, which WRITE fills and
 // which replaces PATH only when complete and on disk. A symbolic link is
-// written through; an existing file keeps its mode, owner and group. A write
+// written through; an existing file keeps its mode, owner, group and kept
+// attributes (hidden, system, archive). A write
 // past a file-size limit fails with EFBIG instead of ending the process, and
 // one that runs out of memory fails too; PATH is then left as it was.
 bool writeFile(const std::string& path, const std::function<bool(int fd, std::string& why)>& write,
@@ -138,6 +149,10 @@ bool writeFile(const std::string& path, const std::function<bool(int fd, std::st
     if (ok && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
         ::fchown(fd, st.st_uid, st.st_gid) != 0) {
         why = "cannot keep the file's owner and group: " + errorText(errno);
+        ok = false;
+    }
+    if (ok && exists && !copyKeptAttributes(target, temporary)) {
+        why = "cannot keep the file's attributes: " + errorText(errno);
         ok = false;
     }
     if (ok && exists && ::fchmod(fd, st.st_mode & 07777) != 0) {

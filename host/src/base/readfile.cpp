@@ -9,6 +9,23 @@
 
 namespace cadhost {
 
+int openRegularFile(const std::string& path, std::string& why) {
+    // Without O_NONBLOCK opening a pipe waits for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
+        why = "not a regular file";
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

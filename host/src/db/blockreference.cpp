@@ -93,18 +93,20 @@ Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entitySet) const
 
 Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform) {
     // The block's axes, scaled, as the reference shows them and then as XFORM
-    // moves them: the new normal, rotation and factors are read from them.
+    // moves them: the new normal, rotation and factors are read from them. A
+    // displacement changes the position only, the rest kept exactly.
+    const bool displacement = cadhost::isDisplacement(xform);
     const AcGeMatrix3d shown =
         AcGeMatrix3d::planeToWorld(normal_) * AcGeMatrix3d::rotation(rotation_, AcGeVector3d::kZAxis);
     const AcGeVector3d units[3] = {AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis};
     AcGeVector3d axes[3];
     double lengths[3];
-    for (unsigned i = 0; i < 3; ++i) {
+    for (unsigned i = 0; i < 3 && !displacement; ++i) {
         axes[i] = xform * (shown * (units[i] * scale_[i]));
         lengths[i] = axes[i].length();
         if (!(lengths[i] > 0.0) || !std::isfinite(lengths[i])) return Acad::eCannotScaleNonUniformly;
     }
-    for (unsigned i = 0; i < 3; ++i) {
+    for (unsigned i = 0; i < 3 && !displacement; ++i) {
         const unsigned j = (i + 1) % 3;
         if (std::fabs(axes[i].dotProduct(axes[j])) > 1e-10 * lengths[i] * lengths[j])
             return Acad::eCannotScaleNonUniformly;
@@ -119,11 +121,13 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform) {
         delete moved;
     }
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-    const AcGeVector3d normal = axes[0].crossProduct(axes[1]).normal();
     position_ = position;
-    normal_ = normal;
-    rotation_ = cadhost::angleInPlane(normal, axes[0]);
-    scale_ = AcGeScale3d(lengths[0], lengths[1], axes[2].dotProduct(normal) < 0.0 ? -lengths[2] : lengths[2]);
+    if (!displacement) {
+        const AcGeVector3d normal = axes[0].crossProduct(axes[1]).normal();
+        normal_ = normal;
+        rotation_ = cadhost::angleInPlane(normal, axes[0]);
+        scale_ = AcGeScale3d(lengths[0], lengths[1], axes[2].dotProduct(normal) < 0.0 ? -lengths[2] : lengths[2]);
+    }
     for (AcDbAttribute* attribute : attributes_.items()) {
         if (objectId().isNull()) {
             attribute->transformBy(xform);

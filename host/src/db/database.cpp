@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "ap/hostdocument.h"
+#include "base/wformat.h"
+#include "cadhost/transcript.h"
 #include "db/adsname.h"
 #include "db/blocktablerecord.h"
 #include "db/dictionary.h"
@@ -128,10 +130,12 @@ void noteWritten(ObjectSlot& slot) {
     db.changed.push_back(entity);
 }
 
-Acad::ErrorStatus handleLeft(const AcDbDatabase& db) {
-    const DatabaseImpl& d = db.impl();
-    const bool none = d.nextHandle == 0 || d.nextHandle > kLastHandle - kMarkerHandles;
-    return !d.reading && none ? Acad::eExcessiveItemCount : Acad::eOk;
+Acad::ErrorStatus handleLeft(AcDbDatabase& db) {
+    DatabaseImpl& d = db.impl();
+    if (d.reading || !d.handlesUsedUp()) return Acad::eOk;
+    if (!d.toldHandlesUsedUp) transcriptWrite(L"\n" + fromUtf8(kHandlesUsedUp) + L".");
+    d.toldHandlesUsedUp = true;
+    return Acad::eExcessiveItemCount;
 }
 
 AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bool leaveOpen) {

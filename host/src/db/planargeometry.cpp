@@ -18,6 +18,17 @@ namespace {
 // Below this a bulge is a straight segment.
 constexpr double kStraight = 1e-12;
 
+// The axes of the own coordinate system about a normal.
+struct OwnAxes {
+    AcGeVector3d x, y, z;
+    explicit OwnAxes(const AcGeVector3d& normal) {
+        const AcGePlane plane(AcGePoint3d::kOrigin, normal);
+        AcGePoint3d origin;
+        plane.getCoordSystem(origin, x, y);
+        z = plane.normal();
+    }
+};
+
 // Beyond this the lengths of the plane's cross products overflow (a cross
 // product grows as the square of the coordinates, its length squares that).
 constexpr double kFarOut = 1e50;
@@ -156,6 +167,13 @@ AcGeVector3d transformedNormal(const AcGeMatrix3d& xform, const AcGeVector3d& no
     return n.isZeroLength() ? AcGeVector3d() : n.normal();
 }
 
+bool isDisplacement(const AcGeMatrix3d& xform) {
+    for (unsigned r = 0; r < 3; ++r)
+        for (unsigned c = 0; c < 3; ++c)
+            if (std::fabs(xform(r, c) - (r == c ? 1.0 : 0.0)) > 1e-12) return false;
+    return true;
+}
+
 bool isUniformInPlane(const AcGeMatrix3d& xform, const AcGeVector3d& normal, double& scale) {
     scale = 0.0;
     if (normal.isZeroLength()) return false;
@@ -212,6 +230,19 @@ std::vector<const AcDb2dVertex*> shapeVertices(const AcDbObjectIterator& all) {
         if (v && v->vertexType() != AcDb::k2dSplineCtlVertex) vertices.push_back(v);
     }
     return vertices;
+}
+
+AcGePoint3d worldPointOf(const AcGePoint3d& own, const AcGeVector3d& normal) {
+    if (normal == AcGeVector3d::kZAxis) return own;
+    const OwnAxes axes(normal);
+    return AcGePoint3d::kOrigin + axes.x * own.x + axes.y * own.y + axes.z * own.z;
+}
+
+AcGePoint3d ownPointOf(const AcGePoint3d& world, const AcGeVector3d& normal) {
+    if (normal == AcGeVector3d::kZAxis) return world;
+    const OwnAxes axes(normal);
+    const AcGeVector3d w = world.asVector();
+    return AcGePoint3d(w.dotProduct(axes.x), w.dotProduct(axes.y), w.dotProduct(axes.z));
 }
 
 }  // namespace cadhost

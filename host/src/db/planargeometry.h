@@ -49,10 +49,19 @@ void planeThrough(const std::vector<AcGePoint3d>& points, const AcGePoint3d& ori
 // The normal a plane with NORMAL has after XFORM, keeping the sense of its
 // axes; zero when the transformation flattens the plane.
 AcGeVector3d transformedNormal(const AcGeMatrix3d& xform, const AcGeVector3d& normal);
+// Whether XFORM only displaces: its linear part is the identity (within 1e-12).
+bool isDisplacement(const AcGeMatrix3d& xform);
 // Whether XFORM scales every direction of the plane of NORMAL alike (it
 // keeps circles in that plane circles, whatever it does across the plane);
 // SCALE gets the factor.
 bool isUniformInPlane(const AcGeMatrix3d& xform, const AcGeVector3d& normal, double& scale);
+// A point of an entity's own coordinate system (the plane of NORMAL through
+// the origin, axes by the arbitrary-axis rule) in world coordinates, and a
+// world point in that system. Drawing files keep the points of circles, arcs,
+// texts, attributes, block references, solids and traces so; the host holds
+// them in world coordinates. A normal along z changes nothing.
+AcGePoint3d worldPointOf(const AcGePoint3d& own, const AcGeVector3d& normal);
+AcGePoint3d ownPointOf(const AcGePoint3d& world, const AcGeVector3d& normal);
 // The angle of DIR about NORMAL from the x axis of the plane with NORMAL.
 double angleInPlane(const AcGeVector3d& normal, const AcGeVector3d& dir);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ge/matrix3d.h"
+#include "planargeometry.h"
 
 ACDB_DEFINE_MEMBERS(AcDbProxyObject, AcDbObject)
 ACDB_DEFINE_MEMBERS(AcDbProxyEntity, AcDbEntity)
@@ -49,6 +50,20 @@ double groupReal(const cadhost::DxfGroups& groups, int code, double otherwise) {
     return otherwise;
 }
 
+// The normal of the kind's own plane (group 210), z when it has none that
+// gives a direction.
+AcGeVector3d groupNormal(const cadhost::DxfGroups& groups) {
+    AcGeVector3d normal = AcGeVector3d::kZAxis;
+    for (size_t i = 0; i + 2 < groups.size(); ++i)
+        if (groups[i].code == 210 && groups[i + 1].code == 220 && groups[i + 2].code == 230) {
+            const AcGeVector3d n(std::strtod(groups[i].value.c_str(), nullptr),
+                                 std::strtod(groups[i + 1].value.c_str(), nullptr),
+                                 std::strtod(groups[i + 2].value.c_str(), nullptr));
+            if (std::isfinite(n.length()) && !n.isZeroLength()) normal = n;
+        }
+    return normal;
+}
+
 // The codes of the x of the points that outline each kind (the other 1x
 // groups of these kinds are vectors); kinds not named have no extents.
 const std::map<std::string, std::vector<int>>& outlinePoints() {
@@ -56,7 +71,7 @@ const std::map<std::string, std::vector<int>>& outlinePoints() {
         {"MTEXT", {10}},           {"TOLERANCE", {10}},         {"SHAPE", {10}},
         {"XLINE", {10}},           {"LEADER", {10}},            {"MLINE", {10, 11}},
         {"SOLID", {10, 11, 12, 13}}, {"TRACE", {10, 11, 12, 13}}, {"3DFACE", {10, 11, 12, 13}},
-        {"HATCH", {10, 11}},       {"DIMENSION", {10, 11, 13, 14, 15, 16}},
+        {"HATCH", {10, 11}},       {"DIMENSION", {10, 11, 13, 14, 15, 16}}, {"ATTDEF", {10}},
     };
     return codes;
 }
@@ -75,7 +90,7 @@ const std::map<std::string, PointCodes>& movablePoints() {
         {"3DFACE", {{10, 11, 12, 13}, {}}}, {"ELLIPSE", {{10}, {}}},       {"IMAGE", {{10}, {}}},
         {"WIPEOUT", {{10}, {}}},        {"SHAPE", {{}, {10}}},             {"SOLID", {{}, {10, 11, 12, 13}}},
         {"TRACE", {{}, {10, 11, 12, 13}}}, {"DIMENSION", {{10, 13, 14, 15, 16}, {11, 12}}},
-        {"HATCH", {{}, {10, 11}}},
+        {"HATCH", {{}, {10, 11}}},      {"ATTDEF", {{}, {10, 11}}},
     };
     return codes;
 }
@@ -115,22 +130,11 @@ std::string realText(double v) {
 }  // namespace
 
 Acad::ErrorStatus AcDbProxyEntity::transformBy(const AcGeMatrix3d& xform) {
-    // Only a displacement: the linear part the identity.
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            if (std::fabs(xform(r, c) - (r == c ? 1.0 : 0.0)) > 1e-12) return Acad::eNotApplicable;
+    if (!cadhost::isDisplacement(xform)) return Acad::eNotApplicable;
     const auto kind = movablePoints().find(dxfName_);
     if (kind == movablePoints().end()) return Acad::eNotApplicable;
     const AcGeVector3d shift(xform(0, 3), xform(1, 3), xform(2, 3));
-    AcGeVector3d normal = AcGeVector3d::kZAxis;
-    for (size_t i = 0; i + 2 < groups_.size(); ++i)
-        if (groups_[i].code == 210 && groups_[i + 1].code == 220 && groups_[i + 2].code == 230) {
-            const AcGeVector3d n(std::strtod(groups_[i].value.c_str(), nullptr),
-                                 std::strtod(groups_[i + 1].value.c_str(), nullptr),
-                                 std::strtod(groups_[i + 2].value.c_str(), nullptr));
-            if (std::isfinite(n.length()) && !n.isZeroLength()) normal = n;
-        }
-    const AcGeVector3d planeShift = AcGeMatrix3d::worldToPlane(normal) * shift;
+    const AcGeVector3d planeShift = AcGeMatrix3d::worldToPlane(groupNormal(groups_)) * shift;
     const std::vector<bool> direction =
         dxfName_ == "HATCH" ? hatchDirections(groups_) : std::vector<bool>(groups_.size(), false);
     cadhost::DxfGroups moved = groups_;
@@ -157,13 +161,14 @@ Acad::ErrorStatus AcDbProxyEntity::transformBy(const AcGeMatrix3d& xform) {
     return Acad::eOk;
 }
 
-// The box of the points the kind's groups give (plan, normal along z): an
+// The box of the points the kind's groups give, in world coordinates: an
 // image's or wipeout's corners, an ellipse's whole outline, a hatch's
 // boundary points, a dimension's defining points, the outline points of the
-// kinds above.
+// kinds above (those kept in the own plane placed by the normal).
 Acad::ErrorStatus AcDbProxyEntity::getGeomExtents(AcDbExtents& extents) const {
     const std::multimap<int, AcGePoint3d> points = groupPoints(groups_);
     auto first = [&](int code) { return points.find(code); };
+    const AcGeVector3d normal = groupNormal(groups_);
     extents = AcDbExtents();
     if (dxfName_ == "IMAGE" || dxfName_ == "WIPEOUT") {
         const auto corner = first(10), u = first(11), v = first(12), size = first(13);
@@ -177,18 +182,21 @@ Acad::ErrorStatus AcDbProxyEntity::getGeomExtents(AcDbExtents& extents) const {
         const auto centre = first(10), major = first(11);
         if (centre == points.end() || major == points.end()) return Acad::eInvalidExtents;
         const AcGeVector3d a = major->second.asVector();
-        const AcGeVector3d b = AcGeVector3d(-a.y, a.x, 0) * groupReal(groups_, 40, 1.0);
-        const AcGeVector3d half(std::hypot(a.x, b.x), std::hypot(a.y, b.y), std::fabs(a.z));
+        const AcGeVector3d b = normal.normal().crossProduct(a) * groupReal(groups_, 40, 1.0);
+        const AcGeVector3d half(std::hypot(a.x, b.x), std::hypot(a.y, b.y), std::hypot(a.z, b.z));
         extents.addPoint(centre->second - half);
         extents.addPoint(centre->second + half);
     } else if (const auto kind = outlinePoints().find(dxfName_); kind != outlinePoints().end()) {
+        const auto own = movablePoints().find(dxfName_);
+        auto inPlane = [&](int code) { return own != movablePoints().end() && own->second.inPlane.count(code) > 0; };
         bool skipFirst10 = dxfName_ == "HATCH";  // its first point is only the elevation
         for (const auto& [code, p] : points) {
             if (code == 10 && skipFirst10) {
                 skipFirst10 = false;
                 continue;
             }
-            if (std::find(kind->second.begin(), kind->second.end(), code) != kind->second.end()) extents.addPoint(p);
+            if (std::find(kind->second.begin(), kind->second.end(), code) != kind->second.end())
+                extents.addPoint(inPlane(code) ? cadhost::worldPointOf(p, normal) : p);
         }
     }
     return extents.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;

@@ -1,15 +1,19 @@
 #include "db/rasterimage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "base/wformat.h"
+#include "cadhost/readfile.h"
 #include "db/database.h"
 #include "db/dictionary.h"
 #include "db/extents.h"
@@ -70,33 +74,93 @@ namespace {
 // The largest width or height taken: what the picture library reads.
 constexpr long long kMaxPixels = STBI_MAX_DIMENSIONS;
 
-// The numbers of a header the picture library reads into an int without
-// looking: a portable any-map's width and height (text), a bitmap's (a
-// top-down bitmap has a negative height). False when the header is none of
-// these; then W and H are left alone. A number beyond kMaxPixels is kept
-// as kMaxPixels + 1.
-bool OwnHeaderSize(const std::vector<unsigned char>& head, long long& w, long long& h) {
-    const size_t n = head.size();
-    if (n >= 2 && head[0] == 'P' && (head[1] == '5' || head[1] == '6')) {
-        size_t i = 2;
-        long long values[2] = {0, 0};
-        for (long long& value : values) {
-            for (;;) {  // blanks and comment lines
-                while (i < n && std::isspace(head[i])) ++i;
-                if (i < n && head[i] == '#') {
-                    while (i < n && head[i] != '\n' && head[i] != '\r') ++i;
-                    continue;
-                }
-                break;
-            }
-            if (i >= n || !std::isdigit(head[i])) return false;
-            for (; i < n && std::isdigit(head[i]); ++i) value = std::min(value * 10 + (head[i] - '0'), kMaxPixels + 1);
+// A decimal number at C read on from FILE as the picture library reads it
+// (digits only), kept at most at kMaxPixels + 1, so that it never overflows.
+long long ReadDigits(std::FILE* file, int& c) {
+    long long value = 0;
+    for (; c >= '0' && c <= '9'; c = std::getc(file)) value = std::min(value * 10 + (c - '0'), kMaxPixels + 1);
+    return value;
+}
+
+// A portable any-map's width and height after its "P5" or "P6", read as the
+// picture library reads them (blanks, comment lines of any length), and its
+// largest sample value, which must fit 16 bits.
+bool AnyMapSize(std::FILE* file, long long& w, long long& h) {
+    const auto blank = [](int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    int c = std::getc(file);
+    long long values[3] = {0, 0, 0};
+    for (long long& value : values) {
+        for (;;) {
+            while (blank(c)) c = std::getc(file);
+            if (c != '#') break;
+            while (c != EOF && c != '\n' && c != '\r') c = std::getc(file);
         }
-        w = values[0];
-        h = values[1];
-        return true;
+        value = ReadDigits(file, c);
     }
-    if (n >= 26 && head[0] == 'B' && head[1] == 'M') {
+    w = values[0];
+    h = values[1];
+    return values[2] <= 65535;
+}
+
+// A Radiance picture's line: the library keeps its first 1,023 bytes.
+std::string HdrLine(std::FILE* file) {
+    std::string line;
+    for (int c = std::getc(file); c != EOF && c != '\n'; c = std::getc(file))
+        if (line.size() < 1023) line.push_back(static_cast<char>(c));
+    return line;
+}
+
+// A number as strtol reads it at TEXT + AT (blanks, a sign, digits), kept
+// within kMaxPixels + 1 either way; AT moves past it.
+long long HdrNumber(const char* text, size_t& at) {
+    while (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r')) ++at;
+    const bool negative = text[at] == '-';
+    if (text[at] == '-' || text[at] == '+') ++at;
+    long long value = 0;
+    for (; text[at] >= '0' && text[at] <= '9'; ++at) value = std::min(value * 10 + (text[at] - '0'), kMaxPixels + 1);
+    return negative ? -value : value;
+}
+
+// A Radiance picture's size from its resolution line ("-Y height +X width"),
+// which follows header lines of any length: false when the picture library
+// would not take the file as one.
+bool HdrSize(std::FILE* file, long long& w, long long& h) {
+    bool rgbe = false;
+    for (std::string line = HdrLine(file); !line.empty(); line = HdrLine(file))
+        rgbe = rgbe || std::strcmp(line.c_str(), "FORMAT=32-bit_rle_rgbe") == 0;
+    const std::string line = HdrLine(file);
+    const char* text = line.c_str();
+    if (!rgbe || std::strncmp(text, "-Y ", 3) != 0) return false;
+    size_t at = 3;
+    h = HdrNumber(text, at);
+    while (text[at] == ' ') ++at;
+    if (std::strncmp(text + at, "+X ", 3) != 0) return false;
+    at += 3;
+    w = HdrNumber(text, at);
+    return true;
+}
+
+// What the header of FILE says of the picture's size before the picture
+// library reads it, which keeps the numbers of text headers in an int
+// without looking and reads bitmaps' as signed (a top-down bitmap has a
+// negative height).
+enum class HeaderSize {
+    kLibrary,  // the library's own numbers can be trusted
+    kOwn,      // W and H are the size (beyond kMaxPixels: kMaxPixels + 1)
+    kRefused,  // numbers the library cannot read
+};
+
+HeaderSize ReadHeaderSize(std::FILE* file, long long& w, long long& h) {
+    unsigned char head[26] = {};
+    const size_t n = std::fread(head, 1, sizeof head, file);
+    std::rewind(file);
+    HeaderSize size = HeaderSize::kLibrary;
+    if (n >= 2 && head[0] == 'P' && (head[1] == '5' || head[1] == '6')) {
+        std::fseek(file, 2, SEEK_SET);
+        size = AnyMapSize(file, w, h) ? HeaderSize::kOwn : HeaderSize::kRefused;
+    } else if (n >= 2 && head[0] == '#' && head[1] == '?') {
+        size = HdrSize(file, w, h) ? HeaderSize::kOwn : HeaderSize::kRefused;
+    } else if (n == sizeof head && head[0] == 'B' && head[1] == 'M') {
         auto le = [&](size_t at, int bytes) {
             std::uint32_t v = 0;
             for (int k = bytes - 1; k >= 0; --k) v = (v << 8) | head[at + static_cast<size_t>(k)];
@@ -109,29 +173,36 @@ bool OwnHeaderSize(const std::vector<unsigned char>& head, long long& w, long lo
             w = static_cast<std::int32_t>(le(18, 4));
             h = std::llabs(static_cast<long long>(static_cast<std::int32_t>(le(22, 4))));
         }
-        return true;
+        size = HeaderSize::kOwn;
     }
-    return false;
+    std::rewind(file);
+    return size;
 }
 
-bool IsTiff(const std::vector<unsigned char>& head) {
-    if (head.size() < 4) return false;
+bool IsTiff(int fd) {
+    unsigned char head[4] = {};
+    if (::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return false;
     const bool little = head[0] == 'I' && head[1] == 'I' && head[3] == 0 && (head[2] == 42 || head[2] == 43);
     const bool big = head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43);
     return little || big;
 }
 
-// The pixel size of the first picture of a TIFF file, classic or big; false
-// when libtiff cannot read its directory. libtiff says nothing on its own.
-bool TiffSize(const std::string& path, long long& w, long long& h) {
+// The pixel size of the first picture of the TIFF file open as FD, classic
+// or big; false when libtiff cannot read its directory. libtiff says nothing
+// on its own. FD stays open.
+bool TiffSize(int fd, long long& w, long long& h) {
     static const bool quiet = [] {
         TIFFSetErrorHandler(nullptr);
         TIFFSetWarningHandler(nullptr);
         return true;
     }();
     (void)quiet;
-    TIFF* tiff = TIFFOpen(path.c_str(), "r");
-    if (!tiff) return false;
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // closing the picture closes its descriptor
+    TIFF* tiff = own < 0 ? nullptr : TIFFFdOpen(own, "image", "r");
+    if (!tiff) {
+        if (own >= 0) ::close(own);
+        return false;
+    }
     std::uint32_t width = 0, height = 0;
     const bool known = TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) == 1 &&
                        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) == 1;
@@ -146,29 +217,30 @@ bool TiffSize(const std::string& path, long long& w, long long& h) {
 Acad::ErrorStatus AcDbRasterImageDef::load() {
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     // Only the header is read: the pixel size is all a drawing needs.
-    FILE* file = std::fopen(cadhost::nativePath(source_).c_str(), "rb");  // either separator
-    if (!file) return Acad::eFileNotFound;
-    std::vector<unsigned char> head(4096);
-    head.resize(std::fread(head.data(), 1, head.size(), file));
-    std::rewind(file);
+    std::string why;
+    const int fd = cadhost::openRegularFile(cadhost::nativePath(source_), why);  // either separator
+    if (fd < 0) return errno == EINVAL ? Acad::eInvalidInput : Acad::eFileNotFound;
     long long width = 0, height = 0;
-    int w = 0, h = 0, channels = 0;
-    bool known = false, own = false;
-    if (IsTiff(head)) {
-        known = own = TiffSize(cadhost::nativePath(source_), width, height);
-    } else {
+    bool known = false;
+    if (IsTiff(fd)) {
+        known = TiffSize(fd, width, height);
+        ::close(fd);
+    } else if (std::FILE* file = ::fdopen(fd, "rb")) {
         // Numbers the library would overflow on are refused before it reads them.
-        own = OwnHeaderSize(head, width, height);
-        known = (!own || (width <= kMaxPixels && height <= kMaxPixels)) &&
-                stbi_info_from_file(file, &w, &h, &channels);
+        const HeaderSize size = ReadHeaderSize(file, width, height);
+        const bool fits = size == HeaderSize::kLibrary ||
+                          (size == HeaderSize::kOwn && width <= kMaxPixels && height <= kMaxPixels);
+        int w = 0, h = 0, channels = 0;
+        known = fits && stbi_info_from_file(file, &w, &h, &channels);
+        if (size == HeaderSize::kLibrary) {
+            width = w;
+            height = h;
+        }
+        std::fclose(file);
+    } else {
+        ::close(fd);
     }
-    std::fclose(file);
-    if (!known) return Acad::eInvalidInput;
-    if (!own) {
-        width = w;
-        height = h;
-    }
-    if (width <= 0 || height <= 0 || width > kMaxPixels || height > kMaxPixels) return Acad::eInvalidInput;
+    if (!known || width <= 0 || height <= 0 || width > kMaxPixels || height > kMaxPixels) return Acad::eInvalidInput;
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
     loaded_ = true;
@@ -230,6 +302,12 @@ void AcDbRasterImage::addedToDatabase() {
     }
     reactor_ = cadhost::addObject(*db, new AcDbRasterImageDefReactor, objectId(), false);
     def->addPersistentReactor(reactor_);
+}
+
+void AcDbRasterImage::erasedChanged(bool erased) {
+    // Erased, the reactor is no longer written, nor listed among its definition's reactors.
+    cadhost::ObjectSlot* reactor = reactor_.slot();
+    if (reactor && reactor->owner == objectId()) reactor->erased = erased;
 }
 
 void AcDbRasterImageDefReactor::setEnable(bool enable) { reactorsEnabled = enable; }

@@ -54,6 +54,7 @@ struct ObjectSlot {
 // object takes them.
 constexpr Adesk::UInt64 kLastHandle = ~Adesk::UInt64(0);
 constexpr Adesk::UInt64 kMarkerHandles = Adesk::UInt64(1) << 20;
+constexpr const char* kHandlesUsedUp = "The drawing's handles are used up: no object can be added to it";
 
 struct DatabaseImpl {
     AcDbDatabase* self = nullptr;
@@ -62,6 +63,8 @@ struct DatabaseImpl {
     HandleIndex byHandle{slots};
     std::vector<ObjectSlot*> entityOrder;  // entities of model and paper space, as appended
     Adesk::UInt64 nextHandle = 1;  // 0 once the last handle is given out
+    bool toldHandlesUsedUp = false;  // said once for a drawing
+    bool handlesUsedUp() const { return nextHandle == 0 || nextHandle > kLastHandle - kMarkerHandles; }
     // While a drawing file is read, objects have no handle until the reader
     // gives them one (see the DXF reader), and byHandle holds them from then.
     bool reading = false;
@@ -119,8 +122,8 @@ struct DatabaseImpl {
 void noteWritten(ObjectSlot& slot);
 
 // eExcessiveItemCount when DB has no handle left for a new object (before the
-// handles kept for markers).
-Acad::ErrorStatus handleLeft(const AcDbDatabase& db);
+// handles kept for markers); the command line is told why the first time.
+Acad::ErrorStatus handleLeft(AcDbDatabase& db);
 // Adds OBJ (in no database) to DB, owned by OWNER, under the next handle;
 // open for write when LEAVEOPEN. Sub-objects follow through addedToDatabase.
 AcDbObjectId addObject(AcDbDatabase& db, AcDbObject* obj, AcDbObjectId owner, bool leaveOpen);

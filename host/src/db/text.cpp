@@ -57,10 +57,13 @@ CADHOST_SETTER(AcDbText, setThickness, double, thickness_)
 
 void AcDbText::place() {
     if (isDefaultAlignment()) return;
+    // In the text's own plane, where its rotation is measured.
+    const AcGePoint3d alignment = cadhost::ownPointOf(alignment_, normal_);
     const double width = cadhost::textWidth(text_.c_str(), -1, height_, widthFactor_);
     if (horizontal_ == AcDb::kTextAlign || horizontal_ == AcDb::kTextFit) {
         // The baseline runs from the position to the alignment point.
-        const double dx = alignment_.x - position_.x, dy = alignment_.y - position_.y;
+        const AcGePoint3d position = cadhost::ownPointOf(position_, normal_);
+        const double dx = alignment.x - position.x, dy = alignment.y - position.y;
         const double length = std::hypot(dx, dy);
         if (width <= 0.0 || length <= 0.0) return;
         rotation_ = std::atan2(dy, dx);
@@ -77,7 +80,8 @@ void AcDbText::place() {
     if (horizontal_ == AcDb::kTextMid || vertical_ == AcDb::kTextVertMid) up = height_ / 2;
     else if (vertical_ == AcDb::kTextTop) up = height_;
     const double c = std::cos(rotation_), s = std::sin(rotation_);
-    position_.set(alignment_.x - (along * c - up * s), alignment_.y - (along * s + up * c), alignment_.z);
+    position_ = cadhost::worldPointOf(
+        AcGePoint3d(alignment.x - (along * c - up * s), alignment.y - (along * s + up * c), alignment.z), normal_);
 }
 
 void cadhost::keepTextPlacement(AcDbText& text, const AcGePoint3d& position, double height, double widthFactor,

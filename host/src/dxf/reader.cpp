@@ -33,6 +33,7 @@
 #include "dxf/entitykinds.h"
 #include "dxf/records.h"
 #include "lisp/ownedchain.h"
+#include "db/planargeometry.h"
 #include "db/slot.h"
 
 namespace cadhost::dxf {
@@ -132,7 +133,9 @@ struct PointReader {
 
 bool isAxisOf(int code, int base) { return code == base || code == base + 10 || code == base + 20; }
 
-AcGeVector3d normalOr(const AcGeVector3d& v) { return v.length() > 0.0 ? v : AcGeVector3d::kZAxis; }
+// A normal that gives a direction (one too short or too long for its unit
+// vector to be found gives none): the entity's own coordinate system rests on it.
+AcGeVector3d normalOr(const AcGeVector3d& v) { return v.normal().isUnitLength() ? v : AcGeVector3d::kZAxis; }
 
 // The handles of an entity and of its vertices or attributes, and of the
 // SEQEND that closes them.
@@ -565,6 +568,7 @@ private:
         if (handle == 0) return false;
         if (d_->byHandle.contains(handle) || givenHandles_.count(handle)) {
             ++reusedHandles_;
+            reused_.insert(handle);
             return false;
         }
         return true;
@@ -926,6 +930,9 @@ private:
         for (const ImageLinks& links : imageLinks_) {
             auto* def = AcDbRasterImageDef::cast(objectAt(links.definition));
             auto* reactor = AcDbRasterImageDefReactor::cast(objectAt(links.reactor));
+            if (!def && reused_.count(links.definition) && lostDefinitions_++ == 0)
+                firstLostDefinition_ = "IMAGE " + handleText(static_cast<Adesk::UInt64>(links.image->objectHandle())) +
+                                       " names " + handleText(links.definition);
             AcDbRasterImage* image = nullptr;
             if (acdbOpenObject(image, links.image->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
             if (def) image->setImageDefId(def->objectId());
@@ -1002,12 +1009,14 @@ private:
             else if (p->code == 51) end = arcAngleOf(*p);
         }
         if (!(radius > 0.0)) return nullptr;  // kept as read
+        const AcGeVector3d n = normalOr(normal.vector());
+        const AcGePoint3d centre = cadhost::worldPointOf(c.point(), n);
         if (kind == EntityKind::Circle) {
-            auto e = std::make_unique<AcDbCircle>(c.point(), normalOr(normal.vector()), radius);
+            auto e = std::make_unique<AcDbCircle>(centre, n, radius);
             e->setThickness(thickness);
             return e;
         }
-        auto e = std::make_unique<AcDbArc>(c.point(), normalOr(normal.vector()), radius, start, end);
+        auto e = std::make_unique<AcDbArc>(centre, n, radius, start, end);
         e->setThickness(thickness);
         return e;
     }
@@ -1043,11 +1052,13 @@ private:
             }
         }
         if (!r.find(7)) e->setTextStyle(styleNamed(L"STANDARD"));  // the format's default
-        e->setNormal(normalOr(normal.vector()));
-        e->setPosition(pos.point());
-        e->setAlignmentPoint(hasAlign ? align.point() : pos.point());
+        const AcGeVector3d n = normalOr(normal.vector());
+        const AcGePoint3d position = cadhost::worldPointOf(pos.point(), n);
+        e->setNormal(n);
+        e->setPosition(position);
+        e->setAlignmentPoint(hasAlign ? cadhost::worldPointOf(align.point(), n) : position);
         // Placed as the file wrote it, not by the host's metric.
-        keepTextPlacement(*e, pos.point(), height, widthFactor, rotation);
+        keepTextPlacement(*e, position, height, widthFactor, rotation);
         return e;
     }
 
@@ -1166,9 +1177,10 @@ private:
         if (!name) return nullptr;
         const AcDbObjectId block = blockNamed(textOf(*name));
         if (block.isNull()) return nullptr;
-        auto e = std::make_unique<AcDbBlockReference>(pos.point(), block);
+        const AcGeVector3d n = normalOr(normal.vector());
+        auto e = std::make_unique<AcDbBlockReference>(cadhost::worldPointOf(pos.point(), n), block);
         e->setRotation(rotation);
-        e->setNormal(normalOr(normal.vector()));
+        e->setNormal(n);
         if (e->setScaleFactors(scale) != Acad::eOk) return nullptr;  // a zero factor: kept as read
         for (size_t k = i + 1; k + 1 < sequenceEnd; ++k) {
             const Record& a = records_[k];
@@ -1537,14 +1549,17 @@ private:
                 }
         // Objects the file gave no handle, or a handle used before, are
         // numbered after every handle it used, from its seed if that leaves
-        // room; then the writer gives out the markers the file did not have
+        // room for new objects too (a seed among the markers' handles does
+        // not); then the writer gives out the markers the file did not have
         // (block ends, SEQEND).
         std::vector<ObjectSlot*> unnumbered;
         for (ObjectSlot& slot : d_->slots)
             if (!static_cast<Adesk::UInt64>(slot.handle)) unnumbered.push_back(&slot);
         const Adesk::UInt64 needed = unnumbered.size() + markersToGive();
         Adesk::UInt64 next = maxHandle_ + 1;  // 0 past the last handle
-        if (handseed_ > maxHandle_ && handlesFrom(handseed_) >= needed) next = handseed_;
+        if (handseed_ > maxHandle_ && handlesFrom(handseed_) >= needed &&
+            handlesFrom(handseed_) - unnumbered.size() > kMarkerHandles)
+            next = handseed_;
         if (handlesFrom(next) < needed) fail(1, "the file's handles leave none for the objects it gave no handle");
         for (ObjectSlot* slot : unnumbered) setHandle(AcDbObjectId(slot), AcDbHandle(next++));
         d_->nextHandle = next;
@@ -1552,12 +1567,20 @@ private:
         linkImages();
         d_->reading = false;
         closeAll(*db_);
-        if (handleLeft(*db_) != Acad::eOk)
-            out_.notes.push_back("The drawing's handles are used up: no object can be added to it");
+        if (d_->handlesUsedUp()) {
+            out_.notes.push_back(kHandlesUsedUp);
+            d_->toldHandlesUsedUp = true;
+        }
         if (reusedHandles_ > 0)
             out_.notes.push_back(std::to_string(reusedHandles_) +
                                  (reusedHandles_ == 1 ? " object had a handle used before: it was given a new one"
                                                       : " objects had a handle used before: they were given new ones"));
+        if (lostDefinitions_ > 0)
+            out_.notes.push_back(lostDefinitions_ == 1
+                                     ? "1 image lost its definition to a handle used before (" + firstLostDefinition_ + ")"
+                                     : std::to_string(lostDefinitions_) +
+                                           " images lost their definitions to handles used before (the first, " +
+                                           firstLostDefinition_ + ")");
         if (mergedXData_ > 0)
             out_.notes.push_back("Extended data of one application in two sections was joined into one on " +
                                  std::to_string(mergedXData_) + (mergedXData_ == 1 ? " object" : " objects"));
@@ -1625,6 +1648,9 @@ private:
     std::unordered_set<Adesk::UInt64> givenHandles_;
     std::unordered_map<std::string_view, AcDbObjectId> layersByText_;
     int reusedHandles_ = 0;
+    std::unordered_set<Adesk::UInt64> reused_;  // handles the file used more than once
+    int lostDefinitions_ = 0;                   // images whose definition's handle was one of them
+    std::string firstLostDefinition_;
     // Objects whose extended data the platform would refuse, kept as read.
     int xdataBeyondLimits_ = 0;
     // Objects whose extended data held an application twice, joined.

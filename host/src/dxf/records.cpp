@@ -1,6 +1,7 @@
 #include "dxf/records.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <initializer_list>
 #include <numbers>
@@ -38,6 +39,14 @@ std::string shortestDegrees(double radians) {
     return {};
 }
 }  // namespace
+
+std::string handleText(unsigned long long handle) {
+    char buf[20];
+    const auto r = std::to_chars(buf, buf + sizeof buf, handle, 16);
+    std::string text(buf, r.ptr);
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 std::string degreesText(double radians) {
     std::string text = shortestDegrees(radians);

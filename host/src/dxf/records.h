@@ -1,7 +1,7 @@
 #pragma once
 // What the reader and the writer agree on: the groups of each kind of table
-// record and object that the host models, the group of a record's handle,
-// and angles, which files write in degrees.
+// record and object that the host models, the group of a record's handle
+// and how handles are written, and angles, which files write in degrees.
 #include <string>
 #include <string_view>
 
@@ -16,6 +16,9 @@ bool isModelled(std::string_view kind, int code);
 // The group of a record's own handle: 105 for DIMSTYLE (whose group 5 is the
 // arrow block's name in R12 to R14), 5 for every other kind.
 int handleCodeOf(std::string_view kind);
+
+// A handle as files write it: upper-case hexadecimal without leading zeros.
+std::string handleText(unsigned long long handle);
 
 // An angle a file writes in degrees, in radians.
 double radiansOf(double degrees);

@@ -12,6 +12,7 @@
 #include "db/dictionary.h"
 #include "db/group.h"
 #include "db/line.h"
+#include "db/planargeometry.h"
 #include "db/point.h"
 #include "db/polyline.h"
 #include "db/polyline2d.h"
@@ -133,12 +134,7 @@ private:
         if (!std::isfinite(radians)) return real(c, radians);
         text(c, degreesText(radians));
     }
-    void handle(int c, Adesk::UInt64 h) {
-        char buf[20];
-        auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
-        for (char* p = buf; p != r.ptr; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-        text(c, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
-    }
+    void handle(int c, Adesk::UInt64 h) { text(c, handleText(h)); }
     void handle(int c, AcDbObjectId id) { handle(c, id.isNull() ? 0 : static_cast<Adesk::UInt64>(id.handle())); }
     void point(int c, const AcGePoint3d& p) {
         real(c, p.x);
@@ -183,7 +179,7 @@ private:
         text(9, "$DWGCODEPAGE");
         text(3, d_.kept.codePage);
         text(9, "$HANDSEED");
-        handle(5, d_.nextHandle);
+        handle(5, d_.nextHandle ? d_.nextHandle : kLastHandle);  // every handle used: the last, not 0
         text(9, "$CLAYER");
         text(8, nameOf(db_.clayer()));
         text(9, "$TEXTSTYLE");
@@ -572,14 +568,14 @@ private:
             common(e, paper);
             text(100, "AcDbCircle");
             if (circle->thickness() != 0.0) real(39, circle->thickness());
-            this->point(10, circle->center());
+            this->point(10, cadhost::ownPointOf(circle->center(), circle->normal()));
             real(40, circle->radius());
             normal(circle->normal());
         } else if (auto* arc = AcDbArc::cast(e)) {
             common(e, paper);
             text(100, "AcDbCircle");
             if (arc->thickness() != 0.0) real(39, arc->thickness());
-            this->point(10, arc->center());
+            this->point(10, cadhost::ownPointOf(arc->center(), arc->normal()));
             real(40, arc->radius());
             normal(arc->normal());
             text(100, "AcDbArc");
@@ -625,7 +621,7 @@ private:
     void textBody(const AcDbText* t) {
         text(100, "AcDbText");
         if (t->thickness() != 0.0) real(39, t->thickness());
-        point(10, t->position());
+        point(10, cadhost::ownPointOf(t->position(), t->normal()));
         real(40, t->height());
         text(1, t->textStringConst());
         if (t->rotation() != 0.0) angle(50, t->rotation());
@@ -633,7 +629,7 @@ private:
         if (t->oblique() != 0.0) angle(51, t->oblique());
         text(7, nameOf(t->textStyle().isNull() ? db_.textstyle() : t->textStyle()));
         if (t->horizontalMode() != AcDb::kTextLeft) integer(72, t->horizontalMode());
-        if (!t->isDefaultAlignment()) point(11, t->alignmentPoint());
+        if (!t->isDefaultAlignment()) point(11, cadhost::ownPointOf(t->alignmentPoint(), t->normal()));
         normal(t->normal());
     }
 
@@ -650,7 +646,7 @@ private:
         text(100, "AcDbBlockReference");
         if (!attributes.empty()) integer(66, 1);
         text(2, nameOf(insert->blockTableRecord()));
-        point(10, insert->position());
+        point(10, cadhost::ownPointOf(insert->position(), insert->normal()));
         const AcGeScale3d scale = insert->scaleFactors();
         if (scale.sx != 1.0) real(41, scale.sx);
         if (scale.sy != 1.0) real(42, scale.sy);
@@ -897,11 +893,7 @@ private:
     }
 
     AcDbDatabase& db_;
-    static std::string hex(AcDbObjectId id) {
-        char buf[20];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<Adesk::UInt64>(id.handle()), 16);
-        return std::string(buf, r.ptr);
-    }
+    static std::string hex(AcDbObjectId id) { return handleText(static_cast<Adesk::UInt64>(id.handle())); }
 
     DatabaseImpl& d_;
     const SysVarTable& sysvars_;

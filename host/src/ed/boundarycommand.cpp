@@ -72,7 +72,7 @@ BoundarySet boundarySet(const ChosenSet& chosen, const Rect& view) {
         return selector->accepts(id) && objectOf<AcDbEntity>(id)->getGeomExtents(ext) == Acad::eOk &&
                overlaps(view, ext);
     };
-    for (AcDbObjectId id : selector->all())
+    for (AcDbObjectId id : selector->all(LayerScope::shown))
         if (objectOf<AcDbRay>(id)) set.rays.push_back(id);
     return set;
 }

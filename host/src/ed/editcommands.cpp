@@ -24,7 +24,7 @@ AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabas
 // The box of everything a selection could find, in or out of the view.
 bool drawingExtents(AcDbExtents& all) {
     const Selector everything(workingDb(), nullptr, false);
-    for (AcDbObjectId id : everything.all()) {
+    for (AcDbObjectId id : everything.all(LayerScope::shown)) {
         AcDbEntity* e = nullptr;
         if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
         AcDbExtents ext;

@@ -85,13 +85,15 @@ bool pointInPolygon(const AcGePoint2d& p, const std::vector<AcGePoint2d>& poly) 
 }
 
 // Whether the entity's drawn shape meets the region's boundary (or, for an
-// open fence, the fence): curves by their geometry, block references and
-// dimensions by their parts, texts and points as the filled boxes they cover
-// (a box meets a boundary that runs through it or has a corner in it).
+// open fence, the fence), seen from above: curves by their geometry in plan,
+// whatever their heights or plane, block references and dimensions by their
+// parts, texts and points as the filled boxes they cover in plan (a box meets
+// a boundary that runs through it or has a corner in it).
 bool meets(const AcDbEntity* e, const AcDbPolyline& boundary, const std::vector<AcGePoint2d>& region) {
     if (AcDbCurve::cast(e)) {
         AcGePoint3dArray hits;
-        return e->intersectWith(&boundary, AcDb::kOnBothOperands, hits) == Acad::eOk && !hits.isEmpty();
+        return e->intersectWith(&boundary, AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits) == Acad::eOk &&
+               !hits.isEmpty();
     }
     cadhost::OwnedParts parts;
     if (cadhost::explodeOwned(*e, parts) == Acad::eOk && !parts.empty())
@@ -118,10 +120,12 @@ AcGePoint2d somePoint(const AcDbEntity* e) {
     return {ext.minPoint().x, ext.minPoint().y};
 }
 
-bool layerAllows(const AcDbEntity* e, bool rejectLocked) {
+bool layerAllows(const AcDbEntity* e, LayerScope scope, bool rejectLocked) {
     const auto* layer = objectOf<AcDbLayerTableRecord>(e->layerId());
     if (!layer) return true;
-    return !layer->isOff() && !layer->isFrozen() && !(rejectLocked && layer->isLocked());
+    const bool seen = scope == LayerScope::anyState ||
+                      (!layer->isFrozen() && (scope == LayerScope::thawed || !layer->isOff()));
+    return seen && !(rejectLocked && layer->isLocked());
 }
 
 }  // namespace
@@ -129,12 +133,12 @@ bool layerAllows(const AcDbEntity* e, bool rejectLocked) {
 Selector::Selector(AcDbDatabase* db, const EntityFilter* filter, bool rejectLocked)
     : db_(db), filter_(filter), rejectLocked_(rejectLocked) {}
 
-bool Selector::accepts(AcDbObjectId id) const {
+bool Selector::accepts(AcDbObjectId id, LayerScope scope) const {
     const AcDbEntity* e = objectOf<AcDbEntity>(id);
     if (!e || !db_ || id.slot()->erased || id.slot()->order == ObjectSlot::kNoOrder ||
         e->ownerId() != db_->currentSpaceId())
         return false;
-    return layerAllows(e, rejectLocked_) && (!filter_ || filter_->matches(e));
+    return layerAllows(e, scope, rejectLocked_) && (!filter_ || filter_->matches(e));
 }
 
 std::vector<AcDbObjectId> Selector::candidates(const Rect& r) const {
@@ -142,7 +146,7 @@ std::vector<AcDbObjectId> Selector::candidates(const Rect& r) const {
     DatabaseImpl& impl = db_->impl();
     if (!impl.selectionIndex) impl.selectionIndex = std::make_shared<SpatialIndex>();
     std::vector<AcDbObjectId> out;
-    for (AcDbObjectId id : impl.selectionIndex->query(*db_, PlanBox({r.minX, r.minY}, {r.maxX, r.maxY})))
+    for (AcDbObjectId id : impl.selectionIndex->query(*db_, PlanBox({r.minX, r.minY}, {r.maxX, r.maxY}), true))
         if (accepts(id)) out.push_back(id);
     return out;
 }
@@ -164,8 +168,9 @@ std::vector<AcDbObjectId> Selector::crossing(const Rect& r) const {
     for (AcDbObjectId id : candidates(seen)) {
         const AcDbEntity* e = objectOf<AcDbEntity>(id);
         AcDbExtents ext;
-        if (e->getGeomExtents(ext) != Acad::eOk || !overlaps(seen, ext)) continue;
-        if (inside(seen, ext) || meets(e, *boundary, corners(seen))) out.push_back(id);
+        const bool bounded = e->getGeomExtents(ext) == Acad::eOk;  // a ray has no extents
+        if (bounded && !overlaps(seen, ext)) continue;
+        if ((bounded && inside(seen, ext)) || meets(e, *boundary, corners(seen))) out.push_back(id);
     }
     return out;
 }
@@ -191,11 +196,11 @@ std::vector<AcDbObjectId> Selector::fence(const std::vector<AcGePoint2d>& pts) c
     return out;
 }
 
-std::vector<AcDbObjectId> Selector::all() const {
+std::vector<AcDbObjectId> Selector::all(LayerScope scope) const {
     std::vector<AcDbObjectId> out;
     if (!db_) return out;
     for (ObjectSlot* slot : db_->impl().entityOrder)
-        if (accepts(AcDbObjectId(slot))) out.emplace_back(slot);
+        if (accepts(AcDbObjectId(slot), scope)) out.emplace_back(slot);
     return out;
 }
 
@@ -318,7 +323,7 @@ std::optional<std::vector<AcDbObjectId>> selectInteractively(const Selector& s, 
             if (!pts) return std::nullopt;
             found = s.fence(*pts);
         } else if (t.isKeyword(L"ALL")) {
-            found = s.all();
+            found = s.all(LayerScope::thawed);
         } else if (t.isKeyword(L"L") || t.isKeyword(L"LAST")) {
             if (auto id = s.last()) found.push_back(*id);
         } else if (t.isKeyword(L"R") || t.isKeyword(L"REMOVE")) {

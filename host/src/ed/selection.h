@@ -1,7 +1,8 @@
 #pragma once
 // Finding entities the way selections find them: in the current space, not
-// erased, on layers that are on and thawed; window, crossing, polygon and
-// fence selections on the real geometry within the current view.
+// erased, and (but for "X" and "ALL") on layers that are on and thawed;
+// window, crossing, polygon and fence selections on the real geometry seen
+// from above, within the current view.
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct Rect {
     static Rect around(const AcGePoint3d& a, const AcGePoint3d& b);
 };
 
+// The layers a selection finds entities on: on and thawed (what the screen
+// shows), thawed ("ALL"), or any ("X").
+enum class LayerScope { shown, thawed, anyState };
+
 class Selector {
 public:
     // FILTER may be null; REJECTLOCKED leaves out entities on locked layers.
@@ -32,13 +37,13 @@ public:
     std::vector<AcDbObjectId> crossing(const Rect& r) const;
     std::vector<AcDbObjectId> polygon(const std::vector<AcGePoint2d>& pts, bool crossing) const;
     std::vector<AcDbObjectId> fence(const std::vector<AcGePoint2d>& pts) const;
-    // Everything selectable, in or out of the view.
-    std::vector<AcDbObjectId> all() const;
+    // Everything selectable on the layers of SCOPE, in or out of the view.
+    std::vector<AcDbObjectId> all(LayerScope scope) const;
     std::optional<AcDbObjectId> last() const;
     // The entity nearest the point within the pick aperture.
     std::optional<AcDbObjectId> pick(const AcGePoint3d& p) const;
 
-    bool accepts(AcDbObjectId id) const;
+    bool accepts(AcDbObjectId id, LayerScope scope = LayerScope::shown) const;
 
 private:
     std::vector<AcDbObjectId> candidates(const Rect& r) const;

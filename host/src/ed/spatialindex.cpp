@@ -1,9 +1,11 @@
 #include "ed/spatialindex.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "db/entity.h"
 #include "db/extents.h"
+#include "db/line.h"
 #include "db/slot.h"
 
 namespace cadhost {
@@ -16,10 +18,39 @@ bool planBoxOf(AcDbObjectId id, PlanBox& box) {
     return true;
 }
 
+namespace {
+
+// The plan box a ray reaches over: from its base on, along each axis its
+// plan runs along, to far beyond any drawing (not to the largest double, so
+// that the tree's areas stay finite); false for a ray seen end-on (or no ray).
+bool rayBoxOf(AcDbObjectId id, PlanBox& box) {
+    const AcDbRay* ray = objectOf<AcDbRay>(id);
+    if (!ray) return false;
+    const AcGePoint3d base = ray->basePoint();
+    const AcGeVector3d dir = ray->unitDir();
+    if (dir.x == 0 && dir.y == 0) return false;
+    const double far = std::max({1e150, std::fabs(base.x), std::fabs(base.y)});
+    box = PlanBox({dir.x < 0 ? -far : base.x, dir.y < 0 ? -far : base.y},
+                  {dir.x > 0 ? far : base.x, dir.y > 0 ? far : base.y});
+    return true;
+}
+
+}  // namespace
+
+void SpatialIndex::insert(ObjectSlot* slot) {
+    PlanBox& box = boxes_[slot->order];
+    Where& where = where_[slot->order];
+    where = Where::none;
+    if (slot->erased) return;
+    if (planBoxOf(AcDbObjectId(slot), box)) where = Where::bounded;
+    else if (rayBoxOf(AcDbObjectId(slot), box)) where = Where::ray;
+    if (where != Where::none) (where == Where::ray ? rays_ : tree_).insert(Entry(box, slot));
+}
+
 void SpatialIndex::sync(AcDbDatabase& db) {
     DatabaseImpl& impl = db.impl();
     boxes_.resize(impl.entityOrder.size());
-    indexed_.resize(impl.entityOrder.size());
+    where_.resize(impl.entityOrder.size(), Where::none);
     if (!built_) {
         std::vector<Entry> entries;
         entries.reserve(impl.entityOrder.size());
@@ -28,10 +59,12 @@ void SpatialIndex::sync(AcDbDatabase& db) {
             if (!slot->erased && planBoxOf(AcDbObjectId(slot), box)) {
                 entries.emplace_back(box, slot);
                 boxes_[slot->order] = box;
-                indexed_[slot->order] = true;
+                where_[slot->order] = Where::bounded;
+            } else {
+                insert(slot);
             }
         }
-        tree_ = decltype(tree_)(entries.begin(), entries.end());  // packed bulk load
+        tree_ = Tree(entries.begin(), entries.end());  // packed bulk load
         built_ = true;
         impl.trackChanges = true;
         impl.changed.clear();
@@ -42,17 +75,17 @@ void SpatialIndex::sync(AcDbDatabase& db) {
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     for (ObjectSlot* slot : changed) {
-        PlanBox& box = boxes_[slot->order];
-        if (indexed_[slot->order]) tree_.remove(Entry(box, slot));
-        indexed_[slot->order] = !slot->erased && planBoxOf(AcDbObjectId(slot), box);
-        if (indexed_[slot->order]) tree_.insert(Entry(box, slot));
+        const Where was = where_[slot->order];
+        if (was != Where::none) (was == Where::ray ? rays_ : tree_).remove(Entry(boxes_[slot->order], slot));
+        insert(slot);
     }
 }
 
-std::vector<AcDbObjectId> SpatialIndex::query(AcDbDatabase& db, const PlanBox& box) {
+std::vector<AcDbObjectId> SpatialIndex::query(AcDbDatabase& db, const PlanBox& box, bool rays) {
     sync(db);
     std::vector<Entry> hits;
     tree_.query(bgi::intersects(box), std::back_inserter(hits));
+    if (rays) rays_.query(bgi::intersects(box), std::back_inserter(hits));
     // In drawing order, sorted by the order read once from each entity.
     std::vector<std::pair<size_t, ObjectSlot*>> ordered;
     ordered.reserve(hits.size());

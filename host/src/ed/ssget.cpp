@@ -85,7 +85,7 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const resbuf* 
         if (!pointsOf(pt1, pts)) return RTERROR;
         found = m == L"F" ? selector.fence(pts) : selector.polygon(pts, m == L"CP");
     } else if (m == L"X") {
-        found = selector.all();
+        found = selector.all(LayerScope::anyState);
     } else if (m == L"L") {
         if (auto id = selector.last()) found.push_back(*id);
     } else {

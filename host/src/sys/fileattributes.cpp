@@ -57,6 +57,8 @@ std::string nativePath(const std::wstring& path) {
     return out;
 }
 
+bool copyKeptAttributes(const std::string& from, const std::string& to) { return setKeptBits(to, keptBits(from)); }
+
 DWORD nativeAttributes(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0) {
@@ -142,6 +144,6 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR newName, BOOL failIfExists) {
         return FALSE;
     }
     // The copy takes the source's hidden, system and archive bits along.
-    setKeptBits(to.string(), keptBits(from.string()));
+    cadhost::copyKeptAttributes(from.string(), to.string());
     return TRUE;
 }

@@ -140,6 +140,43 @@ TEST_F(ScaledBlocks, AReferenceMovesTurnsAndScalesWithItsAttributes) {
     ref->close();
 }
 
+TEST_F(ScaledBlocks, AMoveKeepsScaleRotationAndNormalExactly) {
+    const AcDbObjectId mark = addMark();
+    const struct {
+        AcGeScale3d scale;
+        double rotation;
+        AcGeVector3d normal;
+    } cases[] = {
+        {AcGeScale3d(1e-300, 1e-300, 1e-300), 0.3, AcGeVector3d::kZAxis},
+        {AcGeScale3d(1e300, -1e300, 1e300), 0.3, AcGeVector3d::kZAxis},
+        {AcGeScale3d(1, 1, 1), 1e20 * std::numbers::pi / 180, AcGeVector3d::kZAxis},
+        {AcGeScale3d(0.1, 0.3, 0.7), 2.0, -AcGeVector3d::kZAxis},
+        {AcGeScale3d(3, 3, 3), 1.0, AcGeVector3d(1, 2, 3).normal()},
+    };
+    for (const auto& c : cases) {
+        auto* ref = new AcDbBlockReference({500000, 3400000, 12}, mark);
+        ASSERT_EQ(ref->setScaleFactors(c.scale), Acad::eOk);
+        ref->setNormal(c.normal);
+        ref->setRotation(c.rotation);
+        const AcDbObjectId id = add(ref);
+        ASSERT_EQ(acdbOpenObject(ref, id, AcDb::kForWrite), Acad::eOk);
+        const AcGeScale3d scale = ref->scaleFactors();
+        const double rotation = ref->rotation();
+        const AcGeVector3d normal = ref->normal();
+        const AcGePoint3d position = ref->position();
+        const AcGeVector3d shift(-0.125, 2.5, 1.0);
+        EXPECT_EQ(ref->transformBy(AcGeMatrix3d::translation(shift)), Acad::eOk);
+        for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(ref->scaleFactors()[i], scale[i]);
+        EXPECT_EQ(ref->rotation(), rotation);
+        const AcGePoint3d moved = position + shift;
+        for (unsigned i = 0; i < 3; ++i) {
+            EXPECT_EQ(ref->normal()[i], normal[i]);
+            EXPECT_EQ(ref->position()[i], moved[i]);
+        }
+        ref->close();
+    }
+}
+
 TEST_F(ScaledBlocks, TheScaleIsWrittenAndReadBack) {
     const AcDbObjectId mark = addMark();
     auto* ref = new AcDbBlockReference({5, 5, 0}, mark);

@@ -14,7 +14,16 @@ struct ProxyCase {
     const char* kind;
     cadhost::DxfGroups groups;
     AcGePoint3d min, max;
+    const char* name = nullptr;  // the kind's when none
 };
+
+// The groups of a normal pointing down: a mirrored entity's own plane.
+const cadhost::DxfGroups kDown = {{210, "0"}, {220, "0"}, {230, "-1"}};
+
+cadhost::DxfGroups mirrored(cadhost::DxfGroups groups) {
+    groups.insert(groups.end(), kDown.begin(), kDown.end());
+    return groups;
+}
 
 std::vector<ProxyCase> proxyCases() {
     return {
@@ -41,6 +50,26 @@ std::vector<ProxyCase> proxyCases() {
          {{10, "20"}, {20, "30"}, {30, "0"}, {11, "0.5"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "0.25"}, {32, "0"},
           {13, "40"}, {23, "20"}},
          {20, 30, 0}, {40, 35, 0}},
+        // Mirrored: the points of their own plane lie at the opposite x.
+        {"SOLID", mirrored({{10, "-1"}, {20, "1"}, {11, "-5"}, {21, "1"}, {12, "-1"}, {22, "4"}, {13, "-5"}, {23, "4"}}),
+         {1, 1, 0}, {5, 4, 0}, "MirroredSolid"},
+        {"TRACE", mirrored({{10, "-1"}, {20, "1"}, {30, "-2"}, {11, "-5"}, {21, "1"}, {31, "-2"}, {12, "-1"}, {22, "4"},
+                            {32, "-2"}, {13, "-5"}, {23, "4"}, {33, "-2"}}),
+         {1, 1, 2}, {5, 4, 2}, "MirroredTrace"},
+        {"ATTDEF", mirrored({{10, "-3"}, {20, "4"}, {30, "0"}, {40, "2.5"}, {1, "12.5"}, {3, "Level"}, {2, "LEVEL"}}),
+         {3, 4, 0}, {3, 4, 0}, "MirroredAttributeDefinition"},
+        {"HATCH", mirrored({{10, "0"}, {20, "0"}, {30, "0"}, {91, "1"}, {10, "-2"}, {20, "3"}, {10, "-6"}, {20, "3"},
+                            {11, "-6"}, {21, "9"}}),
+         {2, 3, 0}, {6, 9, 0}, "MirroredHatch"},
+        // The text's middle (11) in the own plane, the defining points in the world.
+        {"DIMENSION",
+         mirrored({{10, "5"}, {20, "2"}, {30, "0"}, {11, "-3"}, {21, "2"}, {31, "0"}, {13, "1"}, {23, "0"}, {33, "0"},
+                   {14, "5"}, {24, "0"}, {34, "0"}}),
+         {1, 0, 0}, {5, 2, 0}, "MirroredDimension"},
+        // An ellipse standing upright in the plane x = 10.
+        {"ELLIPSE", {{10, "10"}, {20, "10"}, {30, "5"}, {11, "0"}, {21, "2"}, {31, "0"}, {40, "0.5"}, {210, "1"},
+                     {220, "0"}, {230, "0"}},
+         {10, 8, 4}, {10, 12, 6}, "UprightEllipse"},
     };
 }
 
@@ -73,7 +102,9 @@ TEST_P(ProxyExtents, CoverTheirPointsAndAreSelected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ProxyExtents, ::testing::ValuesIn(proxyCases()),
-                         [](const auto& testInfo) { return std::string(testInfo.param.kind); });
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param.name ? testInfo.param.name : testInfo.param.kind);
+                         });
 
 TEST_P(ProxyExtents, ADisplacementMovesTheirPointsAndNothingElse) {
     const ProxyCase& c = GetParam();

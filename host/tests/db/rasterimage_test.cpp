@@ -1,9 +1,14 @@
 // Raster images: a definition reads its picture's pixel size or refuses the
 // file; a drawing knows the file it came from.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +17,8 @@
 #include "db/dictionary.h"
 #include "db/rasterimage.h"
 #include "drawingsession.h"
+#include "dxf/drawing.h"
+#include "ed/sysvartable.h"
 
 namespace {
 
@@ -46,6 +53,25 @@ TEST(RasterImageDefs, LoadReadsThePixelSizeOrRefusesTheFile) {
     EXPECT_EQ(def.setSourceFileName(L""), Acad::eInvalidInput);
 }
 
+// A pipe is refused at once, not waited on for a writer (which would be
+// for ever): the bound only keeps a failing test from hanging.
+TEST(RasterImageDefs, APipeIsRefusedWithoutWaiting) {
+    const std::string path = ::testing::TempDir() + "pipe.png";
+    ::unlink(path.c_str());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto loading = std::async(std::launch::async, [&] {
+        AcDbRasterImageDef def;
+        def.setSourceFileName(Wide(path).c_str());
+        return def.load();
+    });
+    if (loading.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+        ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));  // lets the reader go
+        ADD_FAILURE() << "waited on the pipe";
+    }
+    EXPECT_EQ(loading.get(), Acad::eInvalidInput);
+    ::unlink(path.c_str());
+}
+
 // FILE of BYTES in the test's folder; its path.
 std::string WriteFile(const std::string& file, const std::string& bytes) {
     const std::string path = ::testing::TempDir() + file;
@@ -77,6 +103,9 @@ std::string Bitmap(std::int32_t width, std::int32_t height) {
     return b + std::string(row * rows, '\x7f');
 }
 
+// A Radiance picture's header lines, up to the blank line before its size.
+const std::string kHdr = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n";
+
 TEST(RasterImageDefs, HeaderNumbersBeyondWhatCanBeReadAreRefusedAndTopDownBitmapsRead) {
     const struct {
         const char* file;
@@ -88,6 +117,14 @@ TEST(RasterImageDefs, HeaderNumbersBeyondWhatCanBeReadAreRefusedAndTopDownBitmap
         {"wrapped.ppm", "P6\n4294967297 1\n255\n" + std::string(3, 'x'), Acad::eInvalidInput, 0, 0},
         {"tall.pgm", "P5 1 2147483648 255\n" + std::string(3, 'x'), Acad::eInvalidInput, 0, 0},
         {"small.ppm", "P6\n# made by hand\n3 2\n255\n" + std::string(18, 'x'), Acad::eOk, 3, 2},
+        {"remarked.ppm", "P6\n#" + std::string(5000, 'c') + "\n4294967297 2\n255\n" + std::string(6, 'x'),
+         Acad::eInvalidInput, 0, 0},
+        {"remarked-ok.pgm", "P5\n#" + std::string(5000, 'c') + "\n3 2\n255\n" + std::string(6, 'x'), Acad::eOk, 3, 2},
+        {"deep.pgm", "P5 1 2 99999999999\n" + std::string(3, 'x'), Acad::eInvalidInput, 0, 0},
+        {"wrapped.hdr", kHdr + "\n-Y 4294967298 +X 4294967299\n" + std::string(8, 'x'), Acad::eInvalidInput, 0, 0},
+        {"negative.hdr", kHdr + "\n-Y -2 +X 3\n" + std::string(8, 'x'), Acad::eInvalidInput, 0, 0},
+        {"remarked.hdr", kHdr + "#" + std::string(5000, 'c') + "\n\n-Y 2 +X 3\n" + std::string(24, 'x'), Acad::eOk, 3,
+         2},
         {"topdown.bmp", Bitmap(4, -3), Acad::eOk, 4, 3},
         {"bottomup.bmp", Bitmap(4, 3), Acad::eOk, 4, 3},
         {"huge.bmp", Bitmap(4, 3).replace(18, 4, "\xff\xff\xff\x7f"), Acad::eInvalidInput, 0, 0},
@@ -138,32 +175,47 @@ TEST(RasterImageDefs, TiffPicturesClassicAndBigGiveTheirSizeWithTheSameChecks) {
     }
 }
 
-class ImageCopies : public DrawingSession {};
+class ImagesInADrawing : public DrawingSession {
+protected:
+    struct Image {
+        AcDbObjectId def, image, reactor;
+    };
+    // A definition of the sample picture, an image of it and their reactor,
+    // all closed.
+    Image AddImage() {
+        Image ids;
+        AcDbObjectId dictId;
+        EXPECT_EQ(AcDbRasterImageDef::createImageDictionary(db, dictId), Acad::eOk);
+        AcDbDictionary* dict = nullptr;
+        EXPECT_EQ(acdbOpenObject(dict, dictId, AcDb::kForWrite), Acad::eOk);
+        auto* def = new AcDbRasterImageDef;
+        def->setSourceFileName(Wide(SampleFile("images/survey.png")).c_str());
+        EXPECT_EQ(dict->setAt(L"survey", def, ids.def), Acad::eOk);
+        dict->close();
+        auto* image = new AcDbRasterImage;
+        image->setImageDefId(ids.def);
+        ids.image = add(image);
+        auto* reactor = new AcDbRasterImageDefReactor;
+        reactor->setOwnerId(ids.image);
+        EXPECT_EQ(db->addAcDbObject(ids.reactor, reactor), Acad::eOk);
+        reactor->close();
+        EXPECT_EQ(acdbOpenObject(image, ids.image, AcDb::kForWrite), Acad::eOk);
+        image->setReactorId(ids.reactor);
+        image->close();
+        def->addPersistentReactor(ids.reactor);
+        def->close();
+        return ids;
+    }
+};
 
-TEST_F(ImageCopies, ACopiedImageGetsAReactorOfItsOwnRegisteredWithItsDefinition) {
-    AcDbObjectId dictId;
-    ASSERT_EQ(AcDbRasterImageDef::createImageDictionary(db, dictId), Acad::eOk);
-    AcDbDictionary* dict = nullptr;
-    ASSERT_EQ(acdbOpenObject(dict, dictId, AcDb::kForWrite), Acad::eOk);
-    auto* def = new AcDbRasterImageDef;
-    def->setSourceFileName(Wide(SampleFile("images/survey.png")).c_str());
-    AcDbObjectId defId;
-    ASSERT_EQ(dict->setAt(L"survey", def, defId), Acad::eOk);
-    dict->close();
-    auto* image = new AcDbRasterImage;
-    image->setImageDefId(defId);
-    const AcDbObjectId imageId = add(image);
-    auto* reactor = new AcDbRasterImageDefReactor;
-    reactor->setOwnerId(imageId);
-    AcDbObjectId reactorId;
-    ASSERT_EQ(db->addAcDbObject(reactorId, reactor), Acad::eOk);
-    reactor->close();
-    ASSERT_EQ(acdbOpenObject(image, imageId, AcDb::kForWrite), Acad::eOk);
-    image->setReactorId(reactorId);
+TEST_F(ImagesInADrawing, ACopiedImageGetsAReactorOfItsOwnRegisteredWithItsDefinition) {
+    const Image ids = AddImage();
+    const AcDbObjectId defId = ids.def, reactorId = ids.reactor;
+    AcDbRasterImage* image = nullptr;
+    ASSERT_EQ(acdbOpenObject(image, ids.image, AcDb::kForRead), Acad::eOk);
     auto* copy = static_cast<AcDbRasterImage*>(image->clone());
     image->close();
-    def->addPersistentReactor(reactorId);
-    def->close();
+    AcDbRasterImageDef* def = nullptr;
 
     const AcDbObjectId copyId = add(copy);
     ASSERT_EQ(acdbOpenObject(copy, copyId, AcDb::kForRead), Acad::eOk);
@@ -184,6 +236,25 @@ TEST_F(ImageCopies, ACopiedImageGetsAReactorOfItsOwnRegisteredWithItsDefinition)
             ++registered;
     def->close();
     EXPECT_EQ(registered, 2);
+}
+
+// The reactor goes with its erased image, out of the saved file and out of
+// its definition's reactors, and comes back with it.
+TEST_F(ImagesInADrawing, AnErasedImagesReactorIsErasedWithIt) {
+    const Image ids = AddImage();
+    for (const bool erasing : {true, false}) {
+        AcDbRasterImage* image = nullptr;
+        ASSERT_EQ(acdbOpenObject(image, ids.image, AcDb::kForWrite, true), Acad::eOk);
+        ASSERT_EQ(image->erase(erasing), Acad::eOk);
+        image->close();
+        EXPECT_EQ(ids.reactor.isErased(), erasing);
+        const std::string saved = cadhost::dxf::writeDrawing(*db, *cadhost::currentSysVars());
+        EXPECT_EQ(saved.find("IMAGEDEF_REACTOR") == std::string::npos, erasing);
+        const size_t def = saved.find("\nIMAGEDEF\n");
+        ASSERT_NE(def, std::string::npos);
+        const std::string defGroups = saved.substr(def, saved.find("\n  0\n", def) - def);
+        EXPECT_EQ(defGroups.find("{ACAD_REACTORS") == std::string::npos, erasing);
+    }
 }
 
 class DrawingFiles : public HostSession {};

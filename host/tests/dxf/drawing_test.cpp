@@ -16,6 +16,7 @@
 #include "ap/hostdocument.h"
 #include "base/wformat.h"
 #include "cadhost/sysvars.h"
+#include "cadhost/transcript.h"
 #include "db/adsname.h"
 #include "db/blockreference.h"
 #include "db/circle.h"
@@ -863,6 +864,7 @@ TEST(DxfHandles, HandlesOfSixtyFourBitsAreKeptAndNewObjectsStopWhereNoneAreLeft)
         ASSERT_EQ(acdbOpenObject(space, drawing.database->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
         Acad::ErrorStatus es = Acad::eOk;
         int added = 0;
+        clearTranscript();
         while (added < 100) {
             auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
             AcDbObjectId id;
@@ -874,9 +876,16 @@ TEST(DxfHandles, HandlesOfSixtyFourBitsAreKeptAndNewObjectsStopWhereNoneAreLeft)
             line->close();
             ++added;
         }
+        AcDbObjectId refused;  // a second try, which is not told again
+        auto* again = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+        if (space->appendAcDbEntity(refused, again) != Acad::eOk) delete again;
+        else again->close();
         space->close();
         EXPECT_EQ(es, c.room == Room::Plenty ? Acad::eOk : Acad::eExcessiveItemCount);
         EXPECT_EQ(added == 0, c.room == Room::None);
+        // Why adding fails is said once; a drawing read without room said it on opening.
+        EXPECT_EQ(transcript() == L"\nThe drawing's handles are used up: no object can be added to it.",
+                  c.room == Room::Some);
         std::string error;
         const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars, &error);
         ASSERT_FALSE(saved.empty()) << error;
@@ -884,6 +893,49 @@ TEST(DxfHandles, HandlesOfSixtyFourBitsAreKeptAndNewObjectsStopWhereNoneAreLeft)
         dxf::Drawing back = readOrFail(saved);
         EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
     }
+}
+
+TEST(DxfHandles, ASeedAmongTheMarkersHandlesLeavesNewObjectsAfterTheLargestHandle) {
+    dxf::Drawing drawing = readOrFail("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\nFFFFFFFFFFFFFF00\n0\nENDSEC\n" + kEntities +
+                                      "0\nLINE\n5\n2A\n8\n0\n" + kEnd);
+    EXPECT_TRUE(drawing.notes.empty());
+    EXPECT_LT(static_cast<Adesk::UInt64>(drawing.database->handseed()), 0x1000u);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, drawing.database->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    AcDbObjectId id;
+    EXPECT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
+    line->close();
+    space->close();
+}
+
+TEST(DxfHandles, ADrawingThatUsedTheLastHandleIsSavedWithItAsItsSeed) {
+    // A first save tells how many handles the drawing gives out after its
+    // line's; a line placed that many before the last handle uses them all.
+    auto savedWithLineAt = [](Adesk::UInt64 handle) {
+        char text[20];
+        std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(handle));
+        dxf::Drawing drawing = readOrFail(kEntities + "0\nLINE\n5\n" + text + "\n8\n0\n" + kEnd);
+        const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+        return std::make_pair(saved, static_cast<Adesk::UInt64>(drawing.database->handseed()));
+    };
+    const Adesk::UInt64 probe = kLastHandle - 0x1000;
+    const Adesk::UInt64 given = savedWithLineAt(probe).second - probe - 1;
+    const std::string saved = savedWithLineAt(kLastHandle - given).first;
+    EXPECT_THAT(saved, HasSubstr("$HANDSEED\n  5\nFFFFFFFFFFFFFFFF\n"));
+    dxf::Drawing back = readOrFail(saved);
+    EXPECT_THAT(back.notes, ::testing::ElementsAre("The drawing's handles are used up: no object can be added to it"));
+    EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+}
+
+TEST(DxfHandles, AnImageWhoseDefinitionsHandleAnotherObjectUsedIsNamed) {
+    const std::string image = "0\nIMAGE\n5\n30\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n"
+                              "13\n4\n23\n3\n340\n2F\n";
+    dxf::Drawing drawing =
+        readOrFail(kEntities + "0\nLINE\n5\n2F\n8\n0\n" + image + "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n" +
+                   "0\nIMAGEDEF\n5\n2F\n1\nsite.png\n" + kEnd);
+    EXPECT_THAT(drawing.notes, ::testing::ElementsAre("1 object had a handle used before: it was given a new one",
+                                                      "1 image lost its definition to a handle used before (IMAGE 30 names 2F)"));
 }
 
 TEST(DxfHandles, AFileWhoseHandlesLeaveNoneForWhatItGaveNoHandleIsRefused) {
@@ -1245,4 +1297,128 @@ TEST(DxfForeign, AnEntityADictionaryNamesStaysInItsBlock) {
     const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
     dxf::Drawing second = readOrFail(saved);
     EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
+}
+
+namespace {
+
+// A point as the writer writes it, from group CODE on.
+std::string writtenPoint(int code, double x, double y, double z) {
+    auto number = [](double v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s += '0';
+        return s;
+    };
+    auto group = [](int c) { return (c < 100 ? " " : "") + std::to_string(c) + "\n"; };
+    return group(code) + number(x) + "\n" + group(code + 10) + number(y) + "\n" + group(code + 20) + number(z) + "\n";
+}
+
+}  // namespace
+
+// The file keeps the points of circles, arcs, texts, block references and
+// attributes in their own coordinate system; the host holds them where they
+// lie in the world and writes them back as the file had them.
+TEST(DxfOwnCoordinates, PointsKeptInTheirOwnSystemAreHeldInTheWorld) {
+    struct Case {
+        const char* normal;  // the groups 210 to 230
+        AcGePoint3d own, world;
+    };
+    const Case cases[] = {
+        {"210\n0\n220\n0\n230\n-1\n", {10, 20, 5}, {-10, 20, -5}},
+        {"210\n0\n220\n0\n230\n-1\n", {-500000.25, 3400000.5, 20}, {500000.25, 3400000.5, -20}},
+        {"210\n1\n220\n0\n230\n0\n", {10, 20, 30}, {30, 10, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.normal);
+        const std::string at = writtenPoint(10, c.own.x, c.own.y, c.own.z);
+        const std::string alignment = writtenPoint(11, c.own.x + 4, c.own.y, c.own.z);
+        const std::string file =
+            "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nMARK\n70\n0\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n" +
+            kEntities + "0\nCIRCLE\n5\n20\n8\n0\n" + at + "40\n1.0\n" + c.normal + "0\nARC\n5\n21\n8\n0\n" + at +
+            "40\n1.0\n" + c.normal + "50\n0\n51\n90\n0\nTEXT\n5\n22\n8\n0\n" + at + "40\n2.0\n1\nMID\n72\n1\n" +
+            alignment + c.normal + "0\nINSERT\n5\n23\n8\n0\n66\n1\n2\nMARK\n" + at + c.normal +
+            "0\nATTRIB\n5\n24\n8\n0\n" + at + "40\n2.0\n1\n12.5\n2\nLEVEL\n70\n0\n" + c.normal +
+            "0\nSEQEND\n5\n25\n8\n0\n" + kEnd;
+        dxf::Drawing drawing = readOrFail(file);
+        auto* circle = AcDbCircle::cast(entityAt(*drawing.database, 0x20));
+        auto* arc = AcDbArc::cast(entityAt(*drawing.database, 0x21));
+        auto* text = AcDbText::cast(entityAt(*drawing.database, 0x22));
+        auto* insert = AcDbBlockReference::cast(entityAt(*drawing.database, 0x23));
+        auto* attribute = AcDbAttribute::cast(entityAt(*drawing.database, 0x24));
+        ASSERT_TRUE(circle && arc && text && insert && attribute);
+        for (const AcGePoint3d& p :
+             {circle->center(), arc->center(), text->position(), insert->position(), attribute->position()})
+            EXPECT_TRUE(near(p, c.world)) << p.x << " " << p.y << " " << p.z;
+        const AcGeVector3d fourAlong = AcGeMatrix3d::planeToWorld(circle->normal()) * AcGeVector3d(4, 0, 0);
+        EXPECT_TRUE(near(text->alignmentPoint(), c.world + fourAlong));
+        AcGePoint3d start;
+        ASSERT_EQ(arc->getStartPoint(start), Acad::eOk);
+        EXPECT_TRUE(near(start, c.world + fourAlong / 4));
+        AcGePoint3d closest;
+        ASSERT_EQ(circle->getClosestPointTo(c.world + fourAlong, closest), Acad::eOk);
+        EXPECT_TRUE(near(closest, c.world + fourAlong / 4));
+        const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+        size_t count = 0;
+        for (size_t k = saved.find(at); k != std::string::npos; k = saved.find(at, k + 1)) ++count;
+        EXPECT_EQ(count, 5u) << saved;
+        EXPECT_THAT(saved, HasSubstr(alignment));
+        dxf::Drawing back = readOrFail(saved);
+        EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+    }
+}
+
+// A text placed by its alignment point is placed along its own plane's axes.
+TEST(DxfOwnCoordinates, AMirroredTextIsPlacedInItsOwnPlane) {
+    dxf::Drawing drawing = readOrFail(kEntities +
+                                      "0\nTEXT\n5\n20\n8\n0\n10\n0\n20\n0\n40\n2\n1\nRIGHT\n72\n2\n11\n-500000\n21\n"
+                                      "3400000\n210\n0\n220\n0\n230\n-1\n" + kEnd);
+    auto* text = AcDbText::cast(entityAt(*drawing.database, 0x20));
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(acdbOpenObject(text, text->objectId(), AcDb::kForWrite), Acad::eOk);
+    text->setTextString(L"ABCDE");  // 6 units wide, ending at the alignment point, west of it in the world
+    text->close();
+    EXPECT_TRUE(near(text->alignmentPoint(), AcGePoint3d(500000, 3400000, 0)));
+    EXPECT_TRUE(near(text->position(), AcGePoint3d(500006, 3400000, 0)));
+    AcDbExtents box;
+    ASSERT_EQ(text->getGeomExtents(box), Acad::eOk);
+    EXPECT_TRUE(near(box.minPoint(), AcGePoint3d(500000, 3400000, 0)));
+    EXPECT_TRUE(near(box.maxPoint(), AcGePoint3d(500006, 3400002, 0)));
+}
+
+// A normal too short or too long to give a direction is the world's z: the
+// circle's own coordinates are its world coordinates.
+TEST(DxfOwnCoordinates, ANormalThatGivesNoDirectionIsTheWorldsZ) {
+    for (const char* normal : {"210\n1e-300\n220\n0\n230\n0\n", "210\n1e300\n220\n1e300\n230\n1e300\n"}) {
+        dxf::Drawing drawing =
+            readOrFail(kEntities + "0\nCIRCLE\n5\n20\n8\n0\n10\n500000\n20\n3400000\n40\n1\n" + normal + kEnd);
+        auto* circle = AcDbCircle::cast(entityAt(*drawing.database, 0x20));
+        ASSERT_NE(circle, nullptr);
+        EXPECT_EQ(circle->center(), AcGePoint3d(500000, 3400000, 0)) << normal;
+        EXPECT_EQ(circle->normal(), AcGeVector3d::kZAxis);
+    }
+}
+
+// Block references moved by (100, 50), as MOVE moves them, are saved where
+// they then lie: one stored with the normal (0, 0, -1) and one mirrored by its
+// x scale, both at (10, 30) in the world.
+TEST(DxfOwnCoordinates, MovedReferencesAreSavedWhereTheyLie) {
+    const std::string block =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nMARK\n70\n0\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n";
+    dxf::Drawing drawing = readOrFail(block + kEntities +
+                                      "0\nINSERT\n5\n20\n8\n0\n2\nMARK\n10\n-10\n20\n30\n30\n0\n210\n0\n220\n0\n230\n-1\n"
+                                      "0\nINSERT\n5\n21\n8\n0\n2\nMARK\n10\n10\n20\n30\n30\n0\n41\n-1\n" + kEnd);
+    for (const Adesk::UInt64 handle : {0x20, 0x21}) {
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(acdbOpenObject(e, entityAt(*drawing.database, handle)->objectId(), AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(e->transformBy(AcGeMatrix3d::translation(AcGeVector3d(100, 50, 0))), Acad::eOk);
+        e->close();
+    }
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(saved, HasSubstr(" 10\n-110.0\n 20\n80.0\n 30\n0.0\n"));
+    dxf::Drawing back = readOrFail(saved);
+    for (const Adesk::UInt64 handle : {0x20, 0x21}) {
+        auto* insert = AcDbBlockReference::cast(entityAt(*back.database, handle));
+        ASSERT_NE(insert, nullptr);
+        EXPECT_TRUE(near(insert->position(), AcGePoint3d(110, 80, 0))) << handle;
+    }
 }

@@ -2,6 +2,7 @@
 // refused with the file and line and nothing is written; saving goes through
 // a temporary file.
 #include <gmock/gmock.h>
+#include <sys/xattr.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,26 @@ TEST_F(Files, SavingGoesThroughATemporaryFileAndKeepsTheInput) {
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(path())) files += entry.path().filename() != "stderr.txt";
     EXPECT_EQ(files, 2u);
+}
+
+TEST_F(Files, ALongestNameIsSavedAndTheReplacedFileKeepsItsAttributes) {
+    // 79 Chinese characters and ".dxf": 241 bytes, within the 255 a name may
+    // hold, with no room for a temporary suffix after it.
+    std::string name;
+    for (int i = 0; i < 79; ++i) name += "测";
+    name += ".dxf";
+    ASSERT_EQ(cadhost("--save " + path(name)), 0) << read("stderr.txt");
+    // Hidden, system and archive, as simDos_attrib keeps them.
+    const std::string kept = "38";
+    if (::setxattr(path(name).c_str(), "user.cadhost.attributes", kept.data(), kept.size(), 0) != 0)
+        GTEST_SKIP() << "no extended attributes here";
+    ASSERT_EQ(cadhost("--open " + path(name) + " --save " + path(name)), 0) << read("stderr.txt");
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(path(name).c_str(), "user.cadhost.attributes", value, sizeof value), 2);
+    EXPECT_EQ(std::string(value), kept);
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(path())) files += entry.path().filename() != "stderr.txt";
+    EXPECT_EQ(files, 1u);
 }
 
 TEST_F(Files, OpenAndSaveCommandsTakeTheFileNameFromTheInput) {

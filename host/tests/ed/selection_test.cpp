@@ -2,6 +2,7 @@
 // kind of entity on layers that are on, off, frozen and locked.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -14,6 +15,8 @@
 #include "db/circle.h"
 #include "db/line.h"
 #include "db/polyline.h"
+#include "db/polyline3d.h"
+#include "db/spline.h"
 #include "db/text.h"
 #include "drawingsession.h"
 #include "ed/selset.h"
@@ -130,7 +133,8 @@ TEST_F(Selection, WindowsSeeOnlyWhatTheViewShows) {
     const ads_point a = {-100, -100, 0}, b = {100, 100, 0};
     EXPECT_TRUE(select(L"W", a, b).empty());
     EXPECT_EQ(select(L"C", a, b), (std::set<AcDbObjectId>{line}));
-    EXPECT_EQ(select(L"X", nullptr, nullptr).size(), 7u);  // everything on layers on and thawed
+    // "X" ignores the view and the layers' state.
+    EXPECT_EQ(select(L"X", nullptr, nullptr).size(), 9u);
 }
 
 TEST_F(Selection, Filters) {
@@ -149,7 +153,7 @@ TEST_F(Selection, Filters) {
         {"nested operators", acutBuildList(-4, L"<OR", -4, andOp, RTDXF0, L"LINE", 8, L"LOCKED", -4, L"AND>", RTDXF0, L"TEXT",
                                            -4, L"OR>", 0),
          {locked, text}},
-        {"not", acutBuildList(-4, L"<NOT", 8, L"TERRAIN", -4, L"NOT>", 0), {circle, locked, odd}},
+        {"not", acutBuildList(-4, L"<NOT", 8, L"TERRAIN", -4, L"NOT>", 0), {circle, hidden, frozen, locked, odd}},
         {"closed flag", acutBuildList(-4, L"&", 70, 1, 0), {bulged}},
     };
     for (Case& c : cases) {
@@ -167,8 +171,10 @@ TEST_F(Selection, TheUserSelects) {
     ads_name ss;
     ASSERT_EQ(acedSSGet(nullptr, nullptr, nullptr, nullptr, ss), RTNORM);
     std::set<AcDbObjectId> got = take(ss);
-    // ALL then removing the circle (picked on its edge), then a leftward
-    // crossing from an empty point removing nothing more than what it meets.
+    // ALL (on layers off too, not frozen) then removing the circle (picked
+    // on its edge), then a leftward crossing from an empty point removing
+    // nothing more than what it meets.
+    EXPECT_EQ(got, (std::set<AcDbObjectId>{line, arc, bulged, text, hidden, locked, odd}));
     EXPECT_EQ(got.count(circle), 0u);
     EXPECT_EQ(got.count(line), 1u);
     EXPECT_EQ(got.count(arc), 1u);
@@ -281,5 +287,112 @@ TEST_F(Selection, EditsAreSeenByTheNextSelection) {
     e->close();
     EXPECT_TRUE(select(L"C", a, b).empty());
 }
+
+// Entities out of plan, each in a cell of its own, found by the selections
+// that test crossing through a small window on a point of their plan that
+// does not hold them whole: seen from above, whatever their heights or plane.
+class PlanSelection : public DrawingSession, public ::testing::WithParamInterface<AcGePoint3d> {
+protected:
+    static constexpr double kCell = 40;
+    struct Shape {
+        const char* name;
+        double x, y;  // a point of its plan, in its cell
+    };
+
+    void SetUp() override {
+        DrawingSession::SetUp();
+        const AcGePoint3d o = GetParam();
+        auto at = [&](int cell, double x, double y, double z) {
+            return AcGePoint3d(o.x + cell * kCell + x, o.y + y, z);
+        };
+        auto poly3d = [&](int cell, std::initializer_list<AcGePoint3d> local) {
+            AcGePoint3dArray pts;
+            for (const AcGePoint3d& p : local) pts.append(at(cell, p.x, p.y, p.z));
+            return new AcDb3dPolyline(AcDb::k3dSimplePoly, pts);
+        };
+        put(poly3d(0, {{0, 0, 0}, {20, 10, 15}}));
+        put(poly3d(1, {{0, 0, 0}, {10, 0, 5}, {20, 10, 12}}));
+        put(poly3d(2, {{0, 0, 0}, {10, 0, 10}, {20, 0, 4}}));  // in a vertical plane
+        put(new AcDbLine(at(3, 0, 0, 0), at(3, 20, 10, 30)));
+        AcGePoint3dArray control;
+        for (const auto& [x, y, z] : std::initializer_list<std::array<double, 3>>{{0, 0, 0}, {5, 5, 10}, {15, 5, 10}, {20, 0, 0}})
+            control.append(at(4, x, y, z));
+        const AcGeDoubleArray knots{0, 0, 0, 0, 1, 1, 1, 1};
+        put(new AcDbSpline(3, false, false, false, control, knots, AcGeDoubleArray{}));
+        put(new AcDbCircle(at(5, 10, 0, 0), AcGeVector3d(1, 0, 1).normal(), 5));
+        put(new AcDbArc(at(6, 10, 0, 0), -AcGeVector3d::kZAxis, 5, 0, std::numbers::pi));  // mirrored: the upper half
+        const AcDbObjectId block = addBlock(L"SLOPE", {new AcDbLine({0, 0, 0}, {20, 10, 15})});
+        put(new AcDbBlockReference(at(7, 0, 0, 0), block));
+        for (const AcGeVector3d& normal : {-AcGeVector3d::kZAxis, -AcGeVector3d::kYAxis}) {  // mirrored, upright
+            auto* text = new AcDbText(at(normal.z ? 8 : 9, 0, 0, 0), L"LEVEL 12.5", AcDbObjectId::kNull, 2.0);
+            text->setNormal(normal);
+            put(text);
+        }
+        auto* ray = new AcDbRay;  // last: it runs on through no other cell
+        ray->setBasePoint(at(10, 0, 0, 0));
+        ray->setUnitDir(AcGeVector3d(1, 0, 1).normal());
+        put(ray);
+        showView(o.x + 6 * kCell, o.y, 4 * kCell, 14 * kCell);
+    }
+
+    void put(AcDbEntity* e) { ids.push_back(add(e)); }
+
+    std::vector<AcDbObjectId> ids;  // one per shape, in the order of kShapes
+    static constexpr Shape kShapes[] = {
+        {"sloped 3-D polyline", 10, 5},
+        {"non-level 3-D polyline, round its middle vertex", 10, 0},
+        {"3-D polyline in a vertical plane", 5, 0},
+        {"3-D line", 10, 5},
+        {"spline in a tilted plane", 10, 3.75},
+        {"tilted circle", 10, 5},
+        {"mirrored arc", 10, 5},
+        {"block reference of a sloped line", 10, 5},
+        {"mirrored text", -3, 1},
+        {"text standing upright", 3, 0},
+        {"ray climbing out of plan", 10, 0},
+    };
+
+    // The entities a selection of MODE with the points PTS finds.
+    std::vector<AcDbObjectId> select(const ACHAR* mode, std::initializer_list<AcGePoint2d> pts) {
+        resbuf* chain = nullptr;
+        resbuf** tail = &chain;
+        for (const AcGePoint2d& p : pts) {
+            *tail = acutNewRb(RTPOINT);
+            (*tail)->resval.rpoint[0] = p.x;
+            (*tail)->resval.rpoint[1] = p.y;
+            tail = &(*tail)->rbnext;
+        }
+        ads_name ss = {0, 0};
+        const bool window = std::wstring(mode) == L"_C";
+        const void* first = window ? static_cast<const void*>(chain->resval.rpoint) : chain;
+        const int rc = acedSSGet(mode, first, window ? chain->rbnext->resval.rpoint : nullptr, nullptr, ss);
+        acutRelRb(chain);
+        if (rc != RTNORM) return {};
+        std::vector<AcDbObjectId> found = SetMembers(ss);
+        acedSSFree(ss);
+        return found;
+    }
+};
+
+TEST_P(PlanSelection, CrossingsMeetEntitiesInPlan) {
+    const AcGePoint3d o = GetParam();
+    ASSERT_EQ(ids.size(), std::size(kShapes));
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const Shape& s = kShapes[k];
+        const double x = o.x + static_cast<double>(k) * kCell + s.x, y = o.y + s.y;
+        const AcGePoint2d lo(x - 1, y - 1), hi(x + 1, y + 1), ul(x - 1, y + 1), lr(x + 1, y - 1);
+        const std::vector<AcDbObjectId> just{ids[k]};
+        EXPECT_EQ(select(L"_C", {lo, hi}), just) << s.name;
+        EXPECT_EQ(select(L"CP", {lo, lr, hi, ul}), just) << s.name;
+        EXPECT_EQ(select(L"_F", {lo, hi, lr, ul}), just) << s.name;
+        EXPECT_TRUE(select(L"WP", {lo, lr, hi, ul}).empty()) << s.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PlanSelection,
+                         ::testing::Values(AcGePoint3d(0, 0, 0), AcGePoint3d(440000, 3382000, 0)),
+                         [](const ::testing::TestParamInfo<AcGePoint3d>& p) {
+                             return p.param.x == 0 ? "NearTheOrigin" : "AtSurveyCoordinates";
+                         });
 
 }  // namespace
