@@ -4,7 +4,8 @@
 usage: ezdxf_files_check.py CADHOST FILES WORKDIR
 
 Each file of the table below (one per kind of file that was once refused or
-saved damaged) is opened and saved by cadhost; the transcript says what the
+saved damaged, and drawings of each version and code page) is opened and
+saved by cadhost; the transcript says what the
 table expects; ezdxf, an independent reader, reads the saved file with no
 audit errors and finds in it what the original holds; a second save of the
 saved file is byte-identical to the first.
