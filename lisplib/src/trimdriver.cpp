@@ -21,15 +21,24 @@ namespace {
 
 // Adds ENTITY (in no database) to the current space and closes it; deleted
 // when that fails. The status.
-int AddNewEntity(AcDbEntity* entity, AcDbObjectId& id) {
+int AddNewEntity(AcDbEntity* entity, AcDbObjectId& id, TrimChanges& changes) {
     const int es = AddToCurrentSpace(entity, acdbHostApplicationServices()->workingDatabase());
     if (es != Acad::eOk) {
         delete entity;
         return es;
     }
     id = entity->objectId();
+    changes.added.append(id);
     entity->close();
     return 0;
+}
+
+// Erases or unerases the object; what cannot be opened is left.
+void SetErased(AcDbObjectId id, bool erasing) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForWrite, true) != Acad::eOk) return;
+    object->erase(erasing);
+    object->close();
 }
 
 // The ids the flags erase, in order.
@@ -53,18 +62,18 @@ int CheckErasable(const AcDbObjectIdArray& ids) {
     return 0;
 }
 
-int EraseAll(const AcDbObjectIdArray& ids) {
-    int first = 0;
+// Erases the entities in order; the first failure's status stops it.
+int EraseAll(const AcDbObjectIdArray& ids, TrimChanges& changes) {
     for (AcDbObjectId id : ids) {
         AcDbEntity* entity = nullptr;
         Acad::ErrorStatus es = acdbOpenAcDbEntity(entity, id, AcDb::kForWrite);
-        if (es == Acad::eOk) {
-            es = entity->erase();
-            entity->close();
-        }
-        if (es != Acad::eOk && first == 0) first = es;
+        if (es != Acad::eOk) return es;
+        es = entity->erase();
+        entity->close();
+        if (es != Acad::eOk) return es;
+        changes.erased.append(id);
     }
-    return first;
+    return 0;
 }
 
 // Sorts the entities of IDS into RESULT, the meter showing how far it got.
@@ -87,7 +96,8 @@ int SortEntities(const AcDbObjectIdArray& ids, const TrimBoundary& boundary, int
 
 // A new anonymous group of the copies of GROUP's members, when every member
 // was copied.
-int CopyGroup(const AcDbObjectIdArray& members, const std::map<AcDbObjectId, AcDbObjectId>& copyOf) {
+int CopyGroup(const AcDbObjectIdArray& members, const std::map<AcDbObjectId, AcDbObjectId>& copyOf,
+              TrimChanges& changes) {
     auto* group = new AcDbGroup;
     for (AcDbObjectId member : members) {
         const auto found = copyOf.find(member);
@@ -106,20 +116,22 @@ int CopyGroup(const AcDbObjectIdArray& members, const std::map<AcDbObjectId, AcD
         AcDbObjectId id;
         es = groups->setAt(L"*", group, id);
         groups->close();
+        if (es == Acad::eOk) changes.added.append(id);
     }
     if (es == Acad::eOk) group->close();
     else delete group;
     return es;
 }
 
-}  // namespace
-
-int AppendPiecesToCurrentSpace(AcDbVoidPtrArray& pieces, AcDbObjectIdArray& ids) {
+// Adds the pieces (in no database) to the current space in order, appending
+// their new ids; the pieces added leave the array, and one that failed is
+// deleted. The first failure's status stops the walk.
+int AppendPiecesToCurrentSpace(AcDbVoidPtrArray& pieces, AcDbObjectIdArray& ids, TrimChanges& changes) {
     int es = 0;
     int added = 0;
     for (; added < pieces.length() && es == 0; ++added) {
         AcDbObjectId id;
-        es = AddNewEntity(static_cast<AcDbEntity*>(pieces[added]), id);
+        es = AddNewEntity(static_cast<AcDbEntity*>(pieces[added]), id, changes);
         pieces[added] = nullptr;
         if (es == 0) ids.append(id);
     }
@@ -127,7 +139,10 @@ int AppendPiecesToCurrentSpace(AcDbVoidPtrArray& pieces, AcDbObjectIdArray& ids)
     return es;
 }
 
-int CopyEntitiesKeepingGroups(const AcDbObjectIdArray& sources, AcDbObjectIdArray& copies) {
+// Copies the entities to the current space, appending the copies' ids, and
+// gives the copies a group of their own for every group whose members were
+// all copied. The first failure's status.
+int CopyEntitiesKeepingGroups(const AcDbObjectIdArray& sources, AcDbObjectIdArray& copies, TrimChanges& changes) {
     AcDbVoidPtrArray entities;
     CollectEntitiesOfClass(sources, AcDbEntity::desc(), entities);
     std::map<AcDbObjectId, AcDbObjectId> copyOf;
@@ -135,7 +150,7 @@ int CopyEntitiesKeepingGroups(const AcDbObjectIdArray& sources, AcDbObjectIdArra
     for (void* p : entities) {
         const auto* source = static_cast<AcDbEntity*>(p);
         AcDbObjectId id;
-        es = AddNewEntity(static_cast<AcDbEntity*>(source->clone()), id);
+        es = AddNewEntity(static_cast<AcDbEntity*>(source->clone()), id, changes);
         if (es != 0) break;
         copyOf[source->objectId()] = id;
         copies.append(id);
@@ -149,7 +164,7 @@ int CopyEntitiesKeepingGroups(const AcDbObjectIdArray& sources, AcDbObjectIdArra
             if (es == 0 && groupsDone.insert(group->objectId()).second) {
                 AcDbObjectIdArray members;
                 group->allEntityIds(members);
-                es = CopyGroup(members, copyOf);
+                es = CopyGroup(members, copyOf, changes);
             }
             group->close();
         }
@@ -158,7 +173,15 @@ int CopyEntitiesKeepingGroups(const AcDbObjectIdArray& sources, AcDbObjectIdArra
     return es;
 }
 
-int TrimByBoundary(const AcDbPolyline* boundary, int flags, AcDbObjectIdArray& out) {
+}  // namespace
+
+TrimChanges::~TrimChanges() {
+    if (kept_) return;
+    for (int i = added.length(); i-- > 0;) SetErased(added[i], true);
+    for (AcDbObjectId id : erased) SetErased(id, false);
+}
+
+int TrimByBoundary(const AcDbPolyline* boundary, int flags, AcDbObjectIdArray& out, TrimChanges& changes) {
     const TrimBoundary ring(boundary);
     AcDbExtents box;
     if (!ring.IsValid() || boundary->getGeomExtents(box) != Acad::eOk) return Acad::eInvalidInput;
@@ -179,20 +202,20 @@ int TrimByBoundary(const AcDbPolyline* boundary, int flags, AcDbObjectIdArray& o
     if (int es = CheckErasable(erase)) return es;
 
     if (flags & kCopyInside) {
-        if (int es = CopyEntitiesKeepingGroups(result.insideIds, out)) return es;
+        if (int es = CopyEntitiesKeepingGroups(result.insideIds, out, changes)) return es;
     } else {
         out.append(result.insideIds);
     }
     if (flags & kAppendInsidePieces) {
-        if (int es = AppendPiecesToCurrentSpace(result.insidePieces, out)) return es;
+        if (int es = AppendPiecesToCurrentSpace(result.insidePieces, out, changes)) return es;
     }
     if (flags & kAppendOutsidePieces) {
         AcDbObjectIdArray ignored;
-        if (int es = AppendPiecesToCurrentSpace(result.outsidePieces, ignored)) return es;
+        if (int es = AppendPiecesToCurrentSpace(result.outsidePieces, ignored, changes)) return es;
     }
     if (flags & kCopyBoundary) {
         AcDbObjectId id;
-        if (int es = AddNewEntity(static_cast<AcDbEntity*>(boundary->clone()), id)) return es;
+        if (int es = AddNewEntity(static_cast<AcDbEntity*>(boundary->clone()), id, changes)) return es;
         out.append(id);
     }
     if (!result.keptWhole.empty()) {
@@ -200,5 +223,5 @@ int TrimByBoundary(const AcDbPolyline* boundary, int flags, AcDbObjectIdArray& o
         for (const std::wstring& name : result.keptWhole) names += (names.empty() ? L"" : L", ") + name;
         acutPrintf(L"\n有%d个块参照不能分解,整体保留: %s", static_cast<int>(result.keptWhole.size()), names.c_str());
     }
-    return EraseAll(erase);
+    return EraseAll(erase, changes);
 }

@@ -5,16 +5,26 @@
 #include "db/polyline.h"
 #include "ge/arrays.h"
 
+// What a trim added (entities and groups) and erased. Unless kept, it is
+// taken back when it goes (the additions erased, last first, the erased
+// unerased), so that a trim that fails or throws part-way, or a caller that
+// fails after it, leaves the drawing as it was.
+class TrimChanges {
+public:
+    TrimChanges() = default;
+    TrimChanges(const TrimChanges&) = delete;
+    TrimChanges& operator=(const TrimChanges&) = delete;
+    ~TrimChanges();
+    void Keep() { kept_ = true; }
+
+    AcDbObjectIdArray added, erased;
+
+private:
+    bool kept_ = false;
+};
+
 // Trims the drawing's current space by BOUNDARY (closed, open for read) with
-// the TrimFlags in FLAGS, appending the ids it gives back to OUT. 3 when the
-// selection fails. A failure while sorting, or an entity to be erased that
-// cannot be opened for write, leaves the drawing as it was.
-int TrimByBoundary(const AcDbPolyline* boundary, int flags, AcDbObjectIdArray& out);
-// Adds the pieces (in no database) to the current space in order, appending
-// their new ids; the pieces added leave the array, and one that failed is
-// deleted. The first failure's status stops the walk.
-int AppendPiecesToCurrentSpace(AcDbVoidPtrArray& pieces, AcDbObjectIdArray& ids);
-// Copies the entities to the current space, appending the copies' ids, and
-// gives the copies a group of their own for every group whose members were
-// all copied. The first failure's status.
-int CopyEntitiesKeepingGroups(const AcDbObjectIdArray& sources, AcDbObjectIdArray& copies);
+// the TrimFlags in FLAGS, appending the ids it gives back to OUT and what it
+// changes to CHANGES. 3 when the selection fails. Nothing is added before
+// every entity to be erased has opened for write.
+int TrimByBoundary(const AcDbPolyline* boundary, int flags, AcDbObjectIdArray& out, TrimChanges& changes);

@@ -19,42 +19,36 @@ namespace {
 constexpr int kTrimInPlace = kAppendInsidePieces | kAppendOutsidePieces | kEraseCrossing;
 constexpr int kCutOut = kCopyInside | kAppendInsidePieces;
 
-enum class AfterTrim { Nothing, AppendBoundary, CopyBoundary };
 enum class Command { None, EraseAllBut, Move, Erase };
 
 struct TrimMode {
     int flags;
-    AfterTrim after;
+    bool answerBoundary;  // the boundary itself joins the answer
     Command command;
 };
 
 bool ModeOf(short mode, TrimMode& out) {
     static const TrimMode modes[] = {
-        {kTrimInPlace, AfterTrim::AppendBoundary, Command::EraseAllBut},
-        {kTrimInPlace, AfterTrim::CopyBoundary, Command::Move},
-        {kCutOut, AfterTrim::CopyBoundary, Command::Move},
-        {kTrimInPlace, AfterTrim::Nothing, Command::None},
-        {kTrimInPlace, AfterTrim::Nothing, Command::Erase},
-        {kCutOut, AfterTrim::Nothing, Command::None},
-        {kCutOut, AfterTrim::CopyBoundary, Command::None},
+        {kTrimInPlace, true, Command::EraseAllBut},
+        {kTrimInPlace | kCopyBoundary, false, Command::Move},
+        {kCutOut | kCopyBoundary, false, Command::Move},
+        {kTrimInPlace, false, Command::None},
+        {kTrimInPlace, false, Command::Erase},
+        {kCutOut, false, Command::None},
+        {kCutOut | kCopyBoundary, false, Command::None},
     };
     if (mode < 1 || mode > 7) return false;
     out = modes[mode - 1];
     return true;
 }
 
-// Trims by the boundary and does what the mode asks after it; false on any failure.
-bool Trim(AcDbObjectId boundaryId, const TrimMode& mode, AcDbObjectIdArray& ids) {
+// Trims by the boundary as the mode asks; false on any failure.
+bool Trim(AcDbObjectId boundaryId, const TrimMode& mode, AcDbObjectIdArray& ids, TrimChanges& changes) {
     GxPointer<AcDbPolyline> boundary;
     if (!OpenForRead(boundaryId, boundary) || !boundary->isClosed() || PolylineOrientation(boundary.get()) != -1)
         return false;
-    if (TrimByBoundary(boundary.get(), mode.flags, ids) != 0) return false;
-    if (mode.after == AfterTrim::AppendBoundary) ids.append(boundaryId);
-    if (mode.after == AfterTrim::CopyBoundary) {
-        const AcDbObjectId copy = AddToDrawing(static_cast<AcDbEntity*>(boundary->clone()));
-        if (copy.isNull()) return false;
-        ids.append(copy);
-    }
+    if (TrimByBoundary(boundary.get(), mode.flags, ids, changes) != 0) return false;
+    if (mode.answerBoundary) ids.append(boundaryId);
     return true;
 }
 
@@ -93,7 +87,9 @@ int Cur_TRDWG(resbuf* args) {
             return acedRetNil();
         AcDbObjectIdArray ids;
         ads_name set = {0, 0};
-        if (!Trim(boundaryId, mode, ids) || !MakeSet(ids, set)) return acedRetNil();
+        TrimChanges changes;  // taken back unless the set is made
+        if (!Trim(boundaryId, mode, ids, changes) || !MakeSet(ids, set)) return acedRetNil();
+        changes.Keep();
         SendCommand(mode.command, set);
         return acedRetName(set, RTPICKS);
     });

@@ -181,6 +181,14 @@ protected:
         return SetMembers(answer);
     }
 
+    int groupCount() {
+        AcDbDictionary* groups = nullptr;
+        db->getGroupDictionary(groups, AcDb::kForRead);
+        const int n = static_cast<int>(groups->numEntries());
+        groups->close();
+        return n;
+    }
+
     AcDbObjectId boundaryId;
     std::unique_ptr<AcDbPolyline> boundaryCopy;
     Census before;
@@ -264,6 +272,39 @@ TEST_P(TrimModes, NothingIsLostOrDuplicatedAndEveryCurveLiesOnOneSide) {
     }
 }
 
+// An append that fails at any step (the first piece, a copy, a group, the
+// boundary's copy) or a crossing entity that will not be erased answers nil
+// and takes back what the trim had added and erased.
+TEST_P(TrimModes, AFailurePartWayAnswersNilWithTheDrawingAsItWas) {
+    const int mode = GetParam().mode;
+    const std::wstring call = L"(Cur_TRDWG BND " + std::to_wstring(mode) + L")";
+    const std::vector<AcDbObjectId> drawing = entities();
+    const int groups = groupCount();
+    auto unchanged = [&](const std::string& failure) {
+        EXPECT_EQ(entities(), drawing) << "mode " << mode << ", " << failure;
+        EXPECT_EQ(groupCount(), groups) << "mode " << mode << ", " << failure;
+        EXPECT_TRUE(cadhost::sentCommands().empty()) << "mode " << mode << ", " << failure;
+    };
+    if (GetParam().inPlace) {
+        cadhost::failErase(ids[0], Acad::eOutOfMemory);  // LN crosses the boundary
+        EXPECT_EQ(eval(call).kind, cadhost::LispValue::Kind::Nil);
+        cadhost::clearDatabaseFaults();
+        unchanged("LN not erased");
+    }
+    // The Nth append fails, for N = 0, 1, ... until the trim needs fewer.
+    int appends = 0;
+    for (; appends < 100; ++appends) {
+        cadhost::failAppend(Acad::eOutOfMemory, appends);
+        const cadhost::LispValue answer = eval(call);
+        cadhost::clearDatabaseFaults();
+        if (answer.kind != cadhost::LispValue::Kind::Nil) break;
+        unchanged("append " + std::to_string(appends) + " failed");
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GT(appends, 2);
+    EXPECT_LT(appends, 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryMode, TrimModes,
                          ::testing::Values(ModeCase{1, true, L"ERASE ALL REMOVE", 1}, ModeCase{2, true, L"MOVE", 1},
                                            ModeCase{3, false, L"MOVE", 1}, ModeCase{4, true, nullptr, 0},
@@ -271,20 +312,7 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, TrimModes,
                                            ModeCase{7, false, nullptr, 1}),
                          [](const auto& testInfo) { return "Mode" + std::to_string(testInfo.param.mode); });
 
-namespace {
-
-class TrimFaults : public TrimDrawing {
-protected:
-    int groupCount() {
-        AcDbDictionary* groups = nullptr;
-        db->getGroupDictionary(groups, AcDb::kForRead);
-        const int n = static_cast<int>(groups->numEntries());
-        groups->close();
-        return n;
-    }
-};
-
-}  // namespace
+using TrimFaults = TrimDrawing;
 
 TEST_F(TrimFaults, ACrossingEntityThatCannotBeErasedLeavesTheDrawingAsItWas) {
     addLayer(L"LOCKED", LayerState::locked);

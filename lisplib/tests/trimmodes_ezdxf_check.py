@@ -22,7 +22,8 @@ Checks: ezdxf reads the saved drawing without audit errors; mode 1 keeps
 nothing outside, mode 5 nothing inside; modes 2 and 3 have the inside moved
 (mode 2 leaves nothing inside); in the modes that trim in place each curve
 lies on one side; every entity, each piece of a cut curve and each part of a
-block reference taken apart, keeps its extended data.
+block reference taken apart, keeps its extended data; every dimension is
+drawn with a block of its own that lies where the dimension is.
 """
 import sys
 
@@ -166,6 +167,17 @@ def check(mode, drawing):
                 moved_kinds.add(kind)
         if not e.has_xdata(APP):
             sys.exit(f"{name} has lost its extended data")
+    drawn_with = [e.dxf.geometry for e in doc.modelspace() if e.dxftype() == "DIMENSION"]
+    if len(set(drawn_with)) != len(drawn_with):
+        sys.exit(f"dimensions share their blocks: {drawn_with}")
+    for e in doc.modelspace().query("DIMENSION"):
+        # The block's lines lie where the dimension is, moved or copied.
+        points = [e.dxf.defpoint, e.dxf.defpoint2, e.dxf.defpoint3]
+        lo = (min(q.x for q in points) - 10, min(q.y for q in points) - 10)
+        hi = (max(q.x for q in points) + 10, max(q.y for q in points) + 10)
+        box = bbox.extents(doc.blocks.get(e.dxf.geometry))
+        if not (lo[0] <= box.extmin.x and lo[1] <= box.extmin.y and box.extmax.x <= hi[0] and box.extmax.y <= hi[1]):
+            sys.exit(f"DIMENSION {e.dxf.handle}: its block {e.dxf.geometry} lies at {box.extmin}, {box.extmax}")
     if mode in (2, 3):
         expected = {"LINE", "TEXT", "MTEXT", "HATCH", "DIMENSION", "LWPOLYLINE", "CIRCLE", "INSERT"}
         if not expected <= moved_kinds:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <utility>
@@ -21,7 +22,6 @@
 #include "db/line.h"
 #include "dbroutines.h"
 #include "ed/selset.h"
-#include "ge/plane.h"
 #include "gridreach.h"
 #include "guarded.h"
 #include "lisp/lispapi.h"
@@ -139,33 +139,54 @@ void VoronoiEdgesToEntities(const triangulateio& voronoi, std::vector<AcDbEntity
             continue;
         }
         const AcGePoint3d p2 = vertex(v2);
-        if (far(p1) && far(p2)) continue;
-        if (far(p1)) edges.push_back(ray(p2, (p1 - p2).normal()));
-        else if (far(p2)) edges.push_back(ray(p1, (p2 - p1).normal()));
+        if (far(p1) && !far(p2)) edges.push_back(ray(p2, (p1 - p2).normal()));
+        else if (far(p2) && !far(p1)) edges.push_back(ray(p1, (p2 - p1).normal()));
         else if (!p1.isEqualTo(p2)) edges.push_back(new AcDbLine(p1, p2));
     }
 }
 
-void ClipVoronoiEdges(const AcDbEntity* boundary, std::vector<AcDbEntity*>& edges) {
-    std::vector<AcDbEntity*> clipped;
-    for (AcDbEntity* edge : edges) {
-        const auto* ray = AcDbRay::cast(edge);
-        if (!ray) {
-            clipped.push_back(static_cast<AcDbEntity*>(edge->clone()));
+namespace {
+
+// The part of FROM + t ALONG, t from 0 to UNTIL, that lies in BOX, or none.
+AcDbLine* PartInBox(const AcGePoint3d& from, const AcGeVector3d& along, double until, const AcDbExtents& box) {
+    double lo = 0, hi = until;
+    for (int axis = 0; axis < 2; ++axis) {
+        const double start = from[axis], step = along[axis];
+        const double min = box.minPoint()[axis], max = box.maxPoint()[axis];
+        if (step == 0) {
+            if (start < min || start > max) return nullptr;
             continue;
         }
-        AcGePoint3dArray hits;
-        boundary->boundingBoxIntersectWith(ray, AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits, 0, 0);
-        // Along the ray, whatever order the hits came in.
-        const AcGePoint3d base = ray->basePoint();
-        std::sort(hits.begin(), hits.end(),
-                  [&](const AcGePoint3d& p, const AcGePoint3d& q) { return base.distanceTo(p) < base.distanceTo(q); });
-        if (hits.length() == 1) {
-            clipped.push_back(new AcDbLine(base, hits[0]));
-        } else if (hits.length() == 2) {
-            clipped.push_back(new AcDbLine(base, hits[0]));
-            clipped.push_back(new AcDbLine(hits[0], hits[1]));
+        const double t1 = (min - start) / step, t2 = (max - start) / step;
+        lo = std::max(lo, std::min(t1, t2));
+        hi = std::min(hi, std::max(t1, t2));
+    }
+    if (!(lo < hi)) return nullptr;
+    auto at = [&](double t) { return t == 0 ? from : from + along * t; };
+    return new AcDbLine(at(lo), at(hi));
+}
+
+}  // namespace
+
+void ClipVoronoiEdges(const AcDbEntity* boundary, std::vector<AcDbEntity*>& edges) {
+    std::vector<AcDbEntity*> clipped;
+    AcDbExtents box;
+    const bool boxed = boundary->getGeomExtents(box) == Acad::eOk;
+    for (AcDbEntity* edge : edges) {
+        AcDbLine* part = nullptr;
+        if (!boxed) {
+            // No box: no part of any edge is kept.
+        } else if (const auto* ray = AcDbRay::cast(edge)) {
+            part = PartInBox(ray->basePoint(), ray->unitDir(), std::numeric_limits<double>::infinity(), box);
+        } else if (const auto* line = AcDbLine::cast(edge)) {
+            // Measured from the end nearer the box, which the farther one cannot blur.
+            const AcGePoint3d centre = box.minPoint() + (box.maxPoint() - box.minPoint()) / 2;
+            const bool startNearer = line->startPoint().distanceTo(centre) <= line->endPoint().distanceTo(centre);
+            const AcGePoint3d from = startNearer ? line->startPoint() : line->endPoint();
+            const AcGePoint3d to = startNearer ? line->endPoint() : line->startPoint();
+            part = PartInBox(from, to - from, 1, box);
         }
+        if (part) clipped.push_back(part);
     }
     for (AcDbEntity* edge : edges) delete edge;
     edges.swap(clipped);

@@ -8,7 +8,8 @@
 #include "ge/arrays.h"
 #include "triangulateio.h"
 
-// Voronoi vertices beyond this in x or y are never line ends.
+// A Voronoi edge from a vertex beyond this in x or y to one within is drawn
+// from the near one towards it: the far one's position is known too roughly.
 constexpr double kFarVoronoiVertex = 2e10;
 
 // Fills VORONOI (all zero) with the diagram of the seeds: from Triangle
@@ -17,8 +18,8 @@ constexpr double kFarVoronoiVertex = 2e10;
 void ComputeVoronoiDiagram(const AcGePoint3dArray& seeds, triangulateio& voronoi);
 // One new line or ray (in no database) per edge of the diagram.
 void VoronoiEdgesToEntities(const triangulateio& voronoi, std::vector<AcDbEntity*>& edges);
-// Replaces the rays by lines cut at the boundary's box, in order along each
-// ray.
+// Replaces every edge by the line of its part in the boundary's box (none
+// when it misses the box), so that no far-reaching line enters the tracing.
 void ClipVoronoiEdges(const AcDbEntity* boundary, std::vector<AcDbEntity*>& edges);
 // Appends the edges to the current space (those appended go to IDS, those
 // that could not be are deleted, the rest after a failure stay the caller's);

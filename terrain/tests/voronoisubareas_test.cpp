@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include <boost/geometry.hpp>
+
 #include "base/wformat.h"
 #include "cadhost/lisp.h"
 #include "cadhost/modules.h"
@@ -43,6 +45,7 @@ protected:
         AcGePoint3d seed;
         double area = -1;  // of its subarea; -1 for none
         bool holdsSeed = false;
+        std::vector<AcGePoint2d> corners;  // of its subarea
     };
     // The answer's pairs, group by group.
     std::vector<std::vector<Pair>> pairs(const LispValue& answer) {
@@ -61,6 +64,10 @@ protected:
                     if (acdbOpenObject(pline, id, AcDb::kForRead) == Acad::eOk) {
                         pline->getArea(p.area);
                         p.holdsSeed = InsidePolyline(*pline, {p.seed.x, p.seed.y});
+                        for (unsigned i = 0; i < pline->numVerts(); ++i) {
+                            p.corners.emplace_back();
+                            pline->getPointAt(i, p.corners.back());
+                        }
                         pline->close();
                     }
                 }
@@ -166,6 +173,70 @@ TEST_F(VoronoiSubareas, SeedsOnASlantedLineFarFromTheOrigin) {
     EXPECT_NEAR(total, 100 * 100, 1e-4);
 }
 
+// The area two cells share, worked out with ORIGIN moved to (0, 0).
+double SharedArea(const std::vector<AcGePoint2d>& a, const std::vector<AcGePoint2d>& b, const AcGePoint2d& origin) {
+    namespace bg = boost::geometry;
+    using Polygon = bg::model::polygon<bg::model::d2::point_xy<double>>;
+    auto polygon = [&](const std::vector<AcGePoint2d>& corners) {
+        Polygon out;
+        for (const AcGePoint2d& c : corners) bg::append(out.outer(), bg::model::d2::point_xy<double>(c.x - origin.x, c.y - origin.y));
+        bg::correct(out);
+        return out;
+    };
+    std::vector<Polygon> shared;
+    bg::intersection(polygon(a), polygon(b), shared);
+    double area = 0;
+    for (const Polygon& piece : shared) area += bg::area(piece);
+    return area;
+}
+
+struct Layout {
+    const char* name;
+    std::vector<AcGePoint2d> seeds;  // in a 100 x 100 square from (0, 0)
+};
+
+// The cells tile the boundary whatever the seeds' layout: each holds its
+// seed, none overlaps another, and their areas add up to the boundary's, near
+// the origin and at survey coordinates.
+TEST_F(VoronoiSubareas, CellsTileTheBoundaryForEveryLayout) {
+    const Layout layouts[] = {
+        {"collinear", {{25, 50}, {50, 50}, {75, 50}}},
+        {"nearly collinear by 1e-7", {{25, 50}, {50, 50.0000001}, {75, 50}}},
+        {"nearly collinear by 1e-9", {{25, 50}, {50, 50.000000001}, {75, 50}}},
+        {"nearly collinear by 1e-6", {{25, 50}, {50, 50.000001}, {75, 50}}},
+        {"nearly collinear by 1e-4", {{25, 50}, {50, 50.0001}, {75, 50}}},
+        {"nearly collinear by 1e-2", {{25, 50}, {50, 50.01}, {75, 50}}},
+        {"four nearly collinear", {{20, 50}, {40, 50.0000001}, {60, 49.9999999}, {80, 50}}},
+        {"nearly collinear slanted", {{10, 10}, {50, 50.0000003}, {90, 90}, {30, 30}}},
+        {"two seeds", {{30, 40}, {60, 70}}},
+        {"grid", {{25, 25}, {50, 25}, {75, 25}, {25, 50}, {50, 50}, {75, 50}, {25, 75}, {50, 75}, {75, 75}}},
+        {"near the corners", {{1, 1}, {99, 99}, {1, 99}, {99, 1}, {50, 50}}},
+    };
+    for (const AcGePoint2d origin : {AcGePoint2d(0, 0), AcGePoint2d(500000, 3400000), AcGePoint2d(-4e7, 6e7)}) {
+        const AcDbObjectId b = rectangle(origin.x, origin.y, 100, 100);
+        for (const Layout& layout : layouts) {
+            const std::string where = std::string(layout.name) + " at " + std::to_string(origin.x);
+            std::wstring groups = L"'((";
+            for (const AcGePoint2d& seed : layout.seeds)
+                groups += cadhost::wformat(L"(%.17e %.17e) ", origin.x + seed.x, origin.y + seed.y);
+            const auto answer = pairs(call(b, groups + L"))"));
+            ASSERT_EQ(answer.size(), 1u) << where;
+            double total = 0;
+            const std::vector<Pair>& cells = answer[0];
+            for (size_t i = 0; i < cells.size(); ++i) {
+                const AcGePoint2d seed(cells[i].seed.x - origin.x, cells[i].seed.y - origin.y);
+                if (seed.x < 0 || seed.x > 100 || seed.y < 0 || seed.y > 100) continue;  // no cell
+                EXPECT_TRUE(cells[i].holdsSeed) << where << ", seed " << i;
+                total += cells[i].area;
+                for (size_t j = 0; j < i; ++j)
+                    EXPECT_NEAR(SharedArea(cells[i].corners, cells[j].corners, origin), 0, 1e-6)
+                        << where << ", seeds " << j << " and " << i;
+            }
+            EXPECT_NEAR(total, 100 * 100, 1e-6) << where;
+        }
+    }
+}
+
 TEST_F(VoronoiSubareas, ScatteredSeedsThroughTriangle) {
     const AcDbObjectId b = rectangle(0, 0, 10, 10);
     const auto answer = pairs(call(b, L"'(((2.0 2.0) (8.0 3.0) (7.0 8.0)) ((3.0 7.0) (5.0 5.0)))"));
@@ -202,12 +273,15 @@ TEST_F(VoronoiSubareas, RefusedArguments) {
     EXPECT_EQ(count(AcDbPolyline::desc()), 1);
 }
 
-TEST(VoronoiEdgesToEntitiesOf, FarVerticesAreNeverLineEnds) {
+// An edge from a near vertex to a far one is a ray from the near one; an
+// edge between two far ones stays a line (its part in the boundary's box is
+// what counts).
+TEST(VoronoiEdgesToEntitiesOf, AFarVertexBesideANearOneIsNoLineEnd) {
     TriangleRecord voronoi;
-    voronoi.Points({1, 2, 3e10, 5, 7, 8}).Edges({0, 1, 2, 0, 1, -1}, {0, 0, 0, 0, 0, 1});
+    voronoi.Points({1, 2, 3e10, 5, 7, 8, -3e10, 9}).Edges({0, 1, 2, 0, 1, -1, 1, 3}, {0, 0, 0, 0, 0, 1, 0, 0});
     std::vector<AcDbEntity*> edges;
     VoronoiEdgesToEntities(voronoi, edges);
-    ASSERT_EQ(edges.size(), 3u);
+    ASSERT_EQ(edges.size(), 4u);
     const auto* towardsFar = AcDbRay::cast(edges[0]);  // from (1, 2) towards (3e10, 5)
     ASSERT_NE(towardsFar, nullptr);
     EXPECT_TRUE(towardsFar->basePoint().isEqualTo({1, 2, 0}));
@@ -218,27 +292,50 @@ TEST(VoronoiEdgesToEntitiesOf, FarVerticesAreNeverLineEnds) {
     const auto* infinite = AcDbRay::cast(edges[2]);
     ASSERT_NE(infinite, nullptr);
     EXPECT_TRUE(infinite->unitDir().isEqualTo({0, 1, 0}));
+    const auto* farToFar = AcDbLine::cast(edges[3]);
+    ASSERT_NE(farToFar, nullptr);
+    EXPECT_TRUE(farToFar->endPoint().isEqualTo({-3e10, 9, 0}));
     for (AcDbEntity* e : edges) delete e;
 }
 
-TEST(ClipVoronoiEdgesOf, ARayOrderedAlongItself) {
+// Every edge becomes the line of its part in the boundary's box, from where it
+// enters to where it leaves; an edge that misses the box leaves nothing.
+TEST(ClipVoronoiEdgesOf, EveryEdgeKeepsItsPartInTheBox) {
     AcDbPolyline box;
     const AcGePoint2d corners[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     for (unsigned i = 0; i < 4; ++i) box.addVertexAt(i, corners[i]);
     box.setClosed(true);
-    for (double dx : {1.0, -1.0}) {
-        auto* ray = new AcDbRay;
-        ray->setBasePoint({5 - 10 * dx, 5, 0});
-        ray->setUnitDir({dx, 0, 0});
-        std::vector<AcDbEntity*> edges = {ray};
+    auto ray = [](const AcGePoint3d& base, const AcGeVector3d& dir) {
+        auto* r = new AcDbRay;
+        r->setBasePoint(base);
+        r->setUnitDir(dir);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        AcDbEntity* edge;
+        bool kept;
+        AcGePoint3d from, to;
+    };
+    const Case cases[] = {
+        {"a ray across", ray({-5, 5, 0}, {1, 0, 0}), true, {0, 5, 0}, {10, 5, 0}},
+        {"a ray across the other way", ray({15, 5, 0}, {-1, 0, 0}), true, {10, 5, 0}, {0, 5, 0}},
+        {"a ray from inside", ray({5, 5, 0}, {0, 1, 0}), true, {5, 5, 0}, {5, 10, 0}},
+        {"a ray away from the box", ray({-5, 5, 0}, {-1, 0, 0}), false, {}, {}},
+        {"a line from far below", new AcDbLine({5, -3e9, 0}, {5, 5, 0}), true, {5, 5, 0}, {5, 0, 0}},
+        {"a line across from far to far", new AcDbLine({-3e9, 4, 0}, {3e9, 4, 0}), true, {10, 4, 0}, {0, 4, 0}},
+        {"a line beside the box", new AcDbLine({11, 0, 0}, {11, 10, 0}), false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<AcDbEntity*> edges = {c.edge};
         ClipVoronoiEdges(&box, edges);
-        ASSERT_EQ(edges.size(), 2u);
-        auto* first = AcDbLine::cast(edges[0]);
-        auto* second = AcDbLine::cast(edges[1]);
-        ASSERT_TRUE(first && second);
-        EXPECT_TRUE(first->endPoint().isEqualTo({5 - 5 * dx, 5, 0}));
-        EXPECT_TRUE(second->endPoint().isEqualTo({5 + 5 * dx, 5, 0}));
-        for (AcDbEntity* e : edges) delete e;
+        ASSERT_EQ(edges.size(), c.kept ? 1u : 0u) << c.name;
+        if (!c.kept) continue;
+        const auto* line = AcDbLine::cast(edges[0]);
+        ASSERT_NE(line, nullptr) << c.name;
+        EXPECT_LT(line->startPoint().distanceTo(c.from), 1e-6) << c.name;  // far ends blur the last digits
+        EXPECT_LT(line->endPoint().distanceTo(c.to), 1e-6) << c.name;
+        delete edges[0];
     }
 }
 

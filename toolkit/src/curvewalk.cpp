@@ -143,9 +143,19 @@ private:
         const auto speed = [this](double u) { return Speed(u); };
         return boost::math::quadrature::gauss<double, 15>::integrate(speed, from, to);
     }
-    double SpanArc(double from, double to) const {
+    // One Gauss-Kronrod rule over [from, to], halved (DEPTH times at most)
+    // until its error is within 1e-10 of its length. The library's own
+    // subdivision compares the error of its rule on [-1, 1], not scaled to
+    // the interval, with the length: on a short span it never meets the
+    // tolerance and halves to full depth. (Scaled by half the interval, but
+    // by no more than 1, the test passes wherever the library's passes.)
+    double SpanArc(double from, double to, int depth = 8) const {
         const auto speed = [this](double u) { return Speed(u); };
-        return boost::math::quadrature::gauss_kronrod<double, 15>::integrate(speed, from, to, 8, 1e-10);
+        double error = 0.0;
+        const double arc = boost::math::quadrature::gauss_kronrod<double, 15>::integrate(speed, from, to, 0, 0.0, &error);
+        if (depth == 0 || error * std::min(1.0, (to - from) / 2) <= 1e-10 * std::fabs(arc)) return arc;
+        const double middle = (from + to) / 2;
+        return SpanArc(from, middle, depth - 1) + SpanArc(middle, to, depth - 1);
     }
 
     AcGeNurbCurve3d curve_;

@@ -54,7 +54,10 @@ public:
     // directions or sizes) of the kinds whose groups are known; any other
     // transformation, or a kind whose point groups are not known, is
     // refused with eNotApplicable and nothing changes.
+    // A DIMENSION's block is moved with it.
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    // Names the block a DIMENSION is drawn with (its group 2).
+    Acad::ErrorStatus setDimensionBlockName(const std::string& name);
 
 private:
     std::string dxfName_;

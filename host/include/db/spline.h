@@ -3,6 +3,8 @@
 // made from fit points. A spline made from fit points has its NURBS data once
 // the geometry kernel has interpolated them.
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "db/entity.h"
 #include "ge/nurbcurve3d.h"
@@ -42,8 +44,13 @@ public:
     // points (of DEGREE, less for too few points; along the tangents when
     // both are given), none when they give no curve: set NURBS data after
     // fit data to keep both as read.
+    // Closed when the first and last fit points coincide.
     Acad::ErrorStatus setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
                                  const AcGeVector3d& startTangent, const AcGeVector3d& endTangent);
+    // The host's own, for the drawing reader: closed as CLOSED says. A closed
+    // curve whose last fit point is not its first runs on back to the first.
+    Acad::ErrorStatus setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
+                                 const AcGeVector3d& startTangent, const AcGeVector3d& endTangent, bool closed);
     // eNotApplicable without fit data.
     Acad::ErrorStatus getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance,
                                  bool& tangentsExist, AcGeVector3d& startTangent, AcGeVector3d& endTangent) const;
@@ -54,10 +61,11 @@ public:
     Acad::ErrorStatus setFitPointAt(int index, const AcGePoint3d& point);
     double fitTolerance() const { return fitTolerance_; }
 
-    // Closed: for NURBS data the flag given with it, for fit data whether the
-    // first and last fit points coincide.
+    // Closed: the flag given with the NURBS data or the fit data last set.
     bool isClosed() const override { return closed_; }
 
+    // Worked out once while the NURBS data stay the same.
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
     void getGeomPath(cadhost::CurvePath& path) const override;
@@ -67,8 +75,8 @@ protected:
     AcDbCurve* pieceBetween(double from, double to) const override;
 
 private:
-    // The NURBS data of the curve through the fit points, as the fit points
-    // give it; none when they give no curve.
+    // The NURBS data of the curve through the fit points, of the fit data's
+    // degree, as the fit points give it; none when they give no curve.
     void fitNurbs();
 
     int degree_ = 3;
@@ -85,8 +93,9 @@ private:
     AcGeVector3d startTangent_;
     AcGeVector3d endTangent_;
 
-    // The curve of the NURBS data with its arc-length table, kept between
-    // queries while the data it was made from stays the same.
+    // The curve of the NURBS data with its arc-length table, and its extents
+    // once asked for, kept between queries while the data it was made from
+    // stays the same.
     struct Geometry {
         int degree = 0;
         bool rational = false;
@@ -94,6 +103,7 @@ private:
         AcGeDoubleArray knots;
         AcGeDoubleArray weights;
         std::shared_ptr<const AcGeNurbCurve3d> curve;
+        mutable std::optional<std::pair<Acad::ErrorStatus, AcDbExtents>> extents = {};
     };
     mutable std::shared_ptr<const Geometry> geometry_;
     std::shared_ptr<const AcGeNurbCurve3d> geometry() const;

@@ -92,6 +92,9 @@ private:
     int findSpan(double param) const;
     // Splits at an inner parameter into the parts before and after it.
     void splitAt(double param, AcGeNurbCurve3d& before, AcGeNurbCurve3d& after) const;
+    // The point at PARAM and its derivatives up to NUMDERIV: CURVE[k] is the
+    // k-th derivative, CURVE[0] the point as a vector.
+    void evaluate(double param, int numDeriv, AcGeVector3d* curve) const;
     double speed(double param) const;
     // Arc length over [lo, hi] inside one knot span.
     double spanLength(double lo, double hi) const;

@@ -1,6 +1,7 @@
 #include "db/blocktablerecord.h"
 
 #include "db/database.h"
+#include "dimensionblocks.h"
 #include "setter.h"
 #include "slot.h"
 
@@ -25,6 +26,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
     }
     if (Acad::ErrorStatus es = cadhost::injectedAppendFailure()) return es;
     if (Acad::ErrorStatus es = cadhost::handleLeft(*database())) return es;
+    if (auto* dimension = AcDbProxyEntity::cast(entity); dimension && cadhost::isKeptDimension(*dimension))
+        if (Acad::ErrorStatus es = cadhost::claimDimensionBlock(*database(), *dimension)) return es;
     id = cadhost::addObject(*database(), entity, objectId(), true);
     entities_.ids.push_back(id);
     if (isLayout()) {

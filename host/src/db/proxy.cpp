@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "dimensionblocks.h"
 #include "ge/matrix3d.h"
 #include "planargeometry.h"
 
@@ -158,7 +159,17 @@ Acad::ErrorStatus AcDbProxyEntity::transformBy(const AcGeMatrix3d& xform) {
     }
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     groups_ = std::move(moved);
-    return Acad::eOk;
+    return cadhost::isKeptDimension(*this) ? cadhost::transformDimensionBlock(*this, xform) : Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbProxyEntity::setDimensionBlockName(const std::string& name) {
+    if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    for (size_t i = 0; i < ownGroups_; ++i)
+        if (groups_[i].code == 2) {
+            groups_[i].value = name;
+            return Acad::eOk;
+        }
+    return Acad::eNotApplicable;
 }
 
 // The box of the points the kind's groups give, in world coordinates: an

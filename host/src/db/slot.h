@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -80,6 +81,12 @@ struct DatabaseImpl {
     bool trackChanges = false;
     std::vector<ObjectSlot*> changed;
     std::shared_ptr<SpatialIndex> selectionIndex;  // made by the first selection
+
+    // The blocks the dimensions are drawn with (gathered at the first
+    // dimension appended after reading), and the number the next anonymous
+    // dimension block's name is tried with.
+    std::optional<std::set<AcDbObjectId>> dimensionBlocks;
+    unsigned long long nextDimensionBlock = 1;
 
     // What a drawing file held that the host keeps without an object of its
     // own, to write it back: header variables it does not keep, the classes

@@ -72,6 +72,13 @@ double AcDbSpline::weightAt(int index) const {
 
 Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
                                          const AcGeVector3d& startTangent, const AcGeVector3d& endTangent) {
+    return setFitData(fitPoints, degree, fitTolerance, startTangent, endTangent,
+                      fitPoints.length() >= 2 && fitPoints.first().isEqualTo(fitPoints.last()));
+}
+
+Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
+                                         const AcGeVector3d& startTangent, const AcGeVector3d& endTangent,
+                                         bool closed) {
     if (fitPoints.length() < 2 || degree < 1) return Acad::eInvalidInput;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     fitPoints_ = fitPoints;
@@ -79,17 +86,19 @@ Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int 
     fitTolerance_ = fitTolerance;
     startTangent_ = startTangent;
     endTangent_ = endTangent;
-    closed_ = fitPoints.first().isEqualTo(fitPoints.last());
+    closed_ = closed;
     fitNurbs();
     return Acad::eOk;
 }
 
 void AcDbSpline::fitNurbs() {
+    AcGePoint3dArray through = fitPoints_;
+    if (closed_ && through.first() != through.last()) through.append(through.first());
     int degree = degree_;
     AcGeDoubleArray knots;
     AcGePoint3dArray controls;
-    if (cadhost::interpolateFitPoints(degree_, fitPoints_, startTangent_, endTangent_, degree, knots, controls))
-        degree_ = degree;
+    if (cadhost::interpolateFitPoints(degree_, through, startTangent_, endTangent_, degree, knots, controls))
+        cadhost::raiseBezierDegree(degree, degree_, knots, controls);
     controlPoints_ = controls;
     knots_ = knots;
     weights_.setLogicalLength(0);
@@ -104,7 +113,7 @@ Acad::ErrorStatus AcDbSpline::getFitData(AcGePoint3dArray& fitPoints, int& degre
     fitPoints = fitPoints_;
     degree = degree_;
     fitTolerance = fitTolerance_;
-    tangentsExist = !startTangent_.isZeroLength() || !endTangent_.isZeroLength();
+    tangentsExist = cadhost::isGiven(startTangent_) || cadhost::isGiven(endTangent_);
     startTangent = startTangent_;
     endTangent = endTangent_;
     return Acad::eOk;
@@ -150,6 +159,18 @@ std::shared_ptr<const AcGeNurbCurve3d> AcDbSpline::geometry() const {
     geometry_ = std::make_shared<const Geometry>(
         Geometry{degree_, rational_, controlPoints_, knots_, weights_, curve});
     return curve;
+}
+
+Acad::ErrorStatus AcDbSpline::getGeomExtents(AcDbExtents& extents) const {
+    geometry();
+    std::optional<std::pair<Acad::ErrorStatus, AcDbExtents>>& kept = geometry_->extents;
+    if (!kept) {
+        AcDbExtents found;
+        const Acad::ErrorStatus es = AcDbCurve::getGeomExtents(found);
+        kept.emplace(es, found);
+    }
+    if (kept->first == Acad::eOk) extents = kept->second;
+    return kept->first;
 }
 
 void AcDbSpline::getGeomPath(CurvePath& path) const {

@@ -1143,7 +1143,7 @@ private:
         // file's, when it has them, replace.
         if (!fits.isEmpty())
             e->setFitData(fits, degree, fitTol, hasStart ? start.vector() : AcGeVector3d(),
-                          hasEnd ? end.vector() : AcGeVector3d());
+                          hasEnd ? end.vector() : AcGeVector3d(), flags & SplineFlags::kClosed);
         if (!controls.isEmpty() &&
             e->setNurbsData(degree, rational, flags & SplineFlags::kClosed, flags & SplineFlags::kPeriodic, controls,
                             knots, rational ? weights : AcGeDoubleArray(), controlTol, knotTol) != Acad::eOk)

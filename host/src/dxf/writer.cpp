@@ -29,6 +29,7 @@
 #include "dxf/records.h"
 #include "db/owniterators.h"
 #include "ed/viewwindow.h"
+#include "ge/fitpoints.h"
 #include "lisp/ownedchain.h"
 
 namespace cadhost::dxf {
@@ -763,8 +764,8 @@ private:
         real(42, knotTol);
         real(43, controlTol);
         if (!fits.isEmpty()) real(44, fitTol);
-        if (tangents && startTangent.length() > 0.0) vector(12, startTangent);
-        if (tangents && endTangent.length() > 0.0) vector(13, endTangent);
+        if (isGiven(startTangent)) vector(12, startTangent);
+        if (isGiven(endTangent)) vector(13, endTangent);
         for (double k : knots) real(40, k);
         if (rational)
             for (double w : weights) real(41, w);

@@ -1,5 +1,6 @@
 #include "ed/cmdinput.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cwctype>
@@ -13,8 +14,19 @@
 namespace cadhost {
 
 namespace {
-std::wstring formatPoint(const AcGePoint3d& p) {
-    return wformat(L"%.6g,%.6g,%.6g", p.x, p.y, p.z);
+// The shortest text that reads back as V: plain digits while they stay
+// short, an exponent for the very large and the very small.
+std::wstring numberText(double v) {
+    char buf[64];
+    const double size = std::fabs(v);
+    const auto r = size == 0 || (size >= 1e-6 && size < 1e15)
+                       ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                       : std::to_chars(buf, buf + sizeof buf, v);
+    return std::wstring(buf, r.ptr);
+}
+
+std::wstring pointText(const AcGePoint3d& p) {
+    return numberText(p.x) + L',' + numberText(p.y) + L',' + numberText(p.z);
 }
 }  // namespace
 
@@ -100,13 +112,13 @@ bool tokensFromChain(const resbuf* rb, std::deque<CmdToken>& tokens, std::wstrin
                 t.kind = CmdToken::Kind::Point;
                 t.point.set(rb->resval.rpoint[0], rb->resval.rpoint[1],
                             rb->restype == RT3DPOINT ? rb->resval.rpoint[2] : 0.0);
-                t.text = formatPoint(t.point);
+                t.text = pointText(t.point);
                 break;
             case RTREAL:
             case RTANG:
                 t.kind = CmdToken::Kind::Real;
                 t.real = rb->resval.rreal;
-                t.text = wformat(L"%.6g", t.real);
+                t.text = numberText(t.real);
                 break;
             case RTSHORT:
             case RTLONG:

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/math/quadrature/gauss.hpp>
 #include <boost/math/special_functions/binomial.hpp>
 #include <boost/math/tools/roots.hpp>
@@ -18,59 +19,72 @@
 
 namespace {
 
+// Numbers of a size that a low degree keeps off the heap.
+template <class T>
+using Small = boost::container::small_vector<T, 32>;
+
 // The non-zero basis functions of degree p at u in knot span `span`, and their
-// derivatives up to order n: ders[k][j] is the k-th derivative of function
+// derivatives up to order n: (k, j) is the k-th derivative of function
 // span - p + j. Derivatives beyond the degree are zero.
-std::vector<std::vector<double>> BasisDerivatives(const AcGeKnotVector& U, int span, double u, int p, int n) {
-    std::vector<std::vector<double>> ndu(p + 1, std::vector<double>(p + 1));
-    std::vector<double> left(p + 1), right(p + 1);
-    ndu[0][0] = 1.0;
-    for (int j = 1; j <= p; ++j) {
-        left[j] = u - U[span + 1 - j];
-        right[j] = U[span + j] - u;
-        double saved = 0.0;
-        for (int r = 0; r < j; ++r) {
-            ndu[j][r] = right[r + 1] + left[j - r];  // lower triangle: knot differences
-            const double temp = ndu[r][j - 1] / ndu[j][r];
-            ndu[r][j] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
+class BasisDerivatives {
+public:
+    BasisDerivatives(const AcGeKnotVector& U, int span, double u, int p, int n)
+        : width_(p + 1), ders_(static_cast<size_t>((n + 1) * (p + 1)), 0.0) {
+        Small<double> ndu(static_cast<size_t>((p + 1) * (p + 1))), left(p + 1), right(p + 1);
+        const auto at = [&](int r, int c) -> double& { return ndu[static_cast<size_t>(r * (p + 1) + c)]; };
+        at(0, 0) = 1.0;
+        for (int j = 1; j <= p; ++j) {
+            left[j] = u - U[span + 1 - j];
+            right[j] = U[span + j] - u;
+            double saved = 0.0;
+            for (int r = 0; r < j; ++r) {
+                at(j, r) = right[r + 1] + left[j - r];  // lower triangle: knot differences
+                const double temp = at(r, j - 1) / at(j, r);
+                at(r, j) = saved + right[r + 1] * temp;
+                saved = left[j - r] * temp;
+            }
+            at(j, j) = saved;
         }
-        ndu[j][j] = saved;
-    }
-    std::vector<std::vector<double>> ders(n + 1, std::vector<double>(p + 1, 0.0));
-    for (int j = 0; j <= p; ++j) ders[0][j] = ndu[j][p];
-    std::vector<std::vector<double>> a(2, std::vector<double>(p + 1));
-    for (int r = 0; r <= p; ++r) {
-        int s1 = 0, s2 = 1;
-        a[0][0] = 1.0;
+        for (int j = 0; j <= p; ++j) (*this)(0, j) = at(j, p);
+        Small<double> a(static_cast<size_t>(2 * (p + 1)));
+        const auto row = [&](int s, int j) -> double& { return a[static_cast<size_t>(s * (p + 1) + j)]; };
+        for (int r = 0; r <= p; ++r) {
+            int s1 = 0, s2 = 1;
+            row(0, 0) = 1.0;
+            for (int k = 1; k <= std::min(n, p); ++k) {
+                double d = 0.0;
+                const int rk = r - k, pk = p - k;
+                if (r >= k) {
+                    row(s2, 0) = row(s1, 0) / at(pk + 1, rk);
+                    d = row(s2, 0) * at(rk, pk);
+                }
+                const int j1 = rk >= -1 ? 1 : -rk;
+                const int j2 = r - 1 <= pk ? k - 1 : p - r;
+                for (int j = j1; j <= j2; ++j) {
+                    row(s2, j) = (row(s1, j) - row(s1, j - 1)) / at(pk + 1, rk + j);
+                    d += row(s2, j) * at(rk + j, pk);
+                }
+                if (r <= pk) {
+                    row(s2, k) = -row(s1, k - 1) / at(pk + 1, r);
+                    d += row(s2, k) * at(r, pk);
+                }
+                (*this)(k, r) = d;
+                std::swap(s1, s2);
+            }
+        }
+        double factor = p;
         for (int k = 1; k <= std::min(n, p); ++k) {
-            double d = 0.0;
-            const int rk = r - k, pk = p - k;
-            if (r >= k) {
-                a[s2][0] = a[s1][0] / ndu[pk + 1][rk];
-                d = a[s2][0] * ndu[rk][pk];
-            }
-            const int j1 = rk >= -1 ? 1 : -rk;
-            const int j2 = r - 1 <= pk ? k - 1 : p - r;
-            for (int j = j1; j <= j2; ++j) {
-                a[s2][j] = (a[s1][j] - a[s1][j - 1]) / ndu[pk + 1][rk + j];
-                d += a[s2][j] * ndu[rk + j][pk];
-            }
-            if (r <= pk) {
-                a[s2][k] = -a[s1][k - 1] / ndu[pk + 1][r];
-                d += a[s2][k] * ndu[r][pk];
-            }
-            ders[k][r] = d;
-            std::swap(s1, s2);
+            for (int j = 0; j <= p; ++j) (*this)(k, j) *= factor;
+            factor *= p - k;
         }
     }
-    double factor = p;
-    for (int k = 1; k <= std::min(n, p); ++k) {
-        for (double& v : ders[k]) v *= factor;
-        factor *= p - k;
-    }
-    return ders;
-}
+    double& operator()(int k, int j) { return ders_[static_cast<size_t>(k * width_ + j)]; }
+    double operator()(int k, int j) const { return ders_[static_cast<size_t>(k * width_ + j)]; }
+
+private:
+    int width_;
+    Small<double> ders_;
+};
 
 // The span [knot k, knot k+1) of positive length that holds U, within the
 // spans of the parameter range of a curve of COUNT control points and degree P.
@@ -87,6 +101,33 @@ int SpanOf(const AcGeKnotVector& knots, int count, int p, double u) {
 
 namespace cadhost {
 
+namespace {
+
+// The unit vector along V (not zero), of any length that a double holds.
+AcGeVector3d unitAlong(const AcGeVector3d& v) {
+    const double length = v.length();
+    if (std::isfinite(length) && length > 1e-100) return v / length;
+    const AcGeVector3d scaled = v / std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    return scaled / scaled.length();
+}
+
+}  // namespace
+
+void raiseBezierDegree(int from, int to, AcGeDoubleArray& knots, AcGePoint3dArray& controlPoints) {
+    if (from >= to || controlPoints.length() != from + 1) return;
+    // Each step from degree k: Q_i = P_i + i / (k + 1) (P_(i-1) - P_i).
+    for (int k = from; k < to; ++k) {
+        AcGePoint3dArray raised;
+        raised.append(controlPoints.first());
+        for (int i = 1; i <= k; ++i)
+            raised.append(controlPoints[i] + (controlPoints[i - 1] - controlPoints[i]) * (i / (k + 1.0)));
+        raised.append(controlPoints.last());
+        controlPoints = raised;
+    }
+    knots.setLogicalLength(0);
+    for (int i = 0; i < 2 * (to + 1); ++i) knots.append(i <= to ? 0.0 : 1.0);
+}
+
 // The interpolation of Piegl and Tiller (The NURBS Book, 9.2.1 and 9.2.2): a
 // banded system, solved by elimination without pivoting (its matrix is
 // totally positive), relative to the first point for precision far out.
@@ -99,7 +140,7 @@ bool interpolateFitPoints(int degree, const AcGePoint3dArray& fitPoints, const A
         if (q.empty() || v != q.back()) q.push_back(v);
     }
     const int n = static_cast<int>(q.size()) - 1;
-    const bool tangents = start.length() > 0.0 && end.length() > 0.0;
+    const bool tangents = degree > 1 && isGiven(start) && isGiven(end);
     if (n < 1 || degree < 1) return false;
     std::vector<double> ub(n + 1, 0.0);  // the points' parameters
     for (int k = 1; k <= n; ++k) ub[k] = ub[k - 1] + (q[k] - q[k - 1]).length();
@@ -125,22 +166,22 @@ bool interpolateFitPoints(int degree, const AcGePoint3dArray& fitPoints, const A
     auto basisRow = [&](int r, double u) {
         const int span = SpanOf(knotVector, count, p, u);
         if (span < r || span > r + p) return false;
-        const std::vector<double> basis = BasisDerivatives(knotVector, span, u, p, 0)[0];
-        for (int j = 0; j <= p; ++j) at(r, span - p + j) = basis[j];
+        const BasisDerivatives basis(knotVector, span, u, p, 0);
+        for (int j = 0; j <= p; ++j) at(r, span - p + j) = basis(0, j);
         return true;
     };
     if (tangents) {
         at(0, 0) = 1.0;
         at(1, 0) = -1.0;
         at(1, 1) = 1.0;
-        rhs[1] = start.normal() * chord * U[p + 1] / p;
+        rhs[1] = unitAlong(start) * chord * U[p + 1] / p;
         for (int k = 1; k < n; ++k) {
             if (!basisRow(k + 1, ub[k])) return false;
             rhs[k + 1] = q[k];
         }
         at(count - 2, count - 2) = -1.0;
         at(count - 2, count - 1) = 1.0;
-        rhs[count - 2] = end.normal() * chord * (1.0 - U[count - 1]) / p;
+        rhs[count - 2] = unitAlong(end) * chord * (1.0 - U[count - 1]) / p;
         at(count - 1, count - 1) = 1.0;
         rhs[count - 1] = q[n];
     } else {
@@ -238,35 +279,39 @@ AcGePoint3d AcGeNurbCurve3d::evalPoint(double param) const {
 }
 
 AcGePoint3d AcGeNurbCurve3d::evalPoint(double param, int numDeriv, AcGeVector3dArray& derivArray) const {
+    Small<AcGeVector3d> curve(numDeriv + 1);
+    evaluate(param, numDeriv, curve.data());
+    derivArray.setLogicalLength(numDeriv);
+    for (int k = 1; k <= numDeriv; ++k) derivArray[k - 1] = curve[k];
+    return AcGePoint3d::kOrigin + curve[0];
+}
+
+void AcGeNurbCurve3d::evaluate(double param, int numDeriv, AcGeVector3d* curve) const {
     const double u = std::clamp(param, startParam(), endParam());
     const int span = findSpan(u);
-    const auto ders = BasisDerivatives(knots_, span, u, degree_, numDeriv);
+    const BasisDerivatives ders(knots_, span, u, degree_, numDeriv);
     // Derivatives of the weighted points and of the weight, then of the curve.
-    std::vector<AcGeVector3d> weighted(numDeriv + 1);
-    std::vector<double> weight(numDeriv + 1, 0.0);
+    Small<AcGeVector3d> weighted(numDeriv + 1);
+    Small<double> weight(numDeriv + 1, 0.0);
     for (int k = 0; k <= numDeriv; ++k)
         for (int j = 0; j <= degree_; ++j) {
             const int i = span - degree_ + j;
-            const double f = ders[k][j] * weights_[i];
+            const double f = ders(k, j) * weights_[i];
             weighted[k] += controlPoints_[i].asVector() * f;
             weight[k] += f;
         }
-    std::vector<AcGeVector3d> curve(numDeriv + 1);
     for (int k = 0; k <= numDeriv; ++k) {
         AcGeVector3d v = weighted[k];
         for (int i = 1; i <= k; ++i)
             v -= curve[k - i] * (boost::math::binomial_coefficient<double>(k, i) * weight[i]);
         curve[k] = v / weight[0];
     }
-    derivArray.setLogicalLength(numDeriv);
-    for (int k = 1; k <= numDeriv; ++k) derivArray[k - 1] = curve[k];
-    return AcGePoint3d::kOrigin + curve[0];
 }
 
 double AcGeNurbCurve3d::speed(double param) const {
-    AcGeVector3dArray d;
-    evalPoint(param, 1, d);
-    return d[0].length();
+    AcGeVector3d curve[2];
+    evaluate(param, 1, curve);
+    return curve[1].length();
 }
 
 double AcGeNurbCurve3d::paramOf(const AcGePoint3d& pnt, const AcGeTol&) const {

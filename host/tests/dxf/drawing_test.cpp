@@ -1038,6 +1038,101 @@ TEST(DxfWriting, ANumberThatIsNotFiniteIsNeverWritten) {
     EXPECT_EQ(error, "the drawing holds a number that is not finite (group 21 of LINE 20), which no reader reads");
 }
 
+// A spline given by fit points only keeps its fit data as read: degree, fit
+// points, tangents of any length, tolerance and closed flag; the control
+// points and knots the host makes fit that degree, and a curve flagged closed
+// runs back to its first fit point.
+TEST(DxfSplines, FitDataAreSavedAsRead) {
+    struct Case {
+        const char* what;
+        int flags, degree;
+        std::vector<AcGePoint3d> fits;
+        AcGeVector3d start = {}, end = {};  // tangents, none when zero
+        std::string normal = {};            // group 210, or none
+    };
+    const std::vector<AcGePoint3d> wave = {{500000, 3400000, 12}, {500010, 3400001, 12}, {500020, 3400000, 12},
+                                           {500012, 3400004, 12}};
+    const std::vector<Case> cases = {
+        {"two points of degree 3", 8 | 16, 3, {{0, 0, 5}, {10, 5, 5}}},
+        {"three points of degree 5", 8, 5, {{0, 0, 0}, {10, 5, 0}, {20, 0, 0}}},
+        {"open, the last point the first", 8, 3, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}}},
+        {"huge tangents", 8, 3, wave, {1e300, 1e300, 0}, {0, 1e300, 0}},
+        {"tiny tangents", 8, 3, wave, {1e-160, 0, 0}, {-1e-160, 1e-160, 0}},
+        {"degree 1 with tangents", 8, 1, wave, {1, 0, 0}, {0, 1, 0}},
+        {"closed, the first point not repeated", 9, 3, wave},
+        {"closed, mirrored", 9, 3, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {}, {}, "210\n0\n220\n0\n230\n-1\n"},
+    };
+    const auto real = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        return std::string(text);
+    };
+    const auto vector = [&](int code, const AcGeVector3d& v) {
+        std::string groups;
+        for (int i = 0; i < 3; ++i) groups += std::to_string(code + 10 * i) + "\n" + real(v[i]) + "\n";
+        return groups;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = kEntities + "0\nSPLINE\n5\n20\n8\n0\n" + c.normal + "70\n" + std::to_string(c.flags) +
+                           "\n71\n" + std::to_string(c.degree) + "\n44\n1e-10\n";
+        if (c.start.length() > 0.0) file += vector(12, c.start) + vector(13, c.end);
+        for (const AcGePoint3d& p : c.fits) file += vector(11, p.asVector());
+        dxf::Drawing read = readOrFail(file + kEnd);
+        const std::string saved = dxf::writeDrawing(*read.database, read.sysvars);
+        const size_t record = saved.find("SPLINE\n"), flags = saved.find(" 70\n", record) + 4;
+        EXPECT_EQ(saved.substr(flags, saved.find('\n', flags) - flags), std::to_string(c.flags));
+        dxf::Drawing back = readOrFail(saved);
+        const auto* spline = AcDbSpline::cast(entityAt(*back.database, 0x20));
+        ASSERT_NE(spline, nullptr);
+        AcGePoint3dArray fits;
+        int degree = 0;
+        double tolerance = 0.0;
+        bool tangents = false;
+        AcGeVector3d start, end;
+        ASSERT_EQ(spline->getFitData(fits, degree, tolerance, tangents, start, end), Acad::eOk);
+        EXPECT_EQ(std::vector<AcGePoint3d>(fits.begin(), fits.end()), c.fits);
+        EXPECT_EQ(degree, c.degree);
+        EXPECT_EQ(tolerance, 1e-10);
+        EXPECT_EQ(tangents, c.start.length() > 0.0);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(start[i], c.start[i]);
+            EXPECT_EQ(end[i], c.end[i]);
+        }
+        // The host's NURBS data: clamped, of the fit data's degree.
+        EXPECT_EQ(spline->degree(), c.degree);
+        int nurbsDegree = 0;
+        bool rational = false, closed = false, periodic = false;
+        AcGePoint3dArray controls;
+        AcGeDoubleArray knots, weights;
+        double controlTol = 0.0, knotTol = 0.0;
+        ASSERT_EQ(spline->getNurbsData(nurbsDegree, rational, closed, periodic, controls, knots, weights, controlTol,
+                                       knotTol), Acad::eOk);
+        EXPECT_EQ(knots.length(), controls.length() + c.degree + 1);
+        if (knots.length() > 2 * c.degree + 2) {
+            EXPECT_LT(knots[0], knots[c.degree + 1]);
+            EXPECT_LT(knots[knots.length() - c.degree - 2], knots.last());
+        }
+        EXPECT_EQ(closed, (c.flags & 1) != 0);
+        AcGePoint3d first, last;
+        ASSERT_EQ(spline->getStartPoint(first), Acad::eOk);
+        ASSERT_EQ(spline->getEndPoint(last), Acad::eOk);
+        EXPECT_TRUE(near(first, c.fits.front()));
+        EXPECT_TRUE(near(last, closed ? c.fits.front() : c.fits.back()));
+        const auto along = [](const AcGeVector3d& v) {
+            const AcGeVector3d scaled = v / std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+            return scaled / scaled.length();
+        };
+        AcGeVector3d leaving, reaching;
+        if (c.start.length() > 0.0 && c.degree > 1 && spline->getFirstDeriv(knots.first(), leaving) == Acad::eOk &&
+            spline->getFirstDeriv(knots.last(), reaching) == Acad::eOk) {
+            EXPECT_LT((along(leaving) - along(c.start)).length(), 1e-9);
+            EXPECT_LT((along(reaching) - along(c.end)).length(), 1e-9);
+        }
+        EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+    }
+}
+
 namespace {
 
 // The extended data of the object of HANDLE, application APP, as (code, text) pairs.

@@ -257,6 +257,30 @@ def in_version_and_code_page(version, code_page, names, lacking, r12=False):
     return check
 
 
+def check_fit_data_as_read(doc):
+    """Splines given by fit points only keep their fit data as read, and the curve the control points and
+    knots make passes through the fit points, back to the first when the spline is closed."""
+    original = recover.readfile(os.path.join(os.path.dirname(__file__), "files", "spline-fit-data-as-read.dxf"))[0]
+    read = {e.dxf.handle: e for e in original.modelspace()}
+    for spline in doc.modelspace():
+        source = read[spline.dxf.handle]
+        assert spline.dxf.flags & 1 == source.dxf.flags & 1, (spline.dxf.handle, spline.dxf.flags)
+        assert spline.dxf.degree == source.dxf.degree, (spline.dxf.handle, spline.dxf.degree)
+        assert list(spline.fit_points) == list(source.fit_points), spline.dxf.handle
+        for tangent in ("start_tangent", "end_tangent"):
+            assert spline.dxf.get(tangent) == source.dxf.get(tangent), (spline.dxf.handle, tangent)
+        assert spline.dxf.fit_tolerance == source.dxf.fit_tolerance, spline.dxf.handle
+        curve = spline.construction_tool()
+        fit = [ezdxf.math.Vec3(p) for p in spline.fit_points]
+        assert curve.point(0.0).isclose(fit[0], abs_tol=1e-6), spline.dxf.handle
+        end = fit[0] if spline.dxf.flags & 1 else fit[-1]
+        assert curve.point(curve.max_t).isclose(end, abs_tol=1e-6), (spline.dxf.handle, curve.point(curve.max_t))
+        points = list(curve.approximate(2000))
+        for p in fit:
+            assert min(p.distance(q) for q in points) < 0.05, (spline.dxf.handle, p)
+    return True
+
+
 # file, what the transcript says, whether ezdxf's view of the original and the
 # saved file must agree, a check of the saved file
 FILES = [
@@ -303,6 +327,7 @@ FILES = [
      lambda d: [a.dxf.text for a in only(d, "INSERT").attribs] == ["12.50"] or fail("attributes")),
     ("multi-line-attribute.dxf", None, True, check_multi_line_attribute),
     ("spline-fit-points-only.dxf", None, True, check_fit_point_splines),
+    ("spline-fit-data-as-read.dxf", None, True, check_fit_data_as_read),
     ("image-definition-in-two-dictionaries.dxf", None, True,
      lambda d: holds(d, "E1", (330, "D2")) and app_group(record(d, "E1"), "ACAD_REACTORS") == [(330, "D2")]),
     # Saved in the version and code page they were read in: R12 as R2000.

@@ -1,7 +1,9 @@
 // The answers of host commands: numbers and points typed in a script or
-// sent by a program, non-finite ones refused before they reach the drawing.
+// sent by a program, non-finite ones refused before they reach the drawing,
+// and the values passed shown as they were used.
 #include <gmock/gmock.h>
 
+#include <deque>
 #include <iterator>
 #include <limits>
 
@@ -53,6 +55,39 @@ TEST(CmdTokens, OnlyFiniteNumbersAndPoints) {
         EXPECT_EQ(cases[i].token.asPoint().has_value(), cases[i].point) << "case " << i;
         EXPECT_EQ(cases[i].token.asReal().has_value(), cases[i].real) << "case " << i;
     }
+}
+
+// Values a program passes are echoed so that they read back as the values used.
+TEST(CmdTokens, PassedValuesAreShownAsTheValuesUsed) {
+    struct Case {
+        ads_point point;
+        const wchar_t* shownPoint;
+        double real;
+        const wchar_t* shownReal;
+    };
+    const Case cases[] = {{{441517.123, 3380321.456, 0}, L"441517.123,3380321.456,0", 3380321.456, L"3380321.456"},
+                          {{500000, 3400000, -2.5}, L"500000,3400000,-2.5", 2, L"2"},
+                          {{0.1, 1.0 / 3, 1e-7}, L"0.1,0.3333333333333333,1e-07", 1e-6, L"0.000001"},
+                          {{1e20, -1234567.0000001, 0}, L"1e+20,-1234567.0000001,0", 1e15, L"1e+15"}};
+    for (const Case& c : cases) {
+        resbuf* chain = acutBuildList(RTSTR, L"MOVE", RT3DPOINT, c.point, RTREAL, c.real, 0);
+        std::deque<CmdToken> tokens;
+        std::wstring name;
+        ASSERT_TRUE(tokensFromChain(chain, tokens, name));
+        acutRelRb(chain);
+        ASSERT_EQ(tokens.size(), 2u);
+        EXPECT_EQ(tokens[0].text, c.shownPoint);
+        EXPECT_EQ(tokens[1].text, c.shownReal);
+    }
+}
+
+class CommandEcho : public DrawingSession {};
+
+TEST_F(CommandEcho, APointPassedToACommandReadsBackAsTheValueUsed) {
+    const ads_point centre = {441517.123, 3380321.456, 0};
+    acedCommand(RTSTR, L"ZOOM", RTSTR, L"C", RT3DPOINT, centre, RTREAL, 250.0, 0);
+    EXPECT_THAT(transcript(), ::testing::HasSubstr(L"Specify center point: 441517.123,3380321.456,0\n"));
+    EXPECT_EQ(sentCommands().back(), L"ZOOM C 441517.123,3380321.456,0 250");
 }
 
 class MoveByNonFinite : public DrawingSession {};
