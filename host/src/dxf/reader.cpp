@@ -159,6 +159,9 @@ public:
         d_ = &db_->impl();
         d_->reading = true;
         ensureTables(*db_);
+        const FileFormat format = savedFormatOf(file);
+        d_->kept.version = format.version;
+        d_->kept.codePage = format.codePage;
     }
 
     void read() {

@@ -1,4 +1,5 @@
-// The drawing writer: R2000 ASCII DXF, text outside ASCII as \U+XXXX.
+// The drawing writer: ASCII DXF of R2000 to 2018, in the version and code page
+// the drawing was read in.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -44,7 +45,8 @@ std::wstring nameOf(AcDbObjectId id) {
 class Writer {
 public:
     Writer(AcDbDatabase& db, const SysVarTable& sysvars, const DrawingSink& sink)
-        : db_(db), d_(db.impl()), sysvars_(sysvars), sink_(sink) {
+        : db_(db), d_(db.impl()), sysvars_(sysvars), sink_(sink),
+          encode_(FileFormat{d_.kept.version, d_.kept.codePage}) {
         out_.reserve(2 * kPiece);
     }
 
@@ -104,8 +106,13 @@ private:
         out_ += v;
         out_ += '\n';
     }
-    void text(int c, const std::wstring& v) { text(c, escapeText(v)); }
-    void text(int c, const wchar_t* v) { text(c, escapeText(v)); }
+    void text(int c, std::wstring_view v) {
+        code(c);
+        encode_.append(v, out_);
+        out_ += '\n';
+    }
+    void text(int c, const std::wstring& v) { text(c, std::wstring_view(v)); }
+    void text(int c, const wchar_t* v) { text(c, std::wstring_view(v ? v : L"")); }
     void integer(int c, long long v) {
         char buf[24];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -139,11 +146,14 @@ private:
     void normal(const AcGeVector3d& v) {
         if (v != AcGeVector3d::kZAxis) vector(210, v);
     }
-    // A value kept as read: its text outside ASCII is escaped as all text is.
+    // A value kept as read: its text outside ASCII is encoded as all text
+    // is, its escapes as read.
     void keptText(int c, const std::string& utf8) {
         const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char ch) { return (ch & 0x80) == 0; });
-        if (ascii) text(c, utf8);
-        else text(c, cadhost::fromUtf8(utf8));
+        if (ascii) return text(c, utf8);
+        code(c);
+        encode_.append(cadhost::fromUtf8(utf8), out_, true);
+        out_ += '\n';
     }
     void raw(const DxfGroups& groups) {
         for (const DxfGroup& g : groups) keptText(g.code, g.value);
@@ -166,9 +176,9 @@ private:
     void header() {
         section("HEADER");
         text(9, "$ACADVER");
-        text(1, "AC1015");
+        text(1, d_.kept.version);
         text(9, "$DWGCODEPAGE");
-        text(3, "ANSI_1252");
+        text(3, d_.kept.codePage);
         text(9, "$HANDSEED");
         handle(5, d_.nextHandle ? d_.nextHandle : kLastHandle);  // every handle used: the last, not 0
         text(9, "$CLAYER");
@@ -1010,6 +1020,7 @@ private:
     DatabaseImpl& d_;
     const SysVarTable& sysvars_;
     const DrawingSink& sink_;
+    TextEncoder encode_;
     std::string out_;  // what has not gone to the sink yet
     std::string where_;      // the header variable or entity being written
     std::string unreadable_;  // why the file cannot be written: the first fault found

@@ -771,22 +771,23 @@ TEST(DxfForeign, WhatTheHostDoesNotBuildIsKeptAndWrittenBackInMeaning) {
     EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
 }
 
-TEST(DxfCodePages, TextOfOlderDrawingsIsDecodedFromTheirCodePageAndSavedAsEscapes) {
-    // "等高线" (contour) in code page 936, and "\U+9AD8" (high) escaped.
+TEST(DxfCodePages, TextOfOlderDrawingsIsDecodedFromTheirCodePageAndSavedInIt) {
+    // "等高线" (contour) in code page 936, "\U+9AD8" (high) escaped, and
+    // "\U+D55C" (a Hangul syllable) that code page 936 lacks.
     const std::string file = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_936\n") +
                              "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n5\n30\n8\n\xB5\xC8\xB8\xDF\xCF\xDF\n" +
-                             "10\n0\n20\n0\n30\n0\n40\n2\n1\n\\U+9AD8 1.00\n0\nENDSEC\n0\nEOF\n";
+                             "10\n0\n20\n0\n30\n0\n40\n2\n1\n\\U+9AD8 1.00 \\U+D55C\n0\nENDSEC\n0\nEOF\n";
     dxf::Drawing drawing;
     std::string error;
     ASSERT_TRUE(dxf::readDrawing(file, drawing, error)) << error;
     auto* text = AcDbText::cast(entityAt(*drawing.database, 0x30));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(layerName(text), L"等高线");
-    EXPECT_STREQ(text->textStringConst(), L"高 1.00");
+    EXPECT_STREQ(text->textStringConst(), L"高 1.00 \uD55C");
     const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
-    EXPECT_THAT(saved, HasSubstr("\n  8\n\\U+7B49\\U+9AD8\\U+7EBF\n"));
-    EXPECT_THAT(saved, HasSubstr("\n  1\n\\U+9AD8 1.00\n"));
-    EXPECT_EQ(saved.find_first_of(std::string("\x80\xff", 2)), std::string::npos);
+    EXPECT_THAT(saved, HasSubstr("$DWGCODEPAGE\n  3\nANSI_936\n"));
+    EXPECT_THAT(saved, HasSubstr("\n  8\n\xB5\xC8\xB8\xDF\xCF\xDF\n"));
+    EXPECT_THAT(saved, HasSubstr("\n  1\n\xB8\xDF 1.00 \\U+D55C\n"));
 }
 
 TEST(DxfMalformed, StructureErrorsNameTheirLine) {

@@ -4,7 +4,8 @@
 usage: ezdxf_files_check.py CADHOST FILES WORKDIR
 
 Each file of the table below (one per kind of file that was once refused or
-saved damaged) is opened and saved by cadhost; the transcript says what the
+saved damaged, and drawings of each version and code page) is opened and
+saved by cadhost; the transcript says what the
 table expects; ezdxf, an independent reader, reads the saved file with no
 audit errors and finds in it what the original holds; a second save of the
 saved file is byte-identical to the first.
@@ -72,9 +73,15 @@ def check_dimstyles(doc):
     assert doc.dimstyles.get("STANDARD").dxf.handle == "27"
 
 
+def encoding(path):
+    """The encoding of a file's text: UTF-8 from R2007 on, before its code page."""
+    info = ezdxf.filemanagement.dxf_file_info(path)
+    return "utf-8" if info.version >= "AC1021" else info.encoding
+
+
 def records(path):
     """The records of a file as lists of (code, value), read as text (ezdxf mends owners as it reads)."""
-    with open(path, encoding="ascii") as f:
+    with open(path, encoding=encoding(path)) as f:
         lines = [line.strip() for line in f]
     found = []
     for code, value in zip(lines[0::2], lines[1::2]):
@@ -239,6 +246,35 @@ def check_kept_groups(doc):
     return True
 
 
+CHINESE = {"layer": "电气", "style": "仿宋", "text": "高程 12.50 한", "mtext": "等高线\\P测区 한", "group": "导线",
+           "project": "测区一"}
+CYRILLIC = {"layer": "Электрика", "style": "Шрифт", "text": "Высота 12.50 高", "mtext": "Горизонталь\\PУчасток 高",
+            "group": "Ход", "project": "Участок"}
+
+
+def in_version_and_code_page(version, code_page, names, lacking, r12=False):
+    """A check that ezdxf's plain reader, which decodes no escapes, reads the saved drawing in VERSION and CODE_PAGE
+    with the texts and names of NAMES: a character of LACKING, which the code page lacks, escaped. (An R12 drawing
+    holds no MTEXT and no group.)"""
+    def escaped(text):
+        return "".join(f"\\U+{ord(c):04X}" if c in lacking else c for c in text)
+
+    def check(doc):
+        saved = ezdxf.readfile(doc.filename)
+        errors = [e.message for e in saved.audit().errors]
+        assert not errors, errors
+        assert (saved.dxfversion, saved.header["$DWGCODEPAGE"]) == (version, code_page), saved.dxfversion
+        assert saved.header["$PROJECTNAME"] == names["project"], saved.header["$PROJECTNAME"]
+        assert names["layer"] in [layer.dxf.name for layer in saved.layers], list(saved.layers)
+        text, mtext = only(saved, "TEXT"), saved.modelspace().query("MTEXT")
+        assert (text.dxf.layer, text.dxf.style, text.dxf.text) == (names["layer"], names["style"], escaped(names["text"])), \
+            text.dxf.all_existing_dxf_attribs()
+        assert [m.text for m in mtext] == ([] if r12 else [escaped(names["mtext"])]), [m.text for m in mtext]
+        groups = [name for name, _ in saved.groups]
+        assert groups == ([] if r12 else [names["group"]]), groups
+        return True
+    return check
+
 
 def check_fit_data_as_read(doc):
     """Splines given by fit points only keep their fit data as read, and the curve the control points and
@@ -323,6 +359,16 @@ FILES = [
     ("spline-fit-data-as-read.dxf", None, True, check_fit_data_as_read),
     ("image-definition-in-two-dictionaries.dxf", None, True,
      lambda d: holds(d, "E1", (330, "D2")) and app_group(record(d, "E1"), "ACAD_REACTORS") == [(330, "D2")]),
+    # Saved in the version and code page they were read in: R12 as R2000.
+    ("r12-ansi-936.dxf", None, True, in_version_and_code_page("AC1015", "ANSI_936", CHINESE, "한", r12=True)),
+    ("r2000-ansi-936.dxf", "Kept without understanding: MTEXT 1.", True,
+     in_version_and_code_page("AC1015", "ANSI_936", CHINESE, "한")),
+    ("r2004-ansi-936.dxf", None, True, in_version_and_code_page("AC1018", "ANSI_936", CHINESE, "한")),
+    ("r2004-ansi-1251.dxf", None, True, in_version_and_code_page("AC1018", "ANSI_1251", CYRILLIC, "高")),
+    ("r2007-utf8.dxf", None, True, in_version_and_code_page("AC1021", "ANSI_936", CHINESE, "")),
+    ("r2010-utf8.dxf", None, True, in_version_and_code_page("AC1024", "ANSI_936", CHINESE, "")),
+    ("r2013-utf8.dxf", None, True, in_version_and_code_page("AC1027", "ANSI_1251", CYRILLIC, "")),
+    ("r2018-utf8.dxf", None, True, in_version_and_code_page("AC1032", "ANSI_936", CHINESE, "")),
 ]
 
 
