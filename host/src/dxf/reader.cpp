@@ -1628,14 +1628,20 @@ private:
                                  " left out");
     }
 
-    // Application groups (102) left with nothing inside are left out.
+    // Application groups (102) left with nothing inside are left out. A
+    // group runs from its "{" to the first "}", as the format reads it, so a
+    // "{" left inside one (of a group nested in it) is no content.
     static void dropEmptyAppGroups(DxfGroups& groups) {
-        for (size_t k = 0; k + 1 < groups.size();) {
-            if (groups[k].code == 102 && groups[k].value.rfind('{', 0) == 0 && groups[k + 1].code == 102 &&
-                groups[k + 1].value == "}")
-                groups.erase(groups.begin() + static_cast<long>(k), groups.begin() + static_cast<long>(k) + 2);
-            else
-                ++k;
+        const auto isMarker = [](const DxfGroup& g) { return g.code == 102; };
+        const auto isClose = [](const DxfGroup& g) { return g.code == 102 && g.value == "}"; };
+        for (auto g = groups.begin(); g != groups.end();) {
+            if (g->code != 102 || g->value.rfind('{', 0) != 0) {
+                ++g;
+                continue;
+            }
+            const auto close = std::find_if(g + 1, groups.end(), isClose);
+            if (close == groups.end()) break;
+            g = std::all_of(g + 1, close, isMarker) ? groups.erase(g, close + 1) : close + 1;
         }
     }
 

@@ -331,6 +331,8 @@ FILES = [
      lambda d: only(d, "TEXT").dxf.text == "高程 \ufffd\ufffd end" or fail(only(d, "TEXT").dxf.text)),
     ("table-extension-dictionaries.dxf", None, True, check_table_dictionaries),
     ("r12-extension-dictionary-to-nothing.dxf", None, True, lambda d: only(d, "TEXT")),
+    # (ezdxf refuses application groups nested in one another: it cannot read the original)
+    ("r12-nested-application-groups-to-nothing.dxf", None, False, lambda d: only(d, "TEXT")),
     ("sub-entity-extended-data.dxf", None, True, check_sub_entity_data),
     # (the same drawing, its handles above 2^63)
     ("handles-of-64-bits.dxf", None, True, lambda d: check_sub_entity_data(d, 0xE1A0000000000000)),
