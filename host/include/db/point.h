@@ -15,6 +15,9 @@ public:
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
     double thickness() const { return thickness_; }
     Acad::ErrorStatus setThickness(double thickness);
+    // The angle of the point's x axis in its plane (how its display turns).
+    double ecsRotation() const { return ecsRotation_; }
+    Acad::ErrorStatus setEcsRotation(double rotation);
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
@@ -24,4 +27,5 @@ private:
     AcGePoint3d position_;
     AcGeVector3d normal_ = AcGeVector3d::kZAxis;
     double thickness_ = 0.0;
+    double ecsRotation_ = 0.0;
 };

@@ -98,6 +98,9 @@ struct DatabaseImpl {
     // application groups (102) of objects the host models, extension
     // dictionaries included, by object.
     struct Kept {
+        // The version ($ACADVER) and code page ($DWGCODEPAGE) the drawing is
+        // saved in: R2000 and ANSI_1252 unless it was read from a file.
+        std::string version = "AC1015", codePage = "ANSI_1252";
         DxfGroups header;
         DxfGroups classes;
         std::unordered_map<const ObjectSlot*, DxfGroups> records;

@@ -1,8 +1,9 @@
 #pragma once
 // Drawings as DXF files. The reader fills a new database, and the system
 // variables the file's header sets, from an ASCII DXF file of R12 to 2018;
-// the writer writes a database and its document's system variables as R2000
-// ASCII DXF. What the host does not understand is kept and written back.
+// the writer writes a database and its document's system variables as ASCII
+// DXF in the version and code page the drawing was read in (R2000 to 2018).
+// What the host does not understand is kept and written back.
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,7 +38,7 @@ bool readDrawing(std::string bytes, Drawing& out, std::string& error);
 // Takes the file a piece at a time; false stops the writing.
 using DrawingSink = std::function<bool(std::string_view piece)>;
 
-// Writes the drawing as an R2000 ASCII DXF file to SINK, a piece at a time
+// Writes the drawing as an ASCII DXF file to SINK, a piece at a time
 // (the file is never held whole). Handles for the markers that close blocks
 // and polylines are given out on the first save and kept. False when SINK
 // stops it, or with ERROR saying where when the drawing holds a number that

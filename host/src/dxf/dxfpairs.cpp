@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -175,7 +177,9 @@ bool LineReader::next(std::string_view& line) {
     return true;
 }
 
-bool isValidGroupCode(int c) { return c >= -5 && c <= 1071; }
+// Group codes are 16-bit numbers; the format names only some of them, and
+// applications store the others too (an XRECORD's 5010).
+bool isValidGroupCode(int c) { return c >= -32768 && c <= 32767; }
 
 bool parseReal(std::string_view s, double& value) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
@@ -274,7 +278,7 @@ bool PairReader::next(Pair& pair, std::string& error) {
 
 namespace {
 // The value of a "\U+XXXX" escape at W[I], or -1.
-long escapeAt(const std::wstring& w, size_t i) {
+long escapeAt(std::wstring_view w, size_t i) {
     if (i + 7 > w.size() || w[i] != L'\\' || (w[i + 1] != L'U' && w[i + 1] != L'u') || w[i + 2] != L'+') return -1;
     long value = 0;
     for (size_t k = i + 3; k < i + 7; ++k) {
@@ -310,24 +314,124 @@ std::wstring unescapeText(std::string_view utf8) {
     return out;
 }
 
-std::string escapeText(const std::wstring& text) {
-    std::string out;
-    out.reserve(text.size());
-    char buf[32];
-    for (wchar_t c : text) {
-        const auto v = static_cast<unsigned long>(c);
-        if (v >= 0x20 && v < 0x7F) {
-            out += static_cast<char>(c);
-        } else if (v > 0xFFFF) {  // outside the basic plane: a surrogate pair
-            const unsigned long u = v - 0x10000;
-            std::snprintf(buf, sizeof buf, "\\U+%04lX\\U+%04lX", 0xD800 + (u >> 10), 0xDC00 + (u & 0x3FF));
-            out += buf;
-        } else {
-            std::snprintf(buf, sizeof buf, "\\U+%04lX", v);
-            out += buf;
+namespace {
+
+// Appends BYTES converted by CD and its return to the initial state; false,
+// with CD reset, when they do not convert.
+bool convertAll(iconv_t cd, std::string_view bytes, std::string& out) {
+    char buf[256];
+    char* src = const_cast<char*>(bytes.data());
+    size_t left = bytes.size();
+    for (;;) {
+        char* dst = buf;
+        size_t room = sizeof buf;
+        const bool flushing = left == 0;
+        const size_t r = flushing ? iconv(cd, nullptr, nullptr, &dst, &room) : iconv(cd, &src, &left, &dst, &room);
+        out.append(buf, static_cast<size_t>(dst - buf));
+        if (r != static_cast<size_t>(-1)) {
+            if (flushing) return true;
+        } else if (errno != E2BIG) {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            return false;
         }
     }
-    return out;
+}
+
+std::string_view bytesOf(const wchar_t& c) { return {reinterpret_cast<const char*>(&c), sizeof c}; }
+std::string_view bytesOf(const std::wstring& w) { return {reinterpret_cast<const char*>(w.data()), w.size() * sizeof(wchar_t)}; }
+
+void appendEscape(unsigned long v, std::string& out) {
+    char buf[32];
+    if (v > 0xFFFF) {  // outside the basic plane: a surrogate pair
+        const unsigned long u = v - 0x10000;
+        std::snprintf(buf, sizeof buf, "\\U+%04lX\\U+%04lX", 0xD800 + (u >> 10), 0xDC00 + (u & 0x3FF));
+    } else {
+        std::snprintf(buf, sizeof buf, "\\U+%04lX", v);
+    }
+    out += buf;
+}
+
+constexpr bool isPrintableAscii(unsigned long v) { return v >= 0x20 && v < 0x7F; }
+
+}  // namespace
+
+FileFormat savedFormatOf(const DecodedFile& file) {
+    FileFormat format;
+    if (isKnownVersion(file.version) && file.version >= "AC1015") format.version = file.version;
+    // Windows' code pages, which all hold ASCII as ASCII, as the reader takes
+    // a file of ASCII bytes.
+    std::string upper;
+    for (char c : file.codePage) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    bool windows = false;
+    for (const char* number : {"874", "932", "936", "949", "950", "1250", "1251", "1252", "1253", "1254", "1255",
+                               "1256", "1257", "1258"})
+        windows = windows || upper == std::string("ANSI_") + number;
+    const iconv_t cd = windows ? iconv_open(iconvName(file.codePage).c_str(), "WCHAR_T") : reinterpret_cast<iconv_t>(-1);
+    if (cd != reinterpret_cast<iconv_t>(-1)) {
+        iconv_close(cd);
+        format.codePage = file.codePage;
+    }
+    return format;
+}
+
+TextEncoder::TextEncoder(const FileFormat& format) {
+    const std::string name = format.version >= "AC1021" ? std::string() : iconvName(format.codePage);
+    // Without a conversion every character outside ASCII is escaped. UTF-8
+    // reads back as written.
+    to_ = iconv_open(name.empty() ? "UTF-8" : name.c_str(), "WCHAR_T");
+    back_ = name.empty() ? kNone : iconv_open("WCHAR_T", name.c_str());
+}
+
+TextEncoder::~TextEncoder() {
+    for (iconv_t cd : {to_, back_})
+        if (cd != kNone) iconv_close(cd);
+}
+
+bool TextEncoder::convert(const wchar_t& c, std::string& out) {
+    const size_t at = out.size();
+    std::string back;
+    if (to_ != kNone && convertAll(to_, bytesOf(c), out) &&
+        (back_ == kNone || (convertAll(back_, std::string_view(out).substr(at), back) && back == bytesOf(c))))
+        return true;
+    out.resize(at);
+    return false;
+}
+
+void TextEncoder::append(std::wstring_view text, std::string& out, bool keepEscapes) {
+    // A backslash that would read as the start of an escape, unless TEXT's
+    // escapes are escapes.
+    const auto plain = [&](size_t i) {
+        return isPrintableAscii(static_cast<std::uint32_t>(text[i])) && (keepEscapes || escapeAt(text, i) < 0);
+    };
+    const size_t start = out.size();
+    std::wstring written;    // what the reader reads back, escapes as written
+    bool converted = false;  // whether a character went through the code page
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t& c = text[i];
+        const unsigned long v = static_cast<std::uint32_t>(c);
+        const size_t at = out.size();
+        if (plain(i)) {
+            out += static_cast<char>(c);
+        } else if (v > 0x7F && convert(c, out)) {
+            converted = true;
+            written += c;
+            continue;
+        } else {
+            appendEscape(v, out);
+        }
+        const std::string_view ascii = std::string_view(out).substr(at);
+        written.append(ascii.begin(), ascii.end());
+    }
+    std::string back;
+    if (!converted || back_ == kNone ||
+        (convertAll(back_, std::string_view(out).substr(start), back) && back == bytesOf(written)))
+        return;
+    out.resize(start);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned long v = static_cast<std::uint32_t>(text[i]);
+        if (plain(i)) out += static_cast<char>(v);
+        else appendEscape(v, out);
+    }
 }
 
 }  // namespace cadhost::dxf

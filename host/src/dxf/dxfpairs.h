@@ -1,6 +1,8 @@
 #pragma once
-// The group-code/value pairs of an ASCII DXF file, decoded to UTF-8, and the
-// text escapes of the format.
+// The group-code/value pairs of an ASCII DXF file, decoded to UTF-8, and text
+// as files hold it: in a code page or UTF-8, with the escapes of the format.
+#include <iconv.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,10 +66,49 @@ enum class ValueKind { String, Real, Integer, Handle, Binary };
 ValueKind valueKindOf(int code);
 // A decimal number as files write it (no hexadecimal, no infinity or NaN).
 bool parseReal(std::string_view text, double& value);
+// A group code a file may hold: any 16-bit number. Codes the format does not
+// name carry text.
 bool isValidGroupCode(int code);
 
-// Text in files: \U+XXXX escapes stand for characters outside ASCII.
+// The version and code page of a file the host writes.
+struct FileFormat {
+    std::string version = "AC1015";     // $ACADVER
+    std::string codePage = "ANSI_1252";  // $DWGCODEPAGE
+};
+// The format a drawing read from FILE is saved in: its own version from R2000
+// to 2018 (R2000 for an older or unknown one), and the code page it names
+// when that is one of Windows' ANSI code pages (ANSI_1252 otherwise).
+FileFormat savedFormatOf(const DecodedFile& file);
+
+// Text in files: \U+XXXX escapes stand for characters the file cannot hold.
 std::wstring unescapeText(std::string_view utf8);
-std::string escapeText(const std::wstring& text);
+
+// Text as a file of FORMAT holds it: UTF-8 from R2007 on, the code page's
+// bytes before, with a \U+XXXX escape for a character the code page lacks or
+// would read back as another (a yen sign that code page 932 writes as a
+// backslash), for a control character (no value holds a line break) and for
+// a backslash that would read as the start of an escape. A
+// text whose characters read back as others side by side (a letter and an
+// accent the code page joins into one) has every character outside ASCII
+// escaped.
+class TextEncoder {
+public:
+    explicit TextEncoder(const FileFormat& format);
+    ~TextEncoder();
+    TextEncoder(const TextEncoder&) = delete;
+    TextEncoder& operator=(const TextEncoder&) = delete;
+    // Appends TEXT to OUT; KEEPESCAPES: TEXT holds escapes as a file does (a
+    // value kept as read), which are written as they are.
+    void append(std::wstring_view text, std::string& out, bool keepEscapes = false);
+
+private:
+    // Appends C in the file's encoding; false, appending nothing, when the
+    // encoding lacks C or reads it back as another character.
+    bool convert(const wchar_t& c, std::string& out);
+
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);  // no conversion
+    iconv_t to_;    // the file's encoding from wide characters
+    iconv_t back_;  // and back, where a character may read back as another
+};
 
 }  // namespace cadhost::dxf

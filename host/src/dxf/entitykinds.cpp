@@ -1,6 +1,8 @@
 #include "dxf/entitykinds.h"
 
 #include <algorithm>
+#include <charconv>
+#include <initializer_list>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "db/spline.h"
 #include "db/symboltables.h"
 #include "db/text.h"
+#include "dxf/records.h"
 
 namespace cadhost::dxf {
 namespace {
@@ -105,6 +108,63 @@ int splineShapeOf(const AcDbSpline* s, AcGeVector3d& normal) {
     return SplineFlags::kPlanar | SplineFlags::kLinear;
 }
 
+namespace {
+
+// Group 70 kept as read for ENTITY: the bits the host does not make.
+std::optional<int> keptFlagsOf(const AcDbEntity* e) {
+    const ObjectSlot* slot = e->objectId().slot();
+    if (!slot || !e->database()) return std::nullopt;
+    const auto& records = e->database()->impl().kept.records;
+    const auto kept = records.find(slot);
+    if (kept == records.end()) return std::nullopt;
+    for (const DxfGroup& g : kept->second) {
+        if (startsEmbeddedText(g.code, g.value)) break;  // an attribute's text, with flags of its own
+        if (g.code != 70) continue;
+        int value = 0;
+        std::from_chars(g.value.data() + (g.value.rfind('+', 0) == 0 ? 1 : 0), g.value.data() + g.value.size(), value);
+        return value;
+    }
+    return std::nullopt;
+}
+
+bool in(int code, std::initializer_list<int> codes) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+}  // namespace
+
+bool isCommonGroup(int code) {
+    return in(code, {8, 6, 62, 370, 48, 60, 67, 92, 160, 284, 310, 347, 348, 390, 420, 430, 440});
+}
+
+bool isProxyGraphics(int code) { return code == 92 || code == 160 || code == 310; }
+
+bool isModelledGroup(EntityKind kind, int code) {
+    if (in(code, {5, 330, 100, 102, 8, 6, 62, 370, 48, 60, 67})) return true;
+    switch (kind) {
+        case EntityKind::Point: return in(code, {10, 20, 30, 39, 210, 220, 230, 50});
+        case EntityKind::Line: return in(code, {10, 20, 30, 11, 21, 31, 39, 210, 220, 230});
+        case EntityKind::Ray: return in(code, {10, 20, 30, 11, 21, 31});
+        case EntityKind::Circle: return in(code, {10, 20, 30, 40, 39, 210, 220, 230});
+        case EntityKind::Arc: return in(code, {10, 20, 30, 40, 39, 210, 220, 230, 50, 51});
+        case EntityKind::Text:
+            return in(code, {1, 7, 39, 40, 41, 50, 51, 72, 73, 10, 20, 30, 11, 21, 31, 210, 220, 230});
+        case EntityKind::Attribute:
+            return in(code, {1, 7, 39, 40, 41, 50, 51, 72, 10, 20, 30, 11, 21, 31, 210, 220, 230, 2, 70, 74});
+        case EntityKind::Insert: return in(code, {66, 2, 10, 20, 30, 41, 42, 43, 50, 210, 220, 230});
+        case EntityKind::LwPolyline: return in(code, {90, 70, 43, 38, 39, 10, 20, 40, 41, 42, 210, 220, 230});
+        case EntityKind::Polyline: return in(code, {66, 10, 20, 30, 39, 70, 40, 41, 75, 210, 220, 230});
+        case EntityKind::Vertex: return in(code, {10, 20, 30, 40, 41, 42, 50, 70});
+        case EntityKind::Spline:
+            return in(code, {210, 220, 230, 70, 71, 72, 73, 74, 40, 41, 42, 43, 44, 10, 20, 30, 11, 21, 31, 12, 22, 32,
+                             13, 23, 33});
+        case EntityKind::Image:
+            return in(code, {90, 10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33, 340, 70, 360});
+        case EntityKind::Dimension: return false;
+    }
+    return false;
+}
+
 std::optional<int> flagsOf(const AcDbEntity* e) {
     if (auto* p = AcDbPolyline::cast(e))
         return (p->isClosed() ? PolylineFlags::kClosed : 0) | (p->hasPlinegen() ? PolylineFlags::kLinetypeGeneration : 0);
@@ -130,10 +190,12 @@ std::optional<int> flagsOf(const AcDbEntity* e) {
     if (auto* s = AcDbSpline::cast(e)) {
         AcGeVector3d normal;
         return (s->isClosed() ? SplineFlags::kClosed : 0) | (s->isPeriodic() ? SplineFlags::kPeriodic : 0) |
-               (s->isRational() ? SplineFlags::kRational : 0) | splineShapeOf(s, normal);
+               (s->isRational() ? SplineFlags::kRational : 0) | splineShapeOf(s, normal) | keptFlagsOf(e).value_or(0);
     }
-    if (auto* a = AcDbAttribute::cast(e)) return a->isInvisible() ? AttributeFlags::kInvisible : 0;
-    if (AcDbRasterImage::cast(e)) return ImageFlags::kShown | ImageFlags::kShownUnaligned;
+    if (auto* a = AcDbAttribute::cast(e))
+        return (a->isInvisible() ? AttributeFlags::kInvisible : 0) | keptFlagsOf(e).value_or(0);
+    // An image's display flags are kept whole.
+    if (AcDbRasterImage::cast(e)) return keptFlagsOf(e).value_or(ImageFlags::kShown | ImageFlags::kShownUnaligned);
     return std::nullopt;
 }
 

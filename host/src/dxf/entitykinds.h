@@ -51,8 +51,22 @@ struct ImageFlags {
     static constexpr int kShown = 1, kShownUnaligned = 2;
 };
 
-// Group 70 of ENTITY as its record holds it; nullopt for a kind without one.
+// Group 70 of ENTITY as its record holds it, with the bits its file gave
+// that the host does not make (kept as read); nullopt for a kind without one.
 std::optional<int> flagsOf(const AcDbEntity* entity);
+
+// Whether the host models group CODE of an entity of KIND: its handle, owner,
+// subclass markers and application groups count as modelled. The groups it
+// does not model are kept as read and written back. Group 70 of a spline, an
+// attribute and an image is modelled in part: the bits the host does not make
+// are kept.
+bool isModelledGroup(EntityKind kind, int code);
+// Whether group CODE belongs to what every entity has (subclass AcDbEntity):
+// layer, colours, linetype, transparency, material, plot style...
+bool isCommonGroup(int code);
+// The proxy graphics an entity carries (92, 160, 310): a picture of its
+// geometry that no change the host makes would redraw, left out.
+bool isProxyGraphics(int code);
 
 // The bits of a spline's group 70 that its shape gives (planar when its
 // points lie in one plane, linear too when they lie on one line), with the

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -107,16 +108,15 @@ struct Record {
     // The end of an attribute's own groups: a multi-line attribute's embedded
     // text (101, or an AcDbXrecord part before it) follows them.
     const Pair* attributeEnd() const {
-        return std::find_if(begin + 1, data, [](const Pair& p) {
-            return p.code == 101 || (p.code == 100 && p.value == "AcDbXrecord");
-        });
+        return std::find_if(begin + 1, data, [](const Pair& p) { return startsEmbeddedText(p.code, p.value); });
     }
     // The record's own handle, in the group its kind uses for it.
     const Pair* handle() const { return find(handleCodeOf(type())); }
-    // Where the pairs of the extended data start.
+    // Where the pairs of the extended data start: at its first group (1000
+    // to 1071); groups of a code beyond them (5010) are the record's own.
     void close(const Pair* last) {
         end = last;
-        data = std::find_if(begin + 1, end, [](const Pair& p) { return p.code >= 1000; });
+        data = std::find_if(begin + 1, end, [](const Pair& p) { return p.code >= 1000 && p.code <= 1071; });
     }
 };
 
@@ -159,6 +159,9 @@ public:
         d_ = &db_->impl();
         d_->reading = true;
         ensureTables(*db_);
+        const FileFormat format = savedFormatOf(file);
+        d_->kept.version = format.version;
+        d_->kept.codePage = format.codePage;
     }
 
     void read() {
@@ -945,15 +948,17 @@ private:
     std::unique_ptr<AcDbEntity> readPoint(const Record& r) {
         PointReader pos, normal;
         normal.x[2] = 1.0;
-        double thickness = 0.0;
+        double thickness = 0.0, rotation = 0.0;
         for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
             if (isAxisOf(p->code, 10)) pos.take(*p, 10);
             else if (isAxisOf(p->code, 210)) normal.take(*p, 210);
             else if (p->code == 39) thickness = realOf(*p);
+            else if (p->code == 50) rotation = angleOf(*p);
         }
         auto e = std::make_unique<AcDbPoint>(pos.point());
         e->setNormal(normalOr(normal.vector()));
         e->setThickness(thickness);
+        e->setEcsRotation(rotation);
         return e;
     }
 
@@ -1447,24 +1452,57 @@ private:
         d_->kept.markerGroups[owner.slot()][static_cast<size_t>(which)] = {std::move(apps), std::move(xdata)};
     }
 
-    // The groups of an entity the host does not model but keeps: its
-    // material, a spline's flags beyond those the host makes, and an
-    // attribute's multi-line groups (its type and lock, and the embedded
-    // text that follows its own groups).
+    // The groups of an entity the host does not model, kept to be written
+    // back as read, each run of them after the subclass marker (100) it
+    // stood under; groups before any marker go under AcDbEntity when every
+    // entity has them, else under no marker (the kind's own). Kept so are
+    // true colour and colour name (with the colour index read, 62: they
+    // are left out once it changes), transparency, material, plot style,
+    // text generation flags, vertex identifiers, an image's display
+    // settings and clip boundary, a block reference's counts and spacing,
+    // the flags of group 70 the host does not make, and an attribute's
+    // multi-line groups and the embedded text that follows its own groups.
+    // Proxy graphics are left out.
     void keepEntityGroups(const AcDbEntity* e, const Record& r) {
+        const EntityKind kind = *entityKindOf(e);
+        const Pair* own = kind == EntityKind::Attribute ? r.attributeEnd() : r.dataEnd();
         DxfGroups groups;
-        const bool attribute = AcDbAttribute::cast(e) != nullptr;
-        const Pair* own = attribute ? r.attributeEnd() : r.dataEnd();
-        bool attributePart = false;
+        std::string_view subclass;
+        bool marked = false, colours = false;
+        std::optional<std::string_view> runOf;  // the marker of the last group kept
+        auto keepIn = [&](std::string_view marker, int code, std::string value) {
+            if (runOf != marker) groups.push_back(DxfGroup{100, std::string(marker)});
+            runOf = marker;
+            groups.push_back(DxfGroup{code, std::move(value)});
+        };
         for (const Pair* p = r.begin + 1; p != own; ++p) {
-            if (p->code == 347) groups.push_back(DxfGroup{p->code, std::string(p->value)});
-            if (p->code == 70 && AcDbSpline::cast(e))
-                if (const long long other = integerOf(*p) & ~static_cast<long long>(SplineFlags::kMade))
-                    groups.push_back(DxfGroup{70, std::to_string(other)});
-            if (p->code == 100) attributePart = p->value == "AcDbAttribute";
-            if (attributePart && (p->code == 71 || p->code == 280 || p->code == 73))
-                groups.push_back(DxfGroup{p->code, std::string(p->value)});
+            if (p->code == 102 && !p->value.empty() && p->value[0] == '{') {
+                while (p + 1 != own && !(p->code == 102 && p->value == "}")) ++p;
+                continue;
+            }
+            if (p->code == 100) {
+                subclass = p->value;
+                marked = true;
+                continue;
+            }
+            const std::string_view marker = marked ? subclass : isCommonGroup(p->code) ? "AcDbEntity" : "";
+            if (marker == "AcDbEntity" && isProxyGraphics(p->code)) continue;
+            const bool partFlags =
+                kind == EntityKind::Spline || kind == EntityKind::Attribute || kind == EntityKind::Image;
+            if (p->code == 70 && partFlags) {
+                const long long made = kind == EntityKind::Spline ? SplineFlags::kMade
+                                       : kind == EntityKind::Attribute ? AttributeFlags::kInvisible : 0;
+                const long long other = integerOf(*p) & ~made;
+                if (other != 0 || kind == EntityKind::Image) keepIn(marker, 70, std::to_string(other));
+                continue;
+            }
+            if (isModelledGroup(kind, p->code)) continue;
+            colours = colours || p->code == 420 || p->code == 430;
+            keepIn(marker, p->code, std::string(p->value));
         }
+        // The colour index the true colour and colour name go with.
+        if (colours) keepIn("AcDbEntity", 62, std::to_string(e->colorIndex()));
+        // An attribute's embedded text comes last, as read.
         for (const Pair* p = own; p != r.dataEnd(); ++p) groups.push_back(DxfGroup{p->code, std::string(p->value)});
         if (!groups.empty()) d_->kept.records[e->objectId().slot()] = std::move(groups);
     }
@@ -1590,14 +1628,20 @@ private:
                                  " left out");
     }
 
-    // Application groups (102) left with nothing inside are left out.
+    // Application groups (102) left with nothing inside are left out. A
+    // group runs from its "{" to the first "}", as the format reads it, so a
+    // "{" left inside one (of a group nested in it) is no content.
     static void dropEmptyAppGroups(DxfGroups& groups) {
-        for (size_t k = 0; k + 1 < groups.size();) {
-            if (groups[k].code == 102 && groups[k].value.rfind('{', 0) == 0 && groups[k + 1].code == 102 &&
-                groups[k + 1].value == "}")
-                groups.erase(groups.begin() + static_cast<long>(k), groups.begin() + static_cast<long>(k) + 2);
-            else
-                ++k;
+        const auto isMarker = [](const DxfGroup& g) { return g.code == 102; };
+        const auto isClose = [](const DxfGroup& g) { return g.code == 102 && g.value == "}"; };
+        for (auto g = groups.begin(); g != groups.end();) {
+            if (g->code != 102 || g->value.rfind('{', 0) != 0) {
+                ++g;
+                continue;
+            }
+            const auto close = std::find_if(g + 1, groups.end(), isClose);
+            if (close == groups.end()) break;
+            g = std::all_of(g + 1, close, isMarker) ? groups.erase(g, close + 1) : close + 1;
         }
     }
 

@@ -78,7 +78,8 @@ bool isModelled(std::string_view kind, int code) {
     if (kind == "VIEW") return in({2, 10, 20, 40, 41});
     if (kind == "UCS") return in({2, 10, 20, 30, 11, 21, 31, 12, 22, 32});
     if (kind == "DICTIONARY") return in({3, 350, 360});
-    if (kind == "GROUP") return in({300, 70, 71, 340});
+    // A group's unnamed flag is kept as read (a new group's follows its name).
+    if (kind == "GROUP") return in({300, 71, 340});
     if (kind == "IMAGEDEF") return in({1, 10, 20, 30, 90, 280});
     if (kind == "IMAGEDEF_REACTOR") return code == 90;
     return code == 2;  // APPID, DIMSTYLE, BLOCK_RECORD: the name

@@ -26,6 +26,13 @@ double radiansOf(double degrees);
 // that what was read is written again as it was.
 std::string degreesText(double radians);
 
+// Whether group CODE with VALUE starts a multi-line attribute's embedded
+// text, which follows the attribute's own groups to the end of its record:
+// 101, or the AcDbXrecord part before it.
+inline bool startsEmbeddedText(int code, std::string_view value) {
+    return code == 101 || (code == 100 && value == "AcDbXrecord");
+}
+
 // A y or z group of an extended-data point (1020 to 1039) that does not
 // follow its x group: kept as read, its value in the real of its buffer.
 inline bool isLoneAxis(int code) { return code >= 1020 && code <= 1039; }

@@ -1,4 +1,5 @@
-// The drawing writer: R2000 ASCII DXF, text outside ASCII as \U+XXXX.
+// The drawing writer: ASCII DXF of R2000 to 2018, in the version and code page
+// the drawing was read in.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -44,7 +45,8 @@ std::wstring nameOf(AcDbObjectId id) {
 class Writer {
 public:
     Writer(AcDbDatabase& db, const SysVarTable& sysvars, const DrawingSink& sink)
-        : db_(db), d_(db.impl()), sysvars_(sysvars), sink_(sink) {
+        : db_(db), d_(db.impl()), sysvars_(sysvars), sink_(sink),
+          encode_(FileFormat{d_.kept.version, d_.kept.codePage}) {
         out_.reserve(2 * kPiece);
     }
 
@@ -92,7 +94,7 @@ private:
 
     void code(int c) {
         if (out_.size() >= kPiece) flush();
-        char buf[8];
+        char buf[12];
         auto r = std::to_chars(buf, buf + sizeof buf, c);
         const size_t n = static_cast<size_t>(r.ptr - buf);
         if (n < 3) out_.append(3 - n, ' ');
@@ -104,8 +106,13 @@ private:
         out_ += v;
         out_ += '\n';
     }
-    void text(int c, const std::wstring& v) { text(c, escapeText(v)); }
-    void text(int c, const wchar_t* v) { text(c, escapeText(v)); }
+    void text(int c, std::wstring_view v) {
+        code(c);
+        encode_.append(v, out_);
+        out_ += '\n';
+    }
+    void text(int c, const std::wstring& v) { text(c, std::wstring_view(v)); }
+    void text(int c, const wchar_t* v) { text(c, std::wstring_view(v ? v : L"")); }
     void integer(int c, long long v) {
         char buf[24];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -139,11 +146,14 @@ private:
     void normal(const AcGeVector3d& v) {
         if (v != AcGeVector3d::kZAxis) vector(210, v);
     }
-    // A value kept as read: its text outside ASCII is escaped as all text is.
+    // A value kept as read: its text outside ASCII is encoded as all text
+    // is, its escapes as read.
     void keptText(int c, const std::string& utf8) {
         const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char ch) { return (ch & 0x80) == 0; });
-        if (ascii) text(c, utf8);
-        else text(c, cadhost::fromUtf8(utf8));
+        if (ascii) return text(c, utf8);
+        code(c);
+        encode_.append(cadhost::fromUtf8(utf8), out_, true);
+        out_ += '\n';
     }
     void raw(const DxfGroups& groups) {
         for (const DxfGroup& g : groups) keptText(g.code, g.value);
@@ -166,9 +176,9 @@ private:
     void header() {
         section("HEADER");
         text(9, "$ACADVER");
-        text(1, "AC1015");
+        text(1, d_.kept.version);
         text(9, "$DWGCODEPAGE");
-        text(3, "ANSI_1252");
+        text(3, d_.kept.codePage);
         text(9, "$HANDSEED");
         handle(5, d_.nextHandle ? d_.nextHandle : kLastHandle);  // every handle used: the last, not 0
         text(9, "$CLAYER");
@@ -440,7 +450,7 @@ private:
         appGroups(e->objectId());
         reactors(e);
         handle(330, e->ownerId());
-        text(100, "AcDbEntity");
+        beginKept(e);
         if (paper) integer(67, 1);
         text(8, nameOf(e->layerId()));
         if (!e->linetypeId().isNull() && e->linetypeId() != d_.byLayer) text(6, nameOf(e->linetypeId()));
@@ -448,7 +458,109 @@ private:
         if (e->lineWeight() != AcDb::kLnWtByLayer) integer(370, e->lineWeight());
         if (e->linetypeScale() != 1.0) real(48, e->linetypeScale());
         if (e->visibility() == AcDb::kInvisible) integer(60, 1);
-        if (const DxfGroup* material = groupIn(keptOf(e->objectId()), 347)) keptText(347, material->value);
+    }
+
+    // ---- the groups kept of an understood entity ----
+
+    // The groups kept for entity E, in runs under the subclass markers they
+    // were read under, each written at the end of its subclass as the
+    // writer leaves it; those of no marker with the first subclass after
+    // AcDbEntity, the kind's own.
+    struct KeptRun {
+        std::string_view marker;
+        const DxfGroup* begin;
+        const DxfGroup* end;
+        bool written;
+        bool embedded;  // an attribute's embedded text, written last as read
+    };
+    void beginKept(const AcDbEntity* e) {
+        keptEntity_ = e;
+        runs_.clear();
+        subclasses_ = 0;
+        const bool attribute = AcDbAttribute::cast(e) != nullptr;
+        if (const DxfGroups* kept = keptOf(e->objectId()))
+            for (const DxfGroup& g : *kept) {
+                const bool embedded = !runs_.empty() && runs_.back().embedded;
+                if (attribute && !embedded && startsEmbeddedText(g.code, g.value)) {
+                    const bool marked = g.code == 100;
+                    runs_.push_back(KeptRun{marked ? std::string_view(g.value) : std::string_view(),
+                                            marked ? &g + 1 : &g, &g + 1, false, true});
+                } else if (g.code == 100 && !embedded) {
+                    runs_.push_back(KeptRun{g.value, &g + 1, &g + 1, false, false});
+                } else if (!runs_.empty()) {
+                    runs_.back().end = &g + 1;
+                } else {
+                    runs_.push_back(KeptRun{{}, &g, &g + 1, false, false});
+                }
+            }
+        subclass("AcDbEntity");
+    }
+    void subclass(std::string_view name) {
+        if (subclasses_ > 0) leaveSubclass();
+        text(100, name);
+        subclass_ = name;
+        ++subclasses_;
+    }
+    void leaveSubclass() {
+        writeKept(subclass_);
+        if (subclasses_ == 2) writeKept({});
+    }
+    // The kept groups of the subclass MARKER, which the writer writes.
+    void writeKept(std::string_view marker) {
+        for (KeptRun& run : runs_)
+            if (!run.written && !run.embedded && run.marker == marker) writeRun(run, true);
+    }
+    // The groups of RUN; in a subclass the writer writes (OWN), but for what
+    // it wrote itself.
+    void writeRun(KeptRun& run, bool own) {
+        run.written = true;
+        for (const DxfGroup* g = run.begin; g != run.end; ++g)
+            if (!own || !writtenByHost(*g)) keptText(g->code, g->value);
+    }
+    // The colour index, group 70 of a kind whose flags the writer writes, a
+    // lightweight polyline's vertex identifiers (written with their
+    // vertices) and an image's display settings and clip boundary (written
+    // in their places), both in the kind's own subclass, and true colour and
+    // colour name unless the colour index is still the one read with them.
+    bool writtenByHost(const DxfGroup& g) const {
+        if (AcDbRasterImage::cast(keptEntity_) && (isImageBoundary(g.code) || (g.code >= 280 && g.code <= 283)) &&
+            subclass_ == "AcDbRasterImage")
+            return true;
+        switch (g.code) {
+            case 62: return true;
+            case 70: return flagsOf(keptEntity_).has_value();
+            case 91: return AcDbPolyline::cast(keptEntity_) && subclass_ == "AcDbPolyline";
+            case 420: case 430: {
+                const DxfGroup* colour = groupIn(keptOf(keptEntity_->objectId()), 62);
+                return colour && colour->value != std::to_string(keptEntity_->colorIndex());
+            }
+            default: return false;
+        }
+    }
+    // The groups kept in the entity's own subclass MARKER, or under none.
+    std::vector<const DxfGroup*> ownKept(std::string_view marker) const {
+        std::vector<const DxfGroup*> groups;
+        for (const KeptRun& run : runs_)
+            if (!run.embedded && (run.marker.empty() || run.marker == marker))
+                for (const DxfGroup* g = run.begin; g != run.end; ++g) groups.push_back(g);
+        return groups;
+    }
+    // The groups of an image's clip boundary: its type, count and vertices.
+    static bool isImageBoundary(int code) {
+        return code == 71 || code == 91 || code == 14 || code == 24 || code == 34;
+    }
+    // The end of an entity's own groups: the kept groups of the subclasses
+    // the writer does not write follow under their markers, then its
+    // extended data.
+    void endEntity(const AcDbEntity* e) {
+        leaveSubclass();
+        for (KeptRun& run : runs_) {
+            if (run.written || run.begin == run.end) continue;
+            if (!run.marker.empty()) text(100, run.marker);
+            writeRun(run, false);
+        }
+        runs_.clear();
+        xdata(e);
     }
 
     void appGroups(AcDbObjectId id) {
@@ -539,54 +651,51 @@ private:
         }
         if (auto* point = AcDbPoint::cast(e)) {
             common(e, paper);
-            text(100, "AcDbPoint");
+            subclass("AcDbPoint");
             this->point(10, point->position());
             if (point->thickness() != 0.0) real(39, point->thickness());
             normal(point->normal());
+            if (point->ecsRotation() != 0.0) angle(50, point->ecsRotation());
         } else if (auto* line = AcDbLine::cast(e)) {
             common(e, paper);
-            text(100, "AcDbLine");
+            subclass("AcDbLine");
             if (line->thickness() != 0.0) real(39, line->thickness());
             this->point(10, line->startPoint());
             this->point(11, line->endPoint());
             normal(line->normal());
         } else if (auto* ray = AcDbRay::cast(e)) {
             common(e, paper);
-            text(100, "AcDbRay");
+            subclass("AcDbRay");
             this->point(10, ray->basePoint());
             vector(11, ray->unitDir());
         } else if (auto* circle = AcDbCircle::cast(e)) {
             common(e, paper);
-            text(100, "AcDbCircle");
+            subclass("AcDbCircle");
             if (circle->thickness() != 0.0) real(39, circle->thickness());
             this->point(10, cadhost::ownPointOf(circle->center(), circle->normal()));
             real(40, circle->radius());
             normal(circle->normal());
         } else if (auto* arc = AcDbArc::cast(e)) {
             common(e, paper);
-            text(100, "AcDbCircle");
+            subclass("AcDbCircle");
             if (arc->thickness() != 0.0) real(39, arc->thickness());
             this->point(10, cadhost::ownPointOf(arc->center(), arc->normal()));
             real(40, arc->radius());
             normal(arc->normal());
-            text(100, "AcDbArc");
+            subclass("AcDbArc");
             angle(50, arc->startAngle());
             angle(51, arc->endAngle());
         } else if (auto* attribute = AcDbAttribute::cast(e)) {
             common(e, paper);
             textBody(attribute);
-            text(100, "AcDbAttribute");
+            subclass("AcDbAttribute");
             text(2, attribute->tagConst());
             integer(70, *flagsOf(attribute));
             if (attribute->verticalMode() != AcDb::kTextBase) integer(74, attribute->verticalMode());
-            // Its multi-line groups and embedded text, as read.
-            if (const DxfGroups* kept = keptOf(attribute->objectId()))
-                for (const DxfGroup& g : *kept)
-                    if (g.code != 347) keptText(g.code, g.value);
         } else if (auto* text = AcDbText::cast(e)) {
             common(e, paper);
             textBody(text);
-            this->text(100, "AcDbText");
+            subclass("AcDbText");
             if (text->verticalMode() != AcDb::kTextBase) integer(73, text->verticalMode());
         } else if (auto* insert = AcDbBlockReference::cast(e)) {
             blockReference(insert, paper);
@@ -606,11 +715,11 @@ private:
         } else {
             return;  // a kind the writer does not know (dimensions): not written
         }
-        xdata(e);
+        endEntity(e);
     }
 
     void textBody(const AcDbText* t) {
-        text(100, "AcDbText");
+        subclass("AcDbText");
         if (t->thickness() != 0.0) real(39, t->thickness());
         point(10, cadhost::ownPointOf(t->position(), t->normal()));
         real(40, t->height());
@@ -634,7 +743,7 @@ private:
     void blockReference(const AcDbBlockReference* insert, bool paper) {
         const std::vector<AcDbEntity*> attributes = attributesOf(insert);
         common(insert, paper);
-        text(100, "AcDbBlockReference");
+        subclass("AcDbBlockReference");
         if (!attributes.empty()) integer(66, 1);
         text(2, nameOf(insert->blockTableRecord()));
         point(10, cadhost::ownPointOf(insert->position(), insert->normal()));
@@ -644,14 +753,14 @@ private:
         if (scale.sz != 1.0) real(43, scale.sz);
         if (insert->rotation() != 0.0) angle(50, insert->rotation());
         normal(insert->normal());
-        xdata(insert);
+        endEntity(insert);
         for (AcDbEntity* attribute : attributes) entity(attribute, paper);
         if (!attributes.empty()) seqend(insert, paper);
     }
 
     void lwPolyline(const AcDbPolyline* pl, bool paper) {
         common(pl, paper);
-        text(100, "AcDbPolyline");
+        subclass("AcDbPolyline");
         integer(90, pl->numVerts());
         integer(70, *flagsOf(pl));
         double width = 0.0;
@@ -659,6 +768,11 @@ private:
         if (constant) real(43, width);
         if (pl->elevation() != 0.0) real(38, pl->elevation());
         if (pl->thickness() != 0.0) real(39, pl->thickness());
+        // The vertex identifiers read, one a vertex, while there are as many vertices.
+        std::vector<const DxfGroup*> identifiers;
+        for (const DxfGroup* g : ownKept("AcDbPolyline"))
+            if (g->code == 91) identifiers.push_back(g);
+        if (identifiers.size() != pl->numVerts()) identifiers.clear();
         for (unsigned i = 0; i < pl->numVerts(); ++i) {
             AcGePoint2d p;
             double bulge = 0.0, start = 0.0, end = 0.0;
@@ -672,6 +786,7 @@ private:
                 real(41, end);
             }
             if (bulge != 0.0) real(42, bulge);
+            if (!identifiers.empty()) keptText(91, identifiers[i]->value);
         }
         normal(pl->normal());
     }
@@ -679,7 +794,7 @@ private:
     void polyline2d(const AcDb2dPolyline* pl, bool paper) {
         static const int smooth[] = {0, 0, 5, 6};
         common(pl, paper);
-        text(100, "AcDb2dPolyline");
+        subclass("AcDb2dPolyline");
         integer(66, 1);
         point(10, AcGePoint3d(0, 0, pl->elevation()));
         if (pl->thickness() != 0.0) real(39, pl->thickness());
@@ -689,13 +804,13 @@ private:
         if (pl->defaultEndWidth() != 0.0) real(41, pl->defaultEndWidth());
         if (type >= 2) integer(75, smooth[type]);
         normal(pl->normal());
-        xdata(pl);
+        endEntity(pl);
         const std::unique_ptr<AcDbObjectIterator> it(pl->vertexIterator());
         for (it->start(); !it->done(); it->step()) {
             auto* v = AcDb2dVertex::cast(it->entity());
             common(v, paper);
-            text(100, "AcDbVertex");
-            text(100, "AcDb2dVertex");
+            subclass("AcDbVertex");
+            subclass("AcDb2dVertex");
             point(10, v->position());
             // Widths other than the polyline's default, zero included.
             if (v->startWidth() != pl->defaultStartWidth()) real(40, v->startWidth());
@@ -703,29 +818,29 @@ private:
             if (v->bulge() != 0.0) real(42, v->bulge());
             integer(70, *flagsOf(v));
             if (v->isTangentUsed()) angle(50, v->tangent());
-            xdata(v);
+            endEntity(v);
         }
         seqend(pl, paper);
     }
 
     void polyline3d(const AcDb3dPolyline* pl, bool paper) {
         common(pl, paper);
-        text(100, "AcDb3dPolyline");
+        subclass("AcDb3dPolyline");
         integer(66, 1);
         point(10, AcGePoint3d(0, 0, 0));
         const int type = pl->polyType();
         integer(70, *flagsOf(pl));
         if (type != AcDb::k3dSimplePoly) integer(75, type == AcDb::k3dQuadSplinePoly ? 5 : 6);
-        xdata(pl);
+        endEntity(pl);
         const std::unique_ptr<AcDbObjectIterator> it(pl->vertexIterator());
         for (it->start(); !it->done(); it->step()) {
             auto* v = AcDb3dPolylineVertex::cast(it->entity());
             common(v, paper);
-            text(100, "AcDbVertex");
-            text(100, "AcDb3dPolylineVertex");
+            subclass("AcDbVertex");
+            subclass("AcDb3dPolylineVertex");
             point(10, v->position());
             integer(70, *flagsOf(v));
-            xdata(v);
+            endEntity(v);
         }
         seqend(pl, paper);
     }
@@ -744,9 +859,9 @@ private:
         AcGeVector3d planeNormal;
         const bool planar = splineShapeOf(s, planeNormal) & SplineFlags::kPlanar;
         common(s, paper);
-        text(100, "AcDbSpline");
+        subclass("AcDbSpline");
         if (planar) vector(210, planeNormal);
-        integer(70, *flagsOf(s) | keptInteger(keptOf(s->objectId()), 70));  // the file's other flags as read
+        integer(70, *flagsOf(s));
         integer(71, s->degree());
         integer(72, knots.length());
         integer(73, controls.length());
@@ -779,7 +894,7 @@ private:
         image->getOrientation(origin, u, v);
         const AcGeVector2d size = pixelSize(image->imageDefId());
         common(image, paper);
-        text(100, "AcDbRasterImage");
+        subclass("AcDbRasterImage");
         integer(90, 0);
         point(10, origin);
         vector(11, u / size.x);  // one pixel along the width
@@ -787,12 +902,24 @@ private:
         point(13, AcGePoint3d(size.x, size.y, 0));
         handle(340, image->imageDefId());
         integer(70, *flagsOf(image));
-        integer(280, 0);
-        integer(281, 50);
-        integer(282, 50);
-        integer(283, 0);
+        // Its clipping, brightness, contrast, fade and clip boundary as read,
+        // or else the defaults (the boundary is the whole image).
+        const std::vector<const DxfGroup*> kept = ownKept("AcDbRasterImage");
+        auto keptGroup = [&kept](int code) {
+            const auto g = std::find_if(kept.begin(), kept.end(), [code](const DxfGroup* k) { return k->code == code; });
+            return g == kept.end() ? nullptr : *g;
+        };
+        for (const auto& [code, value] : {std::pair{280, 0}, {281, 50}, {282, 50}, {283, 0}}) {
+            if (const DxfGroup* g = keptGroup(code)) keptText(code, g->value);
+            else integer(code, value);
+        }
         handle(360, image->reactorId());
-        integer(71, 1);  // the clip boundary is the whole image
+        if (keptGroup(71)) {
+            for (const DxfGroup* g : kept)
+                if (isImageBoundary(g->code)) keptText(g->code, g->value);
+            return;
+        }
+        integer(71, 1);
         integer(91, 2);
         point(14, AcGePoint3d(-0.5, -0.5, 0));
         point(14, AcGePoint3d(size.x - 0.5, size.y - 0.5, 0));
@@ -867,9 +994,13 @@ private:
                 handle(330, obj->ownerId());
                 text(100, "AcDbGroup");
                 text(300, group->description());
-                integer(70, group->isAnonymous() ? 1 : 0);
+                const DxfGroups* kept = keptOf(obj->objectId());
+                if (const DxfGroup* unnamed = groupIn(kept, 70)) keptText(70, unnamed->value);
+                else integer(70, group->isAnonymous() ? 1 : 0);
                 integer(71, group->isSelectable() ? 1 : 0);
-                keptGroups(obj);
+                if (kept)
+                    for (const DxfGroup& g : *kept)
+                        if (g.code != 70) keptText(g.code, g.value);
                 AcDbObjectIdArray members;
                 group->allEntityIds(members);
                 for (AcDbObjectId id : members) handle(340, id);
@@ -889,9 +1020,16 @@ private:
     DatabaseImpl& d_;
     const SysVarTable& sysvars_;
     const DrawingSink& sink_;
+    TextEncoder encode_;
     std::string out_;  // what has not gone to the sink yet
     std::string where_;      // the header variable or entity being written
     std::string unreadable_;  // why the file cannot be written: the first fault found
+    // The entity being written, the runs of groups kept for it, and the
+    // subclass it is in with how many it has entered.
+    const AcDbEntity* keptEntity_ = nullptr;
+    std::vector<KeptRun> runs_;
+    std::string_view subclass_;
+    int subclasses_ = 0;
 };
 
 }  // namespace

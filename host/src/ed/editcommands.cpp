@@ -44,7 +44,10 @@ void zoomWindow(const AcGePoint3d& a, const AcGePoint3d& b) {
 bool showExtents() {
     AcDbExtents ext;
     if (!drawingExtents(ext)) return false;
-    zoomWindow(ext.minPoint(), ext.maxPoint());
+    const AcGePoint3d low = ext.minPoint(), high = ext.maxPoint();
+    // Extents that are a single point: the view of the size it has, there.
+    if (low.x == high.x && low.y == high.y) showView(low.x, low.y, currentView().height, 0);
+    else zoomWindow(low, high);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "db/circle.h"
 #include "db/dimension.h"
 #include "db/line.h"
+#include "db/point.h"
 #include "db/polyline.h"
 #include "db/polyline2d.h"
 #include "db/polyline3d.h"
@@ -20,6 +21,7 @@
 #include "drawingsession.h"
 #include "exactcrossing.h"
 #include "ge/matrix3d.h"
+#include "ge/plane.h"
 #include "lisp/resbuf.h"
 #include "nearpoint.h"
 #include "newpolyline.h"
@@ -356,6 +358,23 @@ TEST_F(CurveGeometry, TransformedCopiesKeepTheirShape) {
     AcGeMatrix3d stretch;
     stretch(0, 0) = 2;
     EXPECT_EQ(circle.transformBy(stretch), Acad::eCannotScaleNonUniformly);
+}
+
+// A point's x axis turns with it: about its normal, and mirrored.
+TEST_F(CurveGeometry, APointsXAxisTurnsWithIt) {
+    const AcGePoint3d at(500000, 3400000, 10);
+    AcDbPoint point(at);
+    point.setEcsRotation(std::numbers::pi / 6);
+    ASSERT_EQ(point.transformBy(AcGeMatrix3d::rotation(std::numbers::pi / 4, AcGeVector3d::kZAxis, at)), Acad::eOk);
+    EXPECT_NEAR(point.ecsRotation(), std::numbers::pi * 5 / 12, 1e-12);
+    AcGeMatrix3d mirror;
+    mirror.setToMirroring(AcGePlane(at, AcGeVector3d::kXAxis));
+    ASSERT_EQ(point.transformBy(mirror), Acad::eOk);
+    EXPECT_EQ(point.normal(), AcGeVector3d(0, 0, -1));
+    // The x axis at 75° is mirrored in the world: (-cos 75°, sin 75°, 0).
+    const AcGeVector3d along = AcGeMatrix3d::planeToWorld(point.normal()) *
+                               AcGeVector3d(std::cos(point.ecsRotation()), std::sin(point.ecsRotation()), 0);
+    EXPECT_TRUE(along.isEqualTo(AcGeVector3d(-std::cos(std::numbers::pi * 5 / 12), std::sin(std::numbers::pi * 5 / 12), 0)));
 }
 
 TEST_F(CurveGeometry, PolylinesExplodeIntoLinesAndArcs) {

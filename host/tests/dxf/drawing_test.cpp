@@ -40,6 +40,7 @@ using namespace cadhost;
 using ::testing::HasSubstr;
 using ::testing::ElementsAre;
 using ::testing::Not;
+using ::testing::AllOf;
 
 namespace {
 
@@ -97,9 +98,18 @@ AcDbObjectId addBlock(AcDbDatabase& db, const ACHAR* name) {
 
 const std::vector<EntityCase>& entityCases() {
     static const std::vector<EntityCase> cases = {
-        {"point", [](AcDbDatabase&) { return new AcDbPoint(AcGePoint3d(500000.125, 3400000.5, 101.25)); },
+        {"point",
+         [](AcDbDatabase&) {
+             auto* p = new AcDbPoint(AcGePoint3d(500000.125, 3400000.5, 101.25));
+             p->setNormal(AcGeVector3d(0, 0, -1));
+             p->setEcsRotation(std::numbers::pi / 6);
+             return p;
+         },
          [](const AcDbEntity* e) {
-             EXPECT_TRUE(near(AcDbPoint::cast(e)->position(), AcGePoint3d(500000.125, 3400000.5, 101.25)));
+             auto* p = AcDbPoint::cast(e);
+             EXPECT_TRUE(near(p->position(), AcGePoint3d(500000.125, 3400000.5, 101.25)));
+             EXPECT_EQ(p->normal(), AcGeVector3d(0, 0, -1));
+             EXPECT_EQ(p->ecsRotation(), std::numbers::pi / 6);
          }},
         {"line",
          [](AcDbDatabase&) {
@@ -761,22 +771,23 @@ TEST(DxfForeign, WhatTheHostDoesNotBuildIsKeptAndWrittenBackInMeaning) {
     EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
 }
 
-TEST(DxfCodePages, TextOfOlderDrawingsIsDecodedFromTheirCodePageAndSavedAsEscapes) {
-    // "等高线" (contour) in code page 936, and "\U+9AD8" (high) escaped.
+TEST(DxfCodePages, TextOfOlderDrawingsIsDecodedFromTheirCodePageAndSavedInIt) {
+    // "等高线" (contour) in code page 936, "\U+9AD8" (high) escaped, and
+    // "\U+D55C" (a Hangul syllable) that code page 936 lacks.
     const std::string file = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_936\n") +
                              "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n5\n30\n8\n\xB5\xC8\xB8\xDF\xCF\xDF\n" +
-                             "10\n0\n20\n0\n30\n0\n40\n2\n1\n\\U+9AD8 1.00\n0\nENDSEC\n0\nEOF\n";
+                             "10\n0\n20\n0\n30\n0\n40\n2\n1\n\\U+9AD8 1.00 \\U+D55C\n0\nENDSEC\n0\nEOF\n";
     dxf::Drawing drawing;
     std::string error;
     ASSERT_TRUE(dxf::readDrawing(file, drawing, error)) << error;
     auto* text = AcDbText::cast(entityAt(*drawing.database, 0x30));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(layerName(text), L"等高线");
-    EXPECT_STREQ(text->textStringConst(), L"高 1.00");
+    EXPECT_STREQ(text->textStringConst(), L"高 1.00 \uD55C");
     const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
-    EXPECT_THAT(saved, HasSubstr("\n  8\n\\U+7B49\\U+9AD8\\U+7EBF\n"));
-    EXPECT_THAT(saved, HasSubstr("\n  1\n\\U+9AD8 1.00\n"));
-    EXPECT_EQ(saved.find_first_of(std::string("\x80\xff", 2)), std::string::npos);
+    EXPECT_THAT(saved, HasSubstr("$DWGCODEPAGE\n  3\nANSI_936\n"));
+    EXPECT_THAT(saved, HasSubstr("\n  8\n\xB5\xC8\xB8\xDF\xCF\xDF\n"));
+    EXPECT_THAT(saved, HasSubstr("\n  1\n\xB8\xDF 1.00 \\U+D55C\n"));
 }
 
 TEST(DxfMalformed, StructureErrorsNameTheirLine) {
@@ -1393,6 +1404,122 @@ TEST(DxfForeign, AnEntityADictionaryNamesStaysInItsBlock) {
     EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
 }
 
+// Group codes the format does not name (an application's 5010 in an XRECORD
+// of its options) are kept as read, in kept objects and entities alike.
+TEST(DxfForeign, GroupCodesTheFormatDoesNotNameAreKeptAsRead) {
+    dxf::Drawing first = readOrFail(kSurveyApp + kEntities +
+                                    "0\nSOLID\n5\n20\n8\n0\n10\n500000\n20\n3400000\n5010\n7\n1001\nSURVEY\n1070\n3\n"
+                                    "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+                                    "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nOPTIONS\n350\nE\n"
+                                    "0\nXRECORD\n5\nE\n330\nC\n100\nAcDbXrecord\n280\n1\n5010\n12\n1\nscale\n" +
+                                    kEnd);
+    const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    EXPECT_THAT(saved, HasSubstr("AcDbXrecord\n280\n1\n5010\n12\n  1\nscale\n"));
+    EXPECT_THAT(saved, HasSubstr("5010\n7\n1001\nSURVEY\n1070\n3\n"));
+    dxf::Drawing second = readOrFail(saved);
+    EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
+}
+
+// What a file says of a group's name (70: unnamed) and of a block reference
+// that is no array (its counts of 1 and its spacing) is written as read.
+TEST(DxfReading, GroupFlagsAndTheSpacingOfABlockReferenceAreWrittenAsRead) {
+    dxf::Drawing first = readOrFail(
+        kEntities +
+        "0\nLINE\n5\n20\n8\n0\n10\n500000\n20\n3400000\n11\n500010\n21\n3400000\n"
+        "0\nINSERT\n5\n21\n8\n0\n2\n*MODEL_SPACE\n10\n500000\n20\n3400000\n70\n1\n71\n1\n44\n2.5\n45\n-4\n"
+        "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+        "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nACAD_GROUP\n350\nD\n"
+        "0\nDICTIONARY\n5\nD\n330\nC\n100\nAcDbDictionary\n3\n*A1\n350\nE\n3\nG1\n350\nF\n"
+        "0\nGROUP\n5\nE\n330\nD\n100\nAcDbGroup\n300\n\n70\n0\n71\n1\n340\n20\n"
+        "0\nGROUP\n5\nF\n330\nD\n100\nAcDbGroup\n300\n\n70\n1\n71\n1\n340\n20\n" +
+        kEnd);
+    ASSERT_NE(AcDbBlockReference::cast(entityAt(*first.database, 0x21)), nullptr);
+    const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    EXPECT_THAT(saved, HasSubstr("  5\nE\n330\nD\n100\nAcDbGroup\n300\n\n 70\n0\n"));
+    EXPECT_THAT(saved, HasSubstr("  5\nF\n330\nD\n100\nAcDbGroup\n300\n\n 70\n1\n"));
+    EXPECT_THAT(saved, HasSubstr(" 70\n1\n 71\n1\n 44\n2.5\n 45\n-4\n"));
+    dxf::Drawing second = readOrFail(saved);
+    EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved);
+}
+
+// Every group of an understood entity that the host does not model is
+// written back as read, in the subclass it was read in; groups of a file
+// without subclass markers go to the subclass they belong to.
+TEST(DxfReading, UnderstoodEntitiesWriteBackTheGroupsTheHostDoesNotModel) {
+    struct Case {
+        const char* what;
+        std::string record;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"true colour, colour name, transparency, plot style",
+         "0\nLINE\n5\n20\n100\nAcDbEntity\n8\n0\n420\n255\n430\nRAL$RAL 5010\n440\n33554661\n390\nF\n100\nAcDbLine\n"
+         "10\n500000\n20\n3400000\n11\n500010\n21\n3400000\n",
+         "  8\n0\n420\n255\n430\nRAL$RAL 5010\n440\n33554661\n390\nF\n100\nAcDbLine\n"},
+        {"mirrored text", "0\nTEXT\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n0\n20\n0\n40\n1\n1\nx\n71\n6\n100\nAcDbText\n",
+         "  7\nSTANDARD\n 71\n6\n100\nAcDbText\n"},
+        {"mirrored text without subclass markers", "0\nTEXT\n5\n20\n8\n0\n420\n255\n10\n0\n20\n0\n40\n1\n1\nx\n71\n2\n",
+         "  8\n0\n420\n255\n100\nAcDbText\n"},
+        {"its text generation flags in the text's subclass", "0\nTEXT\n5\n20\n8\n0\n10\n0\n20\n0\n40\n1\n1\nx\n71\n2\n",
+         "  7\nSTANDARD\n 71\n2\n100\nAcDbText\n"},
+        {"a group beyond the format's",
+         "0\nPOINT\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbPoint\n10\n1\n20\n2\n30\n3\n5010\n7\n",
+         "AcDbPoint\n 10\n1.0\n 20\n2.0\n 30\n3.0\n5010\n7\n"},
+        {"attribute flags other than invisible, and its lock",
+         "0\nINSERT\n5\n20\n8\n0\n66\n1\n2\n*MODEL_SPACE\n10\n0\n20\n0\n"
+         "0\nATTRIB\n5\n21\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n0\n20\n0\n40\n1\n1\nx\n100\nAcDbAttribute\n"
+         "2\nTAG\n70\n9\n280\n1\n0\nSEQEND\n5\n22\n8\n0\n",
+         "  2\nTAG\n 70\n9\n280\n1\n"},
+        {"a vertex's identifier",
+         "0\nPOLYLINE\n5\n20\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n5\n21\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n"
+         "100\nAcDb2dVertex\n10\n0\n20\n0\n70\n0\n91\n5\n0\nSEQEND\n5\n22\n8\n0\n",
+         "AcDb2dVertex\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n0\n 91\n5\n"},
+        {"an image's display settings and clip boundary",
+         "0\nIMAGE\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbRasterImage\n10\n500000\n20\n3400000\n11\n0.5\n21\n0\n"
+         "12\n0\n22\n0.5\n13\n64\n23\n48\n70\n15\n280\n1\n281\n70\n282\n40\n283\n10\n71\n2\n91\n3\n"
+         "14\n1\n24\n1\n14\n9\n24\n1\n14\n5\n24\n7\n",
+         " 70\n15\n280\n1\n281\n70\n282\n40\n283\n10\n360\n0\n 71\n2\n 91\n3\n 14\n1\n 24\n1\n 14\n9\n"},
+        {"an image without them", "0\nIMAGE\n5\n20\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n4\n23\n3\n",
+         " 70\n3\n280\n0\n281\n50\n282\n50\n283\n0\n360\n0\n 71\n1\n 91\n2\n"},
+        {"a subclass the host does not write",
+         "0\nLINE\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n11\n1\n21\n0\n100\nAcDbOther\n1\nmore\n",
+         " 31\n0.0\n100\nAcDbOther\n  1\nmore\n"},
+    };
+    for (const Case& c : cases) {
+        dxf::Drawing first = readOrFail("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + kEntities +
+                                        c.record + kEnd);
+        EXPECT_TRUE(first.kept.empty()) << c.what;
+        const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+        EXPECT_THAT(saved, HasSubstr(c.written)) << c.what;
+        dxf::Drawing second = readOrFail(saved);
+        EXPECT_EQ(dxf::writeDrawing(*second.database, second.sysvars), saved) << c.what;
+    }
+}
+
+// What a change the host makes invalidates is left out: the true colour and
+// colour name of an entity given another colour index, the vertex
+// identifiers of a lightweight polyline given another vertex.
+TEST(DxfReading, KeptGroupsAChangeInvalidatesAreLeftOut) {
+    dxf::Drawing drawing = readOrFail(
+        kEntities +
+        "0\nLINE\n5\n20\n100\nAcDbEntity\n8\n0\n62\n1\n420\n255\n430\nRAL$RAL 5010\n440\n33554661\n100\nAcDbLine\n"
+        "10\n500000\n20\n3400000\n11\n500010\n21\n3400000\n"
+        "0\nLWPOLYLINE\n5\n21\n100\nAcDbEntity\n8\n0\n100\nAcDbPolyline\n90\n2\n70\n0\n10\n0\n20\n0\n91\n7\n10\n1\n20\n0\n91\n8\n" +
+        kEnd);
+    EXPECT_THAT(dxf::writeDrawing(*drawing.database, drawing.sysvars),
+                AllOf(HasSubstr(" 62\n1\n420\n255\n430\nRAL$RAL 5010\n440\n"), HasSubstr(" 91\n7\n"), HasSubstr(" 91\n8\n")));
+    for (Adesk::UInt64 h : {0x20, 0x21}) {
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(acdbOpenObject(e, entityAt(*drawing.database, h)->objectId(), AcDb::kForWrite), Acad::eOk);
+        if (auto* pl = AcDbPolyline::cast(e)) pl->addVertexAt(2, AcGePoint2d(2, 0));
+        else e->setColorIndex(3);
+        e->close();
+    }
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(saved, HasSubstr(" 62\n3\n440\n33554661\n100\nAcDbLine\n"));
+    EXPECT_THAT(saved, AllOf(Not(HasSubstr("420\n")), Not(HasSubstr("RAL")), Not(HasSubstr(" 91\n"))));
+}
+
 namespace {
 
 // A point as the writer writes it, from group CODE on.
@@ -1514,5 +1641,22 @@ TEST(DxfOwnCoordinates, MovedReferencesAreSavedWhereTheyLie) {
         auto* insert = AcDbBlockReference::cast(entityAt(*back.database, handle));
         ASSERT_NE(insert, nullptr);
         EXPECT_TRUE(near(insert->position(), AcGePoint3d(110, 80, 0))) << handle;
+    }
+}
+
+// Group 70 as a filter tests it holds the bits the file gave that the host
+// does not make, as the writer writes them: a spline's, an image's.
+TEST(DxfReading, TheFlagsAFilterTestsHoldTheBitsKeptAsRead) {
+    dxf::Drawing drawing = readOrFail(
+        kEntities +
+        "0\nSPLINE\n5\n20\n8\n0\n70\n1032\n71\n1\n72\n4\n73\n2\n40\n0\n40\n0\n40\n1\n40\n1\n"
+        "10\n500000\n20\n3400000\n30\n0\n10\n500010\n20\n3400000\n30\n0\n"
+        "0\nIMAGE\n5\n21\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n4\n23\n3\n70\n15\n" +
+        kEnd);
+    for (const auto& [handle, flags] : {std::pair<Adesk::UInt64, int>{0x20, 1024 | 8 | 16}, {0x21, 15}}) {
+        GroupValue filtered;
+        ASSERT_TRUE(groupValue(entityAt(*drawing.database, handle), 70, filtered)) << handle;
+        EXPECT_EQ(filtered.integer, flags) << handle;
+        EXPECT_THAT(dxf::writeDrawing(*drawing.database, drawing.sysvars), HasSubstr(" 70\n" + std::to_string(flags) + "\n"));
     }
 }

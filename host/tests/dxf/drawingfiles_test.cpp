@@ -26,6 +26,7 @@
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -125,6 +126,15 @@ TEST_F(Files, ADrawingOpensAtItsSavedViewOrElseAtItsExtents) {
     EXPECT_DOUBLE_EQ(cadhost::currentView().centerX, 20.0);
     EXPECT_DOUBLE_EQ(cadhost::currentView().centerY, 15.0);
     EXPECT_GE(cadhost::currentView().width, 20.0);
+
+    // Extents that are a single point: the default view there, without a message.
+    write("onepoint.dxf", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n500000\n20\n3400000\n"
+                          "0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(cadhost::openDrawing(path("onepoint.dxf"), error)) << error;
+    EXPECT_DOUBLE_EQ(cadhost::currentView().centerX, 500000.0);
+    EXPECT_DOUBLE_EQ(cadhost::currentView().centerY, 3400000.0);
+    EXPECT_DOUBLE_EQ(cadhost::currentView().height, 9.0);
+    EXPECT_THAT(cadhost::toUtf8(cadhost::transcript()), Not(HasSubstr("Invalid window")));
 }
 
 // Handles from 2^31 on do not fit the 32-bit build's name slots: names are

@@ -91,13 +91,79 @@ TEST(DxfDecoding, CommentsAndWhatFollowsTheEndAreNoPartOfTheFile) {
     EXPECT_TRUE(f.notes.empty());
 }
 
-TEST(DxfDecoding, EscapedTextRoundTrips) {
-    for (const std::wstring& text : {std::wstring(L"高程 12.50"), std::wstring(L"a\\b"), std::wstring(L"x\U0001F600"),
-                                     std::wstring(L"line\nbreak")}) {
-        const std::string escaped = escapeText(text);
-        EXPECT_EQ(escaped.find_first_of("\n\r"), std::string::npos);
-        for (char c : escaped) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
-        EXPECT_EQ(unescapeText(escaped), text);
+TEST(DxfEncoding, TextIsWrittenInTheCodePageOrUtf8WithEscapesForWhatItLacks) {
+    struct Case {
+        FileFormat format;
+        std::wstring text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {{"AC1015", "ANSI_1252"}, L"高程 12.50 café", "\\U+9AD8\\U+7A0B 12.50 caf\xE9"},
+        {{"AC1015", "ANSI_936"}, L"高程 12.50", "\xB8\xDF\xB3\xCC 12.50"},
+        {{"AC1018", "ANSI_936"}, L"a\\b 한", "a\\b \\U+D55C"},
+        {{"AC1018", "ANSI_1251"}, L"Высота 高", "\xC2\xFB\xF1\xEE\xF2\xE0 \\U+9AD8"},
+        {{"AC1015", "ANSI_932"}, L"高さ C:\\測量", "\x8D\x82\x82\xB3 C:\\\x91\xAA\x97\xCA"},
+        {{"AC1018", "ANSI_1258"}, L"Việt", "Vi\xEA\xF2t"},
+        // A yen sign would read back as a backslash; a letter and an accent
+        // apart would read back as one letter.
+        {{"AC1015", "ANSI_932"}, L"¥100 \\ 高", "\\U+00A5100 \\ \x8D\x82"},
+        {{"AC1018", "ANSI_1258"}, L"Vie\u0301t Việt", "Vie\\U+0301t Vi\\U+1EC7t"},
+        {{"AC1024", "ANSI_936"}, L"高程 x\U0001F600", "高程 x\xF0\x9F\x98\x80"},
+        {{"AC1032", "ANSI_1252"}, L"café", "caf\xC3\xA9"},
+        // No value holds a line break; UTF-8 holds no lone surrogate.
+        {{"AC1015", "ANSI_936"}, L"line\nbreak", "line\\U+000Abreak"},
+        {{"AC1021", "ANSI_1252"}, L"line\r\x7F\xD800", "line\\U+000D\\U+007F\\U+D800"},
+        {{"AC1015", "ANSI_1252"}, L"x\U0001F600", "x\\U+D83D\\U+DE00"},
+        // A backslash that would read as an escape is one itself.
+        {{"AC1015", "ANSI_936"}, L"\\U+0041 \\u+00e9 \\U+12 \\P 高", "\\U+005CU+0041 \\U+005Cu+00e9 \\U+12 \\P \xB8\xDF"},
+        {{"AC1024", "ANSI_936"}, L"\\U+9AD8 高", "\\U+005CU+9AD8 高"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        TextEncoder(c.format).append(c.text, bytes);
+        EXPECT_EQ(bytes, c.bytes) << c.format.version << " " << c.format.codePage;
+        // The reader reads it back.
+        DecodedFile f;
+        std::vector<Pair> pairs;
+        std::string error;
+        ASSERT_TRUE(decode(header(c.format.version, c.format.codePage) + "0\nTEXT\n1\n" + bytes + "\n0\nEOF\n", f,
+                           pairs, error))
+            << error;
+        EXPECT_EQ(unescapeText(pairs[pairs.size() - 2].value), c.text) << c.format.version << " " << c.format.codePage;
+    }
+    // A value kept as read holds its escapes as the file did.
+    std::string kept;
+    TextEncoder({"AC1015", "ANSI_936"}).append(L"高 \\U+D55C", kept, true);
+    EXPECT_EQ(kept, "\xB8\xDF \\U+D55C");
+}
+
+TEST(DxfEncoding, ADrawingIsSavedInItsVersionAndCodePageWhereTheWriterKnowsThem) {
+    struct Case {
+        const char* version;
+        const char* codePage;
+        FileFormat saved;
+    };
+    const Case cases[] = {
+        {"AC1015", "ANSI_936", {"AC1015", "ANSI_936"}},  {"AC1018", "ANSI_1251", {"AC1018", "ANSI_1251"}},
+        {"AC1021", "ANSI_936", {"AC1021", "ANSI_936"}},  {"AC1024", "ANSI_1252", {"AC1024", "ANSI_1252"}},
+        {"AC1027", "ANSI_949", {"AC1027", "ANSI_949"}},  {"AC1032", "ANSI_950", {"AC1032", "ANSI_950"}},
+        // Older versions and unknown ones as R2000.
+        {"AC1009", "ANSI_936", {"AC1015", "ANSI_936"}},  {"AC1014", "", {"AC1015", "ANSI_1252"}},
+        {"AC2000", "ANSI_1250", {"AC1015", "ANSI_1250"}}, {"AC1018", "ansi_874", {"AC1018", "ansi_874"}},
+        // A code page this system does not know, and one that does not hold
+        // ASCII as ASCII (UTF-16, EBCDIC): the format's default.
+        {"AC1018", "ANSI_9999", {"AC1018", "ANSI_1252"}}, {"AC1015", "ANSI_1200", {"AC1015", "ANSI_1252"}},
+        {"AC1015", "IBM037", {"AC1015", "ANSI_1252"}},
+        {"", "", {"AC1015", "ANSI_1252"}},
+    };
+    for (const Case& c : cases) {
+        DecodedFile f;
+        std::string error;
+        const std::string head = *c.version || *c.codePage ? header(c.version, c.codePage) : std::string();
+        ASSERT_TRUE(decodeDxf(head + "0\nEOF\n", f, error)) << error;
+        const FileFormat saved = savedFormatOf(f);
+        EXPECT_EQ(saved.version + " " + saved.codePage, c.saved.version + " " + c.saved.codePage)
+            << c.version << " " << c.codePage;
     }
 }
 
@@ -110,7 +176,8 @@ TEST(DxfDecoding, MalformedFilesAreRefusedWithTheirLine) {
         {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", "line 7: the file ends before the value of group 10"},
         {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.0\n", "truncated"},
         {"0\nSECTION\nxx\nENTITIES\n0\nEOF\n", "line 3: \"xx\" is not a group code"},
-        {"0\nSECTION\n5000\nENTITIES\n0\nEOF\n", "line 3: \"5000\" is not a group code"},
+        // Group codes are 16-bit numbers.
+        {"0\nSECTION\n32768\nENTITIES\n0\nEOF\n", "line 3: \"32768\" is not a group code"},
         {"0\nLINE\n10\nabc\n0\nEOF\n", "line 4: group 10 needs a number, not \"abc\""},
         {"0\nLINE\n70\n1.5\n0\nEOF\n", "line 4: group 70 needs an integer"},
         {"0\nSECTION\n2\nENTITIES\n0\n \n5\n25\n0\nENDSEC\n0\nEOF\n", "line 6: a record without a type name"},

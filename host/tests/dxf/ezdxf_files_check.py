@@ -4,7 +4,8 @@
 usage: ezdxf_files_check.py CADHOST FILES WORKDIR
 
 Each file of the table below (one per kind of file that was once refused or
-saved damaged) is opened and saved by cadhost; the transcript says what the
+saved damaged, and drawings of each version and code page) is opened and
+saved by cadhost; the transcript says what the
 table expects; ezdxf, an independent reader, reads the saved file with no
 audit errors and finds in it what the original holds; a second save of the
 saved file is byte-identical to the first.
@@ -72,9 +73,15 @@ def check_dimstyles(doc):
     assert doc.dimstyles.get("STANDARD").dxf.handle == "27"
 
 
+def encoding(path):
+    """The encoding of a file's text: UTF-8 from R2007 on, before its code page."""
+    info = ezdxf.filemanagement.dxf_file_info(path)
+    return "utf-8" if info.version >= "AC1021" else info.encoding
+
+
 def records(path):
     """The records of a file as lists of (code, value), read as text (ezdxf mends owners as it reads)."""
-    with open(path, encoding="ascii") as f:
+    with open(path, encoding=encoding(path)) as f:
         lines = [line.strip() for line in f]
     found = []
     for code, value in zip(lines[0::2], lines[1::2]):
@@ -220,6 +227,55 @@ def check_fit_point_splines(doc):
     return True
 
 
+def check_kept_groups(doc):
+    """What the host does not model of the entities it understands is written back as read."""
+    image = only(doc, "IMAGE").dxf
+    assert (image.flags, image.clipping, image.brightness, image.contrast, image.fade) == (15, 1, 70, 40, 10), \
+        image.all_existing_dxf_attribs()
+    assert [tuple(p) for p in only(doc, "IMAGE").boundary_path] == [(100.5, 100.5), (400.5, 300.5)]
+    line = only(doc, "LINE").dxf
+    assert (line.color, line.true_color, line.color_name, line.transparency, line.material_handle) == \
+        (1, 16711680, "RAL$RAL 3020", 33554661, "E1"), line.all_existing_dxf_attribs()
+    texts = [e.dxf.text_generation_flag for e in doc.modelspace() if e.dxftype() == "TEXT"]
+    assert texts == [2, 4], texts
+    lwpolyline = record(doc, "D5")
+    assert [(c, v if c == 91 else "") for c, v in lwpolyline if c in (10, 91)] == \
+        [(10, ""), (91, "11"), (10, ""), (91, "12"), (10, ""), (91, "13")], lwpolyline
+    vertices = [v.dxf.vertex_identifier for v in only(doc, "POLYLINE").vertices]
+    assert vertices == [21, 22], vertices
+    return True
+
+
+CHINESE = {"layer": "电气", "style": "仿宋", "text": "高程 12.50 한", "mtext": "等高线\\P测区 한", "group": "导线",
+           "project": "测区一"}
+CYRILLIC = {"layer": "Электрика", "style": "Шрифт", "text": "Высота 12.50 高", "mtext": "Горизонталь\\PУчасток 高",
+            "group": "Ход", "project": "Участок"}
+
+
+def in_version_and_code_page(version, code_page, names, lacking, r12=False):
+    """A check that ezdxf's plain reader, which decodes no escapes, reads the saved drawing in VERSION and CODE_PAGE
+    with the texts and names of NAMES: a character of LACKING, which the code page lacks, escaped. (An R12 drawing
+    holds no MTEXT and no group.)"""
+    def escaped(text):
+        return "".join(f"\\U+{ord(c):04X}" if c in lacking else c for c in text)
+
+    def check(doc):
+        saved = ezdxf.readfile(doc.filename)
+        errors = [e.message for e in saved.audit().errors]
+        assert not errors, errors
+        assert (saved.dxfversion, saved.header["$DWGCODEPAGE"]) == (version, code_page), saved.dxfversion
+        assert saved.header["$PROJECTNAME"] == names["project"], saved.header["$PROJECTNAME"]
+        assert names["layer"] in [layer.dxf.name for layer in saved.layers], list(saved.layers)
+        text, mtext = only(saved, "TEXT"), saved.modelspace().query("MTEXT")
+        assert (text.dxf.layer, text.dxf.style, text.dxf.text) == (names["layer"], names["style"], escaped(names["text"])), \
+            text.dxf.all_existing_dxf_attribs()
+        assert [m.text for m in mtext] == ([] if r12 else [escaped(names["mtext"])]), [m.text for m in mtext]
+        groups = [name for name, _ in saved.groups]
+        assert groups == ([] if r12 else [names["group"]]), groups
+        return True
+    return check
+
+
 def check_fit_data_as_read(doc):
     """Splines given by fit points only keep their fit data as read, and the curve the control points and
     knots make passes through the fit points, back to the first when the spline is closed."""
@@ -244,7 +300,7 @@ def check_fit_data_as_read(doc):
     return True
 
 
-# file, what the transcript says, whether ezdxf's view of the original and the
+# file, what the transcript says (after "!": what it must not say), whether ezdxf's view of the original and the
 # saved file must agree, a check of the saved file
 FILES = [
     ("comment-999.dxf", None, True, lambda d: only(d, "LINE").dxf.layer == "A" or fail("layer")),
@@ -275,6 +331,8 @@ FILES = [
      lambda d: only(d, "TEXT").dxf.text == "高程 \ufffd\ufffd end" or fail(only(d, "TEXT").dxf.text)),
     ("table-extension-dictionaries.dxf", None, True, check_table_dictionaries),
     ("r12-extension-dictionary-to-nothing.dxf", None, True, lambda d: only(d, "TEXT")),
+    # (ezdxf refuses application groups nested in one another: it cannot read the original)
+    ("r12-nested-application-groups-to-nothing.dxf", None, False, lambda d: only(d, "TEXT")),
     ("sub-entity-extended-data.dxf", None, True, check_sub_entity_data),
     # (the same drawing, its handles above 2^63)
     ("handles-of-64-bits.dxf", None, True, lambda d: check_sub_entity_data(d, 0xE1A0000000000000)),
@@ -290,9 +348,29 @@ FILES = [
      lambda d: [a.dxf.text for a in only(d, "INSERT").attribs] == ["12.50"] or fail("attributes")),
     ("multi-line-attribute.dxf", None, True, check_multi_line_attribute),
     ("spline-fit-points-only.dxf", None, True, check_fit_point_splines),
+    ("xrecord-group-code-5010.dxf", "Kept without understanding: XRECORD 1.", True,
+     lambda d: holds(d, "E", (1, "grid"), (5010, "12"), (5010, "-3"), (40, "0.5"))),
+    ("point-x-axis-angle.dxf", None, True,
+     lambda d: [e.dxf.angle for e in d.modelspace()] == [30, -45] or fail("angles")),
+    ("single-point-extents.dxf", "!Invalid window", True, lambda d: only(d, "POINT")),
+    ("group-unnamed-flag-as-read.dxf", None, True,
+     lambda d: [g.dxf.unnamed for g in d.objects.query("GROUP")] == [0, 1] or fail("unnamed flags")),
+    ("insert-spacing-without-array.dxf", None, True,
+     lambda d: (only(d, "INSERT").dxf.column_spacing, only(d, "INSERT").dxf.row_spacing) == (2.5, -4) or fail("spacing")),
+    ("understood-entities-keep-their-groups.dxf", None, True, check_kept_groups),
     ("spline-fit-data-as-read.dxf", None, True, check_fit_data_as_read),
     ("image-definition-in-two-dictionaries.dxf", None, True,
      lambda d: holds(d, "E1", (330, "D2")) and app_group(record(d, "E1"), "ACAD_REACTORS") == [(330, "D2")]),
+    # Saved in the version and code page they were read in: R12 as R2000.
+    ("r12-ansi-936.dxf", None, True, in_version_and_code_page("AC1015", "ANSI_936", CHINESE, "한", r12=True)),
+    ("r2000-ansi-936.dxf", "Kept without understanding: MTEXT 1.", True,
+     in_version_and_code_page("AC1015", "ANSI_936", CHINESE, "한")),
+    ("r2004-ansi-936.dxf", None, True, in_version_and_code_page("AC1018", "ANSI_936", CHINESE, "한")),
+    ("r2004-ansi-1251.dxf", None, True, in_version_and_code_page("AC1018", "ANSI_1251", CYRILLIC, "高")),
+    ("r2007-utf8.dxf", None, True, in_version_and_code_page("AC1021", "ANSI_936", CHINESE, "")),
+    ("r2010-utf8.dxf", None, True, in_version_and_code_page("AC1024", "ANSI_936", CHINESE, "")),
+    ("r2013-utf8.dxf", None, True, in_version_and_code_page("AC1027", "ANSI_1251", CYRILLIC, "")),
+    ("r2018-utf8.dxf", None, True, in_version_and_code_page("AC1032", "ANSI_936", CHINESE, "")),
 ]
 
 
@@ -325,7 +403,9 @@ def main():
             source = os.path.join(files, name)
             first, second = os.path.join(work, "first-" + name), os.path.join(work, "second-" + name)
             transcript = cadhost(binary, source, first)
-            if message and message not in transcript:
+            if message and message.startswith("!") and message[1:] in transcript:
+                raise AssertionError(f"the transcript holds {message[1:]!r}: {transcript!r}")
+            if message and not message.startswith("!") and message not in transcript:
                 raise AssertionError(f"the transcript lacks {message!r}: {transcript!r}")
             cadhost(binary, first, second)
             with open(first, "rb") as a, open(second, "rb") as b:
