@@ -5,6 +5,7 @@
 // rational) and n + p + 1 knots; its parameter runs from knot p to knot n, the
 // knot values themselves. The knot vector need not be clamped; makeOpen()
 // clamps it without changing the curve.
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -75,6 +76,9 @@ public:
     void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray,
                          AcGeDoubleArray& paramArray) const;
     void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray) const;
+    // The host's own: the box of the points getSamplePoints gives, where a
+    // span inside the box of the points before it gives only its end.
+    void getSampleBox(double fromParam, double toParam, double approxEps, AcGePoint3d& low, AcGePoint3d& high) const;
 
     // Inserts a knot without changing the curve; nothing happens outside the
     // open parameter range or where the knot is already there degree times.
@@ -91,6 +95,10 @@ public:
 private:
     bool pointParam(const AcGePoint3d& pnt, double& param, const AcGeTol& tol) const override;
     int findSpan(double param) const;
+    // getSamplePoints, but a span (its knot span's index) for which PASSOVER
+    // is true gives only its end.
+    void samplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray,
+                      AcGeDoubleArray& paramArray, const std::function<bool(int)>& passOver) const;
     // Splits at an inner parameter into the parts before and after it.
     void splitAt(double param, AcGeNurbCurve3d& before, AcGeNurbCurve3d& after) const;
     // The point at PARAM and its derivatives up to NUMDERIV: CURVE[k] is the

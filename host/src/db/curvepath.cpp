@@ -35,6 +35,16 @@ void addArcExtremes(const AcGeCircArc3d& arc, AcDbExtents& extents) {
     }
 }
 
+// The chord tolerance of a NURBS curve's samples: fitted to its control
+// polygon's length (a polynomial curve's is never longer), which needs no
+// arc-length table.
+double chordTolerance(const AcGeNurbCurve3d& nurbs) {
+    double polygon = 0.0;
+    for (int i = 1; i < nurbs.numControlPoints(); ++i)
+        polygon += nurbs.controlPointAt(i).distanceTo(nurbs.controlPointAt(i - 1));
+    return 1e-7 * std::max(polygon, 1e-9);
+}
+
 }  // namespace
 
 void addArcExtents(const AcGeCircArc3d& arc, AcDbExtents& extents) {
@@ -131,11 +141,11 @@ void CurvePath::addExtents(AcDbExtents& extents) const {
         extents.addPoint(piece.pointAt(piece.to));
         if (const AcGeCircArc3d* arc = asArc(*piece.curve)) {
             addArcExtremes(*arc, extents);
-        } else if (asNurbs(*piece.curve)) {
-            AcGePoint3dArray points;
-            AcGeDoubleArray params;
-            samplePiece(piece, points, params);
-            for (const AcGePoint3d& p : points) extents.addPoint(p);
+        } else if (const AcGeNurbCurve3d* nurbs = asNurbs(*piece.curve)) {
+            AcGePoint3d low, high;
+            nurbs->getSampleBox(piece.geFrom, piece.geParam(piece.to), chordTolerance(*nurbs), low, high);
+            extents.addPoint(low);
+            extents.addPoint(high);
         }
     }
 }
@@ -175,14 +185,8 @@ double CurvePath::onCurveTolerance(const AcGePoint3d& pnt) {
 
 void CurvePath::samplePiece(const Piece& piece, AcGePoint3dArray& points, AcGeDoubleArray& params) {
     if (const AcGeNurbCurve3d* nurbs = asNurbs(*piece.curve)) {
-        // Fitted to the control polygon's length (a polynomial curve's is
-        // never longer), which needs no arc-length table.
-        double polygon = 0.0;
-        for (int i = 1; i < nurbs->numControlPoints(); ++i)
-            polygon += nurbs->controlPointAt(i).distanceTo(nurbs->controlPointAt(i - 1));
         AcGeDoubleArray geParams;
-        nurbs->getSamplePoints(piece.geFrom, piece.geParam(piece.to), 1e-7 * std::max(polygon, 1e-9), points,
-                               geParams);
+        nurbs->getSamplePoints(piece.geFrom, piece.geParam(piece.to), chordTolerance(*nurbs), points, geParams);
         for (double g : geParams) params.append(piece.entityParam(g));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -445,6 +446,37 @@ void AcGeNurbCurve3d::getSamplePoints(double fromParam, double toParam, double a
 
 void AcGeNurbCurve3d::getSamplePoints(double fromParam, double toParam, double approxEps,
                                       AcGePoint3dArray& pointArray, AcGeDoubleArray& paramArray) const {
+    samplePoints(fromParam, toParam, approxEps, pointArray, paramArray, [](int) { return false; });
+}
+
+void AcGeNurbCurve3d::getSampleBox(double fromParam, double toParam, double approxEps, AcGePoint3d& low,
+                                   AcGePoint3d& high) const {
+    AcGePoint3dArray points;
+    AcGeDoubleArray params;
+    low.set(std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+            std::numeric_limits<double>::infinity());
+    high = AcGePoint3d::kOrigin - low.asVector();
+    int seen = 0;
+    auto grow = [&] {
+        for (; seen < points.length(); ++seen)
+            for (unsigned int axis = 0; axis < 3; ++axis) {
+                low[axis] = std::min(low[axis], points[seen][axis]);
+                high[axis] = std::max(high[axis], points[seen][axis]);
+            }
+    };
+    // A span lies within its control points' hull (the weights are positive).
+    samplePoints(fromParam, toParam, approxEps, points, params, [&](int span) {
+        grow();
+        for (int i = span - degree_; i <= span; ++i)
+            for (unsigned int axis = 0; axis < 3; ++axis)
+                if (!(controlPoints_[i][axis] >= low[axis] && controlPoints_[i][axis] <= high[axis])) return false;
+        return true;
+    });
+    grow();
+}
+
+void AcGeNurbCurve3d::samplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray,
+                                   AcGeDoubleArray& paramArray, const std::function<bool(int)>& passOver) const {
     pointArray.removeAll();
     paramArray.removeAll();
     const double a = std::clamp(std::min(fromParam, toParam), startParam(), endParam());
@@ -482,7 +514,8 @@ void AcGeNurbCurve3d::getSamplePoints(double fromParam, double toParam, double a
     for (double k : breaks) {
         if (k <= from || k > b) continue;
         const AcGePoint3d kPoint = evalPoint(k);
-        refine(refine, from, fromPoint, k, kPoint, 0);
+        if (passOver(findSpan((from + k) / 2.0))) add(k, kPoint);
+        else refine(refine, from, fromPoint, k, kPoint, 0);
         from = k;
         fromPoint = kPoint;
     }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <boost/math/constants/constants.hpp>
 
@@ -173,6 +175,40 @@ TEST(GeNurbCurve3d, SamplesWithinTheChordTolerance) {
     circle.getSamplePoints(0.25, 0.5, 1e-2, points, params);
     EXPECT_EQ(params.first(), 0.25);
     EXPECT_EQ(params.last(), 0.5);
+}
+
+// The box of the samples, worked out passing over spans inside it, is the
+// box of all the samples: a rational circle and a wavy 3-D cubic, near the
+// origin and far from it, part of the range and all of it.
+TEST(GeNurbCurve3d, TheSampleBoxIsTheBoxOfTheSamples) {
+    AcGePoint3dArray wave;
+    for (int i = 0; i < 60; ++i) wave.append(AcGePoint3d(i * 0.5, std::sin(i * 0.7) + (i % 7 == 3 ? 2 : 0), 0.1 * i));
+    AcGeDoubleArray knots{0, 0, 0};
+    for (int k = 0; k <= 57; ++k) knots.append(k);
+    knots.append({57, 57, 57});
+    const AcGeNurbCurve3d cubic(3, AcGeKnotVector(knots), wave);
+    for (const AcGeVector3d& shift : {AcGeVector3d(), AcGeVector3d(500000, 3400000, 120)}) {
+        for (AcGeNurbCurve3d curve : {UnitCircle(), cubic}) {
+            curve.transformBy(AcGeMatrix3d::translation(shift));
+            const double end = curve.endParam();
+            for (const auto& [from, to] : {std::pair{0.0, end}, std::pair{end / 7, end * 5 / 7}}) {
+                AcGePoint3dArray points;
+                AcGeDoubleArray params;
+                curve.getSamplePoints(from, to, 1e-6, points, params);
+                AcGePoint3d low, high;
+                curve.getSampleBox(from, to, 1e-6, low, high);
+                for (unsigned int axis = 0; axis < 3; ++axis) {
+                    double least = points.first()[axis], most = least;
+                    for (const AcGePoint3d& p : points) {
+                        least = std::min(least, p[axis]);
+                        most = std::max(most, p[axis]);
+                    }
+                    EXPECT_EQ(low[axis], least);
+                    EXPECT_EQ(high[axis], most);
+                }
+            }
+        }
+    }
 }
 
 TEST(GeNurbCurve3d, TransformsItsControlPoints) {
