@@ -76,8 +76,9 @@ public:
     void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray,
                          AcGeDoubleArray& paramArray) const;
     void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray) const;
-    // The host's own: the box of the points getSamplePoints gives, where a
-    // span inside the box of the points before it gives only its end.
+    // The host's own: the box of the points getSamplePoints gives (up to
+    // rounding), where a span whose control points lie within the box of
+    // the spans' ends and the samples before it gives only its end.
     void getSampleBox(double fromParam, double toParam, double approxEps, AcGePoint3d& low, AcGePoint3d& high) const;
 
     // Inserts a knot without changing the curve; nothing happens outside the

@@ -456,13 +456,24 @@ void AcGeNurbCurve3d::getSampleBox(double fromParam, double toParam, double appr
     low.set(std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
             std::numeric_limits<double>::infinity());
     high = AcGePoint3d::kOrigin - low.asVector();
+    auto addPoint = [&](const AcGePoint3d& p) {
+        for (unsigned int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], p[axis]);
+            high[axis] = std::max(high[axis], p[axis]);
+        }
+    };
+    // The spans' ends, which are samples whatever the tolerance, first.
+    const double a = std::clamp(std::min(fromParam, toParam), startParam(), endParam());
+    const double b = std::clamp(std::max(fromParam, toParam), startParam(), endParam());
+    AcGeDoubleArray breaks;
+    knots_.getDistinctKnots(breaks);
+    addPoint(evalPoint(a));
+    addPoint(evalPoint(b));
+    for (double k : breaks)
+        if (k > a && k < b) addPoint(evalPoint(k));
     int seen = 0;
     auto grow = [&] {
-        for (; seen < points.length(); ++seen)
-            for (unsigned int axis = 0; axis < 3; ++axis) {
-                low[axis] = std::min(low[axis], points[seen][axis]);
-                high[axis] = std::max(high[axis], points[seen][axis]);
-            }
+        for (; seen < points.length(); ++seen) addPoint(points[seen]);
     };
     // A span lies within its control points' hull (the weights are positive).
     samplePoints(fromParam, toParam, approxEps, points, params, [&](int span) {

@@ -178,7 +178,7 @@ TEST(GeNurbCurve3d, SamplesWithinTheChordTolerance) {
 }
 
 // The box of the samples, worked out passing over spans inside it, is the
-// box of all the samples: a rational circle and a wavy 3-D cubic, near the
+// box of all the samples up to rounding: a rational circle and a wavy 3-D cubic, near the
 // origin and far from it, part of the range and all of it.
 TEST(GeNurbCurve3d, TheSampleBoxIsTheBoxOfTheSamples) {
     AcGePoint3dArray wave;
@@ -203,8 +203,11 @@ TEST(GeNurbCurve3d, TheSampleBoxIsTheBoxOfTheSamples) {
                         least = std::min(least, p[axis]);
                         most = std::max(most, p[axis]);
                     }
-                    EXPECT_EQ(low[axis], least);
-                    EXPECT_EQ(high[axis], most);
+                    // Up to the rounding of points on a span that lies
+                    // flat within the box (the circle's heights).
+                    const double rounding = 1e-12 * std::max(1.0, std::fabs(least));
+                    EXPECT_NEAR(low[axis], least, rounding);
+                    EXPECT_NEAR(high[axis], most, rounding);
                 }
             }
         }
