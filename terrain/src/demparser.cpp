@@ -164,20 +164,25 @@ bool IsLabelCircle(const AcDbCircle* circle) {
 
 // A contour sampled every step that would give more points than this is
 // left out: one stray vertex or control point far away would otherwise cost
-// minutes and the memory of millions of terrain points. A spline is walked
-// span by span, so one of more spans than this is left out as well, however
-// short.
+// minutes and the memory of millions of terrain points.
 constexpr double kMaxContourSamples = 20000;
 
 // Samples the contour every STEP into SAMPLES: SampleCurve's status, or
 // eInvalidInput when the contour is too long for its step, which is said on
-// the command line.
+// the command line. A spline is walked span by span, at the cost of a few
+// integrals a span, so one of more spans than the toolkit makes points is
+// left out before it is walked, however short.
 int SampleContour(const AcDbCurve* contour, double step, AcGePoint3dArray& samples) {
-    const AcDbSpline* spline = AcDbSpline::cast(contour);
-    const double spans = spline ? spline->numControlPoints() - spline->degree() : 0.0;
+    if (const AcDbSpline* spline = AcDbSpline::cast(contour)) {
+        const int spans = spline->numControlPoints() - spline->degree();
+        if (spans >= kMaxCurveSamples) {
+            acutPrintf(L"\nA spline contour of %d spans has too many to walk: it is left out.", spans);
+            return Acad::eInvalidInput;
+        }
+    }
     CurveSampler sampler(contour);
     const double length = sampler.Length();
-    if (length != kMissingLength && !(std::max(length / step, spans) < kMaxContourSamples)) {
+    if (length != kMissingLength && !(length / step < kMaxContourSamples)) {
         acutPrintf(L"\nA contour %.2f long is too long to sample every %.2f: it is left out.", length, step);
         return Acad::eInvalidInput;
     }

@@ -19,6 +19,7 @@
 #include "db/polyline3d.h"
 #include "db/spline.h"
 #include "db/text.h"
+#include "curvequeries.h"
 #include "dbroutines.h"
 #include "dem.h"
 #include "demparser.h"
@@ -454,14 +455,15 @@ TEST_F(ContourCost, AContourTooLongForItsStepIsLeftOutAndSaysSo) {
 TEST_F(ContourCost, ASplineOfTooManySpansIsLeftOutHoweverShort) {
     for (const AcGePoint3d& origin : {AcGePoint3d(0, 0, 10), AcGePoint3d(500000, 3400000, 10)}) {
         AcGePoint3dArray controls;
-        for (int i = 0; i < 20003; ++i) controls.append(origin + AcGeVector3d(i * 1e-4, (i % 2) * 1e-5, 0));
+        constexpr int spans = kMaxCurveSamples;
+        for (int i = 0; i < spans + 3; ++i) controls.append(origin + AcGeVector3d(i * 1e-6, (i % 2) * 1e-7, 0));
         AcGeDoubleArray knots{0, 0, 0};
-        for (int k = 0; k <= 20000; ++k) knots.append(k);
-        knots.append({20000, 20000, 20000});
+        for (int k = 0; k <= spans; ++k) knots.append(k);
+        knots.append({double(spans), double(spans), double(spans)});
         int status = -1;
         EXPECT_EQ(Points(new AcDbSpline(3, false, false, false, controls, knots, AcGeDoubleArray()), status), 0);
         EXPECT_EQ(status, Acad::eNotThatKindOfClass);
-        EXPECT_EQ(cadhost::transcript(), L"\nA contour 2.00 long is too long to sample every 5.00: it is left out.");
+        EXPECT_EQ(cadhost::transcript(), L"\nA spline contour of 1000000 spans has too many to walk: it is left out.");
         cadhost::clearTranscript();
     }
 }
