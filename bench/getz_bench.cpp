@@ -62,14 +62,7 @@ AcGePoint3d ContourVertex(int index, double z) {
 
 void DrawContours(int count, int points, bool splines) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbLayerTable* layers = nullptr;
-    db->getLayerTable(layers, AcDb::kForWrite);
-    auto* terrain = new AcDbLayerTableRecord;
-    terrain->setName(L"TERRAIN");
-    AcDbObjectId layer;
-    layers->add(layer, terrain);
-    terrain->close();
-    layers->close();
+    const AcDbObjectId layer = bench::addTerrainLayer(db);
     AcDbBlockTableRecord* space = nullptr;
     acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
     for (int c = 0; c < count; ++c) {

@@ -38,10 +38,8 @@ inline void drawLargeSite(int n) {
     }
     space->close();
 }
-// The spot heights of SURVEY as circles on a new layer TERRAIN, in the
-// current space of the current document.
-inline void drawSpotHeights(const Survey& survey) {
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+// A new layer TERRAIN in DB.
+inline AcDbObjectId addTerrainLayer(AcDbDatabase* db) {
     AcDbLayerTable* layers = nullptr;
     db->getLayerTable(layers, AcDb::kForWrite);
     auto* terrain = new AcDbLayerTableRecord;
@@ -50,6 +48,13 @@ inline void drawSpotHeights(const Survey& survey) {
     layers->add(layer, terrain);
     terrain->close();
     layers->close();
+    return layer;
+}
+// The spot heights of SURVEY as circles on a new layer TERRAIN, in the
+// current space of the current document.
+inline void drawSpotHeights(const Survey& survey) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    const AcDbObjectId layer = addTerrainLayer(db);
     AcDbBlockTableRecord* space = nullptr;
     acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite);
     for (size_t i = 0; i < survey.z.size(); ++i) {
