@@ -556,7 +556,7 @@ private:
         leaveSubclass();
         for (KeptRun& run : runs_) {
             if (run.written || run.begin == run.end) continue;
-            if (!run.marker.empty()) text(100, run.marker);
+            if (!run.marker.empty()) keptText(100, std::string(run.marker));
             writeRun(run, false);
         }
         runs_.clear();

@@ -1484,6 +1484,9 @@ TEST(DxfReading, UnderstoodEntitiesWriteBackTheGroupsTheHostDoesNotModel) {
         {"a subclass the host does not write",
          "0\nLINE\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n11\n1\n21\n0\n100\nAcDbOther\n1\nmore\n",
          " 31\n0.0\n100\nAcDbOther\n  1\nmore\n"},
+        {"a subclass the host does not write, named in the code page",
+         "0\nLINE\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n11\n1\n21\n0\n100\nAcDb\xC4nder\n1\nmore\n",
+         " 31\n0.0\n100\nAcDb\xC4nder\n  1\nmore\n"},
     };
     for (const Case& c : cases) {
         dxf::Drawing first = readOrFail("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + kEntities +
