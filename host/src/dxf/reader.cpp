@@ -1409,7 +1409,8 @@ private:
         // The reactors become the object's persistent reactors once every
         // object is read.
         for (auto g = groups.begin(); g != groups.end();) {
-            const auto close = std::find_if(g, groups.end(), [](const DxfGroup& c) { return c.value == "}"; });
+            const auto close =
+                std::find_if(g, groups.end(), [](const DxfGroup& c) { return c.code == 102 && c.value == "}"; });
             if (g->value != "{ACAD_REACTORS") {
                 g = close + 1;
                 continue;

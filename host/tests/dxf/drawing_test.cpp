@@ -1445,6 +1445,23 @@ TEST(DxfReading, GroupFlagsAndTheSpacingOfABlockReferenceAreWrittenAsRead) {
 // Every group of an understood entity that the host does not model is
 // written back as read, in the subclass it was read in; groups of a file
 // without subclass markers go to the subclass they belong to.
+// An application group runs to its "102 }": a value "}" of another group in
+// it is data, not its end, so the reactors' group is taken whole and nothing
+// of it is written twice.
+TEST(DxfReading, AValueThatLooksLikeTheEndOfAnApplicationGroupIsNoEnd) {
+    const std::string file = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + kEntities +
+                             "0\nLINE\n5\n20\n102\n{ACAD_REACTORS\n330\n21\n1\n}\n330\n21\n102\n}\n100\nAcDbEntity\n"
+                             "8\n0\n100\nAcDbLine\n10\n0\n20\n0\n11\n1\n21\n0\n"
+                             "0\nLINE\n5\n21\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n11\n1\n21\n0\n" +
+                             kEnd;
+    dxf::Drawing first = readOrFail(file);
+    const std::string saved = dxf::writeDrawing(*first.database, first.sysvars);
+    EXPECT_THAT(saved, Not(HasSubstr("  1\n}\n"))) << saved;
+    EXPECT_THAT(saved, Not(HasSubstr("  5\n20\n330\n21\n102\n}\n"))) << saved;
+    dxf::Drawing again = readOrFail(saved);
+    EXPECT_EQ(dxf::writeDrawing(*again.database, again.sysvars), saved);
+}
+
 TEST(DxfReading, UnderstoodEntitiesWriteBackTheGroupsTheHostDoesNotModel) {
     struct Case {
         const char* what;
