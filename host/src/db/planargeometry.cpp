@@ -18,17 +18,6 @@ namespace {
 // Below this a bulge is a straight segment.
 constexpr double kStraight = 1e-12;
 
-// The axes of the own coordinate system about a normal.
-struct OwnAxes {
-    AcGeVector3d x, y, z;
-    explicit OwnAxes(const AcGeVector3d& normal) {
-        const AcGePlane plane(AcGePoint3d::kOrigin, normal);
-        AcGePoint3d origin;
-        plane.getCoordSystem(origin, x, y);
-        z = plane.normal();
-    }
-};
-
 // Beyond this the lengths of the plane's cross products overflow (a cross
 // product grows as the square of the coordinates, its length squares that).
 constexpr double kFarOut = 1e50;
@@ -234,15 +223,18 @@ std::vector<const AcDb2dVertex*> shapeVertices(const AcDbObjectIterator& all) {
 
 AcGePoint3d worldPointOf(const AcGePoint3d& own, const AcGeVector3d& normal) {
     if (normal == AcGeVector3d::kZAxis) return own;
-    const OwnAxes axes(normal);
-    return AcGePoint3d::kOrigin + axes.x * own.x + axes.y * own.y + axes.z * own.z;
+    return AcGeMatrix3d::planeToWorld(normal) * own;
 }
 
 AcGePoint3d ownPointOf(const AcGePoint3d& world, const AcGeVector3d& normal) {
     if (normal == AcGeVector3d::kZAxis) return world;
-    const OwnAxes axes(normal);
-    const AcGeVector3d w = world.asVector();
-    return AcGePoint3d(w.dotProduct(axes.x), w.dotProduct(axes.y), w.dotProduct(axes.z));
+    // The plane's axes are the columns of its matrix, which is orthonormal:
+    // a world point's own coordinates are its products with them, exactly
+    // where an inverted matrix could be a bit off.
+    const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(normal);
+    AcGePoint3d own;
+    for (unsigned c = 0; c < 3; ++c) own[c] = world.x * toWorld(0, c) + world.y * toWorld(1, c) + world.z * toWorld(2, c);
+    return own;
 }
 
 }  // namespace cadhost
