@@ -14,6 +14,8 @@
 #include "db/database.h"
 #include "db/handleindex.h"
 #include "db/proxy.h"
+#include "ge/point3d.h"
+#include "ge/vector3d.h"
 
 namespace cadhost {
 
@@ -116,12 +118,27 @@ struct DatabaseImpl {
         };
         std::unordered_map<const ObjectSlot*, std::array<MarkerGroups, 2>> markerGroups;
         // The groups of a block's BLOCK record the host does not model (its
-        // flags, an external reference's path, its description), by the
-        // block.
+        // flags with the name they were read with, an external reference's
+        // path, its description), by the block.
         std::unordered_map<const ObjectSlot*, DxfGroups> blockHeads;
         // The dictionary entries the file held as owned (360, not 350): the
         // dictionary and the entry.
         std::set<std::pair<const ObjectSlot*, const ObjectSlot*>> ownedEntries;
+        // The objects the file gave no owner (no 330), written so while they have none.
+        std::unordered_set<const ObjectSlot*> withoutOwner;
+        // Points and vectors of an entity that the file gives in a form the
+        // host converts (own coordinates, held in world coordinates; an
+        // image's pixel vectors, held as its width and height): the file's
+        // value of group CODE, the host's value made from it and what made
+        // it (the normal, the image's size in pixels). The writer writes the
+        // file's value back while the host's value and what made it are
+        // still those, and converts again once either changed.
+        struct AsRead {
+            int code;
+            AcGePoint3d file, held;
+            AcGeVector3d by;
+        };
+        std::unordered_map<const ObjectSlot*, std::vector<AsRead>> asRead;
     } kept;
 };
 

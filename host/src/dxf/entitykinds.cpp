@@ -165,6 +165,14 @@ bool isModelledGroup(EntityKind kind, int code) {
     return false;
 }
 
+bool isUnusedGroup(const AcDbEntity* e, int code) {
+    if (auto* p = AcDb2dPolyline::cast(e))
+        return code == 75 && p->polyType() != AcDb::k2dQuadSplinePoly && p->polyType() != AcDb::k2dCubicSplinePoly;
+    if (auto* p = AcDb3dPolyline::cast(e)) return code == 75 && p->polyType() == AcDb::k3dSimplePoly;
+    if (auto* v = AcDb2dVertex::cast(e)) return code == 50 && !v->isTangentUsed();
+    return false;
+}
+
 std::optional<int> flagsOf(const AcDbEntity* e) {
     if (auto* p = AcDbPolyline::cast(e))
         return (p->isClosed() ? PolylineFlags::kClosed : 0) | (p->hasPlinegen() ? PolylineFlags::kLinetypeGeneration : 0);
@@ -173,19 +181,20 @@ std::optional<int> flagsOf(const AcDbEntity* e) {
         return (p->isClosed() ? PolylineFlags::kClosed : 0) |
                (type == AcDb::k2dFitCurvePoly ? PolylineFlags::kCurveFit : 0) |
                (type == AcDb::k2dQuadSplinePoly || type == AcDb::k2dCubicSplinePoly ? PolylineFlags::kSplineFit : 0) |
-               (p->isLinetypeGenerationOn() ? PolylineFlags::kLinetypeGeneration : 0);
+               (p->isLinetypeGenerationOn() ? PolylineFlags::kLinetypeGeneration : 0) | keptFlagsOf(e).value_or(0);
     }
     if (auto* p = AcDb3dPolyline::cast(e))
         return PolylineFlags::k3d | (p->isClosed() ? PolylineFlags::kClosed : 0) |
-               (p->polyType() != AcDb::k3dSimplePoly ? PolylineFlags::kSplineFit : 0);
+               (p->polyType() != AcDb::k3dSimplePoly ? PolylineFlags::kSplineFit : 0) | keptFlagsOf(e).value_or(0);
     if (auto* v = AcDb2dVertex::cast(e)) {
         static const int byType[] = {0, VertexFlags::kSplineControl, VertexFlags::kSplineFit,
                                      VertexFlags::kCurveFitExtra};  // by AcDb::Vertex2dType
-        return byType[v->vertexType()] | (v->isTangentUsed() ? VertexFlags::kTangent : 0);
+        return byType[v->vertexType()] | (v->isTangentUsed() ? VertexFlags::kTangent : 0) |
+               keptFlagsOf(e).value_or(0);
     }
     if (auto* v = AcDb3dPolylineVertex::cast(e)) {
         static const int byType[] = {0, VertexFlags::kSplineControl, VertexFlags::kSplineFit};  // by AcDb::Vertex3dType
-        return VertexFlags::k3dPolyline | byType[v->vertexType()];
+        return VertexFlags::k3dPolyline | byType[v->vertexType()] | keptFlagsOf(e).value_or(0);
     }
     if (auto* s = AcDbSpline::cast(e)) {
         AcGeVector3d normal;

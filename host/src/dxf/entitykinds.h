@@ -58,9 +58,13 @@ std::optional<int> flagsOf(const AcDbEntity* entity);
 // Whether the host models group CODE of an entity of KIND: its handle, owner,
 // subclass markers and application groups count as modelled. The groups it
 // does not model are kept as read and written back. Group 70 of a spline, an
-// attribute and an image is modelled in part: the bits the host does not make
-// are kept.
+// attribute, an image, a polyline and a vertex is modelled in part: the bits
+// the host does not make are kept.
 bool isModelledGroup(EntityKind kind, int code);
+// Whether group CODE, which E's kind models, is one E does not use, kept as
+// read: a polyline's smoothing type (75) when it is not spline-fit, a 2-D
+// vertex's tangent (50) without its tangent flag.
+bool isUnusedGroup(const AcDbEntity* e, int code);
 // Whether group CODE belongs to what every entity has (subclass AcDbEntity):
 // layer, colours, linetype, transparency, material, plot style...
 bool isCommonGroup(int code);

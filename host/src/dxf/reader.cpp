@@ -604,8 +604,10 @@ private:
             keepMarkerGroups(record, 1, records_[last]);
             DxfGroups head;
             for (const Pair* p = block.begin + 1; p != block.dataEnd(); ++p)
-                if ((p->code == 70 && integerOf(*p) != 0) || (p->code == 1 && !p->value.empty()) || p->code == 4)
+                if (p->code == 70 || (p->code == 1 && !p->value.empty()) || p->code == 4)
                     head.push_back(DxfGroup{p->code, std::string(p->value)});
+            // The name the flags were read with: their anonymous bit holds while the block keeps it.
+            if (block.find(70)) head.push_back(DxfGroup{2, cadhost::toUtf8(textOf(*name))});
             if (!head.empty()) d_->kept.blockHeads[record.slot()] = std::move(head);
             readEntities(i + 1, last, record);
             i = last + 1;
@@ -676,6 +678,8 @@ private:
         }
         if (handles.seqend && takeMarker(handles.seqend)) d_->kept.markers[id.slot()] = {handles.seqend, 0};
         if (handles.seqendRecord) keepMarkerGroups(id, 0, *handles.seqendRecord);
+        for (const auto& [kept, value] : asRead_) d_->kept.asRead[kept->objectId().slot()].push_back(value);
+        asRead_.clear();
         setXData(entity, r);
         entity->close();
     }
@@ -834,6 +838,7 @@ private:
         handles.subs.clear();
         handles.seqend = 0;
         handles.seqendRecord = nullptr;
+        asRead_.clear();
         // Its layer still counts for selections.
         const Pair* layer = r.find(8);
         e->setLayer(layerNamed(layer ? textOf(*layer) : std::wstring(L"0")));
@@ -901,6 +906,9 @@ private:
         if (!(pixels.x[0] > 0 && pixels.x[1] > 0) || !std::isfinite(width.length()) ||
             !std::isfinite(height.length()) || image->setOrientation(origin.point(), width, height) != Acad::eOk)
             return nullptr;
+        const AcGeVector3d size(pixels.x[0], pixels.x[1], 0.0);
+        keepAsRead(*image, 11, u.point(), AcGePoint3d::kOrigin + width, size);
+        keepAsRead(*image, 12, v.point(), AcGePoint3d::kOrigin + height, size);
         links.image = image.get();
         imageLinks_.push_back(links);
         return image;
@@ -998,6 +1006,15 @@ private:
         return radiansOf(std::abs(degrees) <= 360000.0 ? degrees : std::fmod(degrees, 360.0));
     }
 
+    // E's group CODE, the value FILE that the host holds as HELD, made by
+    // BY: written back as read while E holds HELD made by BY (a normal along
+    // z or a single pixel changes nothing, and nothing is kept).
+    void keepAsRead(const AcDbEntity& e, int code, const AcGePoint3d& file, const AcGePoint3d& held,
+                    const AcGeVector3d& by) {
+        if (file.x != held.x || file.y != held.y || file.z != held.z)
+            asRead_.emplace_back(&e, DatabaseImpl::Kept::AsRead{code, file, held, by});
+    }
+
     std::unique_ptr<AcDbEntity> readCircle(const Record& r, EntityKind kind) {
         PointReader c, normal;
         normal.x[2] = 1.0;
@@ -1013,13 +1030,11 @@ private:
         if (!(radius > 0.0)) return nullptr;  // kept as read
         const AcGeVector3d n = normalOr(normal.vector());
         const AcGePoint3d centre = cadhost::worldPointOf(c.point(), n);
-        if (kind == EntityKind::Circle) {
-            auto e = std::make_unique<AcDbCircle>(centre, n, radius);
-            e->setThickness(thickness);
-            return e;
-        }
-        auto e = std::make_unique<AcDbArc>(centre, n, radius, start, end);
+        std::unique_ptr<cadhost::CircularCurve> e;
+        if (kind == EntityKind::Circle) e = std::make_unique<AcDbCircle>(centre, n, radius);
+        else e = std::make_unique<AcDbArc>(centre, n, radius, start, end);
         e->setThickness(thickness);
+        keepAsRead(*e, 10, c.point(), centre, n);
         return e;
     }
 
@@ -1056,11 +1071,14 @@ private:
         if (!r.find(7)) e->setTextStyle(styleNamed(L"STANDARD"));  // the format's default
         const AcGeVector3d n = normalOr(normal.vector());
         const AcGePoint3d position = cadhost::worldPointOf(pos.point(), n);
+        const AcGePoint3d alignment = hasAlign ? cadhost::worldPointOf(align.point(), n) : position;
         e->setNormal(n);
         e->setPosition(position);
-        e->setAlignmentPoint(hasAlign ? cadhost::worldPointOf(align.point(), n) : position);
+        e->setAlignmentPoint(alignment);
         // Placed as the file wrote it, not by the host's metric.
         keepTextPlacement(*e, position, height, widthFactor, rotation);
+        keepAsRead(*e, 10, pos.point(), position, n);
+        if (hasAlign) keepAsRead(*e, 11, align.point(), alignment, n);
         return e;
     }
 
@@ -1180,9 +1198,11 @@ private:
         const AcDbObjectId block = blockNamed(textOf(*name));
         if (block.isNull()) return nullptr;
         const AcGeVector3d n = normalOr(normal.vector());
-        auto e = std::make_unique<AcDbBlockReference>(cadhost::worldPointOf(pos.point(), n), block);
+        const AcGePoint3d position = cadhost::worldPointOf(pos.point(), n);
+        auto e = std::make_unique<AcDbBlockReference>(position, block);
         e->setRotation(rotation);
         e->setNormal(n);
+        keepAsRead(*e, 10, pos.point(), position, n);
         if (e->setScaleFactors(scale) != Acad::eOk) return nullptr;  // a zero factor: kept as read
         for (size_t k = i + 1; k + 1 < sequenceEnd; ++k) {
             const Record& a = records_[k];
@@ -1277,7 +1297,8 @@ private:
                                   : vflags & VertexFlags::kSplineFit      ? AcDb::k2dSplineFitVertex
                                   : vflags & VertexFlags::kSplineControl ? AcDb::k2dSplineCtlVertex
                                                                           : AcDb::k2dVertex);
-                if (hasTangent) v2->setTangent(tangent);
+                // A tangent is the vertex's with its flag; either alone is kept as read.
+                if (hasTangent && (vflags & VertexFlags::kTangent)) v2->setTangent(tangent);
                 AcDb2dVertex* vertex = v2.release();
                 static_cast<AcDb2dPolyline*>(curve.get())->appendVertex(vertex);
                 readCommon(vertex, v);  // its own properties, not the polyline's it took
@@ -1339,6 +1360,7 @@ private:
             if (!AcDbProxyObject::cast(obj)) {
                 keepAppGroups(id, r);
                 if (const Pair* owner = ownerOf(r)) owners.emplace_back(id, *owner);
+                else d_->kept.withoutOwner.insert(id.slot());
                 DxfGroups extras;
                 for (const Pair* p = r.begin + 1; p != r.dataEnd(); ++p) {
                     if (p->code == 102 && !p->value.empty() && p->value[0] == '{') {
@@ -1488,16 +1510,20 @@ private:
             }
             const std::string_view marker = marked ? subclass : isCommonGroup(p->code) ? "AcDbEntity" : "";
             if (marker == "AcDbEntity" && isProxyGraphics(p->code)) continue;
-            const bool partFlags =
-                kind == EntityKind::Spline || kind == EntityKind::Attribute || kind == EntityKind::Image;
+            const bool partFlags = kind == EntityKind::Spline || kind == EntityKind::Attribute ||
+                                   kind == EntityKind::Image || kind == EntityKind::Polyline ||
+                                   kind == EntityKind::Vertex;
             if (p->code == 70 && partFlags) {
-                const long long made = kind == EntityKind::Spline ? SplineFlags::kMade
-                                       : kind == EntityKind::Attribute ? AttributeFlags::kInvisible : 0;
+                // (a polyline's and a vertex's: those the host makes of what it read)
+                const long long made = kind == EntityKind::Spline      ? SplineFlags::kMade
+                                       : kind == EntityKind::Attribute ? AttributeFlags::kInvisible
+                                       : kind == EntityKind::Image     ? 0
+                                                                       : *flagsOf(e);
                 const long long other = integerOf(*p) & ~made;
                 if (other != 0 || kind == EntityKind::Image) keepIn(marker, 70, std::to_string(other));
                 continue;
             }
-            if (isModelledGroup(kind, p->code)) continue;
+            if (isModelledGroup(kind, p->code) && !isUnusedGroup(e, p->code)) continue;
             colours = colours || p->code == 420 || p->code == 430;
             keepIn(marker, p->code, std::string(p->value));
         }
@@ -1698,6 +1724,9 @@ private:
     // Objects whose extended data held an application twice, joined.
     int mergedXData_ = 0;
     std::map<std::string, int> dropped_;
+    // The values of the entity being read that the host holds converted,
+    // kept by the entity (or its attribute) once it is in the database.
+    std::vector<std::pair<const AcDbEntity*, DatabaseImpl::Kept::AsRead>> asRead_;
     Adesk::UInt64 handseed_ = 0;
     std::wstring clayer_, textstyle_;
     AcDbViewportTableRecord* view_ = nullptr;

@@ -143,6 +143,27 @@ private:
         real(c + 20, p.z);
     }
     void vector(int c, const AcGeVector3d& v) { point(c, AcGePoint3d(v.x, v.y, v.z)); }
+    // The owner of OBJ: none for an object the file gave none, while it has none.
+    void owner(const AcDbObject* obj) {
+        if (obj->ownerId().isNull() && d_.kept.withoutOwner.count(obj->objectId().slot())) return;
+        handle(330, obj->ownerId());
+    }
+    // Group C of the entity being written, which the host holds as HELD,
+    // made by BY from what the file gave: that as read while HELD and BY are
+    // the ones it made, else CONVERTED.
+    void asRead(int c, const AcGePoint3d& held, const AcGeVector3d& by, const AcGePoint3d& converted) {
+        const auto same = [](const auto& a, const auto& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+        const auto kept = d_.kept.asRead.find(keptEntity_->objectId().slot());
+        if (kept != d_.kept.asRead.end())
+            for (const DatabaseImpl::Kept::AsRead& k : kept->second)
+                if (k.code == c && same(k.held, held) && same(k.by, by)) return point(c, k.file);
+        point(c, converted);
+    }
+    // A point of the entity being written in its own coordinate system (the
+    // plane of NORMAL), from WORLD.
+    void ownPoint(int c, const AcGePoint3d& world, const AcGeVector3d& normal) {
+        asRead(c, world, normal, cadhost::ownPointOf(world, normal));
+    }
     void normal(const AcGeVector3d& v) {
         if (v != AcGeVector3d::kZAxis) vector(210, v);
     }
@@ -409,8 +430,13 @@ private:
             text(8, "0");
             text(100, "AcDbBlockBegin");
             text(2, nameOf(id));
-            // The file's flags (an external reference, attribute definitions...) as read.
-            integer(70, (keptInteger(headGroups, 70) & ~1) | (record->isAnonymous() ? 1 : 0));
+            // The file's flags (an external reference, attribute definitions...)
+            // as read, anonymous too while the block has the name read with
+            // them; else anonymous by its name.
+            const DxfGroup* readName = groupIn(headGroups, 2);
+            const int flags = keptInteger(headGroups, 70);
+            if (readName && readName->value == cadhost::toUtf8(nameOf(id))) integer(70, flags);
+            else integer(70, (flags & ~1) | (record->isAnonymous() ? 1 : 0));
             point(10, record->origin());
             text(3, nameOf(id));
             const DxfGroup* path = groupIn(headGroups, 1);
@@ -520,8 +546,9 @@ private:
     // The colour index, group 70 of a kind whose flags the writer writes, a
     // lightweight polyline's vertex identifiers (written with their
     // vertices) and an image's display settings and clip boundary (written
-    // in their places), both in the kind's own subclass, and true colour and
-    // colour name unless the colour index is still the one read with them.
+    // in their places), both in the kind's own subclass, a vertex's tangent
+    // once it uses one, and true colour and colour name unless the colour
+    // index is still the one read with them.
     bool writtenByHost(const DxfGroup& g) const {
         if (AcDbRasterImage::cast(keptEntity_) && (isImageBoundary(g.code) || (g.code >= 280 && g.code <= 283)) &&
             subclass_ == "AcDbRasterImage")
@@ -529,6 +556,10 @@ private:
         switch (g.code) {
             case 62: return true;
             case 70: return flagsOf(keptEntity_).has_value();
+            case 50: {  // a vertex's tangent, once it uses one
+                const auto* vertex = AcDb2dVertex::cast(keptEntity_);
+                return vertex && vertex->isTangentUsed();
+            }
             case 91: return AcDbPolyline::cast(keptEntity_) && subclass_ == "AcDbPolyline";
             case 420: case 430: {
                 const DxfGroup* colour = groupIn(keptOf(keptEntity_->objectId()), 62);
@@ -672,14 +703,14 @@ private:
             common(e, paper);
             subclass("AcDbCircle");
             if (circle->thickness() != 0.0) real(39, circle->thickness());
-            this->point(10, cadhost::ownPointOf(circle->center(), circle->normal()));
+            ownPoint(10, circle->center(), circle->normal());
             real(40, circle->radius());
             normal(circle->normal());
         } else if (auto* arc = AcDbArc::cast(e)) {
             common(e, paper);
             subclass("AcDbCircle");
             if (arc->thickness() != 0.0) real(39, arc->thickness());
-            this->point(10, cadhost::ownPointOf(arc->center(), arc->normal()));
+            ownPoint(10, arc->center(), arc->normal());
             real(40, arc->radius());
             normal(arc->normal());
             subclass("AcDbArc");
@@ -721,7 +752,7 @@ private:
     void textBody(const AcDbText* t) {
         subclass("AcDbText");
         if (t->thickness() != 0.0) real(39, t->thickness());
-        point(10, cadhost::ownPointOf(t->position(), t->normal()));
+        ownPoint(10, t->position(), t->normal());
         real(40, t->height());
         text(1, t->textStringConst());
         if (t->rotation() != 0.0) angle(50, t->rotation());
@@ -729,7 +760,7 @@ private:
         if (t->oblique() != 0.0) angle(51, t->oblique());
         text(7, nameOf(t->textStyle().isNull() ? db_.textstyle() : t->textStyle()));
         if (t->horizontalMode() != AcDb::kTextLeft) integer(72, t->horizontalMode());
-        if (!t->isDefaultAlignment()) point(11, cadhost::ownPointOf(t->alignmentPoint(), t->normal()));
+        if (!t->isDefaultAlignment()) ownPoint(11, t->alignmentPoint(), t->normal());
         normal(t->normal());
     }
 
@@ -746,7 +777,7 @@ private:
         subclass("AcDbBlockReference");
         if (!attributes.empty()) integer(66, 1);
         text(2, nameOf(insert->blockTableRecord()));
-        point(10, cadhost::ownPointOf(insert->position(), insert->normal()));
+        ownPoint(10, insert->position(), insert->normal());
         const AcGeScale3d scale = insert->scaleFactors();
         if (scale.sx != 1.0) real(41, scale.sx);
         if (scale.sy != 1.0) real(42, scale.sy);
@@ -897,8 +928,10 @@ private:
         subclass("AcDbRasterImage");
         integer(90, 0);
         point(10, origin);
-        vector(11, u / size.x);  // one pixel along the width
-        vector(12, v / size.y);  // and along the height
+        // One pixel along the width and along the height.
+        const AcGeVector3d pixels(size.x, size.y, 0.0);
+        asRead(11, AcGePoint3d::kOrigin + u, pixels, AcGePoint3d::kOrigin + u / size.x);
+        asRead(12, AcGePoint3d::kOrigin + v, pixels, AcGePoint3d::kOrigin + v / size.y);
         point(13, AcGePoint3d(size.x, size.y, 0));
         handle(340, image->imageDefId());
         integer(70, *flagsOf(image));
@@ -931,7 +964,7 @@ private:
         handle(5, def->objectId());
         appGroups(def->objectId());
         reactors(def);
-        handle(330, def->ownerId());
+        owner(def);
         text(100, "AcDbRasterImageDef");
         integer(90, 0);
         text(1, def->sourceFileName());
@@ -949,7 +982,7 @@ private:
         handle(5, reactor->objectId());
         appGroups(reactor->objectId());
         reactors(reactor);
-        handle(330, reactor->ownerId());
+        owner(reactor);
         text(100, "AcDbRasterImageDefReactor");
         integer(90, 2);
         handle(330, reactor->ownerId());
@@ -973,7 +1006,7 @@ private:
                 handle(5, obj->objectId());
                 appGroups(obj->objectId());
                 reactors(obj);
-                handle(330, obj->ownerId());
+                owner(obj);
                 text(100, "AcDbDictionary");
                 keptGroups(obj);
                 for (const std::unique_ptr<AcDbDictionaryIterator> it(dict->newIterator()); !it->done(); it->next()) {
@@ -991,7 +1024,7 @@ private:
                 handle(5, obj->objectId());
                 appGroups(obj->objectId());
                 reactors(obj);
-                handle(330, obj->ownerId());
+                owner(obj);
                 text(100, "AcDbGroup");
                 text(300, group->description());
                 const DxfGroups* kept = keptOf(obj->objectId());

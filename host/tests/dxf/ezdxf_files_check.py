@@ -300,6 +300,31 @@ def check_fit_data_as_read(doc):
     return True
 
 
+def groups_as_read(name, kinds, codes):
+    """A check that the saved drawing's records of KINDS hold their groups of CODES as the file NAME gives them,
+    text for text (the records found by their handles)."""
+    def of(path):
+        return {dict(r)[5]: sorted((c, v) for c, v in r if c in codes) for r in records(path) if r[0][1] in kinds}
+
+    def check(doc):
+        original, saved = of(os.path.join(os.path.dirname(__file__), "files", name)), of(doc.filename)
+        wrong = [f"{h}: {saved.get(h)} != {groups}" for h, groups in original.items() if saved.get(h) != groups]
+        assert original and not wrong, "\n".join(wrong)
+        return True
+    return check
+
+
+def check_objects_without_owner(doc):
+    """Objects the file gave no owner are written without one: ezdxf's recover reader keeps them."""
+    for handle in ("A0", "A1", "B0", "B1"):
+        assert handle in doc.entitydb, handle
+    for handle in ("A0", "B0"):
+        owners = [v for c, v in record(doc, handle) if c == 330]
+        assert owners == [], (handle, owners)
+    assert app_group(record(doc, "20"), "ACAD_XDICTIONARY") == [(360, "A0")], record(doc, "20")
+    return holds(doc, "C", (330, "0"))
+
+
 # file, what the transcript says (after "!": what it must not say), whether ezdxf's view of the original and the
 # saved file must agree, a check of the saved file
 FILES = [
@@ -359,6 +384,16 @@ FILES = [
      lambda d: (only(d, "INSERT").dxf.column_spacing, only(d, "INSERT").dxf.row_spacing) == (2.5, -4) or fail("spacing")),
     ("understood-entities-keep-their-groups.dxf", None, True, check_kept_groups),
     ("spline-fit-data-as-read.dxf", None, True, check_fit_data_as_read),
+    ("tilted-own-coordinates-as-read.dxf", "Kept without understanding: ATTDEF 1.", True,
+     groups_as_read("tilted-own-coordinates-as-read.dxf", ("CIRCLE", "ARC", "TEXT", "INSERT", "ATTRIB"),
+                    (10, 20, 30, 11, 21, 31, 210, 220, 230))),
+    ("polyline-spline-fit-and-tangent-flags-as-read.dxf", None, True,
+     groups_as_read("polyline-spline-fit-and-tangent-flags-as-read.dxf", ("POLYLINE", "VERTEX"), (70, 75, 50))),
+    ("block-anonymous-flags-as-read.dxf", None, True,
+     groups_as_read("block-anonymous-flags-as-read.dxf", ("BLOCK",), (2, 70))),
+    ("objects-without-owner.dxf", "Kept without understanding: XRECORD 2.", True, check_objects_without_owner),
+    ("image-pixel-vectors-as-read.dxf", None, True,
+     groups_as_read("image-pixel-vectors-as-read.dxf", ("IMAGE",), (10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23))),
     ("image-definition-in-two-dictionaries.dxf", None, True,
      lambda d: holds(d, "E1", (330, "D2")) and app_group(record(d, "E1"), "ACAD_REACTORS") == [(330, "D2")]),
     # Saved in the version and code page they were read in: R12 as R2000.
