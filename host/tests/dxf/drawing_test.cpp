@@ -28,6 +28,7 @@
 #include "db/polyline2d.h"
 #include "db/polyline3d.h"
 #include "db/proxy.h"
+#include "db/rasterimage.h"
 #include "db/spline.h"
 #include "db/symboltables.h"
 #include "db/slot.h"
@@ -1662,6 +1663,89 @@ TEST(DxfOwnCoordinates, MovedReferencesAreSavedWhereTheyLie) {
         ASSERT_NE(insert, nullptr);
         EXPECT_TRUE(near(insert->position(), AcGePoint3d(110, 80, 0))) << handle;
     }
+}
+
+// Points of a plane whose normal lies along no axis are written as the file
+// gave them, a second save the same, until the entity changes: then where it
+// lies. Near the origin and at survey coordinates.
+TEST(DxfOwnCoordinates, TiltedPointsAreWrittenAsReadUntilTheEntityChanges) {
+    struct Case {
+        const char* normal;  // the groups 210 to 230
+        AcGePoint3d own;
+    };
+    const Case cases[] = {
+        {"210\n0.36\n220\n0.48\n230\n0.8\n", {100.1, 20, 5.3}},
+        {"210\n-0.6\n220\n0.0\n230\n0.8\n", {250.7, 3200000.3, -12.9}},
+    };
+    const std::string block =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nMARK\n70\n0\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n";
+    const AcGeVector3d shift(100, 50, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.normal);
+        const std::string at = writtenPoint(10, c.own.x, c.own.y, c.own.z);
+        const std::string alignment = writtenPoint(11, c.own.x + 4.2, c.own.y, c.own.z);
+        dxf::Drawing drawing = readOrFail(
+            block + kEntities + "0\nCIRCLE\n5\n20\n8\n0\n" + at + "40\n1.0\n" + c.normal + "0\nARC\n5\n21\n8\n0\n" + at +
+            "40\n1.0\n" + c.normal + "50\n0\n51\n90\n0\nTEXT\n5\n22\n8\n0\n" + at + "40\n2.0\n1\nMID\n72\n1\n" +
+            alignment + c.normal + "0\nINSERT\n5\n23\n8\n0\n66\n1\n2\nMARK\n" + at + c.normal +
+            "0\nATTRIB\n5\n24\n8\n0\n" + at + "40\n2.0\n1\n12.5\n2\nLEVEL\n70\n0\n" + c.normal +
+            "0\nSEQEND\n5\n25\n8\n0\n" + kEnd);
+        const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+        size_t count = 0;
+        for (size_t k = saved.find(at); k != std::string::npos; k = saved.find(at, k + 1)) ++count;
+        EXPECT_EQ(count, 5u) << saved;
+        EXPECT_THAT(saved, HasSubstr(alignment));
+        dxf::Drawing back = readOrFail(saved);
+        EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+
+        // Moved (the attribute with its reference), each is written where it now lies.
+        for (const Adesk::UInt64 handle : {0x20, 0x21, 0x22, 0x23}) {
+            AcDbEntity* e = nullptr;
+            ASSERT_EQ(acdbOpenObject(e, entityAt(*back.database, handle)->objectId(), AcDb::kForWrite), Acad::eOk);
+            EXPECT_EQ(e->transformBy(AcGeMatrix3d::translation(shift)), Acad::eOk);
+            e->close();
+        }
+        const std::string again = dxf::writeDrawing(*back.database, back.sysvars);
+        EXPECT_THAT(again, Not(HasSubstr(at)));
+        dxf::Drawing read = readOrFail(again);
+        const AcGePoint3d world = AcDbCircle::cast(entityAt(*drawing.database, 0x20))->center();  // as read
+        auto* circle = AcDbCircle::cast(entityAt(*read.database, 0x20));
+        auto* arc = AcDbArc::cast(entityAt(*read.database, 0x21));
+        auto* text = AcDbText::cast(entityAt(*read.database, 0x22));
+        auto* insert = AcDbBlockReference::cast(entityAt(*read.database, 0x23));
+        auto* attribute = AcDbAttribute::cast(entityAt(*read.database, 0x24));
+        ASSERT_TRUE(circle && arc && text && insert && attribute);
+        for (const AcGePoint3d& p :
+             {circle->center(), arc->center(), text->position(), insert->position(), attribute->position()})
+            EXPECT_TRUE(near(p, world + shift)) << p.x << " " << p.y << " " << p.z;
+    }
+}
+
+// An image's pixel vectors are written as read while the image keeps its
+// orientation, and from the orientation once it changed.
+TEST(DxfImages, PixelVectorsAreWrittenAsReadUntilTheImageChanges) {
+    dxf::Drawing drawing = readOrFail(
+        kEntities + "0\nIMAGE\n5\n20\n8\n0\n10\n500000.25\n20\n3200000.5\n30\n0\n11\n0.42\n21\n0\n31\n0\n"
+                    "12\n0\n22\n0.06\n32\n0\n13\n640\n23\n480\n340\nE1\n0\nENDSEC\n"
+                    "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n3\nACAD_IMAGE_DICT\n350\nD1\n"
+                    "0\nDICTIONARY\n5\nD1\n330\nC\n3\nSITE\n350\nE1\n"
+                    "0\nIMAGEDEF\n5\nE1\n330\nD1\n1\nsite.png\n10\n640\n20\n480\n" + kEnd);
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(saved, HasSubstr(" 11\n0.42\n 21\n0.0\n 31\n0.0\n 12\n0.0\n 22\n0.06\n"));
+    AcDbEntity* image = nullptr;
+    ASSERT_EQ(acdbOpenObject(image, entityAt(*drawing.database, 0x20)->objectId(), AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(image->transformBy(AcGeMatrix3d::scaling(2.0, AcGePoint3d(500000.25, 3200000.5, 0))), Acad::eOk);
+    image->close();
+    const std::string again = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(again, Not(HasSubstr(" 11\n0.42\n")));
+    dxf::Drawing back = readOrFail(again);
+    auto* scaled = AcDbRasterImage::cast(entityAt(*back.database, 0x20));
+    ASSERT_NE(scaled, nullptr);
+    AcGePoint3d origin;
+    AcGeVector3d u, v;
+    scaled->getOrientation(origin, u, v);
+    EXPECT_TRUE(near(AcGePoint3d::kOrigin + u, AcGePoint3d(537.6, 0, 0))) << u.x;
+    EXPECT_TRUE(near(AcGePoint3d::kOrigin + v, AcGePoint3d(0, 57.6, 0))) << v.y;
 }
 
 // Group 70 as a filter tests it holds the bits the file gave that the host

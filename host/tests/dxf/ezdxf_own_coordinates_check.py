@@ -6,7 +6,8 @@ usage: ezdxf_own_coordinates_check.py CADHOST WORKDIR
 ezdxf writes a drawing whose entities are stored mirrored (normal (0, 0, -1),
 their own x and z against the world's) near the origin and at survey
 coordinates, with an X-mirrored block reference (scale -1, normal +z) beside
-them. cadhost selects them by windows over where they lie in the world,
+them, and circles, arcs, texts and block references with attributes whose
+normal lies along no axis (which the host writes as read until they move). cadhost selects them by windows over where they lie in the world,
 moves them by (100, 50) and saves; ezdxf must find every point of every one
 of them moved by (100, 50) in the world.
 """
@@ -18,12 +19,13 @@ import ezdxf
 from ezdxf.math import OCS, Vec3
 
 DOWN = (0, 0, -1)
+TILTED = (0.36, 0.48, 0.8)
 SHIFT = Vec3(100, 50, 0)
 ORIGINS = (Vec3(0, 0, 0), Vec3(500000, 3400000, 0))
 
 
-def own(world):
-    return OCS(DOWN).from_wcs(Vec3(world))
+def own(world, normal=DOWN):
+    return OCS(normal).from_wcs(Vec3(world))
 
 
 def world_points(e):
@@ -77,6 +79,15 @@ def drawing(path):
         made.append((msp.add_trace([own(p) + Vec3(0, 4, 0) for p in quad], dxfattribs=mirrored),
                      [p + Vec3(0, 4, 0) for p in quad]))
         made.append((msp.add_attdef("NOTE", own(w(80, 10)), dxfattribs={"height": 1, **mirrored}), [w(80, 10)]))
+        tilted = {"extrusion": TILTED}
+        made.append((msp.add_circle(own(w(10.1, 40.3, 5.3), TILTED), 1, dxfattribs=tilted), [w(10.1, 40.3, 5.3)]))
+        made.append((msp.add_arc(own(w(20.7, 40.1, 5), TILTED), 1, 30, 120, dxfattribs=tilted), [w(20.7, 40.1, 5)]))
+        made.append((msp.add_text("12.5", dxfattribs={"insert": own(w(30.3, 40.9, 2), TILTED), "height": 2, **tilted}),
+                     [w(30.3, 40.9, 2)]))
+        symbol = msp.add_blockref("MARK", own(w(40.1, 40.2), TILTED), dxfattribs=tilted)
+        level = symbol.add_attrib("LEVEL", "12.5")
+        level.dxf.insert, level.dxf.extrusion, level.dxf.height = own(w(41.1, 42.2), TILTED), TILTED, 1
+        made.append((symbol, [w(40.1, 40.2), w(41.1, 42.2)]))
     # Where the file's entities lie for ezdxf before cadhost sees them.
     for e, points in made:
         assert all(a.isclose(b, abs_tol=1e-9) for a, b in zip(world_points(e), points)), (e.dxftype(), points)
@@ -89,7 +100,7 @@ def main():
     source = os.path.join(work, "own-coordinates.dxf")
     saved = os.path.join(work, "own-coordinates-moved.dxf")
     expected = drawing(source)
-    windows = "".join(f"W\n{o.x - 5},{o.y - 5}\n{o.x + 90},{o.y + 25}\n" for o in ORIGINS)
+    windows = "".join(f"W\n{o.x - 5},{o.y - 5}\n{o.x + 90},{o.y + 55}\n" for o in ORIGINS)
     script = os.path.join(work, "own-coordinates.scr")
     with open(script, "w") as f:
         f.write(f"ZOOM\nE\nMOVE\n{windows}\n0,0\n{SHIFT.x},{SHIFT.y}\n")
