@@ -1685,8 +1685,8 @@ TEST(DxfOwnCoordinates, TiltedPointsAreWrittenAsReadUntilTheEntityChanges) {
         const std::string at = writtenPoint(10, c.own.x, c.own.y, c.own.z);
         const std::string alignment = writtenPoint(11, c.own.x + 4.2, c.own.y, c.own.z);
         dxf::Drawing drawing = readOrFail(
-            block + kEntities + "0\nCIRCLE\n5\n20\n8\n0\n" + at + "40\n1.0\n" + c.normal + "0\nARC\n5\n21\n8\n0\n" + at +
-            "40\n1.0\n" + c.normal + "50\n0\n51\n90\n0\nTEXT\n5\n22\n8\n0\n" + at + "40\n2.0\n1\nMID\n72\n1\n" +
+            block + kEntities + "0\nCIRCLE\n5\n20\n8\n0\n" + at + "40\n1.0\n" + c.normal + "0\nARC\n5\n21\n8\n0\n" +
+            at + "40\n1.0\n" + c.normal + "50\n0\n51\n90\n0\nTEXT\n5\n22\n8\n0\n" + at + "40\n2.0\n1\nMID\n72\n1\n" +
             alignment + c.normal + "0\nINSERT\n5\n23\n8\n0\n66\n1\n2\nMARK\n" + at + c.normal +
             "0\nATTRIB\n5\n24\n8\n0\n" + at + "40\n2.0\n1\n12.5\n2\nLEVEL\n70\n0\n" + c.normal +
             "0\nSEQEND\n5\n25\n8\n0\n" + kEnd);

@@ -7,9 +7,10 @@ ezdxf writes a drawing whose entities are stored mirrored (normal (0, 0, -1),
 their own x and z against the world's) near the origin and at survey
 coordinates, with an X-mirrored block reference (scale -1, normal +z) beside
 them, and circles, arcs, texts and block references with attributes whose
-normal lies along no axis (which the host writes as read until they move). cadhost selects them by windows over where they lie in the world,
-moves them by (100, 50) and saves; ezdxf must find every point of every one
-of them moved by (100, 50) in the world.
+normal lies along no axis (which the host writes as read until they move).
+cadhost selects them by windows over where they lie in the world, moves them
+by (100, 50) and saves; ezdxf must find every point of every one of them
+moved by (100, 50) in the world.
 """
 import os
 import subprocess
