@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <initializer_list>
 
 #include "base/wformat.h"
+#include "dxf/records.h"
 
 namespace cadhost::dxf {
 namespace {
@@ -360,7 +361,7 @@ bool PairReader::next(Pair& pair, std::string& error) {
         if (code == 0) {
             type_ = trim(p.value);
             inData_ = false;
-        } else if (code == 101 || (code >= 1000 && code <= 1071)) {
+        } else if (startsEmbeddedText(code, p.value) || (code >= 1000 && code <= 1071)) {
             inData_ = true;
         }
         if (!inData_ && valueKindOf(code) == ValueKind::Real && hasDefault(type_, code) && isNonFinite(p.value)) {
@@ -386,13 +387,12 @@ bool PairReader::next(Pair& pair, std::string& error) {
 
 std::string PairReader::note() const {
     if (absent_ == 0) return {};
-    return lineError(firstAbsentLine_,
-                     absent_ == 1 ? "1 value that is no finite number was read as absent, its group's default in force (" +
-                                        firstAbsent_ + ")"
-                                  : std::to_string(absent_) +
-                                        " values that are no finite number were read as absent, their groups' "
-                                        "defaults in force (the first, " +
-                                        firstAbsent_ + ")");
+    if (absent_ == 1)
+        return lineError(firstAbsentLine_, "1 value that is no finite number was read as absent, its group's default "
+                                           "in force (" + firstAbsent_ + ")");
+    return lineError(firstAbsentLine_, std::to_string(absent_) +
+                                           " values that are no finite number were read as absent, their groups' "
+                                           "defaults in force (the first, " + firstAbsent_ + ")");
 }
 
 namespace {

@@ -1054,12 +1054,13 @@ TEST(DxfWriting, ANumberThatIsNotFiniteIsNeverWritten) {
 TEST(DxfReading, ANonFiniteThicknessOrWidthIsReadAsItsDefault) {
     std::string file = kEntities;
     for (const double x : {0.0, 500000.0})
-        file += "0\nLWPOLYLINE\n5\n" + std::string(x == 0 ? "20" : "21") + "\n8\n0\n90\n2\n70\n0\n39\nnan\n43\ninf\n10\n" +
-                std::to_string(x) + "\n20\n3400000\n40\nnan\n10\n" + std::to_string(x + 10) + "\n20\n3400005\n";
+        file += "0\nLWPOLYLINE\n5\n" + std::string(x == 0 ? "20" : "21") +
+                "\n8\n0\n90\n2\n70\n0\n39\nnan\n43\ninf\n10\n" + std::to_string(x) + "\n20\n3400000\n40\nnan\n10\n" +
+                std::to_string(x + 10) + "\n20\n3400005\n";
     dxf::Drawing drawing = readOrFail(file + kEnd);
-    EXPECT_THAT(drawing.notes, ::testing::ElementsAre(
-                                   "line 16: 6 values that are no finite number were read as absent, their groups' defaults "
-                                   "in force (the first, group 39 of LWPOLYLINE: \"nan\")"));
+    EXPECT_THAT(drawing.notes,
+                ::testing::ElementsAre("line 16: 6 values that are no finite number were read as absent, their "
+                                       "groups' defaults in force (the first, group 39 of LWPOLYLINE: \"nan\")"));
     for (const int handle : {0x20, 0x21}) {
         auto* pl = AcDbPolyline::cast(entityAt(*drawing.database, handle));
         ASSERT_NE(pl, nullptr);

@@ -318,6 +318,7 @@ TEST(DxfDecoding, ANonFiniteValueOfAGroupWithADefaultIsReadAsAbsent) {
         {"0\nLINE\n1001\nAPP\n1040\nnan\n", {}, "line 6: group 1040 needs a finite number"},
         {"0\nTEXT\n1001\nAPP\n39\nnan\n", {}, "line 6: group 39 needs a finite number"},
         {"0\nLAYER\n39\nnan\n", {}, "line 4: group 39 needs a finite number"},
+        {"0\nATTRIB\n101\nEmbedded Object\n41\nnan\n", {}, "line 6: group 41 needs a finite number"},
         {"0\nLWPOLYLINE\n39\nnanx\n", {}, "line 4: group 39 needs a number, not \"nanx\""},
     };
     for (const Case& c : refused) {
