@@ -103,6 +103,9 @@ struct DatabaseImpl {
         // The version ($ACADVER) and code page ($DWGCODEPAGE) the drawing is
         // saved in: R2000 and ANSI_1252 unless it was read from a file.
         std::string version = "AC1015", codePage = "ANSI_1252";
+        // The bytes of the file's values that held bytes that are no text in
+        // its encoding, by their text as read: written so while it is the same.
+        std::unordered_map<std::string, std::string> rawValues;
         DxfGroups header;
         DxfGroups classes;
         std::unordered_map<const ObjectSlot*, DxfGroups> records;

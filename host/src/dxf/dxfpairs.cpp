@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <initializer_list>
 
 #include "base/wformat.h"
+#include "dxf/records.h"
 
 namespace cadhost::dxf {
 namespace {
@@ -33,67 +34,119 @@ std::string iconvName(const std::string& codePage) {
     // Shift_JIS makes a yen sign and an overline).
     if (cp.rfind("ANSI_", 0) == 0) return "CP" + cp.substr(5);
     if (cp.rfind("DOS", 0) == 0) return "CP" + cp.substr(3);
+    if (cp == "MAC-ROMAN") return "MACINTOSH";
+    if (cp == "KSC5601") return "EUC-KR";
     return cp;
+}
+
+// The encoding (an iconv name) text is read and written in in a file before
+// R2007 of CODEPAGE: UTF-8 for UTF8, the code page where this system knows it
+// both ways and it holds ASCII as ASCII, as the reader takes a file of ASCII
+// bytes (not UTF-16 or EBCDIC); empty for any other.
+std::string codePageEncoding(const std::string& codePage) {
+    const std::string name = iconvName(codePage);
+    if (name.empty()) return "UTF-8";
+    const iconv_t to = iconv_open(name.c_str(), "WCHAR_T");
+    if (to == reinterpret_cast<iconv_t>(-1)) return {};
+    iconv_close(to);
+    const iconv_t from = iconv_open("UTF-8", name.c_str());
+    if (from == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string ascii = "\t\r\n";
+    for (char c = ' '; c < 0x7F; ++c) ascii += c;
+    std::string read(2 * ascii.size(), '\0');
+    char* in = ascii.data();
+    size_t inLeft = ascii.size();
+    char* out = read.data();
+    size_t outLeft = read.size();
+    const bool converted = iconv(from, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) &&
+                           iconv(from, nullptr, nullptr, &out, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(from);
+    read.resize(read.size() - outLeft);
+    return converted && read == ascii ? name : std::string();
 }
 
 int lineAt(std::string_view text, size_t offset) {
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
 }
 
-// BYTES in code page FROM as UTF-8; a byte that is no text there becomes
-// U+FFFD, and a note says where the first one stood and how many there were.
-bool convertToUtf8(std::string_view bytes, const std::string& from, const std::string& shownName, std::string& out,
-                   std::vector<std::string>& notes, std::string& error) {
-    iconv_t cd = iconv_open("UTF-8", from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        // A code page this system does not know: the format's default.
-        notes.push_back("code page " + shownName + " is unknown here: the text is read in code page ANSI_1252");
-        cd = iconv_open("UTF-8", "CP1252");
-        if (cd == reinterpret_cast<iconv_t>(-1)) {
-            error = "unknown code page " + shownName;
-            return false;
-        }
-    }
-    out.assign(bytes.size() + bytes.size() / 2 + 16, '\0');
+bool isAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// Appends BYTES converted by CD, from a code page to UTF-8, and returns CD to
+// its initial state; a byte that is no text there becomes U+FFFD. The number
+// of such bytes.
+size_t appendUtf8(iconv_t cd, std::string_view bytes, std::string& out) {
+    char buf[1024];
     char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = bytes.size();
-    char* dst = out.data();
-    size_t outLeft = out.size();
-    size_t bad = 0, firstBad = 0;
+    size_t inLeft = bytes.size(), bad = 0;
     // A conversion may hold a letter back for an accent that can follow
     // (CP1258): it gives it before a replacement character and at the end.
-    for (bool flushed = false; !flushed;) {
+    for (;;) {
+        char* dst = buf;
+        size_t room = sizeof buf;
         const bool atEnd = inLeft == 0;
-        if ((atEnd ? iconv(cd, nullptr, nullptr, &dst, &outLeft) : iconv(cd, &in, &inLeft, &dst, &outLeft)) !=
-            static_cast<size_t>(-1)) {
-            flushed = atEnd;
+        const size_t r = atEnd ? iconv(cd, nullptr, nullptr, &dst, &room) : iconv(cd, &in, &inLeft, &dst, &room);
+        out.append(buf, static_cast<size_t>(dst - buf));
+        if (r != static_cast<size_t>(-1) || atEnd) {
+            if (atEnd) return bad;
             continue;
         }
-        const size_t used = static_cast<size_t>(dst - out.data());
-        if (errno == E2BIG || outLeft < 16) {
-            out.resize(out.size() * 2);
-            dst = out.data() + used;
-            outLeft = out.size() - used;
-            continue;
-        }
-        if (atEnd) break;
+        if (errno == E2BIG) continue;
         // No text in this code page (or cut short at the end): one byte
         // becomes the replacement character.
-        if (bad++ == 0) firstBad = bytes.size() - inLeft;
-        iconv(cd, nullptr, nullptr, &dst, &outLeft);
-        std::memcpy(dst, "\xEF\xBF\xBD", 3);
-        dst += 3;
-        outLeft -= 3;
+        ++bad;
+        dst = buf;
+        room = sizeof buf;
+        iconv(cd, nullptr, nullptr, &dst, &room);
+        out.append(buf, static_cast<size_t>(dst - buf));
+        out += "\xEF\xBF\xBD";
         ++in;
         --inLeft;
     }
+}
+
+// The line without its end (LF and the carriage returns before it), as the
+// line reader gives it.
+std::string_view withoutEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    return line;
+}
+
+// BYTES in encoding FROM as UTF-8, line by line; a byte that is no text there
+// becomes U+FFFD, its line's bytes are kept in RAW, and a note says where the
+// first one stood and how many there were. False when the system lacks FROM.
+bool convertToUtf8(std::string_view bytes, const std::string& from, const std::string& shownName, DecodedFile& out) {
+    const iconv_t cd = iconv_open("UTF-8", from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    out.text.reserve(bytes.size() + bytes.size() / 2);
+    size_t bad = 0;
+    int line = 1, firstBadLine = 0;
+    for (size_t start = 0; start < bytes.size(); ++line) {
+        const size_t end = std::min(bytes.find('\n', start), bytes.size() - 1) + 1;
+        const std::string_view raw = bytes.substr(start, end - start);
+        start = end;
+        if (isAscii(raw)) {
+            out.text += raw;
+            continue;
+        }
+        const size_t at = out.text.size();
+        const size_t lineBad = appendUtf8(cd, raw, out.text);
+        if (lineBad == 0) continue;
+        if (bad == 0) firstBadLine = line;
+        bad += lineBad;
+        // Two values of other bytes read the same: neither is known by its text.
+        const auto [kept, added] = out.raw.try_emplace(std::string(withoutEnd(std::string_view(out.text).substr(at))),
+                                                      withoutEnd(raw));
+        if (!added && kept->second != withoutEnd(raw)) kept->second.clear();
+    }
     iconv_close(cd);
-    out.resize(static_cast<size_t>(dst - out.data()));
+    std::erase_if(out.raw, [](const auto& value) { return value.second.empty(); });
     if (bad > 0)
-        notes.push_back(lineError(lineAt(bytes, firstBad), std::to_string(bad) +
-                                                               (bad == 1 ? " byte that is no text in code page " + shownName + " was"
-                                                                         : " bytes that are no text in code page " + shownName + " were") +
-                                                               " read as U+FFFD"));
+        out.notes.push_back(lineError(firstBadLine, std::to_string(bad) +
+                                                        (bad == 1 ? " byte that is no text in code page " + shownName + " was"
+                                                                  : " bytes that are no text in code page " + shownName + " were") +
+                                                        " read as U+FFFD"));
     return true;
 }
 
@@ -139,10 +192,9 @@ bool checkValue(const Pair& p, std::string& error) {
         case ValueKind::Real: {
             double v = 0.0;
             if (parseReal(p.value, v)) return true;
-            // A number too large for a double, infinity or NaN, or no number at all.
-            const bool number = std::isinf(v) || std::isnan(std::strtod(std::string(p.value).c_str(), nullptr));
             error = lineError(p.line + 1, "group " + std::to_string(p.code) +
-                                              (number ? " needs a finite number, not \"" : " needs a number, not \"") +
+                                              (isNonFinite(p.value) ? " needs a finite number, not \""
+                                                                    : " needs a number, not \"") +
                                               std::string(p.value) + "\"");
             return false;
         }
@@ -162,7 +214,32 @@ bool checkValue(const Pair& p, std::string& error) {
     }
 }
 
+// The groups of an entity of KIND that have a default, which a value that is
+// no finite number leaves in force: elevation, thickness and linetype scale
+// (38, 39, 48), the widths and bulges of polylines and their vertices (40 to
+// 43), and the scale factors, spacing, rotations and oblique angles of texts,
+// block references and points.
+bool hasDefault(std::string_view kind, int code) {
+    const auto in = [code](std::initializer_list<int> codes) { return std::ranges::find(codes, code) != codes.end(); };
+    if (kind == "LWPOLYLINE") return in({38, 39, 40, 41, 42, 43, 48});
+    if (kind == "POLYLINE") return in({38, 39, 40, 41, 48});
+    if (kind == "VERTEX") return in({40, 41, 42, 48});
+    if (kind == "TEXT" || kind == "ATTRIB" || kind == "ATTDEF") return in({38, 39, 41, 48, 50, 51});
+    if (kind == "INSERT") return in({38, 41, 42, 43, 44, 45, 48, 50});
+    if (kind == "POINT") return in({38, 39, 48, 50});
+    if (kind == "LINE" || kind == "CIRCLE" || kind == "ARC" || kind == "SOLID" || kind == "TRACE")
+        return in({38, 39, 48});
+    return false;
+}
+
 }  // namespace
+
+bool isNonFinite(std::string_view text) {
+    const std::string s(text);
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && !std::isfinite(v);
+}
 
 bool LineReader::next(std::string_view& line) {
     if (start_ >= text_.size()) return false;
@@ -207,6 +284,9 @@ ValueKind valueKindOf(int c) {
 }
 
 bool decodeDxf(std::string bytes, DecodedFile& out, std::string& error) {
+    // A byte order mark says that the text is UTF-8; it is no part of the first line.
+    const bool byteOrderMark = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (byteOrderMark) bytes.erase(0, 3);
     if (bytes.rfind("AutoCAD Binary DXF", 0) == 0) {
         error = lineError(1, "binary DXF is not read; save the drawing as ASCII DXF");
         return false;
@@ -214,6 +294,14 @@ bool decodeDxf(std::string bytes, DecodedFile& out, std::string& error) {
     if (bytes.compare(0, 4, "AC10") == 0) {
         error = lineError(1, "this is a DWG file; only ASCII DXF is read");
         return false;
+    }
+    // Lines end with LF, CRLF or a lone CR (the carriage returns before an LF
+    // all belong to the line's end): a lone one becomes an LF.
+    for (size_t cr = bytes.find('\r'); cr != std::string::npos;) {
+        const size_t after = std::min(bytes.find_first_not_of('\r', cr), bytes.size());
+        if (after == bytes.size() || bytes[after] != '\n')
+            std::fill(bytes.begin() + static_cast<long>(cr), bytes.begin() + static_cast<long>(after), '\n');
+        cr = bytes.find('\r', after);
     }
     int versionLine = 0;
     findHeaderValues(bytes, out.version, versionLine, out.codePage);
@@ -225,18 +313,25 @@ bool decodeDxf(std::string bytes, DecodedFile& out, std::string& error) {
     // Drawings before 2007 store text in their code page, ANSI_1252 unless
     // they name one; later ones in UTF-8.
     const bool known = out.version.empty() || isKnownVersion(out.version);
-    const bool unicodeFile = known && out.version >= "AC1021";
+    const bool unicodeFile = byteOrderMark || (known && out.version >= "AC1021");
     const std::string codePage = out.codePage.empty() ? std::string("ANSI_1252") : out.codePage;
     if (!known)
         out.notes.push_back(lineError(versionLine, "$ACADVER \"" + out.version +
                                                        "\" is no version this reader knows: its text is read in code page " +
                                                        codePage));
-    const std::string from = unicodeFile ? std::string() : iconvName(codePage);
-    if (std::all_of(body.begin(), body.end(), [](char c) { return (c & 0x80) == 0; })) {
+    if (isAscii(body)) {
         bytes.resize(body.size());
         out.text = std::move(bytes);
-    } else if (!convertToUtf8(body, from.empty() ? std::string("UTF-8") : from, unicodeFile ? "UTF-8" : codePage,
-                              out.text, out.notes, error)) {
+        return true;
+    }
+    std::string from = unicodeFile ? std::string("UTF-8") : codePageEncoding(codePage);
+    if (from.empty()) {
+        // A code page this system does not know: the format's default.
+        out.notes.push_back("code page " + codePage + " is unknown here: the text is read in code page ANSI_1252");
+        from = "CP1252";
+    }
+    if (!convertToUtf8(body, from, unicodeFile ? "UTF-8" : codePage, out)) {
+        error = "unknown code page " + codePage;
         return false;
     }
     return true;
@@ -263,6 +358,20 @@ bool PairReader::next(Pair& pair, std::string& error) {
         Pair p{valueKindOf(code) == ValueKind::String ? valueLine : trim(valueLine), code, line};
         if (!p.value.empty() && p.value.back() == '\r') p.value.remove_suffix(1);
         if (code == 999) continue;  // a comment
+        if (code == 0) {
+            type_ = trim(p.value);
+            inData_ = false;
+        } else if (startsEmbeddedText(code, p.value) || (code >= 1000 && code <= 1071)) {
+            inData_ = true;
+        }
+        if (!inData_ && valueKindOf(code) == ValueKind::Real && hasDefault(type_, code) && isNonFinite(p.value)) {
+            if (absent_++ == 0) {
+                firstAbsentLine_ = line + 1;
+                firstAbsent_ = "group " + std::to_string(code) + " of " + std::string(type_) + ": \"" +
+                               std::string(p.value) + "\"";
+            }
+            continue;
+        }
         if (!checkValue(p, error)) return false;
         if (code == 0 && trim(p.value).empty()) {
             error = lineError(line + 1, "a record without a type name");
@@ -274,6 +383,16 @@ bool PairReader::next(Pair& pair, std::string& error) {
     }
     if (!atEof_) error = lineError(lines_.count(), "the file ends without EOF: it is truncated");
     return false;
+}
+
+std::string PairReader::note() const {
+    if (absent_ == 0) return {};
+    if (absent_ == 1)
+        return lineError(firstAbsentLine_, "1 value that is no finite number was read as absent, its group's default "
+                                           "in force (" + firstAbsent_ + ")");
+    return lineError(firstAbsentLine_, std::to_string(absent_) +
+                                           " values that are no finite number were read as absent, their groups' "
+                                           "defaults in force (the first, " + firstAbsent_ + ")");
 }
 
 namespace {
@@ -358,28 +477,25 @@ constexpr bool isPrintableAscii(unsigned long v) { return v >= 0x20 && v < 0x7F;
 FileFormat savedFormatOf(const DecodedFile& file) {
     FileFormat format;
     if (isKnownVersion(file.version) && file.version >= "AC1015") format.version = file.version;
-    // Windows' code pages, which all hold ASCII as ASCII, as the reader takes
-    // a file of ASCII bytes.
-    std::string upper;
-    for (char c : file.codePage) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    bool windows = false;
-    for (const char* number : {"874", "932", "936", "949", "950", "1250", "1251", "1252", "1253", "1254", "1255",
-                               "1256", "1257", "1258"})
-        windows = windows || upper == std::string("ANSI_") + number;
-    const iconv_t cd = windows ? iconv_open(iconvName(file.codePage).c_str(), "WCHAR_T") : reinterpret_cast<iconv_t>(-1);
-    if (cd != reinterpret_cast<iconv_t>(-1)) {
-        iconv_close(cd);
-        format.codePage = file.codePage;
-    }
+    if (!file.codePage.empty()) format.codePage = file.codePage;
     return format;
 }
 
-TextEncoder::TextEncoder(const FileFormat& format) {
-    const std::string name = format.version >= "AC1021" ? std::string() : iconvName(format.codePage);
+TextEncoder::TextEncoder(const FileFormat& format, const RawValues& raw) {
+    std::string name = format.version >= "AC1021" ? std::string("UTF-8") : codePageEncoding(format.codePage);
+    if (name.empty()) name = "CP1252";
     // Without a conversion every character outside ASCII is escaped. UTF-8
     // reads back as written.
-    to_ = iconv_open(name.empty() ? "UTF-8" : name.c_str(), "WCHAR_T");
-    back_ = name.empty() ? kNone : iconv_open("WCHAR_T", name.c_str());
+    to_ = iconv_open(name.c_str(), "WCHAR_T");
+    back_ = name == "UTF-8" ? kNone : iconv_open("WCHAR_T", name.c_str());
+    for (const auto& [asRead, bytes] : raw) {
+        rawAsRead_.emplace(cadhost::fromUtf8(asRead), bytes);
+        // Two values of other bytes whose texts are the same once their
+        // escapes are undone: neither is known by it.
+        const auto [kept, added] = rawText_.try_emplace(unescapeText(asRead), bytes);
+        if (!added && kept->second != bytes) kept->second.clear();
+    }
+    std::erase_if(rawText_, [](const auto& value) { return value.second.empty(); });
 }
 
 TextEncoder::~TextEncoder() {
@@ -398,6 +514,13 @@ bool TextEncoder::convert(const wchar_t& c, std::string& out) {
 }
 
 void TextEncoder::append(std::wstring_view text, std::string& out, bool keepEscapes) {
+    if (text.find(L'\uFFFD') != std::wstring_view::npos) {
+        const auto& raw = keepEscapes ? rawAsRead_ : rawText_;
+        if (const auto it = raw.find(std::wstring(text)); it != raw.end()) {
+            out += it->second;
+            return;
+        }
+    }
     // A backslash that would read as the start of an escape, unless TEXT's
     // escapes are escapes.
     const auto plain = [&](size_t i) {

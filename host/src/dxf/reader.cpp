@@ -162,6 +162,7 @@ public:
         const FileFormat format = savedFormatOf(file);
         d_->kept.version = format.version;
         d_->kept.codePage = format.codePage;
+        d_->kept.rawValues = file.raw;
     }
 
     void read() {
@@ -1629,6 +1630,7 @@ private:
         linkImages();
         d_->reading = false;
         closeAll(*db_);
+        if (std::string absent = pairReader_.note(); !absent.empty()) out_.notes.push_back(std::move(absent));
         if (d_->handlesUsedUp()) {
             out_.notes.push_back(kHandlesUsedUp);
             d_->toldHandlesUsedUp = true;

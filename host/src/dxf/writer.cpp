@@ -46,7 +46,7 @@ class Writer {
 public:
     Writer(AcDbDatabase& db, const SysVarTable& sysvars, const DrawingSink& sink)
         : db_(db), d_(db.impl()), sysvars_(sysvars), sink_(sink),
-          encode_(FileFormat{d_.kept.version, d_.kept.codePage}) {
+          encode_(FileFormat{d_.kept.version, d_.kept.codePage}, d_.kept.rawValues) {
         out_.reserve(2 * kPiece);
     }
 

@@ -1049,6 +1049,38 @@ TEST(DxfWriting, ANumberThatIsNotFiniteIsNeverWritten) {
     EXPECT_EQ(error, "the drawing holds a number that is not finite (group 21 of LINE 20), which no reader reads");
 }
 
+// An export whose outlines carry a thickness of NaN: the thickness and widths
+// are the defaults, near the origin and at survey coordinates, and the file
+// says how many values were so read.
+TEST(DxfReading, ANonFiniteThicknessOrWidthIsReadAsItsDefault) {
+    std::string file = kEntities;
+    for (const double x : {0.0, 500000.0})
+        file += "0\nLWPOLYLINE\n5\n" + std::string(x == 0 ? "20" : "21") +
+                "\n8\n0\n90\n2\n70\n0\n39\nnan\n43\ninf\n10\n" + std::to_string(x) + "\n20\n3400000\n40\nnan\n10\n" +
+                std::to_string(x + 10) + "\n20\n3400005\n";
+    dxf::Drawing drawing = readOrFail(file + kEnd);
+    EXPECT_THAT(drawing.notes,
+                ::testing::ElementsAre("line 16: 6 values that are no finite number were read as absent, their "
+                                       "groups' defaults in force (the first, group 39 of LWPOLYLINE: \"nan\")"));
+    for (const int handle : {0x20, 0x21}) {
+        auto* pl = AcDbPolyline::cast(entityAt(*drawing.database, handle));
+        ASSERT_NE(pl, nullptr);
+        EXPECT_EQ(pl->thickness(), 0.0);
+        double constant = -1, start = -1, end = -1;
+        EXPECT_EQ(pl->getConstantWidth(constant), Acad::eOk);
+        EXPECT_EQ(constant, 0.0);
+        pl->getWidthsAt(0, start, end);
+        EXPECT_EQ(start, 0.0);
+        AcGePoint2d p;
+        pl->getPointAt(1, p);
+        EXPECT_EQ(p, AcGePoint2d(handle == 0x20 ? 10 : 500010, 3400005));
+    }
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_EQ(saved.find("nan"), std::string::npos);
+    EXPECT_EQ(saved.find("inf"), std::string::npos);
+    EXPECT_EQ(dxf::writeDrawing(*readOrFail(saved).database, drawing.sysvars), saved);
+}
+
 // A spline given by fit points only keeps its fit data as read: degree, fit
 // points, tangents of any length, tolerance and closed flag; the control
 // points and knots the host makes fit that degree, and a curve flagged closed

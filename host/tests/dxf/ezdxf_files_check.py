@@ -22,10 +22,26 @@ ATTRIBS = ("insert", "align_point", "start", "end", "center", "radius", "start_a
            "width", "rotation", "oblique", "text", "halign", "valign", "default_start_width", "default_end_width")
 
 
-def load(path):
+UNDECODED = "Fixed unicode decoding error"
+
+
+def undecoded_lines(path):
+    """How many lines of PATH hold bytes that are no text in its encoding, as ezdxf reports them (none in a file
+    ezdxf cannot read)."""
+    try:
+        return sum(e.message.startswith(UNDECODED) for e in recover.readfile(path)[1].errors)
+    except ezdxf.DXFError:
+        return 0
+
+
+def load(path, undecoded=0):
+    """The drawing at PATH, which ezdxf reads without audit errors but for UNDECODED lines of bytes that are no
+    text in its encoding (those of the original, kept as read)."""
     doc, auditor = recover.readfile(path)
     audit = doc.audit()
     errors = [e.message for e in auditor.errors + audit.errors]
+    if sum(e.startswith(UNDECODED) for e in errors) == undecoded:
+        errors = [e for e in errors if not e.startswith(UNDECODED)]
     if errors:
         raise AssertionError(f"ezdxf audit errors: {errors}")
     return doc
@@ -80,8 +96,9 @@ def encoding(path):
 
 
 def records(path):
-    """The records of a file as lists of (code, value), read as text (ezdxf mends owners as it reads)."""
-    with open(path, encoding=encoding(path)) as f:
+    """The records of a file as lists of (code, value), read as text (ezdxf mends owners as it reads); bytes that
+    are no text in its encoding are kept as read."""
+    with open(path, encoding=encoding(path), errors="surrogateescape") as f:
         lines = [line.strip() for line in f]
     found = []
     for code, value in zip(lines[0::2], lines[1::2]):
@@ -325,6 +342,63 @@ def check_objects_without_owner(doc):
     return holds(doc, "C", (330, "0"))
 
 
+def holds_lines(doc, *values):
+    """The saved file holds each of VALUES (bytes) as a line of its own, as the original wrote it."""
+    with open(doc.filename, "rb") as f:
+        lines = f.read().split(b"\n")
+    for value in values:
+        assert value in lines, f"{value!r} is not in the saved file"
+    return True
+
+
+def check_shift_jis_linetypes(doc):
+    """Linetype names of an R12 file without a code page, in Shift-JIS: read as ANSI_1252, where some of their
+    bytes are no text, and written back as read wherever they stand."""
+    dashdot, dotted = "一点鎖線".encode("cp932"), "点線".encode("cp932")
+    with open(doc.filename, "rb") as f:
+        saved = f.read()
+    assert saved.count(b"\n" + dashdot + b"\n") == 2 and saved.count(b"\n" + dotted + b"\n") == 2, saved
+    assert doc.header["$DWGCODEPAGE"] == "ANSI_1252", doc.header["$DWGCODEPAGE"]
+    return holds_lines(doc, dashdot + b" __ . __", dotted + b" . . .")
+
+
+def check_utf8_extended_data(doc):
+    street = "Улица Ивана Франко".encode("utf-8")
+    assert only(doc, "LINE").get_xdata("OSM")[-1] == (1070, 12), only(doc, "LINE").get_xdata("OSM")
+    return holds_lines(doc, street, "Дорога".encode("cp1251"))
+
+
+def in_code_page(code_page, layer, text, encoding):
+    """A check that the saved drawing names CODE_PAGE and holds its layer and text in ENCODING, as read."""
+    def check(doc):
+        assert doc.header["$DWGCODEPAGE"] == code_page, doc.header["$DWGCODEPAGE"]
+        return holds_lines(doc, layer.encode(encoding), text.encode(encoding))
+    return check
+
+
+def check_non_finite_thickness(doc):
+    outlines = [e for e in doc.modelspace() if e.dxftype() == "LWPOLYLINE"]
+    assert [(e.dxf.thickness, e.dxf.const_width, e.closed) for e in outlines] == [(0, 0, True)] * 3, \
+        [e.dxf.all_existing_dxf_attribs() for e in outlines]
+    assert [p[:2] for p in outlines[1].get_points()] == [(500020, 3400000), (500030, 3400000), (500030, 3400008),
+                                                        (500020, 3400008)], outlines[1].get_points()
+    text = only(doc, "TEXT").dxf
+    assert (text.text, text.thickness, text.width) == ("house 12", 0, 1), text.all_existing_dxf_attribs()
+    with open(doc.filename, "rb") as f:
+        assert b"nan" not in f.read().lower()
+    return True
+
+
+def text_in_ansi_1252(doc):
+    """The text of a file read as UTF-8, saved in its code page ANSI_1252, its lines ending in LF."""
+    with open(doc.filename, "rb") as f:
+        saved = f.read()
+    assert not saved.startswith(b"\xef\xbb\xbf") and b"\r" not in saved, saved[:40]
+    texts = [(e.dxf.layer, e.dxf.text) for e in doc.modelspace()]
+    assert texts[0][0] == "Höhenlinien" and texts[0][1].startswith("Höhe 12.50 m"), texts
+    return holds_lines(doc, texts[0][1].encode("cp1252"))
+
+
 # file, what the transcript says (after "!": what it must not say), whether ezdxf's view of the original and the
 # saved file must agree, a check of the saved file
 FILES = [
@@ -352,8 +426,20 @@ FILES = [
     ("huge-angles.dxf", None, False, lambda d: len(d.modelspace()) == 4 or fail("entities")),
     ("unknown-version.dxf", '$ACADVER "AC2000" is no version this reader knows', False,
      lambda d: only(d, "TEXT").dxf.text == "café" or fail("text")),
-    ("code-page-misfit.dxf", "line 32: 2 bytes that are no text in code page ANSI_936 were read as U+FFFD", False,
-     lambda d: only(d, "TEXT").dxf.text == "高程 \ufffd\ufffd end" or fail(only(d, "TEXT").dxf.text)),
+    # (bytes that are no text in the code page are written back as read)
+    ("code-page-misfit.dxf", "line 32: 2 bytes that are no text in code page ANSI_936 were read as U+FFFD", True,
+     lambda d: holds_lines(d, "高程 ".encode("gbk") + b"\xff\xfe end")),
+    ("r12-shift-jis-linetype-names.dxf", "line 38: 9 bytes that are no text in code page ANSI_1252 were read as U+FFFD",
+     True, check_shift_jis_linetypes),
+    ("r2004-ansi-1251-utf8-extended-data.dxf", "line 96: 1 byte that is no text in code page ANSI_1251 was read as U+FFFD",
+     True, check_utf8_extended_data),
+    ("r2000-dos866.dxf", None, True, in_code_page("DOS866", "Горизонтали", "Отметка 12.50", "cp866")),
+    ("r2000-code-page-undefined.dxf", None, True, in_code_page("UNDEFINED", "Höhenlinien", "Höhe 12.50 m", "cp1252")),
+    # (ezdxf reads the original's NaN, and its UTF-8 as ANSI_1252, and nothing of a file whose lines end in a lone CR)
+    ("non-finite-thickness.dxf", "line 40: 6 values that are no finite number were read as absent, their groups' "
+     "defaults in force (the first, group 39 of LWPOLYLINE: \"nan\")", False, check_non_finite_thickness),
+    ("utf8-byte-order-mark.dxf", None, False, text_in_ansi_1252),
+    ("lone-carriage-returns.dxf", None, False, text_in_ansi_1252),
     ("table-extension-dictionaries.dxf", None, True, check_table_dictionaries),
     ("r12-extension-dictionary-to-nothing.dxf", None, True, lambda d: only(d, "TEXT")),
     # (ezdxf refuses application groups nested in one another: it cannot read the original)
@@ -447,7 +533,7 @@ def main():
                 if a.read() != b.read():
                     raise AssertionError("a second save differs from the first")
             check_no_empty_app_groups(first)
-            saved = load(first)
+            saved = load(first, undecoded_lines(source))
             if compare:
                 original, again = summary(recover.readfile(source)[0]), summary(saved)
                 if not same(original, again):
