@@ -175,6 +175,10 @@ def check_reused_handle_references(doc):
     holds(doc, "80", (340, h))
     assert [e.dxf.handle for e in doc.groups.get("SITE")] == [h]
     assert line.get_extension_dict().dictionary.dxf.handle == d
+    # A layer and a polyface mesh kept as read: its vertices and SEQEND are the mesh's.
+    assert doc.layers.get("MESH").dxf.handle == "43"
+    mesh = only(doc, "POLYLINE").dxf.handle
+    assert mesh != "43" and all(holds(doc, part, (330, mesh)) for part in ("44", "45", "46", "47", "48")), mesh
     return True
 
 
@@ -363,7 +367,7 @@ FILES = [
     ("angles-in-degrees.dxf", None, True, lambda d: len(d.modelspace()) == 4 or fail("entities")),
     # (ezdxf keeps one object of a handle: it cannot read the original whole)
     ("duplicate-handles.dxf", "2 objects had a handle used before: they were given new ones.", False, check_handles),
-    ("duplicate-handles-references.dxf", "3 objects had a handle used before: they were given new ones.", False,
+    ("duplicate-handles-references.dxf", "4 objects had a handle used before: they were given new ones.", False,
      check_reused_handle_references),
     ("spline-degree-out-of-range.dxf", "line 35: degree 30 is no spline degree (1 to 25)", True,
      lambda d: len(d.modelspace()) == 3 or fail("entities")),
