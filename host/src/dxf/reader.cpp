@@ -641,10 +641,9 @@ private:
         std::vector<ObjectSlot*>& holders = claims_[ClaimKey{fileHandleOf(holder), named, claimClassOf(kind)}];
         if (holders.empty() || holders.back() != holder) holders.push_back(holder);
     }
-    template <class Groups>
-    void claimAll(ObjectSlot* holder, const Groups* groups) {
-        if (groups)
-            forEachReference(*groups, [&](Reference kind, const DxfGroup& g) { claim(holder, kind, handleIn(g.value)); });
+    void claimAll(ObjectSlot* holder, const DxfGroups* groups) {
+        if (!groups) return;
+        forEachReference(*groups, [&](Reference kind, const DxfGroup& g) { claim(holder, kind, handleIn(g.value)); });
     }
     // What MAP keeps for SLOT, or null.
     template <class Map>
@@ -666,8 +665,8 @@ private:
         std::unordered_set<const ObjectSlot*> holders;
         for (ObjectSlot& slot : d_->slots) {
             if (!renumbered_.count(&slot) && !reused_.count(static_cast<Adesk::UInt64>(slot.handle))) continue;
-            holders.insert(&slot);
             ObjectSlot* holder = &slot;
+            holders.insert(holder);
             AcDbObject* obj = slot.object.get();
             if (auto* proxy = AcDbProxyObject::cast(obj)) claimAll(holder, &proxy->groups());
             if (auto* proxy = AcDbProxyEntity::cast(obj)) claimAll(holder, &proxy->groups());
@@ -686,12 +685,14 @@ private:
         auto held = [&holders](AcDbObjectId id) { return holders.count(id.slot()) != 0; };
         for (const Entries& dict : dictionaries)
             if (held(dict.dictionary))
-                for (const auto& entry : dict.entries) claim(dict.dictionary.slot(), Reference::Entry, handleIn(entry.second.value));
+                for (const auto& entry : dict.entries)
+                    claim(dict.dictionary.slot(), Reference::Entry, handleIn(entry.second.value));
         for (const auto& [id, owner] : owners)
             if (held(id)) claim(id.slot(), Reference::Owner, handleIn(owner.value));
         for (const Members& group : groups)
             if (held(group.group))
-                for (const Pair& member : group.members) claim(group.group.slot(), Reference::Other, handleIn(member.value));
+                for (const Pair& member : group.members)
+                    claim(group.group.slot(), Reference::Other, handleIn(member.value));
         for (const auto& [id, handle] : reactors_)
             if (held(id)) claim(id.slot(), Reference::Other, handle);
         for (const ImageLinks& links : imageLinks_)
@@ -717,8 +718,7 @@ private:
         if (self == handle) return from;
         ObjectSlot* found = nullptr;
         for (int answer = 0; answer < 3; ++answer) {
-            const bool answers = kind == Reference::Other ||
-                                 answer == (kind == Reference::Owner ? 1 : 0);
+            const bool answers = kind == Reference::Other || answer == (kind == Reference::Owner ? 1 : 0);
             const auto claims = answers ? claims_.find(ClaimKey{handle, self, answer}) : claims_.end();
             if (claims == claims_.end()) continue;
             for (ObjectSlot* holder : claims->second) {
@@ -743,27 +743,28 @@ private:
         if (reused_.empty()) return;
         for (ObjectSlot& slot : d_->slots) {
             if (slot.erased) continue;
-            auto follow = [&](DxfGroups* groups) {
-                if (!groups) return;
-                forEachReference(*groups, [&](Reference kind, DxfGroup& g) {
-                    const Adesk::UInt64 handle = handleIn(g.value);
-                    if (!reused_.count(handle)) return;
-                    const ObjectSlot* to = referenced(kind, &slot, handle);
-                    if (to && to != d_->byHandle.find(handle)) g.value = handleText(static_cast<Adesk::UInt64>(to->handle));
-                });
-            };
             AcDbObject* obj = slot.object.get();
-            if (auto* proxy = AcDbProxyObject::cast(obj)) follow(&proxy->groups());
-            if (auto* proxy = AcDbProxyEntity::cast(obj)) follow(&proxy->groups());
-            follow(keptFor(d_->kept.appGroups, &slot));
-            follow(keptFor(d_->kept.records, &slot));
+            if (auto* proxy = AcDbProxyObject::cast(obj)) follow(slot, &proxy->groups());
+            if (auto* proxy = AcDbProxyEntity::cast(obj)) follow(slot, &proxy->groups());
+            follow(slot, keptFor(d_->kept.appGroups, &slot));
+            follow(slot, keptFor(d_->kept.records, &slot));
             if (auto* markers = keptFor(d_->kept.markerGroups, &slot))
                 for (auto& marker : *markers) {
-                    follow(&marker.apps);
-                    follow(&marker.xdata);
+                    follow(slot, &marker.apps);
+                    follow(slot, &marker.xdata);
                 }
             if (xdataHandles_.count(&slot)) followXData(slot);
         }
+    }
+    // The references among GROUPS, kept for SLOT's object.
+    void follow(ObjectSlot& slot, DxfGroups* groups) {
+        if (!groups) return;
+        forEachReference(*groups, [&](Reference kind, DxfGroup& g) {
+            const Adesk::UInt64 handle = handleIn(g.value);
+            if (!reused_.count(handle)) return;
+            const ObjectSlot* to = referenced(kind, &slot, handle);
+            if (to && to != d_->byHandle.find(handle)) g.value = handleText(static_cast<Adesk::UInt64>(to->handle));
+        });
     }
     // The handles (1005) of the extended data of SLOT's object.
     void followXData(ObjectSlot& slot) {
