@@ -29,6 +29,8 @@ public:
         : dxfName_(std::move(dxfName)), groups_(std::move(groups)) {}
     const std::string& originalDxfName() const { return dxfName_; }
     const cadhost::DxfGroups& groups() const { return groups_; }
+    // The groups, for the drawing reader to make their handles follow its renumbering.
+    cadhost::DxfGroups& groups() { return groups_; }
 
 private:
     std::string dxfName_;
@@ -46,6 +48,8 @@ public:
         : dxfName_(std::move(dxfName)), groups_(std::move(groups)), ownGroups_(std::min(ownGroups, groups_.size())) {}
     const std::string& originalDxfName() const { return dxfName_; }
     const cadhost::DxfGroups& groups() const { return groups_; }
+    // The groups, for the drawing reader to make their handles follow its renumbering.
+    cadhost::DxfGroups& groups() { return groups_; }
     // Where its own record's groups end: its extended data follows them.
     size_t ownGroups() const { return ownGroups_; }
     // The box the points of its groups cover, so selections find it.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -558,7 +559,10 @@ private:
     }
     // Unless HANDLE is null or taken: then the object is given a new handle.
     void keepHandle(AcDbObjectId id, Adesk::UInt64 handle) {
-        if (!isFree(handle)) return;
+        if (!isFree(handle)) {
+            if (handle != 0) renumbered_.emplace(id.slot(), handle);
+            return;
+        }
         // A handle of the file an object leaves (a table read twice) stays used.
         if (const auto old = static_cast<Adesk::UInt64>(id.handle())) givenHandles_.insert(old);
         setHandle(id, AcDbHandle(handle));
@@ -576,6 +580,209 @@ private:
     }
     // Whether HANDLE is free, taken for a marker if so.
     bool takeMarker(Adesk::UInt64 handle) { return isFree(handle) && givenHandles_.insert(handle).second; }
+
+    // ---- references to a handle used more than once ----
+
+    // What a reference names: an extension dictionary (360 in the 102
+    // {ACAD_XDICTIONARY group), the owner (a record's first 330, outside the
+    // application groups and before its first subclass), an entry (350 or 360
+    // after a 3), or anything else (reactors, members, links, 340 to 369,
+    // 390, 480, 1005...).
+    enum class Reference { ExtensionDictionary, Owner, Entry, Other };
+
+    // Each reference among GROUPS, the groups of a record after its group 0
+    // and handle, or runs of them: F(kind, group). A group 0 starts the
+    // record of a part (a vertex of a kept polyline...).
+    template <class Groups, class F>
+    static void forEachReference(Groups& groups, F f) {
+        std::string_view app;  // the application group the groups are in
+        bool subclassed = false, ownerSeen = false;
+        int previous = 0;
+        for (auto& g : groups) {
+            if (g.code == 0) {
+                subclassed = ownerSeen = false;
+            } else if (g.code == 102) {
+                app = !g.value.empty() && g.value[0] == '{' ? std::string_view(g.value) : std::string_view();
+            } else if (g.code == 100) {
+                subclassed = true;
+            } else if (g.code != 5 && g.code != 105 && valueKindOf(g.code) == ValueKind::Handle) {
+                if (app == "{ACAD_XDICTIONARY" && g.code == 360) f(Reference::ExtensionDictionary, g);
+                else if (app.empty() && !subclassed && g.code == 330 && !ownerSeen) f(Reference::Owner, g);
+                else if ((g.code == 350 || g.code == 360) && previous == 3) f(Reference::Entry, g);
+                else f(Reference::Other, g);
+                ownerSeen = ownerSeen || (app.empty() && g.code == 330);
+            }
+            previous = g.code;
+        }
+    }
+
+    // The handle the file gave the object of SLOT.
+    Adesk::UInt64 fileHandleOf(const ObjectSlot* slot) const {
+        const auto renumbered = renumbered_.find(slot);
+        return renumbered != renumbered_.end() ? renumbered->second : static_cast<Adesk::UInt64>(slot->handle);
+    }
+
+    // The references the objects of handles used more than once make,
+    // which tell which of them a reference to such a handle means: by the
+    // handle of the object, the handle it names, and what a reference of
+    // that kind answers (0: its owner; 1: an extension dictionary or entry;
+    // 2: anything else), the objects that make one.
+    using ClaimKey = std::tuple<Adesk::UInt64, Adesk::UInt64, int>;
+    struct ClaimKeyHash {
+        size_t operator()(const ClaimKey& k) const {
+            return std::hash<Adesk::UInt64>()(std::get<0>(k) * 0x9E3779B97F4A7C15ull ^ std::get<1>(k)) ^
+                   static_cast<size_t>(std::get<2>(k));
+        }
+    };
+    static int claimClassOf(Reference kind) {
+        return kind == Reference::Owner ? 0 : kind == Reference::Other ? 2 : 1;
+    }
+    void claim(ObjectSlot* holder, Reference kind, Adesk::UInt64 named) {
+        if (named == 0) return;
+        std::vector<ObjectSlot*>& holders = claims_[ClaimKey{fileHandleOf(holder), named, claimClassOf(kind)}];
+        if (holders.empty() || holders.back() != holder) holders.push_back(holder);
+    }
+    void claimAll(ObjectSlot* holder, const DxfGroups* groups) {
+        if (!groups) return;
+        forEachReference(*groups, [&](Reference kind, const DxfGroup& g) { claim(holder, kind, handleIn(g.value)); });
+    }
+    // What MAP keeps for SLOT, or null.
+    template <class Map>
+    static auto* keptFor(Map& map, const ObjectSlot* slot) {
+        const auto it = map.find(slot);
+        return it == map.end() ? nullptr : &it->second;
+    }
+
+    // The references of every object of a handle used more than once, from
+    // the groups kept for it, its extended data and the links read into the
+    // host's objects: the entries of DICTIONARIES, the owners OWNERS named,
+    // the members of GROUPS, reactors and images' links.
+    struct Entries;
+    struct Members;
+    void indexHolders(const std::vector<Entries>& dictionaries,
+                      const std::vector<std::pair<AcDbObjectId, Pair>>& owners, const std::vector<Members>& groups) {
+        indexed_ = true;
+        if (reused_.empty()) return;
+        std::unordered_set<const ObjectSlot*> holders;
+        for (ObjectSlot& slot : d_->slots) {
+            if (!renumbered_.count(&slot) && !reused_.count(static_cast<Adesk::UInt64>(slot.handle))) continue;
+            ObjectSlot* holder = &slot;
+            holders.insert(holder);
+            AcDbObject* obj = slot.object.get();
+            if (auto* proxy = AcDbProxyObject::cast(obj)) claimAll(holder, &proxy->groups());
+            if (auto* proxy = AcDbProxyEntity::cast(obj)) claimAll(holder, &proxy->groups());
+            claimAll(holder, keptFor(d_->kept.appGroups, holder));
+            claimAll(holder, keptFor(d_->kept.records, holder));
+            if (const auto* markers = keptFor(d_->kept.markerGroups, holder))
+                for (const auto& marker : *markers) {
+                    claimAll(holder, &marker.apps);
+                    claimAll(holder, &marker.xdata);
+                }
+            const cadhost::OwnedChain xdata(obj->xData());
+            for (const resbuf* rb = xdata.get(); rb; rb = rb->rbnext)
+                if (rb->restype == 1005 && rb->resval.rstring)
+                    claim(holder, Reference::Other, handleIn(toUtf8(rb->resval.rstring)));
+        }
+        auto held = [&holders](AcDbObjectId id) { return holders.count(id.slot()) != 0; };
+        for (const Entries& dict : dictionaries)
+            if (held(dict.dictionary))
+                for (const auto& entry : dict.entries)
+                    claim(dict.dictionary.slot(), Reference::Entry, handleIn(entry.second.value));
+        for (const auto& [id, owner] : owners)
+            if (held(id)) claim(id.slot(), Reference::Owner, handleIn(owner.value));
+        for (const Members& group : groups)
+            if (held(group.group))
+                for (const Pair& member : group.members)
+                    claim(group.group.slot(), Reference::Other, handleIn(member.value));
+        for (const auto& [id, handle] : reactors_)
+            if (held(id)) claim(id.slot(), Reference::Other, handle);
+        for (const ImageLinks& links : imageLinks_)
+            if (held(links.image->objectId())) {
+                claim(links.image->objectId().slot(), Reference::Other, links.definition);
+                claim(links.image->objectId().slot(), Reference::Other, links.reactor);
+            }
+    }
+
+    // The object a reference of KIND from the object of FROM to HANDLE
+    // means. Of the objects of a handle used more than once, that is the
+    // referrer itself when it names its own handle, or else the only one that
+    // answers the reference: an extension dictionary or an entry is the
+    // object whose owner is the referrer; an owner is the object that has the
+    // referrer as its extension dictionary or entry; anything else is the
+    // object that names the referrer at all. Where none or several do, it is
+    // the first object of the handle, as for any other handle.
+    ObjectSlot* referenced(Reference kind, ObjectSlot* from, Adesk::UInt64 handle) {
+        ObjectSlot* first = handle ? d_->byHandle.find(handle) : nullptr;
+        if (!from || !reused_.count(handle)) return first;
+        if (!indexed_) indexHolders({}, {}, {});
+        const Adesk::UInt64 self = fileHandleOf(from);
+        if (self == handle) return from;
+        ObjectSlot* found = nullptr;
+        for (int answer = 0; answer < 3; ++answer) {
+            const bool answers = kind == Reference::Other || answer == (kind == Reference::Owner ? 1 : 0);
+            const auto claims = answers ? claims_.find(ClaimKey{handle, self, answer}) : claims_.end();
+            if (claims == claims_.end()) continue;
+            for (ObjectSlot* holder : claims->second) {
+                if (found && found != holder) return first;  // several: nothing tells which
+                found = holder;
+            }
+        }
+        return found ? found : first;
+    }
+    // The object a reference P of KIND from the object FROM means, unless
+    // none has its handle or that one was left out.
+    AcDbObjectId referenced(Reference kind, AcDbObjectId from, const Pair& p) {
+        ObjectSlot* slot = referenced(kind, from.slot(), handleOf(p));
+        return !slot || slot->erased ? AcDbObjectId() : AcDbObjectId(slot);
+    }
+
+    // Once the objects given a new handle have it: each reference to a
+    // handle used more than once that the objects keep as read (their kept
+    // groups, the groups of kinds the host does not model, extended data)
+    // names the object it means.
+    void followRenumbering() {
+        if (reused_.empty()) return;
+        for (ObjectSlot& slot : d_->slots) {
+            if (slot.erased) continue;
+            AcDbObject* obj = slot.object.get();
+            if (auto* proxy = AcDbProxyObject::cast(obj)) follow(slot, &proxy->groups());
+            if (auto* proxy = AcDbProxyEntity::cast(obj)) follow(slot, &proxy->groups());
+            follow(slot, keptFor(d_->kept.appGroups, &slot));
+            follow(slot, keptFor(d_->kept.records, &slot));
+            if (auto* markers = keptFor(d_->kept.markerGroups, &slot))
+                for (auto& marker : *markers) {
+                    follow(slot, &marker.apps);
+                    follow(slot, &marker.xdata);
+                }
+            if (xdataHandles_.count(&slot)) followXData(slot);
+        }
+    }
+    // The references among GROUPS, kept for SLOT's object.
+    void follow(ObjectSlot& slot, DxfGroups* groups) {
+        if (!groups) return;
+        forEachReference(*groups, [&](Reference kind, DxfGroup& g) {
+            const Adesk::UInt64 handle = handleIn(g.value);
+            if (!reused_.count(handle)) return;
+            const ObjectSlot* to = referenced(kind, &slot, handle);
+            if (to && to != d_->byHandle.find(handle)) g.value = handleText(static_cast<Adesk::UInt64>(to->handle));
+        });
+    }
+    // The handles (1005) of the extended data of SLOT's object.
+    void followXData(ObjectSlot& slot) {
+        AcDbObject* obj = slot.object.get();
+        const cadhost::OwnedChain xdata(obj->xData());
+        bool changed = false;
+        for (resbuf* rb = xdata.get(); rb; rb = rb->rbnext) {
+            if (rb->restype != 1005 || !rb->resval.rstring) continue;
+            const Adesk::UInt64 handle = handleIn(toUtf8(rb->resval.rstring));
+            const ObjectSlot* to = referenced(Reference::Other, &slot, handle);
+            if (!to || to == d_->byHandle.find(handle)) continue;
+            acutDelString(rb->resval.rstring);
+            rb->resval.rstring = acutNewString(fromUtf8(handleText(static_cast<Adesk::UInt64>(to->handle))).c_str());
+            changed = true;
+        }
+        if (changed) cadhost::keepXDataAsRead(*obj, xdata.get());
+    }
 
     // ---- blocks and entities ----
 
@@ -737,6 +944,8 @@ private:
             }
         }
         if (!head) return;
+        if (std::any_of(r.dataEnd(), r.end, [](const Pair& p) { return p.code == 1005; }))
+            xdataHandles_.insert(obj->objectId().slot());
         if (head->restype != 1001)
             fail(r.dataEnd()->line, "the extended data does not start with a registered application (group 1001)");
         if (mergeSections(head.get())) ++mergedXData_;
@@ -932,11 +1141,11 @@ private:
     // Each image to its definition and reactor, the reactor to its image as
     // owner and to the definition as its persistent reactor.
     void linkImages() {
-        auto objectAt = [this](Adesk::UInt64 handle) -> AcDbObject* {
-            const ObjectSlot* slot = d_->byHandle.find(handle);
-            return slot ? slot->object.get() : nullptr;
-        };
         for (const ImageLinks& links : imageLinks_) {
+            auto objectAt = [&](Adesk::UInt64 handle) -> AcDbObject* {
+                const ObjectSlot* slot = referenced(Reference::Other, links.image->objectId().slot(), handle);
+                return slot ? slot->object.get() : nullptr;
+            };
             auto* def = AcDbRasterImageDef::cast(objectAt(links.definition));
             auto* reactor = AcDbRasterImageDefReactor::cast(objectAt(links.reactor));
             if (!def && reused_.count(links.definition) && lostDefinitions_++ == 0)
@@ -1390,6 +1599,7 @@ private:
             }
         }
         if (beforeR13_) dropWhatPointsNowhere();
+        indexHolders(dictionaries, owners, groups);
         // An object is owned by the dictionary its file names (330) when
         // that one holds it, or else by the first that holds it; an object no
         // dictionary holds (an extension dictionary) by the object its file names.
@@ -1398,7 +1608,7 @@ private:
         for (const Entries& dict : dictionaries) {
             auto* dictionary = objectOf<AcDbDictionary>(dict.dictionary);
             for (const auto& entry : dict.entries) {
-                AcDbObjectId id = byHandle(entry.second);
+                AcDbObjectId id = referenced(Reference::Entry, dict.dictionary, entry.second);
                 if (id.isNull() || entry.first.empty() || id == dict.dictionary) continue;
                 AcDbObjectId added;
                 dictionary->setAt(entry.first.c_str(), objectOf(id), added);
@@ -1412,14 +1622,14 @@ private:
             }
         }
         for (const auto& owner : owners) {
-            const AcDbObjectId by = byHandle(owner.second);
+            const AcDbObjectId by = referenced(Reference::Owner, owner.first, owner.second);
             if (by.isNull() || by == owner.first) continue;
             if (!placed.count(owner.first.slot()) || held.count({by.slot(), owner.first.slot()}))
                 owner.first.slot()->owner = by;
         }
         for (const Members& group : groups)
             for (const Pair& member : group.members) {
-                AcDbObjectId id = byHandle(member);
+                AcDbObjectId id = referenced(Reference::Other, group.group, member);
                 if (AcDbEntity::cast(objectOf(id))) objectOf<AcDbGroup>(group.group)->append(id);
             }
     }
@@ -1538,7 +1748,7 @@ private:
     // The persistent reactors the file named, to the objects it holds.
     void addReactors() {
         for (const auto& [id, handle] : reactors_) {
-            ObjectSlot* slot = handle ? d_->byHandle.find(handle) : nullptr;
+            ObjectSlot* slot = referenced(Reference::Other, id.slot(), handle);
             if (slot && !slot->erased && slot != id.slot()) objectOf(id)->addPersistentReactor(AcDbObjectId(slot));
         }
     }
@@ -1572,12 +1782,6 @@ private:
         if (h == 0) return false;
         const ObjectSlot* slot = d_->byHandle.find(h);
         return !slot || slot->erased;
-    }
-
-    // The object of a handle, unless none has it or it was left out.
-    AcDbObjectId byHandle(const Pair& p) const {
-        ObjectSlot* slot = d_->byHandle.find(handleOf(p));
-        return !slot || slot->erased ? AcDbObjectId() : AcDbObjectId(slot);
     }
 
     // ---- the end ----
@@ -1626,6 +1830,7 @@ private:
         if (handlesFrom(next) < needed) fail(1, "the file's handles leave none for the objects it gave no handle");
         for (ObjectSlot* slot : unnumbered) setHandle(AcDbObjectId(slot), AcDbHandle(next++));
         d_->nextHandle = next;
+        followRenumbering();
         addReactors();
         linkImages();
         d_->reading = false;
@@ -1719,6 +1924,12 @@ private:
     std::unordered_map<std::string_view, AcDbObjectId> layersByText_;
     int reusedHandles_ = 0;
     std::unordered_set<Adesk::UInt64> reused_;  // handles the file used more than once
+    // The objects given a new handle for one used before, with the handle the file gave them.
+    std::unordered_map<const ObjectSlot*, Adesk::UInt64> renumbered_;
+    std::unordered_map<ClaimKey, std::vector<ObjectSlot*>, ClaimKeyHash> claims_;
+    bool indexed_ = false;
+    // The objects whose extended data holds handles (1005).
+    std::unordered_set<const ObjectSlot*> xdataHandles_;
     int lostDefinitions_ = 0;                   // images whose definition's handle was one of them
     std::string firstLostDefinition_;
     // Objects whose extended data the platform would refuse, kept as read.

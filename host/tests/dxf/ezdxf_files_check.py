@@ -154,6 +154,51 @@ def holds(doc, handle, *groups):
     return True
 
 
+def check_reused_handle_references(doc):
+    """Each reference to a handle the original gave two objects names the one it means, by its new handle."""
+    kept = records(doc.filename)
+
+    def xdict(r):
+        (code, handle), = app_group(r, "ACAD_XDICTIONARY")
+        return handle
+
+    def xdata_handle(r):
+        return next(v for c, v in r if c == 1005)
+
+    # A layer and the extension dictionary of a material (an object kept as read), and the entry of that dictionary.
+    assert doc.layers.get("SURVEY").dxf.handle == "40"
+    material = next(r for r in kept if r[0] == (0, "MATERIAL"))
+    d = xdict(material)
+    assert d != "40" and xdata_handle(material) == d, material
+    holds(doc, d, (0, "DICTIONARY"), (330, "61"), (3, "PLAN"), (360, "42"))
+    assert app_group(record(doc, "42"), "ACAD_REACTORS") == [(330, d)] and holds(doc, "42", (330, d))
+    # A layer and an entry of the named objects' dictionary.
+    assert doc.layers.get("GRID").dxf.handle == "41"
+    root = record(doc, "C")
+    code, entry = root[root.index((3, "SURVEY_DATA")) + 1]
+    assert entry != "41", entry
+    holds(doc, entry, (0, "XRECORD"), (330, "C"), (1, "grid 25"))
+    # Two lines, one of them in a block, each with its extension dictionary; the one in model space is in a group.
+    block_line, = [e for e in doc.blocks.get("MARK") if e.dxftype() == "LINE"]
+    assert block_line.dxf.handle == "50" and xdict(record(doc, "50")) == "51"
+    holds(doc, "51", (330, "50"))
+    line = only(doc, "LINE")
+    h = line.dxf.handle
+    assert h != "50" and line.dxf.layer == "GRID", h
+    d = xdict(record(doc, h))
+    holds(doc, d, (0, "DICTIONARY"), (330, h), (1005, h))
+    assert app_group(record(doc, d), "ACAD_REACTORS") == [(330, h)]
+    assert app_group(record(doc, h), "ACAD_REACTORS") == [(330, "80")]
+    holds(doc, "80", (340, h))
+    assert [e.dxf.handle for e in doc.groups.get("SITE")] == [h]
+    assert line.get_extension_dict().dictionary.dxf.handle == d
+    # A layer and a polyface mesh kept as read: its vertices and SEQEND are the mesh's.
+    assert doc.layers.get("MESH").dxf.handle == "43"
+    mesh = only(doc, "POLYLINE").dxf.handle
+    assert mesh != "43" and all(holds(doc, part, (330, mesh)) for part in ("44", "45", "46", "47", "48")), mesh
+    return True
+
+
 def check_table_dictionaries(doc):
     tables = [r for r in records(doc.filename) if r[0] == (0, "TABLE")]
     layer = next(r for r in tables if (2, "LAYER") in r)
@@ -421,6 +466,8 @@ FILES = [
     ("angles-in-degrees.dxf", None, True, lambda d: len(d.modelspace()) == 4 or fail("entities")),
     # (ezdxf keeps one object of a handle: it cannot read the original whole)
     ("duplicate-handles.dxf", "2 objects had a handle used before: they were given new ones.", False, check_handles),
+    ("duplicate-handles-references.dxf", "4 objects had a handle used before: they were given new ones.", False,
+     check_reused_handle_references),
     ("spline-degree-out-of-range.dxf", "line 35: degree 30 is no spline degree (1 to 25)", True,
      lambda d: len(d.modelspace()) == 3 or fail("entities")),
     ("huge-angles.dxf", None, False, lambda d: len(d.modelspace()) == 4 or fail("entities")),
