@@ -166,6 +166,53 @@ TEST(ProxyExtentsOfBadGroups, NoOutlinePointsGiveNoExtents) {
     EXPECT_EQ(solid.getGeomExtents(box), Acad::eInvalidExtents);
 }
 
+// A copy of a dimension kept as read is drawn with a block made for it,
+// which goes and comes back with the copy: erased, unerased, an erase
+// cancelled. The original's block stays when the original is erased.
+using KeptDimensions = DrawingSession;
+
+TEST_F(KeptDimensions, ACopysBlockGoesAndComesBackWithIt) {
+    addBlock(L"*D5", {new AcDbLine({8, 26, 0}, {12, 26, 0})});
+    const cadhost::DxfGroups groups = {{2, "*D5"}, {10, "12"}, {20, "26"}, {30, "0"}, {13, "8"}, {23, "25"},
+                                       {33, "0"}, {14, "12"}, {24, "25"}, {34, "0"}};
+    const AcDbObjectId original = add(new AcDbProxyEntity("DIMENSION", groups));
+    const AcDbObjectId copy = add(new AcDbProxyEntity("DIMENSION", groups));
+    auto blockOf = [&](AcDbObjectId id) {
+        AcDbProxyEntity* e = nullptr;
+        EXPECT_EQ(acdbOpenObject(e, id, AcDb::kForRead, true), Acad::eOk);
+        std::wstring name;
+        for (const cadhost::DxfGroup& g : e->groups())
+            if (g.code == 2) name.assign(g.value.begin(), g.value.end());
+        e->close();
+        return name;
+    };
+    auto has = [&](const std::wstring& name) {
+        AcDbBlockTable* table = nullptr;
+        db->getBlockTable(table, AcDb::kForRead);
+        const bool found = table->has(name.c_str());
+        table->close();
+        return found;
+    };
+    auto erase = [&](AcDbObjectId id, bool erasing, bool cancel = false) {
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(acdbOpenObject(e, id, AcDb::kForWrite, true), Acad::eOk);
+        EXPECT_EQ(e->erase(erasing), Acad::eOk);
+        if (cancel) e->cancel();
+        else e->close();
+    };
+    const std::wstring made = blockOf(copy);
+    ASSERT_NE(made, L"*D5");
+    ASSERT_TRUE(has(made));
+    erase(copy, true);
+    EXPECT_FALSE(has(made));
+    erase(copy, false);
+    EXPECT_TRUE(has(made));
+    erase(copy, true, true);  // cancelled
+    EXPECT_TRUE(has(made));
+    erase(original, true);
+    EXPECT_TRUE(has(L"*D5"));
+}
+
 // Kept entities found where they lie, near the origin and at survey
 // coordinates: a hatch tilted out of plan at its elevation in its own
 // plane, a construction line along the whole of its line.
