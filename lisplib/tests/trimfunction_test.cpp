@@ -2,6 +2,7 @@
 // every mode: nothing lost, nothing twice, every curve on one side.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 
@@ -181,6 +182,26 @@ protected:
         return SetMembers(answer);
     }
 
+    // The blocks of the drawing, erased ones left out.
+    std::vector<std::wstring> blockNames() {
+        std::vector<std::wstring> names;
+        AcDbBlockTable* table = nullptr;
+        db->getBlockTable(table, AcDb::kForRead);
+        AcDbBlockTableIterator* it = nullptr;
+        table->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbBlockTableRecord* record = nullptr;
+            if (it->getRecord(record, AcDb::kForRead) != Acad::eOk) continue;
+            const ACHAR* name = nullptr;
+            record->getName(name);
+            names.emplace_back(name);
+            record->close();
+        }
+        delete it;
+        table->close();
+        return names;
+    }
+
     int groupCount() {
         AcDbDictionary* groups = nullptr;
         db->getGroupDictionary(groups, AcDb::kForRead);
@@ -278,11 +299,18 @@ TEST_P(TrimModes, NothingIsLostOrDuplicatedAndEveryCurveLiesOnOneSide) {
 TEST_P(TrimModes, AFailurePartWayAnswersNilWithTheDrawingAsItWas) {
     const int mode = GetParam().mode;
     const std::wstring call = L"(Cur_TRDWG BND " + std::to_wstring(mode) + L")";
+    // A dimension kept as read, inside: a copy of it is drawn with a block of its own.
+    addBlock(L"*D5", {new AcDbLine({8, 26, 0}, {12, 26, 0})});
+    add(new AcDbProxyEntity("DIMENSION", {{2, "*D5"}, {10, "12"}, {20, "26"}, {30, "0"}, {11, "10"}, {21, "26.5"},
+                                          {31, "0"}, {13, "8"}, {23, "25"}, {33, "0"}, {14, "12"}, {24, "25"},
+                                          {34, "0"}}));
     const std::vector<AcDbObjectId> drawing = entities();
     const int groups = groupCount();
+    const std::vector<std::wstring> blocks = blockNames();
     auto unchanged = [&](const std::string& failure) {
         EXPECT_EQ(entities(), drawing) << "mode " << mode << ", " << failure;
         EXPECT_EQ(groupCount(), groups) << "mode " << mode << ", " << failure;
+        EXPECT_EQ(blockNames(), blocks) << "mode " << mode << ", " << failure;
         EXPECT_TRUE(cadhost::sentCommands().empty()) << "mode " << mode << ", " << failure;
     };
     if (GetParam().inPlace) {
@@ -329,6 +357,41 @@ TEST_F(TrimFaults, AGroupWithSeveralMembersInsideIsCopiedOnce) {
     const int groups = groupCount();
     setIds(eval(L"(Cur_TRDWG BND 6)"));
     EXPECT_EQ(groupCount(), groups + 1);
+}
+
+// Kept kinds judged where they lie: a hatch tilted out of plan at its
+// elevation in its own plane (inside in plan, outside were it placed without
+// its elevation), a construction line along its line (it crosses the
+// boundary; its base lies far outside), and one that misses the boundary.
+TEST_F(TrimFaults, KeptKindsAreCutWhereTheyLie) {
+    const AcGeVector3d normal(0.8, 0, 0.6);
+    const AcGeMatrix3d toOwn = AcGeMatrix3d::worldToPlane(normal);
+    const AcGePoint3d corner(18, 10, 20);
+    const AcGeVector3d across = normal.crossProduct(AcGeVector3d::kYAxis).normal() * 4;  // in plan x 15.6..18
+    auto text = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        return std::string(buf);
+    };
+    cadhost::DxfGroups hatch = {{10, "0"}, {20, "0"}, {30, text((toOwn * corner).z)}, {210, "0.8"}, {220, "0"},
+                                {230, "0.6"}, {91, "1"}, {92, "3"}, {72, "0"}, {73, "1"}, {93, "4"}};
+    for (const AcGePoint3d& p : {corner, corner + across, corner + across + AcGeVector3d(0, 4, 0),
+                                 corner + AcGeVector3d(0, 4, 0)}) {
+        hatch.push_back({10, text((toOwn * p).x)});
+        hatch.push_back({20, text((toOwn * p).y)});
+    }
+    add(new AcDbProxyEntity("HATCH", hatch));
+    add(new AcDbProxyEntity("XLINE", {{10, "-100"}, {20, "12"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}}));
+    add(new AcDbProxyEntity("XLINE", {{10, "30"}, {20, "12"}, {30, "0"}, {11, "0"}, {21, "1"}, {31, "0"}}));
+    std::map<std::string, int> copied;
+    for (AcDbObjectId id : setIds(eval(L"(Cur_TRDWG BND 6)"))) {
+        AcDbProxyEntity* kept = nullptr;
+        if (acdbOpenObject(kept, id, AcDb::kForRead) != Acad::eOk) continue;
+        ++copied[kept->originalDxfName()];
+        kept->close();
+    }
+    EXPECT_EQ(copied["HATCH"], 1);
+    EXPECT_EQ(copied["XLINE"], 1);
 }
 
 TEST_F(TrimFaults, AFailedCopyAnswersNil) {

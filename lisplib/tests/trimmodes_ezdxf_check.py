@@ -11,7 +11,7 @@ the boundary from inside), lightweight, 2-D and 3-D polylines (a closed one
 touching the boundary at a vertex), a spline, texts, block references scaled
 1.5, 1.5, 1 holding a circle, scaled unevenly holding a circle, and holding a
 nested reference, and the kinds the host keeps without understanding (MTEXT,
-HATCH, DIMENSION); each entity, those in the blocks too, carries extended
+HATCH, one tilted out of plan, DIMENSION); each entity, those in the blocks too, carries extended
 data of the application SURVEY. Modes 2 and 3 are run with a displacement of 1000 m east.
 A mirrored boundary is stored as other programs often store it: with the
 extrusion (0, 0, -1), its own x running against the world's; the drawing
@@ -23,12 +23,14 @@ nothing outside, mode 5 nothing inside; modes 2 and 3 have the inside moved
 (mode 2 leaves nothing inside); in the modes that trim in place each curve
 lies on one side; every entity, each piece of a cut curve and each part of a
 block reference taken apart, keeps its extended data; every dimension is
-drawn with a block of its own that lies where the dimension is.
+drawn with a block of its own that lies where the dimension is, placed at its
+group 12 or not.
 """
 import sys
 
 import ezdxf
 from ezdxf import bbox, path, recover
+from ezdxf.math import OCS, Vec3
 
 X0, Y0 = 0.0, 0.0
 SIZE = 100.0
@@ -83,8 +85,23 @@ def make(drawing, mirrored):
     hatch = msp.add_hatch()
     hatch.paths.add_polyline_path([p(40, 40)[:2], p(45, 40)[:2], p(45, 45)[:2], p(40, 45)[:2]], is_closed=True)
     tag(hatch)
+    # A hatch tilted out of plan, inside the square where it lies; placed
+    # without its elevation in its own plane it would lie outside.
+    tilt = Vec3(0.8, 0, 0.6)
+    corner = Vec3(p(70, 20, 100))
+    across = tilt.cross(Vec3(0, 1, 0)).normalize(4)
+    square = [corner, corner + across, corner + across + Vec3(0, 4, 0), corner + Vec3(0, 4, 0)]
+    tilted_ocs = OCS(tilt)
+    tilted = msp.add_hatch(dxfattribs={"extrusion": tilt, "elevation": (0, 0, tilted_ocs.from_wcs(corner).z)})
+    tilted.paths.add_polyline_path([tilted_ocs.from_wcs(q).xy for q in square], is_closed=True)
+    tag(tilted)
     dim = msp.add_linear_dim(base=p(10, 85), p1=p(10, 80), p2=p(30, 80))
     dim.render()
+    # Its block placed at (2, 1) by group 12 for the readers that take it:
+    # the block's lines lie 2, 1 back from where those readers draw them.
+    dim.dimension.dxf.insert = (2, 1, 0)
+    for part in doc.blocks.get(dim.dimension.dxf.geometry):
+        part.translate(-2, -1, 0)
     tag(dim.dimension)
     if mirrored:
         # Entities stored mirrored too: their points in their own coordinates
@@ -171,13 +188,16 @@ def check(mode, drawing):
     if len(set(drawn_with)) != len(drawn_with):
         sys.exit(f"dimensions share their blocks: {drawn_with}")
     for e in doc.modelspace().query("DIMENSION"):
-        # The block's lines lie where the dimension is, moved or copied.
+        # The block's lines lie where the dimension is, moved or copied, for
+        # a reader that ignores group 12 (the block as it is) and for one
+        # that places the block at 12 (ezdxf's virtual entities).
         points = [e.dxf.defpoint, e.dxf.defpoint2, e.dxf.defpoint3]
         lo = (min(q.x for q in points) - 10, min(q.y for q in points) - 10)
         hi = (max(q.x for q in points) + 10, max(q.y for q in points) + 10)
-        box = bbox.extents(doc.blocks.get(e.dxf.geometry))
-        if not (lo[0] <= box.extmin.x and lo[1] <= box.extmin.y and box.extmax.x <= hi[0] and box.extmax.y <= hi[1]):
-            sys.exit(f"DIMENSION {e.dxf.handle}: its block {e.dxf.geometry} lies at {box.extmin}, {box.extmax}")
+        for drawn, box in (("its block", bbox.extents(doc.blocks.get(e.dxf.geometry))),
+                           ("its block placed at 12", bbox.extents(e.virtual_entities()))):
+            if not (lo[0] <= box.extmin.x and lo[1] <= box.extmin.y and box.extmax.x <= hi[0] and box.extmax.y <= hi[1]):
+                sys.exit(f"DIMENSION {e.dxf.handle}: {drawn} {e.dxf.geometry} lies at {box.extmin}, {box.extmax}")
     if mode in (2, 3):
         expected = {"LINE", "TEXT", "MTEXT", "HATCH", "DIMENSION", "LWPOLYLINE", "CIRCLE", "INSERT"}
         if not expected <= moved_kinds:

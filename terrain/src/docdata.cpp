@@ -10,6 +10,10 @@
 
 AcApDataManager<CDocData>& DocVars() {
     static AcApDataManager<CDocData> store;
+    // A session's end takes the document manager's reactors away: watch the
+    // documents again (adding a reactor twice adds it once), so that each
+    // drawing's record goes when the drawing does.
+    acDocManager->addReactor(&store);
     return store;
 }
 

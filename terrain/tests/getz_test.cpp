@@ -142,6 +142,13 @@ TEST_F(GetZOnTheSample, GetZScalesDropsPointsOffTheModelAndAnswersNilForNothing)
     auto empty = evalLispText(
         L"(GetZ '((500240.0 3400180.0)) 0 '(600000.0 3500000.0 0.0) '(600010.0 3500010.0 0.0) \"TERRAIN\" 1.0)");
     EXPECT_TRUE(empty.value.isNil());
+    // A single spot height in the window (the summit's), and a terrain layer with nothing on it: nil too.
+    EXPECT_TRUE(evalLispText(L"(GetZ '((500123.3 3400149.8)) 0 '(500122.7 3400149.2 0.0) '(500123.9 3400150.4 0.0) "
+                             L"\"TERRAIN\" 1.0)")
+                    .value.isNil());
+    EXPECT_TRUE(evalLispText(L"(GetZ '((500240.0 3400180.0)) 0 '(500150.0 3400050.0 0.0) '(500300.0 3400200.0 0.0) "
+                             L"\"Defpoints\" 1.0)")
+                    .value.isNil());
     // The factor must be a real.
     EXPECT_TRUE(evalLispText(L"(GetZ '((500240.0 3400180.0)) 0" + window + L"1)").value.isNil());
 

@@ -83,4 +83,18 @@ TEST(TerrainSettingsStore, RecordsLiveAsLongAsTheirDrawing) {
     endSession();
 }
 
+// A later session's drawings are watched too: the session before took the
+// document manager's reactors with it.
+TEST(TerrainSettingsStore, RecordsOfALaterSessionLiveAsLongAsTheirDrawing) {
+    startSession();
+    DocVars().docData().m_scale = 500;
+    endSession();
+    startSession();
+    AcApDocument* doc = newDocument();
+    DocVars().docData().m_terrainLayer = L"DGX";
+    closeDocument(doc);
+    EXPECT_TRUE(DocVars().docData(doc).m_terrainLayer.IsEmpty());
+    endSession();
+}
+
 }  // namespace

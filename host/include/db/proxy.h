@@ -63,6 +63,10 @@ public:
     // Names the block a DIMENSION is drawn with (its group 2).
     Acad::ErrorStatus setDimensionBlockName(const std::string& name);
 
+protected:
+    // A DIMENSION appended as a copy takes the block made for it along.
+    void erasedChanged(bool erased) override;
+
 private:
     std::string dxfName_;
     cadhost::DxfGroups groups_;

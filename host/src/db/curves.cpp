@@ -14,13 +14,15 @@
 #include "ge/circarc3d.h"
 #include "ge/line3d.h"
 #include "ge/lineseg3d.h"
+#include "keptlines.h"
 
 // ---- AcDbEntity ----
 
 namespace {
 
 // The curve paths an entity takes part in intersections with: a curve's
-// own, the entities of a block reference under its transformation.
+// own, the entities of a block reference under its transformation, the
+// rays of a construction line kept as read.
 void collectPaths(const AcDbEntity& entity, std::vector<cadhost::CurvePath>& paths) {
     if (const AcDbCurve* curve = AcDbCurve::cast(&entity)) {
         cadhost::CurvePath path;
@@ -28,9 +30,8 @@ void collectPaths(const AcDbEntity& entity, std::vector<cadhost::CurvePath>& pat
         if (!path.isEmpty()) paths.push_back(std::move(path));
         return;
     }
-    if (!entity.isKindOf(AcDbBlockReference::desc())) return;
-    cadhost::OwnedParts parts;
-    cadhost::explodeOwned(entity, parts);
+    cadhost::OwnedParts parts = cadhost::keptLineRays(entity);
+    if (entity.isKindOf(AcDbBlockReference::desc())) cadhost::explodeOwned(entity, parts);
     for (const auto& part : parts) collectPaths(*part, paths);
 }
 

@@ -18,11 +18,11 @@ const DxfGroup* blockNameGroup(const AcDbProxyEntity& dimension) {
     return nullptr;
 }
 
-AcDbObjectId blockNamed(AcDbDatabase& db, const std::string& name) {
+AcDbObjectId blockNamed(AcDbDatabase& db, const std::string& name, bool erasedToo = false) {
     AcDbBlockTable* table = nullptr;
     if (db.getBlockTable(table, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
     AcDbObjectId id;
-    if (table->getAt(fromUtf8(name).c_str(), id) != Acad::eOk) id.setNull();
+    if (table->getAt(fromUtf8(name).c_str(), id, erasedToo) != Acad::eOk) id.setNull();
     table->close();
     return id;
 }
@@ -104,9 +104,26 @@ Acad::ErrorStatus claimDimensionBlock(AcDbDatabase& db, AcDbProxyEntity& dimensi
     const AcDbObjectId block = blockNamed(db, name->value);
     if (block.isNull() || impl.dimensionBlocks->insert(block).second) return Acad::eOk;
     std::wstring own;
-    if (Acad::ErrorStatus es = copyBlock(db, block, own)) return es;
-    impl.dimensionBlocks->insert(blockNamed(db, toUtf8(own)));
-    return dimension.setDimensionBlockName(toUtf8(own));
+    Acad::ErrorStatus es = copyBlock(db, block, own);
+    if (es == Acad::eOk) es = handleLeft(db);  // the dimension needs one after its block
+    const AcDbObjectId made = own.empty() ? AcDbObjectId() : blockNamed(db, toUtf8(own));
+    if (es == Acad::eOk) es = dimension.setDimensionBlockName(toUtf8(own));
+    if (es != Acad::eOk) {
+        // Taken back: a block half made, or made for a dimension not appended.
+        if (!made.isNull()) made.slot()->erased = true;
+        return es;
+    }
+    impl.dimensionBlocks->insert(made);
+    impl.madeDimensionBlocks.insert(made);
+    return Acad::eOk;
+}
+
+void dimensionErasedChanged(const AcDbProxyEntity& dimension, bool erased) {
+    const DxfGroup* name = blockNameGroup(dimension);
+    AcDbDatabase* db = dimension.database();
+    if (!name || !db) return;
+    const AcDbObjectId block = blockNamed(*db, name->value, true);
+    if (!block.isNull() && db->impl().madeDimensionBlocks.count(block)) block.slot()->erased = erased;
 }
 
 }  // namespace cadhost

@@ -1,6 +1,7 @@
 #pragma once
 // The anonymous blocks that DIMENSIONs kept as read are drawn with (named by
-// their group 2): moved with their dimension, and one for each dimension.
+// their group 2): moved with their dimension, one for each dimension, and a
+// block made for a copy erased and unerased with it.
 #include "db/proxy.h"
 
 namespace cadhost {
@@ -15,5 +16,8 @@ Acad::ErrorStatus transformDimensionBlock(const AcDbProxyEntity& dimension, cons
 // the block of its own under a new anonymous name, so that moving one
 // leaves the other's drawing in place.
 Acad::ErrorStatus claimDimensionBlock(AcDbDatabase& db, AcDbProxyEntity& dimension);
+// DIMENSION was erased (ERASED) or unerased: so is the block made for it
+// when it was appended as a copy, which no other dimension is drawn with.
+void dimensionErasedChanged(const AcDbProxyEntity& dimension, bool erased);
 
 }  // namespace cadhost

@@ -8,8 +8,10 @@
 #include <set>
 #include <vector>
 
+#include "db/line.h"
 #include "dimensionblocks.h"
 #include "ge/matrix3d.h"
+#include "keptlines.h"
 #include "planargeometry.h"
 
 ACDB_DEFINE_MEMBERS(AcDbProxyObject, AcDbObject)
@@ -66,11 +68,12 @@ AcGeVector3d groupNormal(const cadhost::DxfGroups& groups) {
 }
 
 // The codes of the x of the points that outline each kind (the other 1x
-// groups of these kinds are vectors); kinds not named have no extents.
+// groups of these kinds are vectors); kinds not named have no extents (an
+// XLINE or RAY reaches on without end).
 const std::map<std::string, std::vector<int>>& outlinePoints() {
     static const std::map<std::string, std::vector<int>> codes = {
         {"MTEXT", {10}},           {"TOLERANCE", {10}},         {"SHAPE", {10}},
-        {"XLINE", {10}},           {"LEADER", {10}},            {"MLINE", {10, 11}},
+        {"LEADER", {10}},          {"MLINE", {10, 11}},
         {"SOLID", {10, 11, 12, 13}}, {"TRACE", {10, 11, 12, 13}}, {"3DFACE", {10, 11, 12, 13}},
         {"HATCH", {10, 11}},       {"DIMENSION", {10, 11, 13, 14, 15, 16}}, {"ATTDEF", {10}},
     };
@@ -79,7 +82,10 @@ const std::map<std::string, std::vector<int>>& outlinePoints() {
 
 // Where a kind's points are kept: the codes of the x of its points in world
 // coordinates and of those in its own plane's coordinates (about its normal,
-// group 210). The other 1x groups of these kinds are directions or sizes.
+// group 210). The other 1x groups of these kinds are directions or sizes. A
+// DIMENSION's 12 is where its block is inserted: the block's entities move
+// with the dimension and 12 stays, so that a reader that places the block by
+// 12 and one that ignores 12 both draw it moved once.
 struct PointCodes {
     std::set<int> world, inPlane;
 };
@@ -90,7 +96,7 @@ const std::map<std::string, PointCodes>& movablePoints() {
         {"RAY", {{10}, {}}},            {"LEADER", {{10}, {}}},            {"MLINE", {{10, 11}, {}}},
         {"3DFACE", {{10, 11, 12, 13}, {}}}, {"ELLIPSE", {{10}, {}}},       {"IMAGE", {{10}, {}}},
         {"WIPEOUT", {{10}, {}}},        {"SHAPE", {{}, {10}}},             {"SOLID", {{}, {10, 11, 12, 13}}},
-        {"TRACE", {{}, {10, 11, 12, 13}}}, {"DIMENSION", {{10, 13, 14, 15, 16}, {11, 12}}},
+        {"TRACE", {{}, {10, 11, 12, 13}}}, {"DIMENSION", {{10, 13, 14, 15}, {11, 16}}},
         {"HATCH", {{}, {10, 11}}},      {"ATTDEF", {{}, {10, 11}}},
     };
     return codes;
@@ -162,6 +168,32 @@ Acad::ErrorStatus AcDbProxyEntity::transformBy(const AcGeMatrix3d& xform) {
     return cadhost::isKeptDimension(*this) ? cadhost::transformDimensionBlock(*this, xform) : Acad::eOk;
 }
 
+namespace cadhost {
+
+OwnedParts keptLineRays(const AcDbEntity& entity) {
+    const auto* kept = AcDbProxyEntity::cast(&entity);
+    if (!kept || (kept->originalDxfName() != "XLINE" && kept->originalDxfName() != "RAY")) return {};
+    const std::multimap<int, AcGePoint3d> points = groupPoints(kept->groups());
+    const auto base = points.find(10), along = points.find(11);
+    if (base == points.end() || along == points.end() || along->second.asVector().isZeroLength()) return {};
+    const AcGeVector3d unit = along->second.asVector().normal();
+    OwnedParts rays;
+    for (const AcGeVector3d& dir : {unit, -unit}) {
+        auto ray = std::make_unique<AcDbRay>();
+        ray->setBasePoint(base->second);
+        ray->setUnitDir(dir);
+        rays.push_back(std::move(ray));
+        if (kept->originalDxfName() == "RAY") break;
+    }
+    return rays;
+}
+
+}  // namespace cadhost
+
+void AcDbProxyEntity::erasedChanged(bool erased) {
+    if (cadhost::isKeptDimension(*this)) cadhost::dimensionErasedChanged(*this, erased);
+}
+
 Acad::ErrorStatus AcDbProxyEntity::setDimensionBlockName(const std::string& name) {
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
     for (size_t i = 0; i < ownGroups_; ++i)
@@ -200,14 +232,17 @@ Acad::ErrorStatus AcDbProxyEntity::getGeomExtents(AcDbExtents& extents) const {
     } else if (const auto kind = outlinePoints().find(dxfName_); kind != outlinePoints().end()) {
         const auto own = movablePoints().find(dxfName_);
         auto inPlane = [&](int code) { return own != movablePoints().end() && own->second.inPlane.count(code) > 0; };
-        bool skipFirst10 = dxfName_ == "HATCH";  // its first point is only the elevation
+        // A hatch's first point is only its elevation, the height in its plane of its boundary points.
+        bool hatchElevation = dxfName_ == "HATCH";
+        double elevation = 0.0;
         for (const auto& [code, p] : points) {
-            if (code == 10 && skipFirst10) {
-                skipFirst10 = false;
+            if (code == 10 && hatchElevation) {
+                hatchElevation = false;
+                elevation = p.z;
                 continue;
             }
             if (std::find(kind->second.begin(), kind->second.end(), code) != kind->second.end())
-                extents.addPoint(inPlane(code) ? cadhost::worldPointOf(p, normal) : p);
+                extents.addPoint(inPlane(code) ? cadhost::worldPointOf(p + AcGeVector3d(0, 0, elevation), normal) : p);
         }
     }
     return extents.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;

@@ -85,9 +85,10 @@ struct DatabaseImpl {
     std::shared_ptr<SpatialIndex> selectionIndex;  // made by the first selection
 
     // The blocks the dimensions are drawn with (gathered at the first
-    // dimension appended after reading), and the number the next anonymous
-    // dimension block's name is tried with.
+    // dimension appended after reading), those of them made for copies, and
+    // the number the next anonymous dimension block's name is tried with.
     std::optional<std::set<AcDbObjectId>> dimensionBlocks;
+    std::set<AcDbObjectId> madeDimensionBlocks;
     unsigned long long nextDimensionBlock = 1;
 
     // What a drawing file held that the host keeps without an object of its

@@ -11,6 +11,7 @@
 #include "db/database.h"
 #include "db/entity.h"
 #include "db/extents.h"
+#include "db/keptlines.h"
 #include "db/ownedparts.h"
 #include "db/polyline.h"
 #include "db/slot.h"
@@ -87,16 +88,18 @@ bool pointInPolygon(const AcGePoint2d& p, const std::vector<AcGePoint2d>& poly) 
 // Whether the entity's drawn shape meets the region's boundary (or, for an
 // open fence, the fence), seen from above: curves by their geometry in plan,
 // whatever their heights or plane, block references and dimensions by their
-// parts, texts and points as the filled boxes they cover in plan (a box meets
-// a boundary that runs through it or has a corner in it).
+// parts, construction lines kept as read by their rays, texts and points as
+// the filled boxes they cover in plan (a box meets a boundary that runs
+// through it or has a corner in it).
 bool meets(const AcDbEntity* e, const AcDbPolyline& boundary, const std::vector<AcGePoint2d>& region) {
     if (AcDbCurve::cast(e)) {
         AcGePoint3dArray hits;
         return e->intersectWith(&boundary, AcDb::kOnBothOperands, AcGePlane::kXYPlane, hits) == Acad::eOk &&
                !hits.isEmpty();
     }
-    cadhost::OwnedParts parts;
-    if (cadhost::explodeOwned(*e, parts) == Acad::eOk && !parts.empty())
+    cadhost::OwnedParts parts = keptLineRays(*e);
+    if (parts.empty() && cadhost::explodeOwned(*e, parts) != Acad::eOk) parts.clear();
+    if (!parts.empty())
         return std::any_of(parts.begin(), parts.end(), [&](const auto& p) { return meets(p.get(), boundary, region); });
     AcDbExtents ext;
     if (e->getGeomExtents(ext) != Acad::eOk) return false;
@@ -111,6 +114,8 @@ bool meets(const AcDbEntity* e, const AcDbPolyline& boundary, const std::vector<
 // A point of the entity, for telling inside from outside once it is known
 // not to cross a boundary.
 AcGePoint2d somePoint(const AcDbEntity* e) {
+    const OwnedParts rays = keptLineRays(*e);
+    if (!rays.empty()) e = rays.front().get();
     if (auto* c = AcDbCurve::cast(e)) {
         AcGePoint3d p;
         if (c->getStartPoint(p) == Acad::eOk) return {p.x, p.y};
@@ -213,12 +218,19 @@ std::optional<AcDbObjectId> Selector::last() const {
 }
 
 std::optional<double> pickDistance(const AcDbEntity* e, const AcGePoint3d& p) {
+    if (!e) return std::nullopt;
+    if (const OwnedParts rays = keptLineRays(*e); !rays.empty()) {
+        std::optional<double> nearest;
+        for (const auto& ray : rays)
+            if (const std::optional<double> d = pickDistance(ray.get(), p); d && (!nearest || *d < *nearest)) nearest = d;
+        return nearest;
+    }
     AcGePoint3d near;
     // Seen from above: the nearest point in plan, whatever the curve's height.
     if (auto* c = AcDbCurve::cast(e); c && c->getClosestPointTo(p, AcGeVector3d::kZAxis, near) == Acad::eOk)
         return std::hypot(near.x - p.x, near.y - p.y);
     AcDbExtents ext;
-    if (!e || e->getGeomExtents(ext) != Acad::eOk) return std::nullopt;
+    if (e->getGeomExtents(ext) != Acad::eOk) return std::nullopt;
     const double dx = std::max({ext.minPoint().x - p.x, 0.0, p.x - ext.maxPoint().x});
     const double dy = std::max({ext.minPoint().y - p.y, 0.0, p.y - ext.maxPoint().y});
     return std::hypot(dx, dy);

@@ -5,6 +5,7 @@
 
 #include "db/entity.h"
 #include "db/extents.h"
+#include "db/keptlines.h"
 #include "db/line.h"
 #include "db/slot.h"
 
@@ -22,17 +23,32 @@ namespace {
 
 // The plan box a ray reaches over: from its base on, along each axis its
 // plan runs along, to far beyond any drawing (not to the largest double, so
-// that the tree's areas stay finite); false for a ray seen end-on (or no ray).
-bool rayBoxOf(AcDbObjectId id, PlanBox& box) {
-    const AcDbRay* ray = objectOf<AcDbRay>(id);
-    if (!ray) return false;
-    const AcGePoint3d base = ray->basePoint();
-    const AcGeVector3d dir = ray->unitDir();
+// that the tree's areas stay finite); false for a ray seen end-on.
+bool rayBoxOf(const AcDbRay& ray, PlanBox& box) {
+    const AcGePoint3d base = ray.basePoint();
+    const AcGeVector3d dir = ray.unitDir();
     if (dir.x == 0 && dir.y == 0) return false;
     const double far = std::max({1e150, std::fabs(base.x), std::fabs(base.y)});
     box = PlanBox({dir.x < 0 ? -far : base.x, dir.y < 0 ? -far : base.y},
                   {dir.x > 0 ? far : base.x, dir.y > 0 ? far : base.y});
     return true;
+}
+
+// The plan box of a ray, or of the rays of a construction line kept as read;
+// false for one seen end-on (or none).
+bool rayBoxOf(AcDbObjectId id, PlanBox& box) {
+    const AcDbEntity* entity = objectOf<AcDbEntity>(id);
+    if (!entity) return false;
+    if (const AcDbRay* ray = AcDbRay::cast(entity)) return rayBoxOf(*ray, box);
+    bool any = false;
+    for (const auto& part : keptLineRays(*entity)) {
+        PlanBox reach;
+        if (!rayBoxOf(*AcDbRay::cast(part.get()), reach)) continue;
+        if (any) bg::expand(box, reach);
+        else box = reach;
+        any = true;
+    }
+    return any;
 }
 
 }  // namespace

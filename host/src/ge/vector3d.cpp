@@ -50,7 +50,11 @@ AcGeVector2d AcGeVector3d::convert2d(const AcGePlane& pln) const {
     return {(pu * vv - pv * uv) / det, (pv * uu - pu * uv) / det};
 }
 
-double AcGeVector3d::length() const { return std::sqrt(lengthSqrd()); }
+// Beyond about 1e154 the square overflows: then by hypot, which scales first.
+double AcGeVector3d::length() const {
+    const double squared = lengthSqrd();
+    return std::isfinite(squared) ? std::sqrt(squared) : std::hypot(x, y, z);
+}
 
 bool AcGeVector3d::isUnitLength(const AcGeTol& tol) const { return cadhost::isUnitLength(*this, tol); }
 

@@ -2,11 +2,16 @@
 // give, so windows and crossings find them.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "cadhost/view.h"
 #include "db/adsname.h"
+#include "db/line.h"
 #include "db/proxy.h"
 #include "drawingsession.h"
 #include "ed/selset.h"
+#include "ed/userio.h"
+#include "setmembers.h"
 
 namespace {
 
@@ -30,11 +35,11 @@ std::vector<ProxyCase> proxyCases() {
         // Its 11 is the direction of its first line, no point.
         {"MTEXT", {{10, "3"}, {20, "4"}, {30, "0"}, {40, "2.5"}, {11, "1"}, {21, "0"}, {31, "0"}, {1, "note"}},
          {3, 4, 0}, {3, 4, 0}},
-        // The first point of a hatch is its elevation; the boundary's points follow.
+        // The first point of a hatch is its elevation; the boundary's points follow, at that height.
         {"HATCH",
          {{10, "0"}, {20, "0"}, {30, "7"}, {91, "1"}, {10, "2"}, {20, "3"}, {10, "6"}, {20, "3"}, {11, "6"}, {21, "9"}},
-         {2, 3, 0},
-         {6, 9, 0}},
+         {2, 3, 7},
+         {6, 9, 7}},
         {"SOLID", {{10, "1"}, {20, "1"}, {11, "5"}, {21, "1"}, {12, "1"}, {22, "4"}, {13, "5"}, {23, "4"}},
          {1, 1, 0}, {5, 4, 0}},
         // A circle of radius 2 as an ellipse: centre and major axis (a vector).
@@ -66,6 +71,11 @@ std::vector<ProxyCase> proxyCases() {
          mirrored({{10, "5"}, {20, "2"}, {30, "0"}, {11, "-3"}, {21, "2"}, {31, "0"}, {13, "1"}, {23, "0"}, {33, "0"},
                    {14, "5"}, {24, "0"}, {34, "0"}}),
          {1, 0, 0}, {5, 2, 0}, "MirroredDimension"},
+        // A hatch standing upright in the plane x = 30 (its elevation): its
+        // own x and y are the world's y and z.
+        {"HATCH", {{10, "0"}, {20, "0"}, {30, "30"}, {210, "1"}, {220, "0"}, {230, "0"}, {91, "1"}, {10, "2"},
+                   {20, "3"}, {10, "6"}, {20, "3"}, {11, "6"}, {21, "9"}},
+         {30, 2, 3}, {30, 6, 9}, "UprightHatch"},
         // An ellipse standing upright in the plane x = 10.
         {"ELLIPSE", {{10, "10"}, {20, "10"}, {30, "5"}, {11, "0"}, {21, "2"}, {31, "0"}, {40, "0.5"}, {210, "1"},
                      {220, "0"}, {230, "0"}},
@@ -155,5 +165,152 @@ TEST(ProxyExtentsOfBadGroups, NoOutlinePointsGiveNoExtents) {
     AcDbProxyEntity solid("3DSOLID", {{10, "1"}, {20, "1"}, {30, "1"}});
     EXPECT_EQ(solid.getGeomExtents(box), Acad::eInvalidExtents);
 }
+
+// A copy of a dimension kept as read is drawn with a block made for it,
+// which goes and comes back with the copy: erased, unerased, an erase
+// cancelled. The original's block stays when the original is erased.
+using KeptDimensions = DrawingSession;
+
+TEST_F(KeptDimensions, ACopysBlockGoesAndComesBackWithIt) {
+    addBlock(L"*D5", {new AcDbLine({8, 26, 0}, {12, 26, 0})});
+    const cadhost::DxfGroups groups = {{2, "*D5"}, {10, "12"}, {20, "26"}, {30, "0"}, {13, "8"}, {23, "25"},
+                                       {33, "0"}, {14, "12"}, {24, "25"}, {34, "0"}};
+    const AcDbObjectId original = add(new AcDbProxyEntity("DIMENSION", groups));
+    const AcDbObjectId copy = add(new AcDbProxyEntity("DIMENSION", groups));
+    auto blockOf = [&](AcDbObjectId id) {
+        AcDbProxyEntity* e = nullptr;
+        EXPECT_EQ(acdbOpenObject(e, id, AcDb::kForRead, true), Acad::eOk);
+        std::wstring name;
+        for (const cadhost::DxfGroup& g : e->groups())
+            if (g.code == 2) name.assign(g.value.begin(), g.value.end());
+        e->close();
+        return name;
+    };
+    auto has = [&](const std::wstring& name) {
+        AcDbBlockTable* table = nullptr;
+        db->getBlockTable(table, AcDb::kForRead);
+        const bool found = table->has(name.c_str());
+        table->close();
+        return found;
+    };
+    auto erase = [&](AcDbObjectId id, bool erasing, bool cancel = false) {
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(acdbOpenObject(e, id, AcDb::kForWrite, true), Acad::eOk);
+        EXPECT_EQ(e->erase(erasing), Acad::eOk);
+        if (cancel) e->cancel();
+        else e->close();
+    };
+    const std::wstring made = blockOf(copy);
+    ASSERT_NE(made, L"*D5");
+    ASSERT_TRUE(has(made));
+    erase(copy, true);
+    EXPECT_FALSE(has(made));
+    erase(copy, false);
+    EXPECT_TRUE(has(made));
+    erase(copy, true, true);  // cancelled
+    EXPECT_TRUE(has(made));
+    erase(original, true);
+    EXPECT_TRUE(has(L"*D5"));
+}
+
+// Kept entities found where they lie, near the origin and at survey
+// coordinates: a hatch tilted out of plan at its elevation in its own
+// plane, a construction line along the whole of its line.
+class KeptInPlace : public DrawingSession, public ::testing::WithParamInterface<AcGePoint3d> {
+protected:
+    static std::string text(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        return buf;
+    }
+
+    std::vector<AcDbObjectId> select(const ACHAR* mode, std::initializer_list<AcGePoint2d> pts) {
+        resbuf* chain = nullptr;
+        resbuf** tail = &chain;
+        for (const AcGePoint2d& p : pts) {
+            *tail = acutNewRb(RTPOINT);
+            (*tail)->resval.rpoint[0] = p.x;
+            (*tail)->resval.rpoint[1] = p.y;
+            tail = &(*tail)->rbnext;
+        }
+        ads_name ss = {0, 0};
+        const bool corners = mode == std::wstring(L"_C") || mode == std::wstring(L"_W");
+        const void* first = corners ? static_cast<const void*>(chain->resval.rpoint) : chain;
+        const int rc = acedSSGet(mode, first, corners ? chain->rbnext->resval.rpoint : nullptr, nullptr, ss);
+        acutRelRb(chain);
+        if (rc != RTNORM) return {};
+        std::vector<AcDbObjectId> found = SetMembers(ss);
+        acedSSFree(ss);
+        return found;
+    }
+};
+
+TEST_P(KeptInPlace, ATiltedHatchLiesAtItsElevationInItsOwnPlane) {
+    const AcGePoint3d o = GetParam();
+    // A square of 4 in the plane through o + (100, 0, 0) whose normal leans
+    // towards x: in plan it spans x 97.6..100, y 0..4 from o.
+    const AcGeVector3d normal = AcGeVector3d(0.8, 0, 0.6);
+    const AcGeVector3d across = normal.crossProduct(AcGeVector3d::kYAxis).normal() * 4;  // (-2.4, 0, 3.2)
+    const AcGePoint3d corner = o + AcGeVector3d(100, 0, 0);
+    const AcGeMatrix3d toOwn = AcGeMatrix3d::worldToPlane(normal);
+    const AcGePoint3d square[] = {corner, corner + across, corner + across + AcGeVector3d(0, 4, 0),
+                                  corner + AcGeVector3d(0, 4, 0)};
+    cadhost::DxfGroups groups = {{10, "0"}, {20, "0"}, {30, text((toOwn * corner).z)}, {210, "0.8"}, {220, "0"},
+                                 {230, "0.6"}, {91, "1"}, {92, "3"}, {72, "0"}, {73, "1"}, {93, "4"}};
+    for (const AcGePoint3d& p : square) {
+        const AcGePoint3d own = toOwn * p;
+        groups.push_back({10, text(own.x)});
+        groups.push_back({20, text(own.y)});
+    }
+    const AcDbObjectId hatch = add(new AcDbProxyEntity("HATCH", groups));
+    AcDbExtents box;
+    ASSERT_EQ(AcDbProxyEntity("HATCH", groups).getGeomExtents(box), Acad::eOk);
+    EXPECT_NEAR(box.minPoint().x, o.x + 97.6, 1e-6);
+    EXPECT_NEAR(box.maxPoint().x, o.x + 100, 1e-6);
+    EXPECT_NEAR(box.maxPoint().z, 3.2, 1e-6);
+    cadhost::showView(o.x + 50, o.y, 200, 200);
+    const std::vector<AcDbObjectId> just{hatch};
+    EXPECT_EQ(select(L"_C", {{o.x + 98, o.y + 1}, {o.x + 99, o.y + 2}}), just);
+    EXPECT_EQ(select(L"_W", {{o.x + 97, o.y - 1}, {o.x + 101, o.y + 5}}), just);
+    EXPECT_TRUE(select(L"_C", {{o.x + 0, o.y - 1}, {o.x + 60, o.y + 5}}).empty());
+}
+
+TEST_P(KeptInPlace, AConstructionLineIsMetAlongItsLine) {
+    const AcGePoint3d o = GetParam();
+    // Through o + (10, 10) towards (1, 1), both ways; its base far from where it is met.
+    const AcDbObjectId xline = add(new AcDbProxyEntity(
+        "XLINE", {{100, "AcDbXline"}, {10, text(o.x + 10)}, {20, text(o.y + 10)}, {30, "0"}, {11, text(std::sqrt(0.5))},
+                  {21, text(std::sqrt(0.5))}, {31, "0"}}));
+    AcDbExtents box;
+    EXPECT_EQ(AcDbProxyEntity("XLINE", {{10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}})
+                  .getGeomExtents(box),
+              Acad::eInvalidExtents);
+    cadhost::showView(o.x, o.y, 400, 400);
+    const std::vector<AcDbObjectId> just{xline};
+    for (const double at : {-100.0, 150.0}) {  // either side of the base
+        const double x = o.x + at, y = o.y + at;
+        EXPECT_EQ(select(L"_C", {{x - 1, y - 2}, {x + 1, y + 2}}), just) << at;
+        EXPECT_EQ(select(L"_F", {{x - 3, y + 3}, {x + 3, y - 3}}), just) << at;
+        EXPECT_EQ(select(L"CP", {{x - 2, y - 2}, {x + 2, y - 2}, {x + 2, y + 2}}), just) << at;
+        EXPECT_TRUE(select(L"_C", {{x + 5, y - 10}, {x + 10, y - 5}}).empty()) << at;
+        EXPECT_TRUE(select(L"_W", {{x - 50, y - 50}, {x + 50, y + 50}}).empty()) << at;
+        // Picked on its line, away from its base.
+        ads_name e = {0, 0};
+        ads_point picked = {0, 0, 0};
+        answers({(std::to_wstring(x + 0.0001) + L"," + std::to_wstring(y)).c_str()});
+        ASSERT_EQ(acedEntSel(nullptr, e, picked), RTNORM) << at;
+        AcDbObjectId id;
+        acdbGetObjectId(id, e);
+        EXPECT_EQ(id, xline) << at;
+    }
+    // Round its base, nothing on its line: outside any polygon that misses it.
+    EXPECT_TRUE(select(L"WP", {{o.x + 20, o.y}, {o.x + 30, o.y}, {o.x + 30, o.y + 5}}).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, KeptInPlace,
+                         ::testing::Values(AcGePoint3d(0, 0, 0), AcGePoint3d(500000, 3400000, 0)),
+                         [](const ::testing::TestParamInfo<AcGePoint3d>& p) {
+                             return p.param.x == 0 ? "NearTheOrigin" : "AtSurveyCoordinates";
+                         });
 
 }  // namespace

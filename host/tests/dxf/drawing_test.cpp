@@ -1659,10 +1659,11 @@ TEST(DxfOwnCoordinates, AMirroredTextIsPlacedInItsOwnPlane) {
     EXPECT_TRUE(near(box.maxPoint(), AcGePoint3d(500006, 3400002, 0)));
 }
 
-// A normal too short or too long to give a direction is the world's z: the
-// circle's own coordinates are its world coordinates.
+// A normal too short or too long to give a direction (its length beyond the
+// largest double) is the world's z: the circle's own coordinates are its
+// world coordinates.
 TEST(DxfOwnCoordinates, ANormalThatGivesNoDirectionIsTheWorldsZ) {
-    for (const char* normal : {"210\n1e-300\n220\n0\n230\n0\n", "210\n1e300\n220\n1e300\n230\n1e300\n"}) {
+    for (const char* normal : {"210\n1e-300\n220\n0\n230\n0\n", "210\n1.5e308\n220\n1.5e308\n230\n1.5e308\n"}) {
         dxf::Drawing drawing =
             readOrFail(kEntities + "0\nCIRCLE\n5\n20\n8\n0\n10\n500000\n20\n3400000\n40\n1\n" + normal + kEnd);
         auto* circle = AcDbCircle::cast(entityAt(*drawing.database, 0x20));

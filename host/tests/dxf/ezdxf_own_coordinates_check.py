@@ -11,6 +11,12 @@ normal lies along no axis (which the host writes as read until they move).
 cadhost selects them by windows over where they lie in the world, moves them
 by (100, 50) and saves; ezdxf must find every point of every one of them
 moved by (100, 50) in the world.
+
+A mirrored angular dimension (kept as read by cadhost) has its text's middle
+(11) and its arc's point (16) in its own coordinates, and its block placed at
+its 12 (0, 0, 0): its block must be drawn moved once both by a reader that
+places the block at 12 (ezdxf's virtual entities) and by one that ignores 12
+(the block's own lines).
 """
 import os
 import subprocess
@@ -47,6 +53,11 @@ def world_points(e):
         return [ocs.to_wcs(Vec3(v.dxf.location.x, v.dxf.location.y, e.dxf.elevation.z)) for v in e.vertices]
     if kind in ("SOLID", "TRACE"):
         return [ocs.to_wcs(e.dxf.get(f"vtx{k}")) for k in range(4)]
+    if kind == "DIMENSION":
+        placed = next(iter(e.virtual_entities()))  # the block where group 12 puts it
+        own_line = next(iter(e.doc.blocks.get(e.dxf.geometry)))  # the block as it is
+        return [e.dxf.defpoint, ocs.to_wcs(e.dxf.text_midpoint), ocs.to_wcs(e.dxf.defpoint5),
+                placed.dxf.start, own_line.dxf.start]
     raise AssertionError(f"no points for {kind}")
 
 
@@ -89,6 +100,14 @@ def drawing(path):
         level = symbol.add_attrib("LEVEL", "12.5")
         level.dxf.insert, level.dxf.extrusion, level.dxf.height = own(w(41.1, 42.2), TILTED), TILTED, 1
         made.append((symbol, [w(40.1, 40.2), w(41.1, 42.2)]))
+        drawn = doc.blocks.new_anonymous_block(type_char="D")
+        # Its block placed at (1, 1) of its own coordinates, (-1, 1) in the world.
+        drawn.add_line(w(83, 11), w(89, 17))
+        angle = msp.new_entity("DIMENSION", dxfattribs={
+            "geometry": drawn.name, "dimstyle": "Standard", "dimtype": 2 | 32, "defpoint": w(88, 10),
+            "text_midpoint": own(w(86, 16)), "insert": (1, 1, 0), "defpoint2": w(82, 10), "defpoint3": w(82, 14),
+            "defpoint4": w(88, 14), "defpoint5": own(w(85, 19)), "text": "<>", **mirrored})
+        made.append((angle, [w(88, 10), w(86, 16), w(85, 19), w(82, 12), w(83, 11)]))
     # Where the file's entities lie for ezdxf before cadhost sees them.
     for e, points in made:
         assert all(a.isclose(b, abs_tol=1e-9) for a, b in zip(world_points(e), points)), (e.dxftype(), points)

@@ -288,6 +288,36 @@ TEST_F(Selection, EditsAreSeenByTheNextSelection) {
     EXPECT_TRUE(select(L"C", a, b).empty());
 }
 
+// A line longer than the square of its length can hold (beyond about
+// 1e154) has the box of its ends, and windows and crossings find it.
+TEST_F(Selection, ALineTooLongToSquareHasTheBoxOfItsEnds) {
+    for (const AcGePoint3d& o : {AcGePoint3d(0, 0, 0), AcGePoint3d(500000, 3400000, 0)}) {
+        const AcGePoint3d far = o + AcGeVector3d(3e200, 4e200, 0);
+        const AcDbObjectId id = add(new AcDbLine(o, far));
+        AcDbLine* l = nullptr;
+        ASSERT_EQ(acdbOpenObject(l, id, AcDb::kForRead), Acad::eOk);
+        AcDbExtents box;
+        const Acad::ErrorStatus es = l->getGeomExtents(box);
+        double end = 0;
+        l->getEndParam(end);
+        l->close();
+        ASSERT_EQ(es, Acad::eOk);
+        EXPECT_EQ(box.minPoint(), o);
+        EXPECT_EQ(box.maxPoint().x, far.x);
+        EXPECT_EQ(box.maxPoint().y, far.y);
+        EXPECT_DOUBLE_EQ(end, 5e200);
+        showView(2e200, 2e200, 1e201, 1e201);
+        const ads_point a = {o.x - 1, o.y - 1, 0}, b = {4e200, 5e200, 0};
+        EXPECT_EQ(select(L"W", a, b).count(id), 1u);  // with the drawing's others near the origin
+        const ads_point c = {1e200, 1e200, 0}, d = {2e200, 2e200, 0};
+        EXPECT_EQ(select(L"C", c, d), std::set<AcDbObjectId>{id});  // far from its ends
+        AcDbEntity* e = nullptr;
+        acdbOpenObject(e, id, AcDb::kForWrite);
+        e->erase();
+        e->close();
+    }
+}
+
 // Entities out of plan, each in a cell of its own, found by the selections
 // that test crossing through a small window on a point of their plan that
 // does not hold them whole: seen from above, whatever their heights or plane.
