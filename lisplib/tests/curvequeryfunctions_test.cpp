@@ -256,3 +256,40 @@ TEST_F(CurveFunctions, PointsSortAlongTheCurveOnceEach) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spline whose knots are scaled or offset answers Cur_Factor as its twin
+// does, its parameters mapped (a fault mended: scaled by 1e200 or 1e-200 it
+// answered nil).
+TEST_F(CurveFunctions, ASplineOfScaledKnotsAnswersAsItsTwin) {
+    const struct {
+        double scale, offset;
+    } cases[] = {{1, 0}, {1e-200, 0}, {1e200, 0}, {1, 1000}};
+    std::vector<std::vector<double>> twin;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.offset);
+        AcGeDoubleArray knots;
+        for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 2.0, 2.0, 2.0, 2.0}) knots.append(c.offset + c.scale * k);
+        name(L"SCALED", add(new AcDbSpline(3, false, false, false,
+                                           Points3d({{500000, 3400000, 5}, {500010, 3400020, 5}, {500030, 3400015, 5},
+                                                     {500040, 3399990, 5}, {500060, 3400000, 5}}),
+                                           knots, AcGeDoubleArray())));
+        std::vector<double> answers;
+        const LispValue byParam = eval(L"(Cur_Factor 0 " + Num(c.offset + c.scale * 0.75) + L" SCALED)");
+        ASSERT_EQ(byParam.items.size(), 3u);
+        EXPECT_NEAR((Real(byParam.items[0]) - c.offset) / c.scale, 0.75, 1e-12);
+        const AcGePoint3d at(Point(byParam.items[1]).x, Point(byParam.items[1]).y, 5);
+        const LispValue byDist = eval(L"(Cur_Factor 2 " + Num(Real(byParam.items[2])) + L" SCALED)");
+        ASSERT_EQ(byDist.items.size(), 3u);
+        EXPECT_NEAR((Real(byDist.items[0]) - c.offset) / c.scale, 0.75, 1e-9);
+        const LispValue byPoint = eval(L"(Cur_Factor 1 " + LispPoint(at) + L" SCALED)");
+        ASSERT_EQ(byPoint.items.size(), 3u);
+        EXPECT_NEAR((Real(byPoint.items[0]) - c.offset) / c.scale, 0.75, 1e-9);
+        answers = {at.x, at.y, Real(byParam.items[2]), Real(byPoint.items[2])};
+        if (twin.empty()) twin.push_back(answers);
+        for (size_t i = 0; i < answers.size(); ++i) EXPECT_NEAR(answers[i], twin.front()[i], 1e-6) << i;
+    }
+}
+
+}  // namespace

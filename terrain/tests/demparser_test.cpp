@@ -305,6 +305,35 @@ INSTANTIATE_TEST_SUITE_P(
                   Acad::eNotThatKindOfClass, {}, {}}),
     CaseName());
 
+// A spline contour whose knots are scaled or offset is sampled as its twin
+// is (a fault mended: scaled by 1e200 it was left out without a word, by
+// 1e-200 as "A contour inf long").
+TEST_F(Parser, ASplineContourOfScaledKnotsIsSampledAsItsTwin) {
+    const struct {
+        double scale, offset;
+    } cases[] = {{1, 0}, {1e-200, 0}, {1e200, 0}, {1, 1000}};
+    std::vector<std::vector<double>> twin;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.offset);
+        AcGeDoubleArray knots;
+        for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 2.0, 2.0, 2.0, 2.0}) knots.append(c.offset + c.scale * k);
+        AcGePoint3dArray controls{{500000, 3400000, 8}, {500010, 3400020, 8}, {500030, 3400015, 8},
+                                  {500040, 3399990, 8}, {500060, 3400000, 8}};
+        const AcDbObjectId id = add(new AcDbSpline(3, false, false, false, controls, knots, AcGeDoubleArray()));
+        GxDemSource source;
+        GxDemParser_KVT parser;
+        ASSERT_EQ(Parse(parser, id, source), Acad::eOk);
+        std::vector<double> points;
+        for (int i = 0; i < source.numberofpoints; ++i)
+            points.insert(points.end(), {source.pointlist[2 * i], source.pointlist[2 * i + 1], source.pointattributelist[i]});
+        EXPECT_GT(points.size(), 30u);
+        if (twin.empty()) twin.push_back(points);
+        ASSERT_EQ(points.size(), twin.front().size());
+        for (size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(points[i], twin.front()[i], 1e-6) << i;
+        EXPECT_EQ(cadhost::transcript(), L"");
+    }
+}
+
 TEST_F(Parser, ABreakLineOfOneVertexIsRefusedAsTooShort) {
     const AcDbObjectId id = add(Polyline3d({{0, 0, 1}}));
     AcDbEntity* entity = nullptr;

@@ -84,7 +84,7 @@ private:
 
 // A spline's NURBS curve, moved so that its first control point lies at the
 // origin (far from it, lengths and points lose their precision), and the
-// points moved back. The walk goes on from where the last point was found:
+// points moved back, its parameter running from 0 to 1. The walk goes on from where the last point was found:
 // span by span (between distinct knots, where the curve is smooth), and
 // inside a span by Newton's method on the arc length from that point, so a
 // point costs a few short integrals whatever the spline's size.
@@ -178,6 +178,11 @@ std::unique_ptr<CurveWalk> WalkAlongSpline(const AcDbSpline& spline) {
         return nullptr;
     const AcGeVector3d shift = controlPoints.first().asVector();
     for (AcGePoint3d& p : controlPoints) p -= shift;
+    // The knots mapped onto [0, 1] (the walk's parameters are its own): the
+    // speed is then of the size of the curve, whatever the knots' size.
+    if (knots.length() != controlPoints.length() + degree + 1) return nullptr;
+    const double first = knots[degree], width = knots[controlPoints.length()] - first;
+    for (double& k : knots) k = (k - first) / width;
     const AcGeNurbCurve3d curve = rational ? AcGeNurbCurve3d(degree, AcGeKnotVector(knots), controlPoints, weights)
                                            : AcGeNurbCurve3d(degree, AcGeKnotVector(knots), controlPoints);
     if (!curve.isValid()) return nullptr;

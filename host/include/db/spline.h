@@ -40,17 +40,19 @@ public:
     double weightAt(int index) const;
 
     bool hasFitData() const { return !fitPoints_.isEmpty(); }
-    // Sets the fit data and makes the NURBS data the curve through the fit
-    // points (of DEGREE, less for too few points; along the tangents when
-    // both are given), none when they give no curve: set NURBS data after
-    // fit data to keep both as read.
-    // Closed when the first and last fit points coincide.
+    // Sets the fit data and makes the NURBS data the cubic through the fit
+    // points that CAD programs make of them, whatever DEGREE (which the fit
+    // data keep): along the tangents given, or else along estimated ones;
+    // none when they give no curve. Set NURBS data after fit data to keep
+    // both as read. Closed when the first and last fit points coincide.
     Acad::ErrorStatus setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
                                  const AcGeVector3d& startTangent, const AcGeVector3d& endTangent);
-    // The host's own, for the drawing reader: closed as CLOSED says. A closed
-    // curve whose last fit point is not its first runs on back to the first.
+    // The host's own, for the drawing reader: closed as CLOSED says, the fit
+    // points' parameters spaced as KNOTPARAM says. A closed curve whose last
+    // fit point is not its first runs on back to the first.
     Acad::ErrorStatus setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
-                                 const AcGeVector3d& startTangent, const AcGeVector3d& endTangent, bool closed);
+                                 const AcGeVector3d& startTangent, const AcGeVector3d& endTangent, bool closed,
+                                 AcGe::KnotParameterization knotParam = AcGe::kChord);
     // eNotApplicable without fit data.
     Acad::ErrorStatus getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance,
                                  bool& tangentsExist, AcGeVector3d& startTangent, AcGeVector3d& endTangent) const;
@@ -64,6 +66,18 @@ public:
     // Closed: the flag given with the NURBS data or the fit data last set.
     bool isClosed() const override { return closed_; }
 
+    // The host's own, for the drawing reader and writer: what a drawing file
+    // gave the spline, kept until the host changes its geometry (its NURBS
+    // data, fit data, or a transformation): its planar and linear flags (bits
+    // 8 and 16 of group 70, as read whatever its shape), and whether it is
+    // written with its fit data only, as it was read.
+    struct AsRead {
+        int shapeFlags = 0;
+        bool fitDataOnly = false;
+    };
+    void keepAsRead(const AsRead& asRead) { asRead_ = asRead; }
+    const std::optional<AsRead>& asRead() const { return asRead_; }
+
     // Worked out once while the NURBS data stay the same.
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
@@ -75,11 +89,12 @@ protected:
     AcDbCurve* pieceBetween(double from, double to) const override;
 
 private:
-    // The NURBS data of the curve through the fit points, of the fit data's
-    // degree, as the fit points give it; none when they give no curve.
+    // The NURBS data of the cubic through the fit points; none when they give
+    // no curve.
     void fitNurbs();
 
     int degree_ = 3;
+    int fitDegree_ = 3;
     bool rational_ = false;
     bool closed_ = false;
     bool periodic_ = false;
@@ -92,6 +107,8 @@ private:
     double fitTolerance_ = 0.0;
     AcGeVector3d startTangent_;
     AcGeVector3d endTangent_;
+    AcGe::KnotParameterization knotParam_ = AcGe::kChord;
+    std::optional<AsRead> asRead_;
 
     // The curve of the NURBS data, and its extents once asked for, kept
     // between queries while the data it was made from stays the same; the

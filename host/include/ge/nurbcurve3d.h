@@ -14,6 +14,18 @@
 #include "ge/curve3d.h"
 #include "ge/knotvector.h"
 
+namespace AcGe {
+// How a curve through fit points spaces their parameters: by the chords
+// between them, by the chords' square roots, or evenly.
+enum KnotParameterization {
+    kChord = 0,
+    kSqrtChord = 1,
+    kUniform = 2,
+    kCustomParameterization = 15,
+    kNotDefinedKnotParam = 16,
+};
+}  // namespace AcGe
+
 class AcGeNurbCurve3d : public AcGeCurve3d {
 public:
     AcGeNurbCurve3d() = default;
@@ -23,10 +35,12 @@ public:
                     bool isPeriodic = false);
     AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints,
                     const AcGeDoubleArray& weights, bool isPeriodic = false);
-    // The cubic through FITPOINTS (chord-length parameters, knots by
-    // averaging), leaving the first and reaching the last along the tangents
-    // when both are defined. Too few distinct points give an invalid curve.
-    // The fit tolerance is not used: the curve passes through every point.
+    // The cubic through FITPOINTS as CAD programs make it from fit data
+    // (chord-length parameters, the inner ones the inner knots, two control
+    // points more than fit points), leaving the first and reaching the last
+    // along the tangents defined, or else along estimated ones. Too few
+    // distinct points give an invalid curve. The fit tolerance is not used:
+    // the curve passes through every point.
     AcGeNurbCurve3d(const AcGePoint3dArray& fitPoints, const AcGeVector3d& startTangent,
                     const AcGeVector3d& endTangent, bool startTangentDefined = true, bool endTangentDefined = true,
                     const AcGeTol& fitTolerance = AcGeContext::gTol);
@@ -96,15 +110,25 @@ public:
 private:
     bool pointParam(const AcGePoint3d& pnt, double& param, const AcGeTol& tol) const override;
     int findSpan(double param) const;
+    // The length of the parameter range (1 for none): knot spans, lengths
+    // and derivatives are worked out over it, so that the curve answers the
+    // same whatever its knots' size and offset.
+    double range() const;
+    // The knot vector's tolerance, taken as a share of a range shorter than
+    // 1, and the knots with it: where knots are told apart.
+    double knotTolerance() const;
+    AcGeKnotVector spanKnots() const;
     // getSamplePoints, but a span (its knot span's index) for which PASSOVER
     // is true gives only its end.
     void samplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray,
                       AcGeDoubleArray& paramArray, const std::function<bool(int)>& passOver) const;
     // Splits at an inner parameter into the parts before and after it.
     void splitAt(double param, AcGeNurbCurve3d& before, AcGeNurbCurve3d& after) const;
-    // The point at PARAM and its derivatives up to NUMDERIV: CURVE[k] is the
-    // k-th derivative, CURVE[0] the point as a vector.
+    // The point at PARAM and its derivatives up to NUMDERIV with respect to
+    // the parameter over the range: CURVE[k] is the k-th derivative, CURVE[0]
+    // the point as a vector.
     void evaluate(double param, int numDeriv, AcGeVector3d* curve) const;
+    // The length of the first of those derivatives.
     double speed(double param) const;
     // Arc length over [lo, hi] inside one knot span.
     double spanLength(double lo, double hi) const;

@@ -82,8 +82,13 @@ void CurvePath::append(std::unique_ptr<AcGeCurve3d> curve, double from, double t
     pieces_.push_back(std::move(piece));
 }
 
+double CurvePath::paramMargin(double param) const {
+    const double range = endParam() - startParam();
+    return 1e-10 * ((std::isfinite(range) ? range : 1.0) + std::fabs(param));
+}
+
 bool CurvePath::contains(double param) const {
-    const double margin = 1e-10 * (1.0 + std::fabs(param));
+    const double margin = paramMargin(param);
     return param >= startParam() - margin && param <= endParam() + margin;
 }
 

@@ -52,7 +52,10 @@ public:
     double endParam() const { return pieces_.back().to; }
     double length() const { return pieces_.back().distFrom + pieces_.back().length(); }
 
-    // Whether PARAM lies on the path (within a rounding margin).
+    // The rounding margin of PARAM on the path: a share of the path's
+    // parameter range (1 for an endless one) and of the parameter itself.
+    double paramMargin(double param) const;
+    // Whether PARAM lies on the path (within that margin).
     bool contains(double param) const;
     // The piece holding PARAM (the first or last beyond the ends).
     const Piece& pieceAt(double param) const;

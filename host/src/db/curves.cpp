@@ -255,7 +255,7 @@ Acad::ErrorStatus AcDbCurve::getSplitCurves(const AcGeDoubleArray& params, AcDbV
     if (Acad::ErrorStatus es = pathOf(*this, path)) return es;
     const double start = path.startParam(), end = path.endParam();
     const bool wraps = path.isClosed();
-    auto margin = [](double p) { return 1e-10 * (1.0 + std::fabs(p)); };
+    auto margin = [&path](double p) { return path.paramMargin(p); };
     std::vector<double> cuts;
     for (double p : params) {
         if (wraps && std::fabs(p - end) <= margin(p)) p = start;

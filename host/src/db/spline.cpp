@@ -25,6 +25,7 @@ Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, bool rational, bool close
         (rational && weights.length() != controlPoints.length()))
         return Acad::eInvalidInput;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    asRead_.reset();
     degree_ = degree;
     rational_ = rational;
     closed_ = closed;
@@ -62,6 +63,7 @@ Acad::ErrorStatus AcDbSpline::getControlPointAt(int index, AcGePoint3d& point) c
 Acad::ErrorStatus AcDbSpline::setControlPointAt(int index, const AcGePoint3d& point) {
     if (index < 0 || index >= controlPoints_.length()) return Acad::eInvalidIndex;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    asRead_.reset();
     controlPoints_[index] = point;
     return Acad::eOk;
 }
@@ -78,11 +80,13 @@ Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int 
 
 Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
                                          const AcGeVector3d& startTangent, const AcGeVector3d& endTangent,
-                                         bool closed) {
+                                         bool closed, AcGe::KnotParameterization knotParam) {
     if (fitPoints.length() < 2 || degree < 1) return Acad::eInvalidInput;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    asRead_.reset();
     fitPoints_ = fitPoints;
-    degree_ = degree;
+    fitDegree_ = degree;
+    knotParam_ = knotParam;
     fitTolerance_ = fitTolerance;
     startTangent_ = startTangent;
     endTangent_ = endTangent;
@@ -94,11 +98,10 @@ Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int 
 void AcDbSpline::fitNurbs() {
     AcGePoint3dArray through = fitPoints_;
     if (closed_ && through.first() != through.last()) through.append(through.first());
-    int degree = degree_;
     AcGeDoubleArray knots;
     AcGePoint3dArray controls;
-    if (cadhost::interpolateFitPoints(degree_, through, startTangent_, endTangent_, degree, knots, controls))
-        cadhost::raiseBezierDegree(degree, degree_, knots, controls);
+    cadhost::interpolateFitPoints(through, startTangent_, endTangent_, knotParam_, knots, controls);
+    degree_ = 3;
     controlPoints_ = controls;
     knots_ = knots;
     weights_.setLogicalLength(0);
@@ -111,7 +114,7 @@ Acad::ErrorStatus AcDbSpline::getFitData(AcGePoint3dArray& fitPoints, int& degre
                                          AcGeVector3d& endTangent) const {
     if (fitPoints_.isEmpty()) return Acad::eNotApplicable;
     fitPoints = fitPoints_;
-    degree = degree_;
+    degree = fitDegree_;
     fitTolerance = fitTolerance_;
     tangentsExist = cadhost::isGiven(startTangent_) || cadhost::isGiven(endTangent_);
     startTangent = startTangent_;
@@ -128,6 +131,7 @@ Acad::ErrorStatus AcDbSpline::getFitPointAt(int index, AcGePoint3d& point) const
 Acad::ErrorStatus AcDbSpline::setFitPointAt(int index, const AcGePoint3d& point) {
     if (index < 0 || index >= fitPoints_.length()) return Acad::eInvalidIndex;
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    asRead_.reset();
     fitPoints_[index] = point;
     fitNurbs();
     return Acad::eOk;
@@ -192,6 +196,7 @@ Acad::ErrorStatus AcDbSpline::getPlane(AcGePlane& plane, AcDb::Planarity& planar
 
 Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& xform) {
     if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+    asRead_.reset();
     for (AcGePoint3d& p : controlPoints_) p = xform * p;
     for (AcGePoint3d& p : fitPoints_) p = xform * p;
     startTangent_ = xform * startTangent_;
@@ -249,7 +254,7 @@ AcDbCurve* AcDbSpline::pieceBetween(double from, double to) const {
     if (to > end && !closed_) return nullptr;
     SplineSpan span = spanOf(*nurbs, from, std::min(to, end));
     const double rest = to - (end - start);
-    if (to > end && rest > start + 1e-10 * (1.0 + std::fabs(start))) {
+    if (to > end && rest > start + 1e-10 * ((end - start) + std::fabs(start))) {
         if (rest > end) return nullptr;
         appendSpan(span, spanOf(*nurbs, start, rest));
     }

@@ -81,9 +81,8 @@ AcGeVector3d upward(const AcGeVector3d& n) {
     return {v.x + 0.0, v.y + 0.0, v.z + 0.0};
 }
 
-}  // namespace
-
-int splineShapeOf(const AcDbSpline* s, AcGeVector3d& normal) {
+// The bits of a spline's group 70 that its shape gives, as splineShapeOf.
+int workedOutShapeOf(const AcDbSpline* s, AcGeVector3d& normal) {
     normal = AcGeVector3d::kZAxis;
     std::vector<AcGePoint3d> points;
     AcGePoint3d p;
@@ -106,6 +105,13 @@ int splineShapeOf(const AcDbSpline* s, AcGeVector3d& normal) {
         if ((q - points.front()).length() > span.length()) span = q - points.front();
     if (std::fabs(span.z) > 1e-12 * span.length()) normal = upward(plane.normal());
     return SplineFlags::kPlanar | SplineFlags::kLinear;
+}
+
+}  // namespace
+
+int splineShapeOf(const AcDbSpline* s, AcGeVector3d& normal) {
+    const int shape = workedOutShapeOf(s, normal);
+    return s->asRead() ? s->asRead()->shapeFlags : shape;
 }
 
 namespace {

@@ -41,7 +41,10 @@ struct VertexFlags {
 };
 struct SplineFlags {
     static constexpr int kClosed = 1, kPeriodic = 2, kRational = 4, kPlanar = 8, kLinear = 16;
-    // The flags the host makes from a spline's data; a file's other flags are kept.
+    // How the parameters of fit points are spaced (by the chord when neither).
+    static constexpr int kSqrtChord = 64, kUniform = 128;
+    // The flags the host makes from a spline's data, or keeps with it (planar
+    // and linear); a file's other flags are kept as groups.
     static constexpr int kMade = kClosed | kPeriodic | kRational | kPlanar | kLinear;
 };
 struct AttributeFlags {
@@ -73,7 +76,8 @@ bool isCommonGroup(int code);
 bool isProxyGraphics(int code);
 
 // The bits of a spline's group 70 that its shape gives (planar when its
-// points lie in one plane, linear too when they lie on one line), with the
+// points lie in one plane, linear too when they lie on one line; as read
+// while the spline keeps them, AcDbSpline::asRead), with the
 // normal of its plane, group 210, for a planar one: pointing up, or else
 // north, or else east. The points are the control points, or the fit points
 // of a spline without them.

@@ -1368,17 +1368,25 @@ private:
         }
         if (degree < 1 || degree > 25) fail(r.line(), "degree " + std::to_string(degree) + " is no spline degree (1 to 25)");
         auto e = std::make_unique<AcDbSpline>();
-        const bool rational = flags & SplineFlags::kRational;
+        const bool rational = flags & SplineFlags::kRational, closed = flags & SplineFlags::kClosed;
         // The fit data first: they make NURBS data of their own, which the
         // file's, when it has them, replace.
         if (!fits.isEmpty())
             e->setFitData(fits, degree, fitTol, hasStart ? start.vector() : AcGeVector3d(),
-                          hasEnd ? end.vector() : AcGeVector3d(), flags & SplineFlags::kClosed);
+                          hasEnd ? end.vector() : AcGeVector3d(), closed,
+                          flags & SplineFlags::kUniform     ? AcGe::kUniform
+                          : flags & SplineFlags::kSqrtChord ? AcGe::kSqrtChord
+                                                            : AcGe::kChord);
         if (!controls.isEmpty() &&
-            e->setNurbsData(degree, rational, flags & SplineFlags::kClosed, flags & SplineFlags::kPeriodic, controls,
-                            knots, rational ? weights : AcGeDoubleArray(), controlTol, knotTol) != Acad::eOk)
+            e->setNurbsData(degree, rational, closed, flags & SplineFlags::kPeriodic, controls, knots,
+                            rational ? weights : AcGeDoubleArray(), controlTol, knotTol) != Acad::eOk)
             return nullptr;  // kept as read
         if (e->isNull()) return nullptr;
+        // Written with its fit data only, as read, while the curve the host
+        // makes of them is the one other programs make: not when it closes
+        // a curve whose first fit point is not repeated.
+        const bool fitDataOnly = controls.isEmpty() && !(closed && fits.first() != fits.last());
+        e->keepAsRead({flags & (SplineFlags::kPlanar | SplineFlags::kLinear), fitDataOnly});
         return e;
     }
 

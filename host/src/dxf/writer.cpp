@@ -882,7 +882,8 @@ private:
         AcGePoint3dArray controls, fits;
         AcGeDoubleArray knots, weights;
         double controlTol = 0.0, knotTol = 0.0, fitTol = 0.0;
-        s->getNurbsData(degree, rational, closed, periodic, controls, knots, weights, controlTol, knotTol);
+        const bool fitDataOnly = s->asRead() && s->asRead()->fitDataOnly;
+        if (!fitDataOnly) s->getNurbsData(degree, rational, closed, periodic, controls, knots, weights, controlTol, knotTol);
         bool tangents = false;
         AcGeVector3d startTangent, endTangent;
         int fitDegree = 0;
@@ -893,7 +894,7 @@ private:
         subclass("AcDbSpline");
         if (planar) vector(210, planeNormal);
         integer(70, *flagsOf(s));
-        integer(71, s->degree());
+        integer(71, fitDataOnly ? fitDegree : s->degree());
         integer(72, knots.length());
         integer(73, controls.length());
         integer(74, fits.length());

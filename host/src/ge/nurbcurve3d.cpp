@@ -25,11 +25,13 @@ template <class T>
 using Small = boost::container::small_vector<T, 32>;
 
 // The non-zero basis functions of degree p at u in knot span `span`, and their
-// derivatives up to order n: (k, j) is the k-th derivative of function
-// span - p + j. Derivatives beyond the degree are zero.
+// derivatives up to order n with respect to u / SCALE: (k, j) is the k-th
+// derivative of function span - p + j. Derivatives beyond the degree are
+// zero. The knots' differences are measured in SCALE, so that knots of any
+// size give derivatives of the size of the curve.
 class BasisDerivatives {
 public:
-    BasisDerivatives(const AcGeKnotVector& U, int span, double u, int p, int n)
+    BasisDerivatives(const AcGeKnotVector& U, int span, double u, int p, int n, double scale = 1.0)
         : width_(p + 1), ders_(static_cast<size_t>((n + 1) * (p + 1)), 0.0) {
         // Every entry is written before it is read.
         Small<double> ndu(static_cast<size_t>((p + 1) * (p + 1)), boost::container::default_init),
@@ -37,8 +39,8 @@ public:
         const auto at = [&](int r, int c) -> double& { return ndu[static_cast<size_t>(r * (p + 1) + c)]; };
         at(0, 0) = 1.0;
         for (int j = 1; j <= p; ++j) {
-            left[j] = u - U[span + 1 - j];
-            right[j] = U[span + j] - u;
+            left[j] = (u - U[span + 1 - j]) / scale;
+            right[j] = (U[span + j] - u) / scale;
             double saved = 0.0;
             for (int r = 0; r < j; ++r) {
                 at(j, r) = right[r + 1] + left[j - r];  // lower triangle: knot differences
@@ -128,50 +130,64 @@ AcGeVector3d unitAlong(const AcGeVector3d& v) {
 
 }  // namespace
 
-void raiseBezierDegree(int from, int to, AcGeDoubleArray& knots, AcGePoint3dArray& controlPoints) {
-    if (from >= to || controlPoints.length() != from + 1) return;
-    // Each step from degree k: Q_i = P_i + i / (k + 1) (P_(i-1) - P_i).
-    for (int k = from; k < to; ++k) {
-        AcGePoint3dArray raised;
-        raised.append(controlPoints.first());
-        for (int i = 1; i <= k; ++i)
-            raised.append(controlPoints[i] + (controlPoints[i - 1] - controlPoints[i]) * (i / (k + 1.0)));
-        raised.append(controlPoints.last());
-        controlPoints = raised;
-    }
-    knots.setLogicalLength(0);
-    for (int i = 0; i < 2 * (to + 1); ++i) knots.append(i <= to ? 0.0 : 1.0);
+namespace {
+
+// The tangent at the point between chords B and C, from the chords A before
+// B and D after C: Akima's weights, even where the chords are in line.
+AcGeVector3d akimaTangent(const AcGeVector3d& a, const AcGeVector3d& b, const AcGeVector3d& c, const AcGeVector3d& d) {
+    const double before = a.crossProduct(b).length(), after = c.crossProduct(d).length();
+    const double alpha = before + after > 0.0 ? before / (before + after) : 0.5;
+    return b * (1.0 - alpha) + c * alpha;
 }
 
-// The interpolation of Piegl and Tiller (The NURBS Book, 9.2.1 and 9.2.2): a
-// banded system, solved by elimination without pivoting (its matrix is
-// totally positive), relative to the first point for precision far out.
-bool interpolateFitPoints(int degree, const AcGePoint3dArray& fitPoints, const AcGeVector3d& start,
-                          const AcGeVector3d& end, int& degreeOut, AcGeDoubleArray& knots,
+// The directions the curve through the distinct points Q leaves the first
+// and reaches the last along, where the fit data give none: the chords
+// beyond the ends continued from the two nearest them.
+std::pair<AcGeVector3d, AcGeVector3d> estimatedTangents(const std::vector<AcGeVector3d>& q) {
+    const size_t n = q.size() - 1;
+    const AcGeVector3d first = q[1] - q[0], last = q[n] - q[n - 1];
+    if (n < 2) return {first, last};
+    const AcGeVector3d second = q[2] - q[1], beforeLast = q[n - 1] - q[n - 2];
+    const AcGeVector3d before = first * 2.0 - second, after = last * 2.0 - beforeLast;
+    const AcGeVector3d start = akimaTangent(before * 2.0 - first, before, first, second);
+    const AcGeVector3d end = akimaTangent(beforeLast, last, after, after * 2.0 - last);
+    return {isGiven(start) ? start : first, isGiven(end) ? end : last};
+}
+
+}  // namespace
+
+// The interpolation of Piegl and Tiller with end derivatives (The NURBS
+// Book, 9.2.2): a banded system, solved by elimination without pivoting,
+// relative to the first point for precision far out.
+bool interpolateFitPoints(const AcGePoint3dArray& fitPoints, const AcGeVector3d& start, const AcGeVector3d& end,
+                          AcGe::KnotParameterization knotParam, AcGeDoubleArray& knots,
                           AcGePoint3dArray& controlPoints) {
+    constexpr int p = 3;
     std::vector<AcGeVector3d> q;  // the distinct points, from the first
     for (const AcGePoint3d& f : fitPoints) {
         const AcGeVector3d v = f - fitPoints.first();
         if (q.empty() || v != q.back()) q.push_back(v);
     }
     const int n = static_cast<int>(q.size()) - 1;
-    const bool tangents = degree > 1 && isGiven(start) && isGiven(end);
-    if (n < 1 || degree < 1) return false;
+    if (n < 1) return false;
     std::vector<double> ub(n + 1, 0.0);  // the points' parameters
-    for (int k = 1; k <= n; ++k) ub[k] = ub[k - 1] + (q[k] - q[k - 1]).length();
-    const double chord = ub[n];
-    if (!(chord > 0.0 && std::isfinite(chord))) return false;
-    for (double& u : ub) u /= chord;
-    ub[n] = 1.0;
-    const int count = n + 1 + (tangents ? 2 : 0);  // control points
-    const int p = std::min(degree, count - 1);
-    AcGeDoubleArray U(count + p + 1);
-    for (int i = 0; i < count + p + 1; ++i) U.append(i < count ? 0.0 : 1.0);
-    for (int j = tangents ? 0 : 1; j <= n - p + (tangents ? 1 : 0); ++j) {
-        double sum = 0.0;
-        for (int i = j; i < j + p; ++i) sum += ub[i];
-        U[j + p + (tangents ? 1 : 0)] = sum / p;
+    double chord = 0.0;
+    for (int k = 1; k <= n; ++k) {
+        const double d = (q[k] - q[k - 1]).length();
+        chord += d;
+        ub[k] = ub[k - 1] + (knotParam == AcGe::kUniform ? 1.0 : knotParam == AcGe::kSqrtChord ? std::sqrt(d) : d);
     }
+    if (!(chord > 0.0 && std::isfinite(chord) && ub[n] > 0.0 && std::isfinite(ub[n]))) return false;
+    for (double& u : ub) u /= ub[n];
+    ub[n] = 1.0;
+    const auto [startEstimate, endEstimate] = estimatedTangents(q);
+    const AcGeVector3d startDirection = isGiven(start) ? start : startEstimate;
+    const AcGeVector3d endDirection = isGiven(end) ? end : endEstimate;
+    const int count = n + 3;  // control points
+    AcGeDoubleArray U(count + p + 1);
+    for (int i = 0; i <= p; ++i) U.append(0.0);
+    for (int k = 1; k < n; ++k) U.append(ub[k]);
+    for (int i = 0; i <= p; ++i) U.append(1.0);
     const AcGeKnotVector knotVector(U);
     // Rows of the band: row r holds columns r - p to r + p.
     const int width = 2 * p + 1;
@@ -185,26 +201,19 @@ bool interpolateFitPoints(int degree, const AcGePoint3dArray& fitPoints, const A
         for (int j = 0; j <= p; ++j) at(r, span - p + j) = basis(0, j);
         return true;
     };
-    if (tangents) {
-        at(0, 0) = 1.0;
-        at(1, 0) = -1.0;
-        at(1, 1) = 1.0;
-        rhs[1] = unitAlong(start) * chord * U[p + 1] / p;
-        for (int k = 1; k < n; ++k) {
-            if (!basisRow(k + 1, ub[k])) return false;
-            rhs[k + 1] = q[k];
-        }
-        at(count - 2, count - 2) = -1.0;
-        at(count - 2, count - 1) = 1.0;
-        rhs[count - 2] = unitAlong(end) * chord * (1.0 - U[count - 1]) / p;
-        at(count - 1, count - 1) = 1.0;
-        rhs[count - 1] = q[n];
-    } else {
-        for (int k = 0; k <= n; ++k) {
-            if (!basisRow(k, ub[k])) return false;
-            rhs[k] = q[k];
-        }
+    if (!basisRow(0, 0.0)) return false;
+    at(1, 0) = -1.0;
+    at(1, 1) = 1.0;
+    rhs[1] = unitAlong(startDirection) * chord * U[p + 1] / p;
+    for (int k = 1; k < n; ++k) {
+        if (!basisRow(k + 1, ub[k])) return false;
+        rhs[k + 1] = q[k];
     }
+    at(count - 2, count - 2) = -1.0;
+    at(count - 2, count - 1) = 1.0;
+    rhs[count - 2] = unitAlong(endDirection) * chord * (1.0 - U[count - 1]) / p;
+    if (!basisRow(count - 1, 1.0)) return false;
+    rhs[count - 1] = q[n];
     for (int c = 0; c < count; ++c) {
         const double pivot = at(c, c);
         if (!(std::fabs(pivot) > 1e-14)) return false;
@@ -226,7 +235,6 @@ bool interpolateFitPoints(int degree, const AcGePoint3dArray& fitPoints, const A
         controlPoints.append(point);
     }
     knots = U;
-    degreeOut = p;
     return true;
 }
 
@@ -236,10 +244,11 @@ AcGeNurbCurve3d::AcGeNurbCurve3d(const AcGePoint3dArray& fitPoints, const AcGeVe
                                  const AcGeVector3d& endTangent, bool startTangentDefined, bool endTangentDefined,
                                  const AcGeTol&) {
     AcGeDoubleArray knots;
-    const bool both = startTangentDefined && endTangentDefined;
-    if (!cadhost::interpolateFitPoints(3, fitPoints, both ? startTangent : AcGeVector3d(),
-                                       both ? endTangent : AcGeVector3d(), degree_, knots, controlPoints_))
+    if (!cadhost::interpolateFitPoints(fitPoints, startTangentDefined ? startTangent : AcGeVector3d(),
+                                       endTangentDefined ? endTangent : AcGeVector3d(), AcGe::kChord, knots,
+                                       controlPoints_))
         return;
+    degree_ = 3;
     knots_ = AcGeKnotVector(knots);
     weights_.setLogicalLength(controlPoints_.length());
     std::fill(weights_.begin(), weights_.end(), 1.0);
@@ -288,6 +297,15 @@ void AcGeNurbCurve3d::getDefinitionData(int& degree, bool& rational, bool& perio
 
 int AcGeNurbCurve3d::findSpan(double param) const { return SpanOf(knots_, controlPoints_.length(), degree_, param); }
 
+double AcGeNurbCurve3d::range() const {
+    const double width = endParam() - startParam();
+    return width > 0.0 && std::isfinite(width) ? width : 1.0;
+}
+
+double AcGeNurbCurve3d::knotTolerance() const { return knots_.tolerance() * std::min(1.0, range()); }
+
+AcGeKnotVector AcGeNurbCurve3d::spanKnots() const { return AcGeKnotVector(knots_.knots(), knotTolerance()); }
+
 AcGePoint3d AcGeNurbCurve3d::evalPoint(double param) const {
     AcGeVector3dArray unused;
     return evalPoint(param, 0, unused);
@@ -297,14 +315,19 @@ AcGePoint3d AcGeNurbCurve3d::evalPoint(double param, int numDeriv, AcGeVector3dA
     Small<AcGeVector3d> curve(numDeriv + 1);
     evaluate(param, numDeriv, curve.data());
     derivArray.setLogicalLength(numDeriv);
-    for (int k = 1; k <= numDeriv; ++k) derivArray[k - 1] = curve[k];
+    const double scale = range();
+    for (int k = 1; k <= numDeriv; ++k) {
+        AcGeVector3d d = curve[k];
+        for (int i = 0; i < k; ++i) d /= scale;
+        derivArray[k - 1] = d;
+    }
     return AcGePoint3d::kOrigin + curve[0];
 }
 
 void AcGeNurbCurve3d::evaluate(double param, int numDeriv, AcGeVector3d* curve) const {
     const double u = std::clamp(param, startParam(), endParam());
     const int span = findSpan(u);
-    const BasisDerivatives ders(knots_, span, u, degree_, numDeriv);
+    const BasisDerivatives ders(knots_, span, u, degree_, numDeriv, range());
     // Derivatives of the weighted points and of the weight, then of the curve.
     Small<AcGeVector3d> weighted(numDeriv + 1);
     Small<double> weight(numDeriv + 1, 0.0);
@@ -333,7 +356,7 @@ double AcGeNurbCurve3d::paramOf(const AcGePoint3d& pnt, const AcGeTol&) const {
     // The nearest of a dense set of samples, refined by Newton's method on
     // C'(u) . (C(u) - pnt) = 0.
     AcGeDoubleArray distinct;
-    knots_.getDistinctKnots(distinct);
+    spanKnots().getDistinctKnots(distinct);
     const int perSpan = 8 * (degree_ + 1);
     double best = startParam(), bestDist = std::numeric_limits<double>::infinity();
     for (int s = 0; s + 1 < distinct.length(); ++s) {
@@ -347,14 +370,17 @@ double AcGeNurbCurve3d::paramOf(const AcGePoint3d& pnt, const AcGeTol&) const {
             }
         }
     }
+    // The derivatives with respect to the parameter over the range, whose
+    // squares neither overflow nor vanish whatever the knots' size.
     double u = best;
     for (int iter = 0; iter < 30; ++iter) {
-        AcGeVector3dArray d;
-        const AcGeVector3d offset = evalPoint(u, 2, d) - pnt;
-        const double g = d[0].dotProduct(offset);
-        const double dg = d[1].dotProduct(offset) + d[0].lengthSqrd();
+        AcGeVector3d d[3];
+        evaluate(u, 2, d);
+        const AcGeVector3d offset = d[0] - pnt.asVector();
+        const double g = d[1].dotProduct(offset);
+        const double dg = d[2].dotProduct(offset) + d[1].lengthSqrd();
         if (dg <= 0.0) break;
-        const double next = std::clamp(u - g / dg, startParam(), endParam());
+        const double next = std::clamp(u - g / dg * range(), startParam(), endParam());
         const bool settled = std::fabs(next - u) <= 1e-15 * (endParam() - startParam());
         u = next;
         if (settled) break;
@@ -381,12 +407,15 @@ constexpr int kPiecesPerSpan = 4;
 double AcGeNurbCurve3d::spanLength(double lo, double hi) const {
     // A polynomial span of degree 1 is straight: its length is its chord.
     if (degree_ == 1 && !rational_) return evalPoint(lo).distanceTo(evalPoint(hi));
+    // Over the fraction of the span, the speed over the range: of the size
+    // of the curve whatever the knots' size.
+    const double width = hi - lo, share = width / range();
     double total = 0.0;
-    const double step = (hi - lo) / kPiecesPerSpan;
-    for (int i = 0; i < kPiecesPerSpan && step > 0; ++i)
-        total += boost::math::quadrature::gauss<double, 15>::integrate([this](double u) { return speed(u); },
-                                                                       lo + i * step, lo + (i + 1) * step);
-    return total;
+    for (int i = 0; i < kPiecesPerSpan && width > 0; ++i)
+        total += boost::math::quadrature::gauss<double, 15>::integrate(
+            [&](double x) { return speed(lo + width * x); }, static_cast<double>(i) / kPiecesPerSpan,
+            static_cast<double>(i + 1) / kPiecesPerSpan);
+    return total * share;
 }
 
 const std::vector<double>& AcGeNurbCurve3d::knotLengths() const {
@@ -394,7 +423,7 @@ const std::vector<double>& AcGeNurbCurve3d::knotLengths() const {
     std::vector<double>& table = lengths_->knotLengths;
     if (!table.empty()) return table;
     AcGeDoubleArray distinct;
-    knots_.getDistinctKnots(distinct);
+    spanKnots().getDistinctKnots(distinct);
     breaks.assign(1, startParam());
     for (double k : distinct)
         if (k > startParam() && k < endParam()) breaks.push_back(k);
@@ -420,11 +449,14 @@ double AcGeNurbCurve3d::paramAtLengthFromStart(double s) const {
     // The span that holds the length, then Newton's method inside it, where
     // the arc length is smooth and increasing.
     const size_t i = std::upper_bound(table.begin(), table.end(), s) - table.begin() - 1;
-    const double from = breaks[i], to = breaks[i + 1];
+    // (On the fraction X of the span, so that the knots' size and offset do
+    // not reach the precision asked for.)
+    const double from = breaks[i], to = breaks[i + 1], share = (to - from) / range();
     const double left = s - table[i], piece = table[i + 1] - table[i];
-    auto f = [&](double u) { return std::make_pair(spanLength(from, u) - left, speed(u)); };
-    const double guess = from + (to - from) * (piece > 0 ? left / piece : 0.0);
-    return boost::math::tools::newton_raphson_iterate(f, guess, from, to, std::numeric_limits<double>::digits - 10);
+    const auto at = [&](double x) { return x >= 1.0 ? to : from + (to - from) * x; };
+    auto f = [&](double x) { return std::make_pair(spanLength(from, at(x)) - left, speed(at(x)) * share); };
+    const double guess = piece > 0 ? left / piece : 0.0;
+    return at(boost::math::tools::newton_raphson_iterate(f, guess, 0.0, 1.0, std::numeric_limits<double>::digits - 10));
 }
 
 double AcGeNurbCurve3d::length(double fromParam, double toParam, double) const {
@@ -466,7 +498,7 @@ void AcGeNurbCurve3d::getSampleBox(double fromParam, double toParam, double appr
     const double a = std::clamp(std::min(fromParam, toParam), startParam(), endParam());
     const double b = std::clamp(std::max(fromParam, toParam), startParam(), endParam());
     AcGeDoubleArray breaks;
-    knots_.getDistinctKnots(breaks);
+    spanKnots().getDistinctKnots(breaks);
     addPoint(evalPoint(a));
     addPoint(evalPoint(b));
     for (double k : breaks)
@@ -517,7 +549,7 @@ void AcGeNurbCurve3d::samplePoints(double fromParam, double toParam, double appr
         }
     };
     AcGeDoubleArray breaks;
-    knots_.getDistinctKnots(breaks);
+    spanKnots().getDistinctKnots(breaks);
     double from = a;
     AcGePoint3d fromPoint = evalPoint(a);
     add(a, fromPoint);
@@ -535,7 +567,7 @@ void AcGeNurbCurve3d::samplePoints(double fromParam, double toParam, double appr
 AcGeNurbCurve3d& AcGeNurbCurve3d::insertKnot(double newKnot) {
     forgetLengths();
     const int p = degree_;
-    const int s = knots_.multiplicityAt(newKnot);
+    const int s = spanKnots().multiplicityAt(newKnot);
     if (newKnot < startParam() || newKnot > endParam() || s >= p) return *this;
     // Boehm's algorithm on the weighted points: the new points k-p+1 .. k-s
     // blend old neighbours, the ones before keep theirs, the ones after shift.
@@ -569,12 +601,12 @@ AcGeNurbCurve3d& AcGeNurbCurve3d::insertKnot(double newKnot) {
 void AcGeNurbCurve3d::splitAt(double param, AcGeNurbCurve3d& before, AcGeNurbCurve3d& after) const {
     // before or after may be this curve: work on a copy.
     AcGeNurbCurve3d c(*this);
-    const double tol = knots_.tolerance();
+    const double tol = knotTolerance();
     // Snap to a knot within tolerance, then raise the knot's multiplicity to
     // the degree: the curve then passes through control point a - 1.
     for (double k : c.knots_.knots())
         if (std::fabs(k - param) <= tol) param = k;
-    while (c.knots_.multiplicityAt(param) < degree_) c.insertKnot(param);
+    while (c.spanKnots().multiplicityAt(param) < degree_) c.insertKnot(param);
     const auto& U = c.knots_.knots();
     const int a = static_cast<int>(std::lower_bound(U.begin(), U.end(), param - tol) - U.begin());
     const int p = c.degree_;
@@ -597,14 +629,14 @@ void AcGeNurbCurve3d::splitAt(double param, AcGeNurbCurve3d& before, AcGeNurbCur
             weights2.append(c.weights_[i]);
         }
     }
-    before = AcGeNurbCurve3d(p, AcGeKnotVector(knots1, tol), points1, weights1);
-    after = AcGeNurbCurve3d(p, AcGeKnotVector(knots2, tol), points2, weights2);
+    before = AcGeNurbCurve3d(p, AcGeKnotVector(knots1, knots_.tolerance()), points1, weights1);
+    after = AcGeNurbCurve3d(p, AcGeKnotVector(knots2, knots_.tolerance()), points2, weights2);
     before.rational_ = after.rational_ = c.rational_;
 }
 
 void AcGeNurbCurve3d::getSplitCurves(double param, AcGeCurve3d*& piece1, AcGeCurve3d*& piece2) const {
     piece1 = piece2 = nullptr;
-    const double tol = knots_.tolerance();
+    const double tol = knotTolerance();
     if (param <= startParam() + tol) {
         piece2 = copy();
     } else if (param >= endParam() - tol) {
@@ -620,7 +652,7 @@ void AcGeNurbCurve3d::getSplitCurves(double param, AcGeCurve3d*& piece1, AcGeCur
 
 AcGeNurbCurve3d& AcGeNurbCurve3d::hardTrimByParams(double newStartParam, double newEndParam) {
     forgetLengths();
-    const double tol = knots_.tolerance();
+    const double tol = knotTolerance();
     AcGeNurbCurve3d unused;
     if (newEndParam < endParam() - tol) splitAt(newEndParam, *this, unused);
     if (newStartParam > startParam() + tol) splitAt(newStartParam, unused, *this);
@@ -631,8 +663,8 @@ AcGeNurbCurve3d& AcGeNurbCurve3d::makeOpen() {
     forgetLengths();
     AcGeNurbCurve3d unused;
     // An end is clamped when its knot value repeats degree + 1 times.
-    if (std::fabs(knots_[0] - startParam()) > knots_.tolerance()) splitAt(startParam(), unused, *this);
-    if (std::fabs(knots_[knots_.length() - 1] - endParam()) > knots_.tolerance())
+    if (std::fabs(knots_[0] - startParam()) > knotTolerance()) splitAt(startParam(), unused, *this);
+    if (std::fabs(knots_[knots_.length() - 1] - endParam()) > knotTolerance())
         splitAt(endParam(), *this, unused);
     return *this;
 }
@@ -645,7 +677,7 @@ AcGeNurbCurve3d& AcGeNurbCurve3d::makeClosed() {
     // A straight piece of the same degree from the end back to the start,
     // joined with a knot of multiplicity degree.
     AcGeDoubleArray distinct;
-    knots_.getDistinctKnots(distinct);
+    spanKnots().getDistinctKnots(distinct);
     const double step = (endParam() - startParam()) / (distinct.length() - 1);
     const double newEnd = endParam() + step;
     AcGeDoubleArray knots = knots_.knots();

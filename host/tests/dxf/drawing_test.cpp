@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -1083,8 +1086,8 @@ TEST(DxfReading, ANonFiniteThicknessOrWidthIsReadAsItsDefault) {
 
 // A spline given by fit points only keeps its fit data as read: degree, fit
 // points, tangents of any length, tolerance and closed flag; the control
-// points and knots the host makes fit that degree, and a curve flagged closed
-// runs back to its first fit point.
+// points and knots the host makes are a cubic's whatever that degree, and a
+// curve flagged closed runs back to its first fit point.
 TEST(DxfSplines, FitDataAreSavedAsRead) {
     struct Case {
         const char* what;
@@ -1142,8 +1145,9 @@ TEST(DxfSplines, FitDataAreSavedAsRead) {
             EXPECT_EQ(start[i], c.start[i]);
             EXPECT_EQ(end[i], c.end[i]);
         }
-        // The host's NURBS data: clamped, of the fit data's degree.
-        EXPECT_EQ(spline->degree(), c.degree);
+        // The host's NURBS data: a clamped cubic, two control points more than
+        // fit points (one more fit point when it runs back to the first).
+        EXPECT_EQ(spline->degree(), 3);
         int nurbsDegree = 0;
         bool rational = false, closed = false, periodic = false;
         AcGePoint3dArray controls;
@@ -1151,10 +1155,12 @@ TEST(DxfSplines, FitDataAreSavedAsRead) {
         double controlTol = 0.0, knotTol = 0.0;
         ASSERT_EQ(spline->getNurbsData(nurbsDegree, rational, closed, periodic, controls, knots, weights, controlTol,
                                        knotTol), Acad::eOk);
-        EXPECT_EQ(knots.length(), controls.length() + c.degree + 1);
-        if (knots.length() > 2 * c.degree + 2) {
-            EXPECT_LT(knots[0], knots[c.degree + 1]);
-            EXPECT_LT(knots[knots.length() - c.degree - 2], knots.last());
+        EXPECT_EQ(knots.length(), controls.length() + 4);
+        const bool runsBack = (c.flags & 1) != 0 && c.fits.front() != c.fits.back();
+        EXPECT_EQ(controls.length(), static_cast<int>(c.fits.size()) + 2 + (runsBack ? 1 : 0));
+        if (knots.length() > 8) {
+            EXPECT_LT(knots[0], knots[4]);
+            EXPECT_LT(knots[knots.length() - 5], knots.last());
         }
         EXPECT_EQ(closed, (c.flags & 1) != 0);
         AcGePoint3d first, last;
@@ -1167,12 +1173,167 @@ TEST(DxfSplines, FitDataAreSavedAsRead) {
             return scaled / scaled.length();
         };
         AcGeVector3d leaving, reaching;
-        if (c.start.length() > 0.0 && c.degree > 1 && spline->getFirstDeriv(knots.first(), leaving) == Acad::eOk &&
+        if (c.start.length() > 0.0 && spline->getFirstDeriv(knots.first(), leaving) == Acad::eOk &&
             spline->getFirstDeriv(knots.last(), reaching) == Acad::eOk) {
             EXPECT_LT((along(leaving) - along(c.start)).length(), 1e-9);
             EXPECT_LT((along(reaching) - along(c.end)).length(), 1e-9);
         }
         EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+    }
+}
+
+// Splines given by fit points only (near the origin and at survey
+// coordinates, open and closed, with end tangents and without, their
+// parameters by the chord, its square root or evenly) are the curves other
+// programs draw of them: the points ezdxf's construction of them
+// (fit_points_to_cad_cv, or its interpolation for the other spacings) gives
+// at parameters 0, 0.1, 0.25, 0.4, 0.55, 0.7, 0.9 and 1. They are saved with
+// their fit data only, and a second save is the same (a fault mended: the
+// host's own curve through them, saved with its control points, lay up to
+// 6.48 units off other programs' on a curve 150 long).
+TEST(DxfSplines, FitPointSplinesAreTheCurvesOtherProgramsDraw) {
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "files" / "spline-fit-points-as-others-draw.dxf");
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty());
+    const std::vector<std::pair<Adesk::UInt64, std::vector<AcGePoint3d>>> expected = {
+    {0x20, {
+        {0, 0, 0},
+        {6.5066792406766005, 4.3530325539649937, 0},
+        {18.128433223609019, 3.4443091762502358, 0},
+        {29.056245243281822, 5.139432829769607, 0},
+        {38.787050269245128, 11.918315188636559, 0},
+        {48.13969749086182, 6.5287074467169841, 0},
+        {62.731926825796265, 5.165052507917915, 0},
+        {70, 9, 0}}},
+    {0x21, {
+        {0, 0, 0},
+        {6.2387221587607717, 4.5414668220211132, 0},
+        {18.274718352503324, 3.2932258837359809, 0},
+        {29.023250832676688, 5.2919100723628922, 0},
+        {38.794156953341229, 12.028867915971619, 0},
+        {48.050122707689383, 5.8495040825974867, 0},
+        {63.257154385846896, 8.8522921173714515, 0},
+        {70, 9, 0}}},
+    {0x22, {
+        {0, 0, 0},
+        {9.0081241318302734, -1.9495268848465488, 0},
+        {21.263926790292491, 1.0733677865673066, 0},
+        {25.268112180268972, 13.837546958864106, 0},
+        {16.564734801815209, 23.82171491971928, 0},
+        {2.8750441748039961, 22.879362398117308, 0},
+        {-4.7079632982830599, 7.4898802554796138, 0},
+        {0, 0, 0}}},
+    {0x23, {
+        {0, 0, 0},
+        {8.7752701519694156, -2.5577403247257315, 0},
+        {21.28833856189479, 1.1361454032447724, 0},
+        {25.276151626100972, 13.856488594653953, 0},
+        {16.529874852887968, 23.755606848529805, 0},
+        {2.9529300832120184, 23.00826772831951, 0},
+        {-4.8672598738565007, 7.2346440559737495, 0},
+        {0, 0, 0}}},
+    {0x24, {
+        {500000, 3400000, 12},
+        {500006.50667924061, 3400004.3530325531, 11.999999999999998},
+        {500018.12843322364, 3400003.4443091769, 12.000000000000002},
+        {500029.05624524329, 3400005.1394328303, 12},
+        {500038.78705026925, 3400011.918315189, 12},
+        {500048.13969749107, 3400006.5287074475, 12},
+        {500062.73192682571, 3400005.1650525075, 11.999999999999996},
+        {500070, 3400009, 12}}},
+    {0x25, {
+        {500000, 3400000, 12},
+        {500006.23872215865, 3400004.5414668215, 11.999999999999998},
+        {500018.27471835254, 3400003.293225884, 12.000000000000002},
+        {500029.02325083269, 3400005.2919100728, 12},
+        {500038.79415695334, 3400012.0288679162, 12},
+        {500048.05012270779, 3400005.8495040829, 12},
+        {500063.25715438579, 3400008.8522921167, 11.999999999999996},
+        {500070, 3400009, 12}}},
+    {0x26, {
+        {0, 0, 0},
+        {5.4824791198815541, 4.2314102609995858, 0},
+        {15.694415372789015, 3.7245931080819119, 0},
+        {27.267890555133889, 4.0084669299184776, 0},
+        {37.8503217659933, 11.525647981963298, 0},
+        {46.765263083020194, 7.5515468855156591, 0},
+        {62.109966802047694, 5.1240176645068658, 0},
+        {70, 9, 0}}},
+    {0x27, {
+        {0, 0, 0},
+        {4.2392711808223567, 4.5614550514105989, 0},
+        {13.40466751840429, 4.0135642261731244, 0},
+        {24.999999999999996, 3, 0},
+        {36.732605345122764, 11.019981364693674, 0},
+        {45.40062720350182, 7.789453433625849, 0},
+        {61.738373694871669, 7.9486101777027915, 0},
+        {70, 9, 0}}}
+    };
+    dxf::Drawing read = readOrFail(file);
+    const std::string saved = dxf::writeDrawing(*read.database, read.sysvars);
+    for (size_t at = saved.find("\nSPLINE\n"), count = 0; count < expected.size(); ++count) {
+        ASSERT_NE(at, std::string::npos) << count;
+        const size_t next = saved.find("\nSPLINE\n", at + 1);
+        const std::string record = saved.substr(at, next - at);
+        EXPECT_THAT(record, AllOf(HasSubstr("\n 72\n0\n 73\n0\n"), Not(HasSubstr("\n 10\n"))));
+        at = next;
+    }
+    dxf::Drawing back = readOrFail(saved);
+    EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved);
+    const double params[] = {0, 0.1, 0.25, 0.4, 0.55, 0.7, 0.9, 1};
+    for (AcDbDatabase* db : {read.database.get(), back.database.get()}) {
+        for (const auto& [handle, points] : expected) {
+            const auto* spline = AcDbSpline::cast(entityAt(*db, handle));
+            ASSERT_NE(spline, nullptr) << handle;
+            EXPECT_EQ(spline->numControlPoints(), spline->numFitPoints() + 2) << handle;
+            for (size_t i = 0; i < points.size(); ++i) {
+                AcGePoint3d at;
+                ASSERT_EQ(spline->getPointAtParam(params[i], at), Acad::eOk) << handle;
+                EXPECT_LT(at.distanceTo(points[i]), 1e-6) << handle << " at " << params[i];
+            }
+        }
+    }
+}
+
+// A spline's planar and linear flags are written as read, whatever its shape,
+// until the host changes its geometry; then they are worked out from it. The
+// selection filter sees them as the writer writes them (a fault mended:
+// they were always worked out, so that a planar spline read with 0 was
+// written with 8, a straight one read with 8 with 24).
+TEST(DxfSplines, PlanarAndLinearFlagsAreKeptAsReadUntilTheGeometryChanges) {
+    const struct {
+        int read, changed;
+        const char* points;
+    } cases[] = {
+        {0, 8, "10\n0\n20\n0\n30\n0\n10\n5\n20\n5\n30\n0\n10\n10\n20\n0\n30\n0\n"},
+        {8, 24, "10\n500000\n20\n3400000\n30\n0\n10\n500005\n20\n3400005\n30\n0\n10\n500010\n20\n3400010\n30\n0\n"},
+        {24, 8, "10\n0\n20\n0\n30\n0\n10\n5\n20\n5\n30\n3\n10\n10\n20\n0\n30\n-1\n"},
+        {1032, 1032 | 16, "10\n0\n20\n0\n30\n0\n10\n5\n20\n0\n30\n0\n10\n10\n20\n0\n30\n0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        dxf::Drawing drawing = readOrFail(kEntities + "0\nSPLINE\n5\n20\n8\n0\n70\n" + std::to_string(c.read) +
+                                          "\n71\n2\n72\n6\n73\n3\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n" +
+                                          c.points + kEnd);
+        for (const bool moved : {false, true}) {
+            auto* spline = AcDbSpline::cast(entityAt(*drawing.database, 0x20));
+            ASSERT_NE(spline, nullptr);
+            if (moved) {
+                ASSERT_EQ(acdbOpenObject(spline, spline->objectId(), AcDb::kForWrite), Acad::eOk);
+                EXPECT_EQ(spline->transformBy(AcGeMatrix3d::translation(AcGeVector3d(100, 50, 0))), Acad::eOk);
+                spline->close();
+            }
+            const int flags = moved ? c.changed : c.read;
+            GroupValue filtered;
+            ASSERT_TRUE(groupValue(spline, 70, filtered)) << moved;
+            EXPECT_EQ(filtered.integer, flags) << moved;
+            const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+            const size_t record = saved.find("AcDbSpline\n"), group = saved.find(" 70\n", record) + 4;
+            EXPECT_EQ(saved.substr(group, saved.find('\n', group) - group), std::to_string(flags)) << moved;
+            EXPECT_EQ(saved.find("\n210\n", record) < group, (flags & 8) != 0) << moved;
+            dxf::Drawing back = readOrFail(saved);
+            EXPECT_EQ(dxf::writeDrawing(*back.database, back.sysvars), saved) << moved;
+        }
     }
 }
 
@@ -1790,7 +1951,7 @@ TEST(DxfReading, TheFlagsAFilterTestsHoldTheBitsKeptAsRead) {
         "10\n500000\n20\n3400000\n30\n0\n10\n500010\n20\n3400000\n30\n0\n"
         "0\nIMAGE\n5\n21\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n4\n23\n3\n70\n15\n" +
         kEnd);
-    for (const auto& [handle, flags] : {std::pair<Adesk::UInt64, int>{0x20, 1024 | 8 | 16}, {0x21, 15}}) {
+    for (const auto& [handle, flags] : {std::pair<Adesk::UInt64, int>{0x20, 1024 | 8}, {0x21, 15}}) {
         GroupValue filtered;
         ASSERT_TRUE(groupValue(entityAt(*drawing.database, handle), 70, filtered)) << handle;
         EXPECT_EQ(filtered.integer, flags) << handle;

@@ -269,13 +269,13 @@ def check_multi_line_attribute(doc):
 
 
 def check_fit_point_splines(doc):
-    """Splines given by fit points only are saved with the curve through them: each fit point lies
-    on it at its chord-length parameter, and it leaves and reaches its ends along the tangents."""
+    """Splines given by fit points only are saved so: the curve through them passes each fit point
+    at its chord-length parameter, and it leaves and reaches its ends along the tangents."""
     splines = [e for e in doc.modelspace() if e.dxftype() == "SPLINE"]
     assert len(splines) == 2, len(splines)
     for spline in splines:
         fit = [ezdxf.math.Vec3(p) for p in spline.fit_points]
-        assert spline.control_point_count() >= len(fit), spline.control_point_count()
+        assert spline.control_point_count() == 0, spline.control_point_count()
         curve = spline.construction_tool()
         chords = [0.0]
         for a, b in zip(fit, fit[1:]):
@@ -339,8 +339,9 @@ def in_version_and_code_page(version, code_page, names, lacking, r12=False):
 
 
 def check_fit_data_as_read(doc):
-    """Splines given by fit points only keep their fit data as read, and the curve the control points and
-    knots make passes through the fit points, back to the first when the spline is closed."""
+    """Splines given by fit points only keep their fit data as read, and the curve they make passes
+    through the fit points, back to the first when the spline is closed (saved with the host's control
+    points when the first fit point is not repeated)."""
     original = recover.readfile(os.path.join(os.path.dirname(__file__), "files", "spline-fit-data-as-read.dxf"))[0]
     read = {e.dxf.handle: e for e in original.modelspace()}
     for spline in doc.modelspace():
@@ -351,8 +352,12 @@ def check_fit_data_as_read(doc):
         for tangent in ("start_tangent", "end_tangent"):
             assert spline.dxf.get(tangent) == source.dxf.get(tangent), (spline.dxf.handle, tangent)
         assert spline.dxf.fit_tolerance == source.dxf.fit_tolerance, spline.dxf.handle
-        curve = spline.construction_tool()
         fit = [ezdxf.math.Vec3(p) for p in spline.fit_points]
+        if spline.control_point_count() == 0 and len(fit) == 2 and not spline.dxf.hasattr("start_tangent"):
+            # (ezdxf estimates no tangent from two points: along the chord, as the host does)
+            curve = ezdxf.math.fit_points_to_cad_cv(fit, tangents=[fit[1] - fit[0]] * 2)
+        else:
+            curve = spline.construction_tool()
         assert curve.point(0.0).isclose(fit[0], abs_tol=1e-6), spline.dxf.handle
         end = fit[0] if spline.dxf.flags & 1 else fit[-1]
         assert curve.point(curve.max_t).isclose(end, abs_tol=1e-6), (spline.dxf.handle, curve.point(curve.max_t))
@@ -444,6 +449,24 @@ def text_in_ansi_1252(doc):
     return holds_lines(doc, texts[0][1].encode("cp1252"))
 
 
+def check_fit_points_only(doc):
+    """Splines given by fit points only are saved with their fit data only, as read: other programs
+    make of them the curve the host made."""
+    original = recover.readfile(os.path.join(os.path.dirname(__file__), "files",
+                                             "spline-fit-points-as-others-draw.dxf"))[0]
+    read = {e.dxf.handle: e for e in original.modelspace()}
+    splines = list(doc.modelspace())
+    assert len(splines) == len(read) == 8, len(splines)
+    for spline in splines:
+        source = read[spline.dxf.handle]
+        assert (spline.control_point_count(), spline.knot_count()) == (0, 0), spline.dxf.handle
+        assert spline.dxf.flags == source.dxf.flags, (spline.dxf.handle, spline.dxf.flags)
+        assert list(spline.fit_points) == list(source.fit_points), spline.dxf.handle
+        for tangent in ("start_tangent", "end_tangent"):
+            assert spline.dxf.get(tangent) == source.dxf.get(tangent), (spline.dxf.handle, tangent)
+    return True
+
+
 # file, what the transcript says (after "!": what it must not say), whether ezdxf's view of the original and the
 # saved file must agree, a check of the saved file
 FILES = [
@@ -527,6 +550,7 @@ FILES = [
     ("objects-without-owner.dxf", "Kept without understanding: XRECORD 2.", True, check_objects_without_owner),
     ("image-pixel-vectors-as-read.dxf", None, True,
      groups_as_read("image-pixel-vectors-as-read.dxf", ("IMAGE",), (10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23))),
+    ("spline-fit-points-as-others-draw.dxf", None, True, check_fit_points_only),
     ("image-definition-in-two-dictionaries.dxf", None, True,
      lambda d: holds(d, "E1", (330, "D2")) and app_group(record(d, "E1"), "ACAD_REACTORS") == [(330, "D2")]),
     # Saved in the version and code page they were read in: R12 as R2000.

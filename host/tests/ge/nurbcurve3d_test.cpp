@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <boost/math/constants/constants.hpp>
 
@@ -245,30 +246,131 @@ TEST(GeNurbCurve3d, ThroughFitPointsNearAndFarAlongTheTangentsGiven) {
             const AcGeNurbCurve3d curve(fit, start, end, tangents, tangents);
             ASSERT_TRUE(curve.isValid()) << tangents;
             EXPECT_EQ(curve.degree(), 3);
-            EXPECT_EQ(curve.numControlPoints(), tangents ? 7 : 5);  // the repeated point counts once
+            EXPECT_EQ(curve.numControlPoints(), 7);  // the repeated point counts once
             EXPECT_LT(curve.startPoint().distanceTo(fit.first()), 1e-9);
             EXPECT_LT(curve.endPoint().distanceTo(fit.last()), 1e-9);
             for (const AcGePoint3d& p : fit) EXPECT_LT(DistanceTo(curve, p), 1e-6) << tangents;
             if (!tangents) continue;
             AcGeVector3dArray derivatives;
+            // (Along them within the rounding of control points far out.)
             curve.evalPoint(curve.startParam(), 1, derivatives);
-            EXPECT_TRUE(derivatives[0].isCodirectionalTo(start));
+            EXPECT_LT((derivatives[0].normal() - start.normal()).length(), 1e-9);
             curve.evalPoint(curve.endParam(), 1, derivatives);
-            EXPECT_TRUE(derivatives[0].isCodirectionalTo(end));
+            EXPECT_LT((derivatives[0].normal() - end.normal()).length(), 1e-9);
         }
     }
 }
 
-TEST(GeNurbCurve3d, FewFitPointsGiveALowerDegreeOrNoCurve) {
+TEST(GeNurbCurve3d, FewFitPointsGiveACubicOrNoCurve) {
     const AcGeNurbCurve3d two(AcGePoint3dArray{{0, 0, 0}, {4, 3, 0}}, AcGeVector3d(), AcGeVector3d(), false, false);
     ASSERT_TRUE(two.isValid());
-    EXPECT_EQ(two.degree(), 1);
+    EXPECT_EQ(two.degree(), 3);
+    EXPECT_EQ(two.numControlPoints(), 4);
     EXPECT_NEAR(two.length(two.startParam(), two.endParam()), 5.0, 1e-12);
+    EXPECT_LT(two.evalPoint(0.5).distanceTo({2, 1.5, 0}), 1e-12);
     const AcGeNurbCurve3d three(AcGePoint3dArray{{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, AcGeVector3d(), AcGeVector3d(),
                                 false, false);
-    EXPECT_EQ(three.degree(), 2);
+    EXPECT_EQ(three.degree(), 3);
     EXPECT_LT(DistanceTo(three, {1, 1, 0}), 1e-9);
     for (const AcGePoint3dArray& none : {AcGePoint3dArray{{1, 1, 1}}, AcGePoint3dArray{{1, 1, 1}, {1, 1, 1}},
                                          AcGePoint3dArray{{0, 0, 0}, {1e308, 1e308, 0}, {-1e308, 0, 0}}})
         EXPECT_FALSE(AcGeNurbCurve3d(none, AcGeVector3d(), AcGeVector3d(), false, false).isValid());
+}
+
+// The control points and knots ezdxf's construction of CAD programs' curves
+// from fit points (fit_points_to_cad_cv) gives: two control points more than
+// fit points, the fit points' chord-length parameters the inner knots, the
+// end tangents given or estimated, as long as the fit points' chord length.
+TEST(GeNurbCurve3d, ThroughFitPointsAsCadProgramsMakeTheCurve) {
+    const AcGePoint3dArray fit{{0, 0, 0}, {10, 5, 0}, {25, 3, 0}, {40, 12, 0}, {52, 4, 0}, {70, 9, 0}};
+    const std::vector<double> knots = {0, 0, 0, 0, 0.145369720411264, 0.34212966420574337, 0.5695763756334431,
+                                       0.7570976803940362, 1, 1, 1, 1};
+    const struct {
+        bool tangents;
+        std::vector<AcGePoint3d> controls;
+    } cases[] = {
+        {false,
+         {{0, 0, 0}, {2.465718259851, 2.794480694498, 0}, {11.30133442137, 7.710995793916, 0},
+          {26.249080808843, -2.293143937278, 0}, {39.328634903569, 18.828968902262, 0},
+          {52.432795185225, -1.767710448027, 0}, {64.538163168062, 6.008994115843, 0}, {70, 9, 0}}},
+        {true,
+         {{0, 0, 0}, {1.666666666667, 3.333333333333, 0}, {11.812709571168, 7.407220908484, 0},
+          {26.041564356306, -2.365638692418, 0}, {39.480374050391, 19.57431676014, 0},
+          {52.046410939157, -4.357788409098, 0}, {65.596718395459, 13.403281604541, 0}, {70, 9, 0}}},
+    };
+    for (const AcGeVector3d shift : {AcGeVector3d(0, 0, 0), AcGeVector3d(500000, 3400000, 12)}) {
+        AcGePoint3dArray moved;
+        for (const AcGePoint3d& p : fit) moved.append(p + shift);
+        for (const auto& c : cases) {
+            const AcGeNurbCurve3d curve(moved, AcGeVector3d(1, 2, 0), AcGeVector3d(2, -2, 0), c.tangents, c.tangents);
+            ASSERT_EQ(curve.numControlPoints(), 8) << c.tangents;
+            ASSERT_EQ(curve.numKnots(), 12) << c.tangents;
+            for (int i = 0; i < 12; ++i) EXPECT_NEAR(curve.knots()[i], knots[i], 1e-12) << i;
+            for (int i = 0; i < 8; ++i)
+                EXPECT_LT(curve.controlPointAt(i).distanceTo(c.controls[i] + shift), 1e-9) << c.tangents << " " << i;
+        }
+    }
+}
+
+// Knots scaled by any factor or offset by any amount define the same curve:
+// every answer is its twin's, its parameters mapped (a fault mended: scaled
+// by 1e200 its lengths vanished, by 1e-200 they were infinite).
+TEST(GeNurbCurve3d, KnotsScaledOrOffsetGiveTheSameCurve) {
+    const struct {
+        double scale, offset;
+    } cases[] = {{1, 0}, {1e-200, 0}, {1e200, 0}, {1, 1e6}, {1e-200, 3e-197}};
+    for (const AcGeNurbCurve3d& twin : {Cubic(), UnitCircle()}) {
+        int degree = 0;
+        bool rational = false, periodic = false;
+        AcGeKnotVector knots;
+        AcGePoint3dArray points;
+        AcGeDoubleArray weights;
+        twin.getDefinitionData(degree, rational, periodic, knots, points, weights);
+        const double twinLength = twin.length(twin.startParam(), twin.endParam());
+        AcGePoint3dArray twinSamples;
+        AcGeDoubleArray twinParams;
+        twin.getSamplePoints(twin.startParam(), twin.endParam(), 1e-4, twinSamples, twinParams);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << rational << " " << c.scale << " " << c.offset);
+            AcGeDoubleArray mapped;
+            for (int i = 0; i < knots.length(); ++i) mapped.append(c.offset + c.scale * knots[i]);
+            const AcGeNurbCurve3d curve = rational ? AcGeNurbCurve3d(degree, AcGeKnotVector(mapped), points, weights)
+                                                   : AcGeNurbCurve3d(degree, AcGeKnotVector(mapped), points);
+            const auto param = [&](double u) { return c.offset + c.scale * u; };
+            const auto unmapped = [&](double v) { return (v - c.offset) / c.scale; };
+            ASSERT_TRUE(curve.isValid());
+            for (double u : {0.0, 0.3, 0.5, 1.7, 2.25}) {
+                if (u > twin.endParam()) continue;
+                AcGeVector3dArray d, twinD;
+                EXPECT_LT(curve.evalPoint(param(u), 1, d).distanceTo(twin.evalPoint(u, 1, twinD)), 1e-9) << u;
+                EXPECT_LT((d[0] * c.scale - twinD[0]).length(), 1e-6 * twinD[0].length()) << u;
+                EXPECT_NEAR(curve.length(curve.startParam(), param(u)), twin.length(twin.startParam(), u), 1e-9) << u;
+                const AcGePoint3d off = twin.evalPoint(u) + AcGeVector3d(0.01, 0.02, 0);
+                EXPECT_NEAR(unmapped(curve.paramOf(off)), twin.paramOf(off), 1e-6) << u;
+            }
+            EXPECT_NEAR(curve.length(curve.startParam(), curve.endParam()), twinLength, 1e-9);
+            EXPECT_NEAR(unmapped(curve.paramAtLength(curve.startParam(), twinLength / 3)),
+                        twin.paramAtLength(twin.startParam(), twinLength / 3), 1e-6);
+            AcGePoint3dArray samples;
+            AcGeDoubleArray params;
+            curve.getSamplePoints(curve.startParam(), curve.endParam(), 1e-4, samples, params);
+            ASSERT_EQ(samples.length(), twinSamples.length());
+            for (int i = 0; i < samples.length(); ++i) EXPECT_LT(samples[i].distanceTo(twinSamples[i]), 1e-9) << i;
+            AcGeCurve3d *first = nullptr, *second = nullptr, *twinFirst = nullptr, *twinSecond = nullptr;
+            curve.getSplitCurves(param(0.5), first, second);
+            twin.getSplitCurves(0.5, twinFirst, twinSecond);
+            const std::unique_ptr<AcGeCurve3d> pieces[] = {std::unique_ptr<AcGeCurve3d>(first),
+                                                           std::unique_ptr<AcGeCurve3d>(second),
+                                                           std::unique_ptr<AcGeCurve3d>(twinFirst),
+                                                           std::unique_ptr<AcGeCurve3d>(twinSecond)};
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_TRUE(pieces[i] && pieces[i + 2]) << i;
+                const auto* piece = static_cast<const AcGeNurbCurve3d*>(pieces[i].get());
+                const auto* twinPiece = static_cast<const AcGeNurbCurve3d*>(pieces[i + 2].get());
+                EXPECT_EQ(piece->numControlPoints(), twinPiece->numControlPoints()) << i;
+                EXPECT_NEAR(piece->length(piece->startParam(), piece->endParam()),
+                            twinPiece->length(twinPiece->startParam(), twinPiece->endParam()), 1e-9) << i;
+            }
+        }
+    }
 }
