@@ -1958,3 +1958,51 @@ TEST(DxfReading, TheFlagsAFilterTestsHoldTheBitsKeptAsRead) {
         EXPECT_THAT(dxf::writeDrawing(*drawing.database, drawing.sysvars), HasSubstr(" 70\n" + std::to_string(flags) + "\n"));
     }
 }
+
+// A block's anonymous flag is written as read while the block has the name
+// read with it, and from its name once it is renamed.
+TEST(DxfReading, ABlocksAnonymousFlagIsWrittenAsReadUntilItIsRenamed) {
+    dxf::Drawing drawing = readOrFail(
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n5\n10\n8\n0\n2\nNAMED\n70\n1\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n5\n11\n8\n0\n"
+        "0\nBLOCK\n5\n12\n8\n0\n2\n*U45\n70\n2\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n5\n13\n8\n0\n0\nENDSEC\n" +
+        kEntities + "0\nINSERT\n5\n20\n8\n0\n2\nNAMED\n10\n0\n20\n0\n0\nINSERT\n5\n21\n8\n0\n2\n*U45\n10\n0\n20\n0\n" +
+        kEnd);
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(saved, HasSubstr("  2\nNAMED\n 70\n1\n"));
+    EXPECT_THAT(saved, HasSubstr("  2\n*U45\n 70\n2\n"));
+    for (const auto& [handle, name] : {std::pair<Adesk::UInt64, const ACHAR*>{0x20, L"*U46"}, {0x21, L"OTHER"}}) {
+        AcDbBlockTableRecord* record = nullptr;
+        const AcDbObjectId block = AcDbBlockReference::cast(entityAt(*drawing.database, handle))->blockTableRecord();
+        ASSERT_EQ(acdbOpenObject(record, block, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(record->setName(name), Acad::eOk);
+        record->close();
+    }
+    const std::string renamed = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(renamed, HasSubstr("  2\n*U46\n 70\n1\n"));
+    EXPECT_THAT(renamed, HasSubstr("  2\nOTHER\n 70\n2\n"));
+}
+
+// A vertex's tangent is its own with its flag: group 50 without the flag and
+// the flag without group 50 are written as read, until the vertex is given a
+// tangent.
+TEST(DxfReading, AVertexsTangentIsItsOwnWithItsFlag) {
+    dxf::Drawing drawing = readOrFail(
+        kEntities + "0\nPOLYLINE\n5\n20\n8\n0\n66\n1\n70\n2\n"
+                    "0\nVERTEX\n5\n21\n8\n0\n100\nAcDb2dVertex\n10\n500000\n20\n3200000\n70\n2\n"
+                    "0\nVERTEX\n5\n22\n8\n0\n100\nAcDb2dVertex\n10\n500010\n20\n3200005\n70\n0\n50\n45.0\n"
+                    "0\nSEQEND\n5\n23\n8\n0\n" + kEnd);
+    auto* flagOnly = AcDb2dVertex::cast(entityAt(*drawing.database, 0x21));
+    auto* tangentOnly = AcDb2dVertex::cast(entityAt(*drawing.database, 0x22));
+    ASSERT_TRUE(flagOnly && tangentOnly);
+    EXPECT_FALSE(flagOnly->isTangentUsed());
+    EXPECT_FALSE(tangentOnly->isTangentUsed());
+    const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
+    EXPECT_THAT(saved, HasSubstr("3200000.0\n 30\n0.0\n 70\n2\n  0\n"));
+    EXPECT_THAT(saved, HasSubstr("3200005.0\n 30\n0.0\n 70\n0\n 50\n45.0\n  0\n"));
+    ASSERT_EQ(acdbOpenObject(tangentOnly, tangentOnly->objectId(), AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(tangentOnly->setTangent(std::numbers::pi / 6), Acad::eOk);
+    tangentOnly->close();
+    EXPECT_THAT(dxf::writeDrawing(*drawing.database, drawing.sysvars),
+                HasSubstr("3200005.0\n 30\n0.0\n 70\n2\n 50\n30.0\n  0\n"));
+}
