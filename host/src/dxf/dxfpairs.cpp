@@ -313,7 +313,8 @@ bool decodeDxf(std::string bytes, DecodedFile& out, std::string& error) {
     // Drawings before 2007 store text in their code page, ANSI_1252 unless
     // they name one; later ones in UTF-8.
     const bool known = out.version.empty() || isKnownVersion(out.version);
-    const bool unicodeFile = byteOrderMark || (known && out.version >= "AC1021");
+    const bool unicodeVersion = known && out.version >= "AC1021";
+    const bool unicodeFile = byteOrderMark || unicodeVersion;
     const std::string codePage = out.codePage.empty() ? std::string("ANSI_1252") : out.codePage;
     if (!known)
         out.notes.push_back(lineError(versionLine, "$ACADVER \"" + out.version +
@@ -334,6 +335,9 @@ bool decodeDxf(std::string bytes, DecodedFile& out, std::string& error) {
         error = "unknown code page " + codePage;
         return false;
     }
+    // A file before R2007 read in UTF-8 for its byte order mark is saved in
+    // its code page, where bytes that are no UTF-8 would read as other text.
+    if (byteOrderMark && !unicodeVersion) out.raw.clear();
     return true;
 }
 

@@ -271,6 +271,17 @@ TEST(DxfDecoding, AByteOrderMarkAndLinesEndingInALoneCarriageReturnAreRead) {
     std::string error;
     ASSERT_TRUE(decode("0\rTEXT\r1\rabc\r1\rx\x81\r0\rEOF\r", f, pairs, error)) << error;
     EXPECT_THAT(f.notes, ::testing::ElementsAre("line 6: 1 byte that is no text in code page ANSI_1252 was read as U+FFFD"));
+    // Bytes that are no UTF-8 in a file before R2007 with a byte order mark:
+    // saved in its code page, where they would read as other text, they are
+    // not written as read.
+    for (const char* version : {"AC1015", "AC1024"}) {
+        DecodedFile marked;
+        pairs.clear();
+        ASSERT_TRUE(decode(bom + header(version, "ANSI_932") + "0\nTEXT\n1\nx\xED\x40\n0\nEOF\n", marked, pairs, error))
+            << error;
+        EXPECT_EQ(unescapeText(pairs[pairs.size() - 2].value), L"x\uFFFD@");
+        EXPECT_EQ(marked.raw.size(), std::string(version) == "AC1015" ? 0u : 1u) << version;
+    }
 }
 
 TEST(DxfDecoding, ANonFiniteValueOfAGroupWithADefaultIsReadAsAbsent) {
