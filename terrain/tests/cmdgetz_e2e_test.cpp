@@ -232,3 +232,38 @@ TEST(GetZOnAMirroredSpotHeight, AnswersItsHeightWhereItLies) {
         EXPECT_THAT(r.out, HasSubstr(" 20.0))")) << r.out;
     }
 }
+
+// A spline contour whose knots are scaled or offset gives GetZ the answers
+// its twin of plain knots gives (a fault mended: scaled by 1e200 it was left
+// out without a word, by 1e-200 as "A contour inf long").
+TEST(GetZOnASplineContour, KnotsScaledOrOffsetGiveItsTwinsAnswers) {
+    const struct {
+        double scale, offset;
+    } cases[] = {{1, 0}, {1e-200, 0}, {1e200, 0}, {1, 1000}};
+    std::string twin;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.offset);
+        std::string spline = "0\nSPLINE\n8\nTERRAIN\n100\nAcDbEntity\n100\nAcDbSpline\n70\n8\n71\n3\n72\n9\n73\n5\n";
+        char value[64];
+        for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 2.0, 2.0, 2.0, 2.0}) {
+            std::snprintf(value, sizeof value, "%.17g", c.offset + c.scale * k);
+            spline += std::string("40\n") + value + "\n";
+        }
+        for (const auto& [x, y] : {std::pair{500000.0, 3400050.0}, {500030.0, 3400070.0}, {500060.0, 3400030.0},
+                                   {500080.0, 3400060.0}, {500100.0, 3400050.0}})
+            spline += "10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n30\n14.0\n";
+        const std::string drawing = tempPath("spline-contour.dxf");
+        std::ofstream(drawing) << "0\nSECTION\n2\nENTITIES\n" + spotHeight(500000, 3400000, 6) +
+                                      spotHeight(500100, 3400000, 6) + spotHeight(500100, 3400100, 6) +
+                                      spotHeight(500000, 3400100, 6) + spline + "0\nENDSEC\n0\nEOF\n";
+        const HostRun r = runCadhost("--open " + drawing + " --load " + TERRAVALE_PATH,
+                                     "(GetZ '((500040.0 3400040.0) (500070.0 3400060.0)) 0 '(499990.0 3399990.0 0.0) "
+                                     "'(500110.0 3400110.0 0.0) \"TERRAIN\" 1.0)\n");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_THAT(r.out, Not(HasSubstr("contour"))) << r.out;
+        if (twin.empty()) twin = r.out;
+        EXPECT_EQ(r.out, twin);
+    }
+    // The contour counts: without it every answer is the corners' 6.
+    EXPECT_THAT(twin, Not(HasSubstr("6.0 6.0")));
+}

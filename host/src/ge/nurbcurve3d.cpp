@@ -128,10 +128,6 @@ AcGeVector3d unitAlong(const AcGeVector3d& v) {
     return scaled / scaled.length();
 }
 
-}  // namespace
-
-namespace {
-
 // The tangent at the point between chords B and C, from the chords A before
 // B and D after C: Akima's weights, even where the chords are in line.
 AcGeVector3d akimaTangent(const AcGeVector3d& a, const AcGeVector3d& b, const AcGeVector3d& c, const AcGeVector3d& d) {

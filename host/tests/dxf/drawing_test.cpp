@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -1192,7 +1191,7 @@ TEST(DxfSplines, FitDataAreSavedAsRead) {
 // host's own curve through them, saved with its control points, lay up to
 // 6.48 units off other programs' on a curve 150 long).
 TEST(DxfSplines, FitPointSplinesAreTheCurvesOtherProgramsDraw) {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "files" / "spline-fit-points-as-others-draw.dxf");
+    std::ifstream in(std::string(DXF_FILES_PATH) + "/spline-fit-points-as-others-draw.dxf");
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(file.empty());
     const std::vector<std::pair<Adesk::UInt64, std::vector<AcGePoint3d>>> expected = {
