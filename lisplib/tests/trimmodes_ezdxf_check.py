@@ -17,7 +17,7 @@ blocks with attributes (an attribute definition in the block, a
 solid, an ellipse and an MTEXT in the symbol, attributes on the reference)
 referenced rotated, scaled alike and unevenly, mirrored, in another plane
 and nested, and an arrayed reference (rows and columns); each is named by
-its extended data. Modes 2 and 3 are run with a displacement of 1000 m east.
+its extended data; a turned spot height lies across the boundary. Modes 2 and 3 are run with a displacement of 1000 m east.
 A mirrored boundary is stored as other programs often store it: with the
 extrusion (0, 0, -1), its own x running against the world's; the drawing
 then also holds arcs, circles, a text, a 2-D polyline and a block reference
@@ -109,6 +109,13 @@ def make(drawing, mirrored):
     tag(grid.add_attdef("NO", (0, -1), dxfattribs={"height": 0.5}))
     for name in NAMED:
         add_named(msp, name)
+    # A spot height across the left side, turned: taken apart, its circle
+    # cut, its attribute kept as a text, its attribute definition left in
+    # its block.
+    across = msp.add_blockref("SPOT", p(0, 60), dxfattribs={"rotation": 30})
+    for attrib in across.add_auto_attribs({"ELEV": "7.5"}).attribs:
+        tag(attrib)
+    tag(across)
     ring = doc.blocks.new("RING")
     tag(ring.add_circle((0, 0), 4))
     oval = doc.blocks.new("OVAL")
