@@ -5,9 +5,6 @@
 #include "converterdrawing.h"
 #include "cadhost/view.h"
 #include "db/point.h"
-#include "db/proxy.h"
-
-#include <numbers>
 
 using ::testing::HasSubstr;
 
@@ -84,45 +81,12 @@ TEST_F(ChgcdCommand, EscapeOrARadiusOfZeroChangesNothing) {
 // near the origin and at survey coordinates: a window round them all finds
 // each, and each becomes an elevation point at its height.
 TEST_F(ChgcdCommand, TurnedScaledAndMirroredSpotHeightBlocksAreFoundByAWindow) {
-    struct Placing {
-        double degrees;
-        AcGeScale3d scale;
-        AcGeVector3d normal;
-    };
-    const Placing placings[] = {
-        {30, AcGeScale3d(1), AcGeVector3d::kZAxis},
-        {110, AcGeScale3d(2), AcGeVector3d::kZAxis},
-        {45, AcGeScale3d(2, 1, 1), AcGeVector3d::kZAxis},
-        {20, AcGeScale3d(-1, 1, 1), AcGeVector3d::kZAxis},
-        {0, AcGeScale3d(1), AcGeVector3d(0.3, 0.4, 0.866).normal()},
-    };
     for (const AcGeVector3d at : {AcGeVector3d(0, 0, 0), AcGeVector3d(500000, 3400000, 0)}) {
         cadhost::endSession();
         cadhost::startSession();
         db = acdbHostApplicationServices()->workingDatabase();
         cadhost::showView(at.x + 50, at.y, 100, 200);
-        const AcDbObjectId block = addBlock(
-            L"GCD", {new AcDbCircle(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, 0.5),
-                     new AcDbProxyEntity("ATTDEF", {{100, "AcDbText"}, {10, "0.8"}, {20, "0.2"}, {30, "0"}, {40, "1"},
-                                                    {1, ""}, {100, "AcDbAttributeDefinition"}, {3, "Elevation"},
-                                                    {2, "ELEV"}, {70, "0"}})});
-        std::vector<AcGePoint3d> places;
-        for (size_t k = 0; k < std::size(placings); ++k) {
-            const Placing& p = placings[k];
-            const AcGePoint3d place = AcGePoint3d::kOrigin + at + AcGeVector3d(10.0 * static_cast<double>(k), 0, 0);
-            auto* ref = new AcDbBlockReference(place, block);
-            ref->setRotation(p.degrees * std::numbers::pi / 180);
-            ref->setScaleFactors(p.scale);
-            ref->setNormal(p.normal);
-            auto* elevation = new AcDbAttribute;
-            elevation->setTag(L"ELEV");
-            elevation->setTextString((std::to_wstring(10 + k) + L".5").c_str());
-            elevation->setHeight(1.0);
-            elevation->setPosition(place + AcGeVector3d(0.8, 0.2, 0));
-            ref->appendAttribute(elevation);
-            add(ref);
-            places.push_back(place);
-        }
+        const std::vector<AcGePoint3d> places = addPlacedSpotHeights(at);
         const std::wstring lo = std::to_wstring(at.x - 5) + L"," + std::to_wstring(at.y - 5);
         const std::wstring hi = std::to_wstring(at.x + 50) + L"," + std::to_wstring(at.y + 5);
         answers({L"", L"0.2", L"", L"W", lo.c_str(), hi.c_str(), L""});

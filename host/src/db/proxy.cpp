@@ -7,7 +7,6 @@
 #include <map>
 #include <numbers>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "blockparts.h"
@@ -144,7 +143,7 @@ const std::map<std::string, KindGroups>& kindGroups() {
          {{{10, worldPoint}, {11, worldVector}, {40, length}, {41, length}, {42, length}, {43, length}, {50, radians}},
           Takes::similarity,
           withNormal({{50, "0.0"}})}},
-        {"TOLERANCE", {{{10, worldPoint}, {11, worldVector}, {40, length}}, Takes::similarity, kNormal}},
+        {"TOLERANCE", {{{10, worldPoint}, {11, worldVector}}, Takes::similarity, kNormal}},
         {"XLINE", {{{10, worldPoint}, {11, unitVector}}, Takes::affine, {}}},
         {"RAY", {{{10, worldPoint}, {11, unitVector}}, Takes::affine, {}}},
         {"LEADER", {{{10, worldPoint}}, Takes::displacement, {}}},
@@ -185,7 +184,7 @@ const std::map<std::string, KindGroups>& kindGroups() {
 // as read.
 std::vector<std::optional<Role>> hatchRoles(const DxfGroups& groups, size_t from, size_t to) {
     std::vector<std::optional<Role>> roles(to - from);
-    bool elevation = true, edges = false, paths = true;
+    bool elevation = true, edges = false;
     int edgeType = 0;
     for (size_t i = from; i < to; ++i) {
         const DxfGroup& g = groups[i];
@@ -199,20 +198,20 @@ std::vector<std::optional<Role>> hatchRoles(const DxfGroups& groups, size_t from
         } else if (g.code == 72 && edges) {
             edgeType = std::atoi(g.value.c_str());
         } else if (g.code == 75) {  // the paths are done
-            edges = paths = false;
+            edges = false;
         } else if (g.code == 10 || g.code == 11) {
             role = edges && edgeType == 3 && g.code == 11 ? Role::planeVector : Role::planePoint;
         } else if (g.code == 12 || g.code == 13) {
             role = Role::planeVector;
-        } else if (paths && edges && edgeType == 2 && g.code == 40) {
+        } else if (edges && edgeType == 2 && g.code == 40) {
             role = Role::length;
-        } else if (paths && edges && edgeType == 2 && g.code == 73) {
+        } else if (edges && edgeType == 2 && g.code == 73) {
             // The sense follows the edge's angles.
             const bool clockwise = std::atoi(g.value.c_str()) == 0;
             for (size_t k = i; k-- > from && groups[k].code != 72;)
                 if (groups[k].code == 50 || groups[k].code == 51)
                     roles[k - from] = clockwise ? Role::clockwiseDegrees : Role::degrees;
-        } else if (paths && edges && edgeType == 2 && (g.code == 50 || g.code == 51)) {
+        } else if (edges && edgeType == 2 && (g.code == 50 || g.code == 51)) {
             role = Role::degrees;  // counter-clockwise unless its 73 says otherwise
         }
     }
