@@ -399,8 +399,9 @@ INSTANTIATE_TEST_SUITE_P(Places, PlanSelection,
 // References of a block holding what the host keeps as read (an attribute
 // definition, which a reference does not draw, and a solid) next to a
 // circle, placed every way a reference is, each in a cell of its own: a
-// window just round what it draws finds it, one a little smaller does not,
-// and a small crossing on its circle finds it.
+// window or window polygon just round what it draws finds it, a window a
+// little smaller does not, and a small crossing, crossing polygon or fence
+// over its circle finds it.
 class KeptPartsSelection : public DrawingSession, public ::testing::WithParamInterface<AcGePoint3d> {
 protected:
     static constexpr double kCell = 20, kRadius = 0.5;
@@ -500,6 +501,25 @@ protected:
         return found;
     }
 
+    // The entities a polygon or fence selection of MODE through PTS finds.
+    std::vector<AcDbObjectId> through(const ACHAR* mode, std::initializer_list<AcGePoint3d> pts) {
+        resbuf* chain = nullptr;
+        resbuf** tail = &chain;
+        for (const AcGePoint3d& p : pts) {
+            *tail = acutNewRb(RTPOINT);
+            (*tail)->resval.rpoint[0] = p.x;
+            (*tail)->resval.rpoint[1] = p.y;
+            tail = &(*tail)->rbnext;
+        }
+        ads_name ss = {0, 0};
+        const int rc = acedSSGet(mode, chain, nullptr, nullptr, ss);
+        acutRelRb(chain);
+        if (rc != RTNORM) return {};
+        std::vector<AcDbObjectId> found = SetMembers(ss);
+        acedSSFree(ss);
+        return found;
+    }
+
     struct Placed {
         const char* name;
         AcDbObjectId id;
@@ -524,6 +544,11 @@ TEST_P(KeptPartsSelection, AReferenceIsFoundWhereItDraws) {
         EXPECT_TRUE(select(L"_W", p.drawn.minPoint() + margin, p.drawn.maxPoint() + margin).empty()) << p.name;
         EXPECT_TRUE(select(L"_W", p.drawn.minPoint() - margin, p.drawn.maxPoint() - margin).empty()) << p.name;
         EXPECT_EQ(select(L"_C", p.onCircle - margin, p.onCircle + margin), just) << p.name;
+        const AcGePoint3d lo = p.drawn.minPoint() - margin, hi = p.drawn.maxPoint() + margin;
+        EXPECT_EQ(through(L"WP", {lo, {hi.x, lo.y, 0}, hi, {lo.x, hi.y, 0}}), just) << p.name;
+        const AcGePoint3d a = p.onCircle - margin, b = p.onCircle + margin;
+        EXPECT_EQ(through(L"CP", {a, {b.x, a.y, 0}, b, {a.x, b.y, 0}}), just) << p.name;
+        EXPECT_EQ(through(L"_F", {a, b}), just) << p.name;
     }
 }
 
