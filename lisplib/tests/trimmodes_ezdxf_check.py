@@ -17,7 +17,8 @@ blocks with attributes (an attribute definition in the block, a
 solid, an ellipse and an MTEXT in the symbol, attributes on the reference)
 referenced rotated, scaled alike and unevenly, mirrored, in another plane
 and nested, and an arrayed reference (rows and columns); each is named by
-its extended data; a turned spot height lies across the boundary. Modes 2 and 3 are run with a displacement of 1000 m east.
+its extended data; a turned spot height and a turned, mirrored symbol lie
+across the boundary. Modes 2 and 3 are run with a displacement of 1000 m east.
 A mirrored boundary is stored as other programs often store it: with the
 extrusion (0, 0, -1), its own x running against the world's; the drawing
 then also holds arcs, circles, a text, a 2-D polyline and a block reference
@@ -88,10 +89,8 @@ def add_named(msp, name):
     ref.set_xdata(APP, [(1000, name)])
 
 
-def make(drawing, mirrored):
-    doc = ezdxf.new("R2010")
-    doc.appids.add(APP)
-    msp = doc.modelspace()
+def add_attribute_blocks(doc):
+    """The blocks with attributes and kept kinds the named references use."""
     # A spot height as such blocks are made: a circle and its ELEV attribute.
     spot = doc.blocks.new("SPOT")
     tag(spot.add_circle((0, 0), 0.5))
@@ -107,6 +106,22 @@ def make(drawing, mirrored):
     grid = doc.blocks.new("GRID")
     tag(grid.add_solid([(0, 0), (2, 0), (0, 1), (2, 1)]))
     tag(grid.add_attdef("NO", (0, -1), dxfattribs={"height": 0.5}))
+
+
+def add_mirrored_symbol(msp):
+    """A symbol across the right side, turned and mirrored: taken apart, its
+    solid, ellipse and MTEXT are placed as the reference draws them."""
+    symbol = msp.add_blockref("SYMBOL", p(100, 45), dxfattribs={"rotation": 30, "xscale": -1})
+    for attrib in symbol.add_auto_attribs({"NAME": "EDGE"}).attribs:
+        tag(attrib)
+    return tag(symbol)
+
+
+def make(drawing, mirrored):
+    doc = ezdxf.new("R2010")
+    doc.appids.add(APP)
+    msp = doc.modelspace()
+    add_attribute_blocks(doc)
     for name in NAMED:
         add_named(msp, name)
     # A spot height across the left side, turned: taken apart, its circle
@@ -116,6 +131,7 @@ def make(drawing, mirrored):
     for attrib in across.add_auto_attribs({"ELEV": "7.5"}).attribs:
         tag(attrib)
     tag(across)
+    add_mirrored_symbol(msp)
     ring = doc.blocks.new("RING")
     tag(ring.add_circle((0, 0), 4))
     oval = doc.blocks.new("OVAL")
@@ -235,12 +251,41 @@ def check_named(mode, doc):
         sys.exit(f"mode {mode}: references not {expected}: {wrong}")
 
 
+def shape(e):
+    """The points that place a solid, an ellipse or an MTEXT, in the world."""
+    kind = e.dxftype()
+    if kind == "SOLID":
+        return list(e.wcs_vertices())
+    if kind == "ELLIPSE":  # whole: its axes either way
+        c, a, b = e.dxf.center, e.dxf.major_axis, e.minor_axis
+        return [c, c + a, c - a, c + b, c - b]
+    return [e.dxf.insert, e.dxf.insert + e.get_text_direction() * e.dxf.char_height]
+
+
+def check_placed_parts(doc):
+    """The solid, ellipse and MTEXT of the mirrored symbol, taken apart in
+    place, lie where ezdxf draws them in the reference."""
+    scratch = ezdxf.new("R2010")
+    scratch.appids.add(APP)
+    add_attribute_blocks(scratch)
+    drawn_parts = [v for v in add_mirrored_symbol(scratch.modelspace()).virtual_entities()
+                   if v.dxftype() in ("SOLID", "ELLIPSE", "MTEXT")]
+    pieces = [e for e in doc.modelspace() if e.dxftype() in ("SOLID", "ELLIPSE", "MTEXT")]
+    for part in drawn_parts:
+        want = shape(part)
+        if not any(e.dxftype() == part.dxftype() and
+                   all(any(a.isclose(b, abs_tol=1e-6) for b in shape(e)) for a in want) for e in pieces):
+            sys.exit(f"{part.dxftype()} of the mirrored symbol not where it is drawn: {want}")
+
+
 def check(mode, drawing):
     doc, auditor = recover.readfile(drawing)
     errors = [e.message for e in auditor.errors + doc.audit().errors]
     if errors:
         sys.exit(f"ezdxf audit errors: {errors}")
     check_named(mode, doc)
+    if mode == 4:  # taken apart in place
+        check_placed_parts(doc)
     moved_kinds = set()
     for e in doc.modelspace():
         kind = e.dxftype()

@@ -110,7 +110,6 @@ enum class Role {
     zLength,      // a size across the own plane (a reference's z scale)
     degrees,      // an angle in the own plane from its x axis
     clockwiseDegrees,  // one of a clockwise hatch arc, kept turned against the plane
-    radians,
 };
 
 // What each kind takes: a displacement only; a transformation that scales
@@ -139,8 +138,10 @@ const std::map<std::string, KindGroups>& kindGroups() {
     static const KindGroups text = {
         {{10, planePoint}, {11, planePoint}, {40, length}, {50, degrees}}, Takes::similarity, withNormal({{50, "0.0"}})};
     static const std::map<std::string, KindGroups> kinds = {
+        // Its rotation (50) is in degrees, as drawing programs write it; its
+        // direction (11), where it has one, rules.
         {"MTEXT",
-         {{{10, worldPoint}, {11, worldVector}, {40, length}, {41, length}, {42, length}, {43, length}, {50, radians}},
+         {{{10, worldPoint}, {11, worldVector}, {40, length}, {41, length}, {42, length}, {43, length}, {50, degrees}},
           Takes::similarity,
           withNormal({{50, "0.0"}})}},
         {"TOLERANCE", {{{10, worldPoint}, {11, worldVector}}, Takes::similarity, kNormal}},
@@ -339,7 +340,6 @@ Acad::ErrorStatus transformRecord(const std::string& name, DxfGroups& groups, si
             case Role::zLength: groups[i].value = realText(v * acrossScale); continue;
             case Role::degrees: groups[i].value = realText(v + turn * 180.0 / std::numbers::pi); continue;
             case Role::clockwiseDegrees: groups[i].value = realText(v - turn * 180.0 / std::numbers::pi); continue;
-            case Role::radians: groups[i].value = realText(v + turn); continue;
             default: break;
         }
         AcGePoint3d p;
