@@ -100,6 +100,15 @@ def add_attribute_blocks(doc):
     tag(symbol.add_ellipse((3, 0), major_axis=(1.5, 0.5), ratio=0.5))
     tag(symbol.add_mtext("S", dxfattribs={"insert": (0, 2), "char_height": 0.8}))
     tag(symbol.add_attdef("NAME", (0, -2.5), dxfattribs={"height": 0.8}))
+    # Half discs under the ellipse: an arc edge counter-clockwise, one clockwise.
+    hatch = symbol.add_hatch()
+    upper = hatch.paths.add_edge_path()
+    upper.add_line((2, -1), (4, -1))
+    upper.add_arc((3, -1), 1, 0, 180)
+    lower = hatch.paths.add_edge_path()
+    lower.add_line((2, -1.5), (4, -1.5))
+    lower.add_arc((3, -1.5), 1, 0, 180, ccw=False)
+    tag(hatch)
     nest = doc.blocks.new("NEST")
     tag(nest.add_blockref("SYMBOL", (2, 0), dxfattribs={"rotation": 40}))
     tag(nest.add_line((0, 0), (0, 4)))
@@ -110,7 +119,7 @@ def add_attribute_blocks(doc):
 
 def add_mirrored_symbol(msp):
     """A symbol across the right side, turned and mirrored: taken apart, its
-    solid, ellipse and MTEXT are placed as the reference draws them."""
+    solid, ellipse, MTEXT and hatch are placed as the reference draws them."""
     symbol = msp.add_blockref("SYMBOL", p(100, 45), dxfattribs={"rotation": 30, "xscale": -1})
     for attrib in symbol.add_auto_attribs({"NAME": "EDGE"}).attribs:
         tag(attrib)
@@ -251,26 +260,32 @@ def check_named(mode, doc):
         sys.exit(f"mode {mode}: references not {expected}: {wrong}")
 
 
+PLACED = ("SOLID", "ELLIPSE", "MTEXT", "HATCH")
+
+
 def shape(e):
-    """The points that place a solid, an ellipse or an MTEXT, in the world."""
+    """The points that place a solid, an ellipse, an MTEXT or a hatch, in the world."""
     kind = e.dxftype()
     if kind == "SOLID":
         return list(e.wcs_vertices())
     if kind == "ELLIPSE":  # whole: its axes either way
         c, a, b = e.dxf.center, e.dxf.major_axis, e.minor_axis
         return [c, c + a, c - a, c + b, c - b]
+    if kind == "HATCH":  # the box of its boundary, arcs and all
+        box = bbox.extents([e])
+        return [box.extmin, box.extmax]
     return [e.dxf.insert, e.dxf.insert + e.get_text_direction() * e.dxf.char_height]
 
 
 def check_placed_parts(doc):
-    """The solid, ellipse and MTEXT of the mirrored symbol, taken apart in
-    place, lie where ezdxf draws them in the reference."""
+    """The solid, ellipse, MTEXT and hatch of the mirrored symbol, taken
+    apart in place, lie where ezdxf draws them in the reference."""
     scratch = ezdxf.new("R2010")
     scratch.appids.add(APP)
     add_attribute_blocks(scratch)
     drawn_parts = [v for v in add_mirrored_symbol(scratch.modelspace()).virtual_entities()
-                   if v.dxftype() in ("SOLID", "ELLIPSE", "MTEXT")]
-    pieces = [e for e in doc.modelspace() if e.dxftype() in ("SOLID", "ELLIPSE", "MTEXT")]
+                   if v.dxftype() in PLACED]
+    pieces = [e for e in doc.modelspace() if e.dxftype() in PLACED]
     for part in drawn_parts:
         want = shape(part)
         if not any(e.dxftype() == part.dxftype() and
