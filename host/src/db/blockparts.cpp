@@ -6,10 +6,10 @@
 #include "base/wformat.h"
 #include "db/blocktablerecord.h"
 #include "db/database.h"
-#include "db/proxy.h"
-#include "db/symboltables.h"
 #include "db/ownedparts.h"
 #include "db/owniterators.h"
+#include "db/proxy.h"
+#include "db/symboltables.h"
 #include "slot.h"
 
 namespace cadhost {
