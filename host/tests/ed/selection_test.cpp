@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <set>
 
 #include "cadhost/lisp.h"
@@ -400,8 +401,9 @@ INSTANTIATE_TEST_SUITE_P(Places, PlanSelection,
 // definition, which a reference does not draw, and a solid) next to a
 // circle, placed every way a reference is, each in a cell of its own: a
 // window or window polygon just round what it draws finds it, a window a
-// little smaller does not, and a small crossing, crossing polygon or fence
-// over its circle finds it.
+// little smaller does not, a small crossing, crossing polygon or fence
+// over its circle finds it, and one where only its attribute definition
+// stands does not.
 class KeptPartsSelection : public DrawingSession, public ::testing::WithParamInterface<AcGePoint3d> {
 protected:
     static constexpr double kCell = 20, kRadius = 0.5;
@@ -418,7 +420,7 @@ protected:
         return new AcDbProxyEntity("SOLID", groups);
     }
     static AcDbProxyEntity* elevationDefinition() {
-        return new AcDbProxyEntity("ATTDEF", {{10, "0.8"}, {20, "0.2"}, {30, "0"}, {40, "1"}, {1, ""}, {2, "ELEV"},
+        return new AcDbProxyEntity("ATTDEF", {{10, "0"}, {20, "-0.9"}, {30, "0"}, {40, "1"}, {1, ""}, {2, "ELEV"},
                                               {3, "Elevation"}, {70, "0"}});
     }
 
@@ -474,7 +476,9 @@ protected:
             }
             const AcGePoint3d onCircle =
                 (p.nested ? ref->blockTransform() * innerXform : ref->blockTransform()) * AcGePoint3d(-kRadius, 0, 0);
-            placed.push_back({p.name, add(ref), box, onCircle});
+            const AcGePoint3d atDefinition =
+                (p.nested ? ref->blockTransform() * innerXform : ref->blockTransform()) * AcGePoint3d(0, -0.9, 0);
+            placed.push_back({p.name, add(ref), box, onCircle, atDefinition});
         }
         // Arrayed (kept as read): 3 columns 6 apart, 2 rows 4 apart, turned 15 degrees.
         const AcGePoint3d at(o.x + cell * kCell, o.y, 0);
@@ -488,7 +492,7 @@ protected:
                 const AcGePoint3d cellAt = at + turn * AcGeVector3d(6 * column, 4 * row, 0);
                 box.addExt(drawn(AcGeMatrix3d::translation(cellAt.asVector()) * turn));
             }
-        placed.push_back({"arrayed", add(grid), box, at + AcGeVector3d(-kRadius, 0, 0)});
+        placed.push_back({"arrayed", add(grid), box, at + AcGeVector3d(-kRadius, 0, 0), std::nullopt});
         showView(o.x + 3 * kCell, o.y, 4 * kCell, 10 * kCell);
     }
 
@@ -525,6 +529,7 @@ protected:
         AcDbObjectId id;
         AcDbExtents drawn;
         AcGePoint3d onCircle;
+        std::optional<AcGePoint3d> atDefinition;  // where its attribute definition stands alone
     };
     std::vector<Placed> placed;
 };
@@ -549,6 +554,10 @@ TEST_P(KeptPartsSelection, AReferenceIsFoundWhereItDraws) {
         const AcGePoint3d a = p.onCircle - margin, b = p.onCircle + margin;
         EXPECT_EQ(through(L"CP", {a, {b.x, a.y, 0}, b, {a.x, b.y, 0}}), just) << p.name;
         EXPECT_EQ(through(L"_F", {a, b}), just) << p.name;
+        // Where only its attribute definition stands, it draws nothing.
+        if (p.atDefinition) {
+            EXPECT_TRUE(select(L"_C", *p.atDefinition - margin, *p.atDefinition + margin).empty()) << p.name;
+        }
     }
 }
 
