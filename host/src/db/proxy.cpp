@@ -335,12 +335,18 @@ Acad::ErrorStatus transformRecord(const std::string& name, DxfGroups& groups, si
         if (!role) continue;
         double v = 0.0;
         if (!numberOf(groups[i], v)) return Acad::eNotApplicable;
+        std::optional<double> now;
         switch (*role) {
-            case Role::length: groups[i].value = realText(v * scale); continue;
-            case Role::zLength: groups[i].value = realText(v * acrossScale); continue;
-            case Role::degrees: groups[i].value = realText(v + turn * 180.0 / std::numbers::pi); continue;
-            case Role::clockwiseDegrees: groups[i].value = realText(v - turn * 180.0 / std::numbers::pi); continue;
+            case Role::length: now = v * scale; break;
+            case Role::zLength: now = v * acrossScale; break;
+            case Role::degrees: now = v + turn * 180.0 / std::numbers::pi; break;
+            case Role::clockwiseDegrees: now = v - turn * 180.0 / std::numbers::pi; break;
             default: break;
+        }
+        if (now) {
+            if (!std::isfinite(*now)) return Acad::eNotApplicable;
+            groups[i].value = realText(*now);
+            continue;
         }
         AcGePoint3d p;
         bool hasZ = false;

@@ -227,6 +227,10 @@ TEST_P(ProxyTransforms, AttributeDefinitionsGainTheRotationAndNormalTheyNeed) {
     EXPECT_DOUBLE_EQ(valueOf(definition, 50), 90.0);
     EXPECT_DOUBLE_EQ(valueOf(definition, 40), 2.0);
     EXPECT_LT(pointOf(definition, 10).distanceTo(point(0, 4)), 1e-6);
+    // A height that would overflow is refused, nothing changed.
+    AcDbProxyEntity huge("ATTDEF", {{10, at(2, 0)}, {20, at(0, 1)}, {30, "0"}, {40, "1e300"}});
+    EXPECT_EQ(huge.transformBy(AcGeMatrix3d::scaling(1e10, point(0, 0))), Acad::eNotApplicable);
+    EXPECT_EQ(huge.groups().size(), 4u);
     ASSERT_EQ(definition.transformBy(mirrorInX()), Acad::eOk);
     EXPECT_EQ(valueOf(definition, 230), -1.0);
     AcDbExtents box;
