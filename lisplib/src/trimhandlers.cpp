@@ -9,6 +9,7 @@
 #include "db/blocktablerecord.h"
 #include "db/dimension.h"
 #include "db/polyline2d.h"
+#include "db/proxy.h"
 #include "dbroutines.h"
 #include "db/text.h"
 #include "ge/plane.h"
@@ -433,8 +434,17 @@ bool BlockTrimHandler::IsApplicable(const AcDbEntity* entity) const {
     return entity->isKindOf(AcDbBlockReference::desc());
 }
 
-// The block's entities and the attributes, each a new entity in world
-// coordinates, sorted into PARTS; the first failure.
+namespace {
+// Whether ENTITY of a block is an attribute definition (kept by the host as
+// read): the reference shows its attribute in its place, not the definition.
+bool IsAttributeDefinition(const AcDbEntity* entity) {
+    const auto* kept = AcDbProxyEntity::cast(entity);
+    return kept && kept->originalDxfName() == "ATTDEF";
+}
+}  // namespace
+
+// The block's entities but attribute definitions, and the attributes, each a
+// new entity in world coordinates, sorted into PARTS; the first failure.
 int BlockTrimHandler::HandleParts(const AcDbBlockReference* reference, TrimmedResult& parts) {
     AcDbObjectIdArray ids;
     if (int es = GetBlockEntityIds(reference, ids)) return es;
@@ -444,7 +454,7 @@ int BlockTrimHandler::HandleParts(const AcDbBlockReference* reference, TrimmedRe
     int es = 0;
     for (void* p : entities) {
         auto* entity = static_cast<AcDbEntity*>(p);
-        if (es == 0) {
+        if (es == 0 && !IsAttributeDefinition(entity)) {
             AcDbEntity* part = nullptr;
             es = entity->getTransformedCopy(toWorld, part);
             if (es == 0) es = Handle(part, parts);

@@ -12,13 +12,22 @@ touching the boundary at a vertex), a spline, texts, block references scaled
 1.5, 1.5, 1 holding a circle, scaled unevenly holding a circle, and holding a
 nested reference, and the kinds the host keeps without understanding (MTEXT,
 HATCH, one tilted out of plan, DIMENSION); each entity, those in the blocks too, carries extended
-data of the application SURVEY. Modes 2 and 3 are run with a displacement of 1000 m east.
+data of the application SURVEY. Lying well inside: spot-height and symbol
+blocks with attributes (an attribute definition in the block, a
+solid, an ellipse and an MTEXT in the symbol, attributes on the reference)
+referenced rotated, scaled alike and unevenly, mirrored, in another plane
+and nested, and an arrayed reference (rows and columns); each is named by
+its extended data; a turned spot height and a turned, mirrored symbol lie
+across the boundary. Modes 2 and 3 are run with a displacement of 1000 m east.
 A mirrored boundary is stored as other programs often store it: with the
 extrusion (0, 0, -1), its own x running against the world's; the drawing
 then also holds arcs, circles, a text, a 2-D polyline and a block reference
 stored so, and a block reference mirrored by its x scale.
 
-Checks: ezdxf reads the saved drawing without audit errors; mode 1 keeps
+Checks: ezdxf reads the saved drawing without audit errors; each named
+reference is found, by where ezdxf draws it, as often and where the mode
+says: once in place (modes 1 and 4), once moved (mode 2), in place and moved
+(mode 3), not at all (mode 5), twice in place (modes 6 and 7); mode 1 keeps
 nothing outside, mode 5 nothing inside; modes 2 and 3 have the inside moved
 (mode 2 leaves nothing inside); in the modes that trim in place each curve
 lies on one side; every entity, each piece of a cut curve and each part of a
@@ -53,10 +62,86 @@ def tag(e):
     return e
 
 
+# The references that lie well inside, by name: block, where (x, y),
+# attributes of the reference: rotation, scale factors, extrusion.
+NAMED = {
+    "SPOT_TURNED": ("SPOT", (15, 35), {"rotation": 30}),
+    "SPOT_SCALED": ("SPOT", (25, 35), {"rotation": 110, "xscale": 2, "yscale": 2, "zscale": 2}),
+    "SPOT_UNEVEN": ("SPOT", (35, 35), {"rotation": 45, "xscale": 2, "yscale": 1, "zscale": 1}),
+    "SPOT_MIRRORED": ("SPOT", (45, 35), {"rotation": 20, "xscale": -1}),
+    "SPOT_TILTED": ("SPOT", (55, 35), {"extrusion": (0.3, 0.4, 0.866)}),
+    "SYMBOL_TURNED": ("SYMBOL", (15, 70), {"rotation": 60, "xscale": 0.5, "yscale": 0.5, "zscale": 0.5}),
+    "SYMBOL_MIRRORED": ("SYMBOL", (60, 75), {"rotation": -30, "yscale": -1}),
+    "SYMBOL_UNEVEN": ("SYMBOL", (80, 30), {"xscale": 1.5, "yscale": 0.75}),
+    "NEST_TURNED": ("NEST", (70, 40), {"rotation": 75}),
+    "GRID_ARRAYED": ("GRID", (20, 88), {"rotation": 15, "column_count": 3, "row_count": 2, "column_spacing": 6,
+                                        "row_spacing": 4}),
+}
+
+
+def add_named(msp, name):
+    block, (x, y), attribs = NAMED[name]
+    attribs = dict(attribs)
+    extrusion = attribs.get("extrusion", (0, 0, 1))
+    where = OCS(extrusion).from_wcs(p(x, y))
+    ref = msp.add_blockref(block, where, dxfattribs=attribs)
+    if block in ("SPOT", "SYMBOL"):
+        ref.add_auto_attribs({"ELEV": "12.5", "NAME": name})
+    ref.set_xdata(APP, [(1000, name)])
+
+
+def add_attribute_blocks(doc):
+    """The blocks with attributes and kept kinds the named references use."""
+    # A spot height as such blocks are made: a circle and its ELEV attribute.
+    spot = doc.blocks.new("SPOT")
+    tag(spot.add_circle((0, 0), 0.5))
+    tag(spot.add_attdef("ELEV", (0.8, 0.2), dxfattribs={"height": 1.0}))
+    symbol = doc.blocks.new("SYMBOL")
+    tag(symbol.add_solid([(-1, -1), (1, -1), (-1, 1), (1, 1)]))
+    tag(symbol.add_ellipse((3, 0), major_axis=(1.5, 0.5), ratio=0.5))
+    tag(symbol.add_mtext("S", dxfattribs={"insert": (0, 2), "char_height": 0.8}))
+    tag(symbol.add_attdef("NAME", (0, -2.5), dxfattribs={"height": 0.8}))
+    # Half discs under the ellipse: an arc edge counter-clockwise, one clockwise.
+    hatch = symbol.add_hatch()
+    upper = hatch.paths.add_edge_path()
+    upper.add_line((2, -1), (4, -1))
+    upper.add_arc((3, -1), 1, 0, 180)
+    lower = hatch.paths.add_edge_path()
+    lower.add_line((2, -1.5), (4, -1.5))
+    lower.add_arc((3, -1.5), 1, 0, 180, ccw=False)
+    tag(hatch)
+    nest = doc.blocks.new("NEST")
+    tag(nest.add_blockref("SYMBOL", (2, 0), dxfattribs={"rotation": 40}))
+    tag(nest.add_line((0, 0), (0, 4)))
+    grid = doc.blocks.new("GRID")
+    tag(grid.add_solid([(0, 0), (2, 0), (0, 1), (2, 1)]))
+    tag(grid.add_attdef("NO", (0, -1), dxfattribs={"height": 0.5}))
+
+
+def add_mirrored_symbol(msp):
+    """A symbol across the right side, turned and mirrored: taken apart, its
+    solid, ellipse, MTEXT and hatch are placed as the reference draws them."""
+    symbol = msp.add_blockref("SYMBOL", p(100, 45), dxfattribs={"rotation": 30, "xscale": -1})
+    for attrib in symbol.add_auto_attribs({"NAME": "EDGE"}).attribs:
+        tag(attrib)
+    return tag(symbol)
+
+
 def make(drawing, mirrored):
     doc = ezdxf.new("R2010")
     doc.appids.add(APP)
     msp = doc.modelspace()
+    add_attribute_blocks(doc)
+    for name in NAMED:
+        add_named(msp, name)
+    # A spot height across the left side, turned: taken apart, its circle
+    # cut, its attribute kept as a text, its attribute definition left in
+    # its block.
+    across = msp.add_blockref("SPOT", p(0, 60), dxfattribs={"rotation": 30})
+    for attrib in across.add_auto_attribs({"ELEV": "7.5"}).attribs:
+        tag(attrib)
+    tag(across)
+    add_mirrored_symbol(msp)
     ring = doc.blocks.new("RING")
     tag(ring.add_circle((0, 0), 4))
     oval = doc.blocks.new("OVAL")
@@ -153,16 +238,92 @@ def where(e, dx=0.0):
     return {side(x, y, dx) for x in (lo.x, hi.x) for y in (lo.y, hi.y)} - {0}
 
 
+def drawn(insert):
+    """What a reference draws, as ezdxf draws it: the entities of its block
+    (without attribute definitions) at each of its insertions, and its
+    attributes."""
+    inserts = insert.multi_insert() if insert.mcount > 1 else [insert]
+    parts = [v for i in inserts for v in i.virtual_entities() if v.dxftype() != "ATTDEF"]
+    return parts + list(insert.attribs)
+
+
+def named(e):
+    if e.dxftype() != "INSERT" or not e.has_xdata(APP):
+        return None
+    name = e.get_xdata(APP)[0].value
+    return name if name in NAMED else None
+
+
+def check_named(mode, doc):
+    """Each named reference is where and as often as the mode says."""
+    expected = {1: ["here"], 2: ["moved"], 3: ["here", "moved"], 4: ["here"], 5: [], 6: ["here", "here"],
+                7: ["here", "here"]}[mode]
+    found = {name: [] for name in NAMED}
+    for e in doc.modelspace():
+        name = named(e)
+        if name is None:
+            continue
+        box = bbox.extents(drawn(e), fast=True)
+        corners = [(x, y) for x in (box.extmin.x, box.extmax.x) for y in (box.extmin.y, box.extmax.y)]
+        if all(side(x, y) == 1 for x, y in corners):
+            found[name].append("here")
+        elif all(side(x, y, SHIFT) == 1 for x, y in corners):
+            found[name].append("moved")
+        else:
+            found[name].append(f"at {box.extmin}, {box.extmax}")
+    wrong = {name: places for name, places in found.items() if sorted(places) != expected}
+    if wrong:
+        sys.exit(f"mode {mode}: references not {expected}: {wrong}")
+
+
+PLACED = ("SOLID", "ELLIPSE", "MTEXT", "HATCH")
+
+
+def shape(e):
+    """The points that place a solid, an ellipse, an MTEXT or a hatch, in the world."""
+    kind = e.dxftype()
+    if kind == "SOLID":
+        return list(e.wcs_vertices())
+    if kind == "ELLIPSE":  # whole: its axes either way
+        c, a, b = e.dxf.center, e.dxf.major_axis, e.minor_axis
+        return [c, c + a, c - a, c + b, c - b]
+    if kind == "HATCH":  # the box of its boundary, arcs and all
+        box = bbox.extents([e])
+        return [box.extmin, box.extmax]
+    return [e.dxf.insert, e.dxf.insert + e.get_text_direction() * e.dxf.char_height]
+
+
+def check_placed_parts(doc):
+    """The solid, ellipse, MTEXT and hatch of the mirrored symbol, taken
+    apart in place, lie where ezdxf draws them in the reference."""
+    scratch = ezdxf.new("R2010")
+    scratch.appids.add(APP)
+    add_attribute_blocks(scratch)
+    drawn_parts = [v for v in add_mirrored_symbol(scratch.modelspace()).virtual_entities()
+                   if v.dxftype() in PLACED]
+    pieces = [e for e in doc.modelspace() if e.dxftype() in PLACED]
+    for part in drawn_parts:
+        want = shape(part)
+        if not any(e.dxftype() == part.dxftype() and
+                   all(any(a.isclose(b, abs_tol=1e-6) for b in shape(e)) for a in want) for e in pieces):
+            sys.exit(f"{part.dxftype()} of the mirrored symbol not where it is drawn: {want}")
+
+
 def check(mode, drawing):
     doc, auditor = recover.readfile(drawing)
     errors = [e.message for e in auditor.errors + doc.audit().errors]
     if errors:
         sys.exit(f"ezdxf audit errors: {errors}")
+    check_named(mode, doc)
+    if mode == 4:  # taken apart in place
+        check_placed_parts(doc)
     moved_kinds = set()
     for e in doc.modelspace():
         kind = e.dxftype()
-        if e.dxf.layer == "BOUNDARY":
+        if e.dxf.layer == "BOUNDARY" or named(e):
             continue
+        if kind == "ATTDEF":
+            sys.exit(f"ATTDEF {e.dxf.handle}: an attribute definition was taken out of its block")
         name = f"{kind} {e.dxf.handle}"
         if kind in CURVES:
             found = sides(e)

@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "converterdrawing.h"
+#include "cadhost/view.h"
 #include "db/point.h"
 
 using ::testing::HasSubstr;
@@ -72,6 +73,31 @@ TEST_F(ChgcdCommand, EscapeOrARadiusOfZeroChangesNothing) {
         EXPECT_EQ(entityCount(), 2);
     }
     EXPECT_THAT(cadhost::transcript(), HasSubstr(L"\n输入值应大于 0.0000 且不大于 5.0000"));
+}
+
+// Spot heights as such blocks are made (a circle and an ELEV attribute
+// definition, which the host keeps as read), referenced turned, scaled alike
+// and unevenly, mirrored and in another plane with their ELEV attributes,
+// near the origin and at survey coordinates: a window round them all finds
+// each, and each becomes an elevation point at its height.
+TEST_F(ChgcdCommand, TurnedScaledAndMirroredSpotHeightBlocksAreFoundByAWindow) {
+    for (const AcGeVector3d at : {AcGeVector3d(0, 0, 0), AcGeVector3d(500000, 3400000, 0)}) {
+        cadhost::endSession();
+        cadhost::startSession();
+        db = acdbHostApplicationServices()->workingDatabase();
+        cadhost::showView(at.x + 50, at.y, 100, 200);
+        const std::vector<AcGePoint3d> places = addPlacedSpotHeights(at);
+        const std::wstring lo = std::to_wstring(at.x - 5) + L"," + std::to_wstring(at.y - 5);
+        const std::wstring hi = std::to_wstring(at.x + 50) + L"," + std::to_wstring(at.y + 5);
+        answers({L"", L"0.2", L"", L"W", lo.c_str(), hi.c_str(), L""});
+        Cmd_CHGCD_T2();
+        const auto all = circles();
+        ASSERT_EQ(all.size(), places.size()) << at.x;
+        for (size_t k = 0; k < places.size(); ++k) {
+            EXPECT_LT(all[k].centre.distanceTo(places[k] + AcGeVector3d(0, 0, 10.5 + static_cast<double>(k))), 1e-9)
+                << at.x << " " << k;
+        }
+    }
 }
 
 }  // namespace

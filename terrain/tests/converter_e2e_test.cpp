@@ -171,6 +171,38 @@ TEST_F(ConverterEndToEnd, ALayerNameCannotWriteToTheTerminal) {
     EXPECT_THAT(r.out, ::testing::Not(::testing::HasSubstr("\nCommand: ERASE")));
 }
 
+// Spot-height blocks with attributes, turned, scaled, mirrored and in
+// another plane, near the origin and at survey coordinates, saved and
+// converted through cadhost by CHGCD_T2 with a window round each group: every
+// one is read back as an elevation point at its height.
+TEST_F(ConverterEndToEnd, PlacedSpotHeightBlocksAreConvertedByAWindow) {
+    std::vector<AcGePoint3d> places;
+    std::string convert;
+    for (const AcGeVector3d at : {AcGeVector3d(0, 0, 0), AcGeVector3d(500000, 3400000, 0)}) {
+        const std::vector<AcGePoint3d> placed = addPlacedSpotHeights(at);
+        places.insert(places.end(), placed.begin(), placed.end());
+        // The view shows the group, and the window is drawn round it.
+        char window[128];
+        std::snprintf(window, sizeof window, "W\n%.3f,%.3f\n%.3f,%.3f\n", at.x - 5, at.y - 5, at.x + 50, at.y + 5);
+        convert += std::string("ZOOM\n") + window + "CHGCD_T2\n\n0.2\n\n" + window + "\n";
+    }
+    const std::string drawing = tempPath("placed.dxf"), converted = tempPath("placed-out.dxf");
+    std::wstring error;
+    ASSERT_TRUE(cadhost::saveDrawing(drawing, error));
+    const HostRun r = runCadhost("--open " + drawing + " --load " + TERRAVALE_PATH + " --save " + converted, convert);
+    ASSERT_EQ(r.status, 0) << r.out;
+    cadhost::endSession();
+    cadhost::startSession();
+    ASSERT_TRUE(cadhost::openDrawing(converted, error));
+    db = acdbHostApplicationServices()->workingDatabase();
+    const auto all = circles();
+    ASSERT_EQ(all.size(), places.size()) << r.out;
+    for (size_t k = 0; k < places.size(); ++k)
+        EXPECT_LT(all[k].centre.distanceTo(places[k] + AcGeVector3d(0, 0, 10.5 + static_cast<double>(k % 5))), 1e-6)
+            << k;
+    for (const std::string& file : {drawing, converted}) std::remove(file.c_str());
+}
+
 }  // namespace
 
 namespace {

@@ -2,11 +2,13 @@
 // A drawing session for the converter's tests: elevation points, labels and
 // blocks to add, and the circles the converter left to read back.
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "db/blockreference.h"
 #include "db/circle.h"
+#include "db/proxy.h"
 #include "db/text.h"
 #include "drawingsession.h"
 #include "lisp/resbuf.h"
@@ -63,6 +65,55 @@ protected:
             ref->appendAttribute(a);
         }
         return onLayer(ref, layer);
+    }
+
+    // Spot heights as such blocks are made (the block "GCD": a circle of
+    // radius 0.5 and an ELEV attribute definition, which the host keeps as
+    // read), referenced 10 apart east of AT turned, scaled alike and unevenly,
+    // mirrored and in another plane, with ELEV attributes 10.5, 11.5 ...;
+    // their positions.
+    std::vector<AcGePoint3d> addPlacedSpotHeights(const AcGeVector3d& at) {
+        struct Placing {
+            double degrees;
+            AcGeScale3d scale;
+            AcGeVector3d normal;
+        };
+        const Placing placings[] = {
+            {30, AcGeScale3d(1), AcGeVector3d::kZAxis},
+            {110, AcGeScale3d(2), AcGeVector3d::kZAxis},
+            {45, AcGeScale3d(2, 1, 1), AcGeVector3d::kZAxis},
+            {20, AcGeScale3d(-1, 1, 1), AcGeVector3d::kZAxis},
+            {0, AcGeScale3d(1), AcGeVector3d(0.3, 0.4, 0.866).normal()},
+        };
+        AcDbObjectId block;
+        AcDbBlockTable* table = nullptr;
+        db->getBlockTable(table, AcDb::kForRead);
+        const bool made = table->getAt(L"GCD", block) == Acad::eOk;
+        table->close();
+        if (!made)
+            block = addBlock(L"GCD", {new AcDbCircle(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, 0.5),
+                                      new AcDbProxyEntity("ATTDEF", {{100, "AcDbText"}, {10, "0.8"}, {20, "0.2"},
+                                                                     {30, "0"}, {40, "1"}, {1, ""},
+                                                                     {100, "AcDbAttributeDefinition"},
+                                                                     {3, "Elevation"}, {2, "ELEV"}, {70, "0"}})});
+        std::vector<AcGePoint3d> places;
+        for (size_t k = 0; k < std::size(placings); ++k) {
+            const Placing& p = placings[k];
+            const AcGePoint3d place = AcGePoint3d::kOrigin + at + AcGeVector3d(10.0 * static_cast<double>(k), 0, 0);
+            auto* ref = new AcDbBlockReference(place, block);
+            ref->setRotation(p.degrees * std::numbers::pi / 180);
+            ref->setScaleFactors(p.scale);
+            ref->setNormal(p.normal);
+            auto* elevation = new AcDbAttribute;
+            elevation->setTag(L"ELEV");
+            elevation->setTextString((std::to_wstring(10 + k) + L".5").c_str());
+            elevation->setHeight(1.0);
+            elevation->setPosition(place + AcGeVector3d(0.8, 0.2, 0));
+            ref->appendAttribute(elevation);
+            add(ref);
+            places.push_back(place);
+        }
+        return places;
     }
 
     static std::wstring xdataString(const AcDbObject* o, const ACHAR* app) {

@@ -36,9 +36,10 @@ public:
     // position, scaled by the factors, turned by the rotation in the plane of
     // the normal.
     AcGeMatrix3d blockTransform() const;
-    // The block's entities under the block transformation; under a
-    // non-uniform scale, which circles, arcs and texts cannot take, the box
-    // of their own extents under it.
+    // What it draws: the block's entities under the block transformation
+    // (an entity that cannot take it, as a circle under a non-uniform scale,
+    // by the box of its own extents under it; an attribute definition that
+    // is not constant left out), and its visible attributes.
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;

@@ -52,12 +52,18 @@ public:
     cadhost::DxfGroups& groups() { return groups_; }
     // Where its own record's groups end: its extended data follows them.
     size_t ownGroups() const { return ownGroups_; }
-    // The box the points of its groups cover, so selections find it.
+    // The box the points of its groups cover (an arrayed reference's: that
+    // of its whole array), so selections find it.
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     // A displacement moves the groups that are points (not those that are
-    // directions or sizes) of the kinds whose groups are known; any other
-    // transformation, or a kind whose point groups are not known, is
-    // refused with eNotApplicable and nothing changes.
+    // directions or sizes) of the kinds whose groups are known. Other
+    // transformations move points and turn directions of the kinds whose
+    // groups are all known; sizes and angles follow a transformation that
+    // scales the own plane alike, which the kinds that have them need
+    // (eCannotScaleNonUniformly otherwise). The records that belong to it
+    // (an arrayed reference's attributes) follow. A kind whose groups are
+    // not known, or a dimension under anything but a displacement, is
+    // refused with eNotApplicable; nothing changes when it is refused.
     // A DIMENSION's block is moved with it.
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     // Names the block a DIMENSION is drawn with (its group 2).

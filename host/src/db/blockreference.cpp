@@ -50,7 +50,6 @@ std::vector<AcDbEntity*> AcDbBlockReference::subentities() const { return attrib
 // ---- geometry ----
 
 using cadhost::copyBlockEntities;
-using cadhost::extentsOfParts;
 using cadhost::setPlanar;
 
 AcGeMatrix3d AcDbBlockReference::blockTransform() const {
@@ -64,20 +63,14 @@ AcGeMatrix3d AcDbBlockReference::blockTransform() const {
 }
 
 Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const {
-    const Acad::ErrorStatus es = extentsOfParts(*this, extents);
-    if (es != Acad::eCannotScaleNonUniformly) return es;
-    const auto* record = cadhost::objectOf<AcDbBlockTableRecord>(block_);
-    if (!record) return Acad::eInvalidExtents;
     AcDbExtents all;
-    for (auto it = cadhost::newEntityIterator(*record); !it->done(); it->step()) {
-        AcDbObjectId id;
-        it->getEntityId(id);
-        const auto* entity = cadhost::objectOf<AcDbEntity>(id);
+    cadhost::placedBlockExtents(block_, blockTransform(), all);
+    for (const AcDbAttribute* attribute : attributes_.items()) {
         AcDbExtents one;
-        if (entity && !entity->isErased() && entity->getGeomExtents(one) == Acad::eOk) all.addExt(one);
+        if (!attribute->isErased() && !attribute->isInvisible() && attribute->getGeomExtents(one) == Acad::eOk)
+            all.addExt(one);
     }
     if (all.isEmpty()) return Acad::eInvalidExtents;
-    all.transformBy(blockTransform());
     extents = all;
     return Acad::eOk;
 }

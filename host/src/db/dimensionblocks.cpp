@@ -18,15 +18,6 @@ const DxfGroup* blockNameGroup(const AcDbProxyEntity& dimension) {
     return nullptr;
 }
 
-AcDbObjectId blockNamed(AcDbDatabase& db, const std::string& name, bool erasedToo = false) {
-    AcDbBlockTable* table = nullptr;
-    if (db.getBlockTable(table, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
-    AcDbObjectId id;
-    if (table->getAt(fromUtf8(name).c_str(), id, erasedToo) != Acad::eOk) id.setNull();
-    table->close();
-    return id;
-}
-
 // A new anonymous block holding copies of BLOCK's entities; its name.
 Acad::ErrorStatus copyBlock(AcDbDatabase& db, AcDbObjectId block, std::wstring& name) {
     const auto* source = objectOf<AcDbBlockTableRecord>(block);

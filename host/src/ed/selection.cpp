@@ -8,6 +8,7 @@
 #include "base/wformat.h"
 #include "cadhost/transcript.h"
 #include "db/adsname.h"
+#include "db/blockparts.h"
 #include "db/database.h"
 #include "db/entity.h"
 #include "db/extents.h"
@@ -88,7 +89,8 @@ bool pointInPolygon(const AcGePoint2d& p, const std::vector<AcGePoint2d>& poly) 
 // Whether the entity's drawn shape meets the region's boundary (or, for an
 // open fence, the fence), seen from above: curves by their geometry in plan,
 // whatever their heights or plane, block references and dimensions by their
-// parts, construction lines kept as read by their rays, texts and points as
+// parts (an attribute definition, which a reference does not draw, left
+// out), construction lines kept as read by their rays, texts and points as
 // the filled boxes they cover in plan (a box meets a boundary that runs
 // through it or has a corner in it).
 bool meets(const AcDbEntity* e, const AcDbPolyline& boundary, const std::vector<AcGePoint2d>& region) {
@@ -100,7 +102,9 @@ bool meets(const AcDbEntity* e, const AcDbPolyline& boundary, const std::vector<
     cadhost::OwnedParts parts = keptLineRays(*e);
     if (parts.empty() && cadhost::explodeOwned(*e, parts) != Acad::eOk) parts.clear();
     if (!parts.empty())
-        return std::any_of(parts.begin(), parts.end(), [&](const auto& p) { return meets(p.get(), boundary, region); });
+        return std::any_of(parts.begin(), parts.end(), [&](const auto& p) {
+            return cadhost::drawnInReference(*p) && meets(p.get(), boundary, region);
+        });
     AcDbExtents ext;
     if (e->getGeomExtents(ext) != Acad::eOk) return false;
     const Rect r{ext.minPoint().x, ext.minPoint().y, ext.maxPoint().x, ext.maxPoint().y};

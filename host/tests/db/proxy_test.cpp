@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numbers>
+#include <string>
 
 #include "cadhost/view.h"
 #include "db/adsname.h"
@@ -12,6 +14,7 @@
 #include "ed/selset.h"
 #include "ed/userio.h"
 #include "setmembers.h"
+#include "ge/scale3d.h"
 
 namespace {
 
@@ -148,12 +151,143 @@ TEST(ProxyDisplacements, DirectionsStayAndWhatCannotBeMovedIsRefused) {
     ASSERT_EQ(text.transformBy(AcGeMatrix3d::translation({1, 1, 0})), Acad::eOk);
     EXPECT_EQ(text.groups()[3], (cadhost::DxfGroup{11, "1"}));
     EXPECT_EQ(text.groups()[0], (cadhost::DxfGroup{10, "2.0"}));
-    // A kind whose points are not known, and a turn, are refused.
+    // A kind whose points are not known, and a dimension turned, are refused.
     AcDbProxyEntity solid("3DSOLID", {{1, "data"}});
     EXPECT_EQ(solid.transformBy(AcGeMatrix3d::translation({1, 0, 0})), Acad::eNotApplicable);
-    EXPECT_EQ(text.transformBy(AcGeMatrix3d::rotation(1.0, AcGeVector3d::kZAxis)), Acad::eNotApplicable);
-    EXPECT_EQ(text.groups()[0], (cadhost::DxfGroup{10, "2.0"}));
+    AcDbProxyEntity dimension("DIMENSION", {{10, "1"}, {20, "2"}, {30, "0"}});
+    EXPECT_EQ(dimension.transformBy(AcGeMatrix3d::rotation(1.0, AcGeVector3d::kZAxis)), Acad::eNotApplicable);
+    EXPECT_EQ(dimension.groups()[0], (cadhost::DxfGroup{10, "1"}));
 }
+
+double valueOf(const AcDbProxyEntity& e, int code, size_t nth = 0) {
+    for (const cadhost::DxfGroup& g : e.groups())
+        if (g.code == code && nth-- == 0) return std::stod(g.value);
+    ADD_FAILURE() << "no group " << code;
+    return NAN;
+}
+
+AcGePoint3d pointOf(const AcDbProxyEntity& e, int code, size_t nth = 0) {
+    return {valueOf(e, code, nth), valueOf(e, code + 10, nth), valueOf(e, code + 20, nth)};
+}
+
+// Kept entities turned, scaled and mirrored as a block reference places its
+// parts, near the origin and at survey coordinates: points and directions
+// follow, sizes and angles follow a transformation that scales the own plane
+// alike, and one that does not is refused by the kinds that have them.
+class ProxyTransforms : public ::testing::TestWithParam<AcGeVector3d> {
+protected:
+    // About O (the parameter): a quarter turn and a scale of 2.
+    AcGeMatrix3d turnAndDouble() const {
+        const AcGeVector3d o = GetParam();
+        return AcGeMatrix3d::translation(o) * AcGeMatrix3d::scaling(2.0) *
+               AcGeMatrix3d::rotation(std::numbers::pi / 2, AcGeVector3d::kZAxis) * AcGeMatrix3d::translation(-o);
+    }
+    AcGeMatrix3d mirrorInX() const { return uneven(AcGeScale3d(-1, 1, 1)); }
+    AcGeMatrix3d uneven(const AcGeScale3d& scale) const {
+        AcGeMatrix3d m;
+        scale.getMatrix(m);
+        return AcGeMatrix3d::translation(GetParam()) * m * AcGeMatrix3d::translation(-GetParam());
+    }
+    std::string at(double x, int axis) const { return std::to_string(GetParam()[static_cast<unsigned>(axis)] + x); }
+    AcGePoint3d point(double x, double y, double z = 0) const { return AcGePoint3d(x, y, z) + GetParam(); }
+};
+
+TEST_P(ProxyTransforms, TextsAndEllipsesTurnAndScaleAlikeOnly) {
+    AcDbProxyEntity text("MTEXT", {{10, at(3, 0)}, {20, at(0, 1)}, {30, "0"}, {40, "2.5"}, {11, "1"}, {21, "0"},
+                                   {31, "0"}, {1, "note"}});
+    ASSERT_EQ(text.transformBy(turnAndDouble()), Acad::eOk);
+    EXPECT_LT(pointOf(text, 10).distanceTo(point(0, 6)), 1e-6);
+    EXPECT_LT(pointOf(text, 11).distanceTo({0, 2, 0}), 1e-12);
+    EXPECT_DOUBLE_EQ(valueOf(text, 40), 5.0);
+    const cadhost::DxfGroups before = text.groups();
+    EXPECT_EQ(text.transformBy(uneven(AcGeScale3d(2, 1, 1))), Acad::eCannotScaleNonUniformly);
+    EXPECT_EQ(text.groups(), before);
+
+    AcDbProxyEntity ellipse("ELLIPSE", {{10, at(0, 0)}, {20, at(0, 1)}, {30, "0"}, {11, "3"}, {21, "0"}, {31, "0"},
+                                        {40, "0.5"}});
+    ASSERT_EQ(ellipse.transformBy(turnAndDouble()), Acad::eOk);
+    AcDbExtents box;
+    ASSERT_EQ(ellipse.getGeomExtents(box), Acad::eOk);
+    EXPECT_LT(box.minPoint().distanceTo(point(-3, -6)), 1e-6);
+    EXPECT_LT(box.maxPoint().distanceTo(point(3, 6)), 1e-6);
+}
+
+TEST_P(ProxyTransforms, SolidsTakeAnyTransformationAndMirroredOnesTurnOver) {
+    AcDbProxyEntity solid("SOLID", {{10, at(0, 0)}, {20, at(0, 1)}, {30, "0"}, {11, at(4, 0)}, {21, at(0, 1)},
+                                    {31, "0"}, {12, at(0, 0)}, {22, at(1, 1)}, {32, "0"}, {13, at(0, 0)},
+                                    {23, at(1, 1)}, {33, "0"}});
+    ASSERT_EQ(solid.transformBy(uneven(AcGeScale3d(1, 3, 1)) * mirrorInX()), Acad::eOk);
+    // Mirrored, its own plane turns over: its normal points down.
+    EXPECT_EQ(valueOf(solid, 230), -1.0);
+    AcDbExtents box;
+    ASSERT_EQ(solid.getGeomExtents(box), Acad::eOk);
+    EXPECT_LT(box.minPoint().distanceTo(point(-4, 0)), 1e-6);
+    EXPECT_LT(box.maxPoint().distanceTo(point(0, 3)), 1e-6);
+}
+
+TEST_P(ProxyTransforms, AttributeDefinitionsGainTheRotationAndNormalTheyNeed) {
+    AcDbProxyEntity definition("ATTDEF", {{100, "AcDbText"}, {10, at(2, 0)}, {20, at(0, 1)}, {30, "0"}, {40, "1"},
+                                          {1, ""}, {100, "AcDbAttributeDefinition"}, {2, "ELEV"}, {70, "0"}});
+    ASSERT_EQ(definition.transformBy(turnAndDouble()), Acad::eOk);
+    // Added after its point, in the subclass of the text.
+    EXPECT_EQ(definition.groups()[4].code, 210);
+    EXPECT_EQ(definition.groups()[7].code, 50);
+    EXPECT_DOUBLE_EQ(valueOf(definition, 50), 90.0);
+    EXPECT_DOUBLE_EQ(valueOf(definition, 40), 2.0);
+    EXPECT_LT(pointOf(definition, 10).distanceTo(point(0, 4)), 1e-6);
+    // A height that would overflow is refused, nothing changed.
+    AcDbProxyEntity huge("ATTDEF", {{10, at(2, 0)}, {20, at(0, 1)}, {30, "0"}, {40, "1e300"}});
+    EXPECT_EQ(huge.transformBy(AcGeMatrix3d::scaling(1e10, point(0, 0))), Acad::eNotApplicable);
+    EXPECT_EQ(huge.groups().size(), 4u);
+    ASSERT_EQ(definition.transformBy(mirrorInX()), Acad::eOk);
+    EXPECT_EQ(valueOf(definition, 230), -1.0);
+    AcDbExtents box;
+    ASSERT_EQ(definition.getGeomExtents(box), Acad::eOk);
+    EXPECT_LT(box.minPoint().distanceTo(point(0, 4)), 1e-6);
+}
+
+TEST_P(ProxyTransforms, AHatchsArcsTurnWithTheirSense) {
+    // A path of two arc edges about (5, 5), radius 2: counter-clockwise from
+    // 0 to 180 degrees, then clockwise (its angles kept turned against the plane).
+    AcDbProxyEntity hatch("HATCH", {{10, "0"}, {20, "0"}, {30, "0"}, {91, "1"}, {92, "0"}, {93, "2"}, {72, "2"},
+                                    {10, at(5, 0)}, {20, at(5, 1)}, {40, "2"}, {50, "0"}, {51, "180"}, {73, "1"},
+                                    {72, "2"}, {10, at(5, 0)}, {20, at(5, 1)}, {40, "2"}, {50, "180"}, {51, "360"},
+                                    {73, "0"}, {75, "0"}});
+    ASSERT_EQ(hatch.transformBy(turnAndDouble()), Acad::eOk);
+    EXPECT_DOUBLE_EQ(valueOf(hatch, 40), 4.0);
+    EXPECT_DOUBLE_EQ(valueOf(hatch, 50, 0), 90.0);
+    EXPECT_DOUBLE_EQ(valueOf(hatch, 51, 0), 270.0);
+    EXPECT_DOUBLE_EQ(valueOf(hatch, 50, 1), 90.0);
+    EXPECT_DOUBLE_EQ(valueOf(hatch, 51, 1), 270.0);
+    EXPECT_NEAR(valueOf(hatch, 10, 1), GetParam().x - 10, 1e-6);
+    EXPECT_NEAR(valueOf(hatch, 20, 1), GetParam().y + 10, 1e-6);
+}
+
+TEST_P(ProxyTransforms, AnArrayedReferenceTurnsWithItsAttributes) {
+    AcDbProxyEntity grid("INSERT",
+                         {{2, "SPOT"}, {10, at(1, 0)}, {20, at(0, 1)}, {30, "0"}, {70, "3"}, {71, "2"}, {44, "6"},
+                          {45, "4"}, {0, "ATTRIB"}, {10, at(2, 0)}, {20, at(0, 1)}, {30, "0"}, {40, "1"}, {1, "12.5"},
+                          {2, "ELEV"}, {0, "SEQEND"}},
+                         8);
+    ASSERT_EQ(grid.transformBy(turnAndDouble()), Acad::eOk);
+    EXPECT_DOUBLE_EQ(valueOf(grid, 50, 0), 90.0);
+    EXPECT_DOUBLE_EQ(valueOf(grid, 41), 2.0);
+    EXPECT_DOUBLE_EQ(valueOf(grid, 43), 2.0);
+    EXPECT_DOUBLE_EQ(valueOf(grid, 44), 12.0);
+    EXPECT_LT(pointOf(grid, 10, 0).distanceTo(point(0, 2)), 1e-6);
+    // The attribute follows, its own groups after the reference's.
+    EXPECT_LT(pointOf(grid, 10, 1).distanceTo(point(0, 4)), 1e-6);
+    EXPECT_DOUBLE_EQ(valueOf(grid, 50, 1), 90.0);
+    EXPECT_DOUBLE_EQ(valueOf(grid, 40), 2.0);
+    EXPECT_EQ(grid.groups()[grid.ownGroups()], (cadhost::DxfGroup{0, "ATTRIB"}));
+    EXPECT_EQ(grid.transformBy(uneven(AcGeScale3d(2, 1, 1))), Acad::eCannotScaleNonUniformly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ProxyTransforms,
+                         ::testing::Values(AcGeVector3d(0, 0, 0), AcGeVector3d(500000, 3400000, 0)),
+                         [](const ::testing::TestParamInfo<AcGeVector3d>& p) {
+                             return p.param.x == 0 ? "NearTheOrigin" : "AtSurveyCoordinates";
+                         });
 
 TEST(ProxyExtentsOfBadGroups, NoOutlinePointsGiveNoExtents) {
     AcDbProxyEntity broken("IMAGE", {{10, "x"}, {20, "1"}});

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <set>
 
 #include "cadhost/lisp.h"
@@ -16,6 +17,7 @@
 #include "db/line.h"
 #include "db/polyline.h"
 #include "db/polyline3d.h"
+#include "db/proxy.h"
 #include "db/spline.h"
 #include "db/text.h"
 #include "drawingsession.h"
@@ -421,6 +423,176 @@ TEST_P(PlanSelection, CrossingsMeetEntitiesInPlan) {
 
 INSTANTIATE_TEST_SUITE_P(Places, PlanSelection,
                          ::testing::Values(AcGePoint3d(0, 0, 0), AcGePoint3d(440000, 3382000, 0)),
+                         [](const ::testing::TestParamInfo<AcGePoint3d>& p) {
+                             return p.param.x == 0 ? "NearTheOrigin" : "AtSurveyCoordinates";
+                         });
+
+// References of a block holding what the host keeps as read (an attribute
+// definition, which a reference does not draw, and a solid) next to a
+// circle, placed every way a reference is, each in a cell of its own: a
+// window or window polygon just round what it draws finds it, a window a
+// little smaller does not, a small crossing, crossing polygon or fence
+// over its circle finds it, and one where only its attribute definition
+// stands does not.
+class KeptPartsSelection : public DrawingSession, public ::testing::WithParamInterface<AcGePoint3d> {
+protected:
+    static constexpr double kCell = 20, kRadius = 0.5;
+    // The solid's corners (a flag off the circle) in the block.
+    static constexpr std::array<std::array<double, 2>, 3> kFlag = {{{0, 0}, {1.5, 0}, {0, 0.3}}};
+
+    static AcDbProxyEntity* flag() {
+        cadhost::DxfGroups groups;
+        for (int k = 0; k < 4; ++k) {
+            const auto& corner = kFlag[static_cast<size_t>(std::min(k, 2))];
+            groups.push_back({10 + k, std::to_string(corner[0])});
+            groups.push_back({20 + k, std::to_string(corner[1])});
+        }
+        return new AcDbProxyEntity("SOLID", groups);
+    }
+    static AcDbProxyEntity* elevationDefinition() {
+        return new AcDbProxyEntity("ATTDEF", {{10, "0"}, {20, "-0.9"}, {30, "0"}, {40, "1"}, {1, ""}, {2, "ELEV"},
+                                              {3, "Elevation"}, {70, "0"}});
+    }
+
+    // What REF draws: its circle and its flag under its transformation XFORM.
+    static AcDbExtents drawn(const AcGeMatrix3d& xform) {
+        const AcGePoint3d centre = xform * AcGePoint3d::kOrigin;
+        const AcGeVector3d u = xform * AcGeVector3d::kXAxis * kRadius, v = xform * AcGeVector3d::kYAxis * kRadius;
+        AcDbExtents box;  // the circle as the ellipse it is drawn as
+        const AcGeVector3d half(std::hypot(u.x, v.x), std::hypot(u.y, v.y), std::hypot(u.z, v.z));
+        box.addPoint(centre - half);
+        box.addPoint(centre + half);
+        for (const auto& corner : kFlag) box.addPoint(xform * AcGePoint3d(corner[0], corner[1], 0));
+        return box;
+    }
+
+    void SetUp() override {
+        DrawingSession::SetUp();
+        const AcGePoint3d o = GetParam();
+        const AcDbObjectId spot = addBlock(
+            L"SPOT", {new AcDbCircle(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, kRadius), flag(), elevationDefinition()});
+        auto* inner = new AcDbBlockReference({2, 0, 0}, spot);
+        inner->setRotation(40 * std::numbers::pi / 180);
+        const AcGeMatrix3d innerXform = inner->blockTransform();
+        const AcDbObjectId nest = addBlock(L"NEST", {inner, new AcDbLine({0, 0, 0}, {0, 0.2, 0})});
+        struct Placing {
+            const char* name;
+            double degrees;
+            AcGeScale3d scale;
+            AcGeVector3d normal;
+            bool nested;
+        };
+        const Placing placings[] = {
+            {"turned", 30, AcGeScale3d(1), AcGeVector3d::kZAxis, false},
+            {"scaled alike and turned", 110, AcGeScale3d(2), AcGeVector3d::kZAxis, false},
+            {"scaled unevenly", 0, AcGeScale3d(2, 1, 1), AcGeVector3d::kZAxis, false},
+            {"mirrored and turned", 20, AcGeScale3d(-1, 1, 1), AcGeVector3d::kZAxis, false},
+            {"in another plane", 0, AcGeScale3d(1), AcGeVector3d(0.3, 0.4, 0.866).normal(), false},
+            {"nested, both turned", 75, AcGeScale3d(1), AcGeVector3d::kZAxis, true},
+        };
+        int cell = 0;
+        for (const Placing& p : placings) {
+            auto* ref = new AcDbBlockReference(AcGePoint3d(o.x + cell++ * kCell, o.y, 0), p.nested ? nest : spot);
+            ref->setRotation(p.degrees * std::numbers::pi / 180);
+            ref->setScaleFactors(p.scale);
+            ref->setNormal(p.normal);
+            AcDbExtents box;
+            if (p.nested) {
+                box = drawn(ref->blockTransform() * innerXform);
+                box.addPoint(ref->blockTransform() * AcGePoint3d(0, 0, 0));  // the line
+                box.addPoint(ref->blockTransform() * AcGePoint3d(0, 0.2, 0));
+            } else {
+                box = drawn(ref->blockTransform());
+            }
+            const AcGePoint3d onCircle =
+                (p.nested ? ref->blockTransform() * innerXform : ref->blockTransform()) * AcGePoint3d(-kRadius, 0, 0);
+            const AcGePoint3d atDefinition =
+                (p.nested ? ref->blockTransform() * innerXform : ref->blockTransform()) * AcGePoint3d(0, -0.9, 0);
+            placed.push_back({p.name, add(ref), box, onCircle, atDefinition});
+        }
+        // Arrayed (kept as read): 3 columns 6 apart, 2 rows 4 apart, turned 15 degrees.
+        const AcGePoint3d at(o.x + cell * kCell, o.y, 0);
+        auto* grid = new AcDbProxyEntity(
+            "INSERT", {{100, "AcDbBlockReference"}, {66, "0"}, {2, "SPOT"}, {10, std::to_string(at.x)},
+                       {20, std::to_string(at.y)}, {30, "0"}, {50, "15"}, {70, "3"}, {71, "2"}, {44, "6"}, {45, "4"}});
+        AcDbExtents box;
+        const AcGeMatrix3d turn = AcGeMatrix3d::rotation(15 * std::numbers::pi / 180, AcGeVector3d::kZAxis);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column) {
+                const AcGePoint3d cellAt = at + turn * AcGeVector3d(6 * column, 4 * row, 0);
+                box.addExt(drawn(AcGeMatrix3d::translation(cellAt.asVector()) * turn));
+            }
+        placed.push_back({"arrayed", add(grid), box, at + AcGeVector3d(-kRadius, 0, 0), std::nullopt});
+        showView(o.x + 3 * kCell, o.y, 4 * kCell, 10 * kCell);
+    }
+
+    std::vector<AcDbObjectId> select(const ACHAR* mode, const AcGePoint3d& a, const AcGePoint3d& b) {
+        ads_name ss = {0, 0};
+        const ads_point p1 = {a.x, a.y, 0}, p2 = {b.x, b.y, 0};
+        if (acedSSGet(mode, p1, p2, nullptr, ss) != RTNORM) return {};
+        std::vector<AcDbObjectId> found = SetMembers(ss);
+        acedSSFree(ss);
+        return found;
+    }
+
+    // The entities a polygon or fence selection of MODE through PTS finds.
+    std::vector<AcDbObjectId> through(const ACHAR* mode, std::initializer_list<AcGePoint3d> pts) {
+        resbuf* chain = nullptr;
+        resbuf** tail = &chain;
+        for (const AcGePoint3d& p : pts) {
+            *tail = acutNewRb(RTPOINT);
+            (*tail)->resval.rpoint[0] = p.x;
+            (*tail)->resval.rpoint[1] = p.y;
+            tail = &(*tail)->rbnext;
+        }
+        ads_name ss = {0, 0};
+        const int rc = acedSSGet(mode, chain, nullptr, nullptr, ss);
+        acutRelRb(chain);
+        if (rc != RTNORM) return {};
+        std::vector<AcDbObjectId> found = SetMembers(ss);
+        acedSSFree(ss);
+        return found;
+    }
+
+    struct Placed {
+        const char* name;
+        AcDbObjectId id;
+        AcDbExtents drawn;
+        AcGePoint3d onCircle;
+        std::optional<AcGePoint3d> atDefinition;  // where its attribute definition stands alone
+    };
+    std::vector<Placed> placed;
+};
+
+TEST_P(KeptPartsSelection, AReferenceIsFoundWhereItDraws) {
+    const AcGeVector3d margin(0.02, 0.02, 0);
+    for (const Placed& p : placed) {
+        const std::vector<AcDbObjectId> just{p.id};
+        AcDbExtents box;
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(acdbOpenObject(e, p.id, AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(e->getGeomExtents(box), Acad::eOk) << p.name;
+        e->close();
+        EXPECT_LT(box.minPoint().distanceTo(p.drawn.minPoint()), 1e-6) << p.name;
+        EXPECT_LT(box.maxPoint().distanceTo(p.drawn.maxPoint()), 1e-6) << p.name;
+        EXPECT_EQ(select(L"_W", p.drawn.minPoint() - margin, p.drawn.maxPoint() + margin), just) << p.name;
+        EXPECT_TRUE(select(L"_W", p.drawn.minPoint() + margin, p.drawn.maxPoint() + margin).empty()) << p.name;
+        EXPECT_TRUE(select(L"_W", p.drawn.minPoint() - margin, p.drawn.maxPoint() - margin).empty()) << p.name;
+        EXPECT_EQ(select(L"_C", p.onCircle - margin, p.onCircle + margin), just) << p.name;
+        const AcGePoint3d lo = p.drawn.minPoint() - margin, hi = p.drawn.maxPoint() + margin;
+        EXPECT_EQ(through(L"WP", {lo, {hi.x, lo.y, 0}, hi, {lo.x, hi.y, 0}}), just) << p.name;
+        const AcGePoint3d a = p.onCircle - margin, b = p.onCircle + margin;
+        EXPECT_EQ(through(L"CP", {a, {b.x, a.y, 0}, b, {a.x, b.y, 0}}), just) << p.name;
+        EXPECT_EQ(through(L"_F", {a, b}), just) << p.name;
+        // Where only its attribute definition stands, it draws nothing.
+        if (p.atDefinition) {
+            EXPECT_TRUE(select(L"_C", *p.atDefinition - margin, *p.atDefinition + margin).empty()) << p.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, KeptPartsSelection,
+                         ::testing::Values(AcGePoint3d(0, 0, 0), AcGePoint3d(500000, 3400000, 0)),
                          [](const ::testing::TestParamInfo<AcGePoint3d>& p) {
                              return p.param.x == 0 ? "NearTheOrigin" : "AtSurveyCoordinates";
                          });
