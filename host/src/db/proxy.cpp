@@ -454,7 +454,7 @@ namespace cadhost {
 OwnedParts keptLineRays(const AcDbEntity& entity) {
     const auto* kept = AcDbProxyEntity::cast(&entity);
     if (!kept || (kept->originalDxfName() != "XLINE" && kept->originalDxfName() != "RAY")) return {};
-    const std::multimap<int, AcGePoint3d> points = groupPoints(kept->groups());
+    const std::multimap<int, AcGePoint3d> points = groupPoints(kept->groups(), kept->ownGroups());
     const auto base = points.find(10), along = points.find(11);
     if (base == points.end() || along == points.end() || along->second.asVector().isZeroLength()) return {};
     const AcGeVector3d unit = along->second.asVector().normal();

@@ -171,6 +171,15 @@ bool isModelledGroup(EntityKind kind, int code) {
     return false;
 }
 
+std::optional<int> seenFlagsOf(const AcDbEntity* e) {
+    std::optional<int> flags = flagsOf(e);
+    if (auto* s = AcDbSpline::cast(e); s && flags) {
+        AcGeVector3d normal;
+        flags = (*flags & ~(SplineFlags::kPlanar | SplineFlags::kLinear)) | workedOutShapeOf(s, normal);
+    }
+    return flags;
+}
+
 bool isUnusedGroup(const AcDbEntity* e, int code) {
     if (auto* p = AcDb2dPolyline::cast(e))
         return code == 75 && p->polyType() != AcDb::k2dQuadSplinePoly && p->polyType() != AcDb::k2dCubicSplinePoly;

@@ -57,6 +57,10 @@ struct ImageFlags {
 // Group 70 of ENTITY as its record holds it, with the bits its file gave
 // that the host does not make (kept as read); nullopt for a kind without one.
 std::optional<int> flagsOf(const AcDbEntity* entity);
+// Group 70 of ENTITY as programs see it in the drawing (selection filters):
+// as its record holds it, but a spline's planar and linear bits worked out
+// from its shape, whatever its file said.
+std::optional<int> seenFlagsOf(const AcDbEntity* entity);
 
 // Whether the host models group CODE of an entity of KIND: its handle, owner,
 // subclass markers and application groups count as modelled. The groups it

@@ -63,7 +63,7 @@ bool groupValue(const AcDbEntity* e, int code, GroupValue& v) {
             v.integer = e->colorIndex();
             return true;
         case 70: {
-            const std::optional<int> flags = dxf::flagsOf(e);
+            const std::optional<int> flags = dxf::seenFlagsOf(e);
             v.kind = GroupValue::Kind::Integer;
             v.integer = flags.value_or(0);
             return flags.has_value();

@@ -1323,9 +1323,10 @@ TEST(DxfSplines, PlanarAndLinearFlagsAreKeptAsReadUntilTheGeometryChanges) {
                 spline->close();
             }
             const int flags = moved ? c.changed : c.read;
+            // Selection filters see the flags its shape gives, as read or not.
             GroupValue filtered;
             ASSERT_TRUE(groupValue(spline, 70, filtered)) << moved;
-            EXPECT_EQ(filtered.integer, flags) << moved;
+            EXPECT_EQ(filtered.integer, c.changed) << moved;
             const std::string saved = dxf::writeDrawing(*drawing.database, drawing.sysvars);
             const size_t record = saved.find("AcDbSpline\n"), group = saved.find(" 70\n", record) + 4;
             EXPECT_EQ(saved.substr(group, saved.find('\n', group) - group), std::to_string(flags)) << moved;
