@@ -16,6 +16,7 @@
 #include "cadhost/transcript.h"
 #include "cadhost/view.h"
 #include "db/database.h"
+#include "db/symboltables.h"
 #include "elevationlabels.h"
 #include "hostsession.h"
 #include "loadedmodule.h"
@@ -146,8 +147,15 @@ TEST_F(GetZOnTheSample, GetZScalesDropsPointsOffTheModelAndAnswersNilForNothing)
     EXPECT_TRUE(evalLispText(L"(GetZ '((500123.3 3400149.8)) 0 '(500122.7 3400149.2 0.0) '(500123.9 3400150.4 0.0) "
                              L"\"TERRAIN\" 1.0)")
                     .value.isNil());
-    EXPECT_TRUE(evalLispText(L"(GetZ '((500240.0 3400180.0)) 0 '(500150.0 3400050.0 0.0) '(500300.0 3400200.0 0.0) "
-                             L"\"Defpoints\" 1.0)")
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(acdbHostApplicationServices()->workingDatabase()->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* nothing = new AcDbLayerTableRecord;
+    nothing->setName(L"EMPTY");
+    ASSERT_EQ(layers->add(nothing), Acad::eOk);
+    nothing->close();
+    layers->close();
+    EXPECT_TRUE(evalLispText(L"(GetZ '((500240.0 3400180.0)) 0" + window.substr(0, window.rfind(L"\"TERRAIN\"")) +
+                             L"\"EMPTY\" 1.0)")
                     .value.isNil());
     // The factor must be a real.
     EXPECT_TRUE(evalLispText(L"(GetZ '((500240.0 3400180.0)) 0" + window + L"1)").value.isNil());
