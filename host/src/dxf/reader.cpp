@@ -871,6 +871,7 @@ private:
         if (space->appendAcDbEntity(id, owned.get()) != Acad::eOk) fail(r.line(), "the entity cannot be added");
         AcDbEntity* entity = owned.release();
         keepHandle(id, handles.own);
+        if (auto* proxy = AcDbProxyEntity::cast(entity)) keepPartHandles(proxy);
         keepAppGroups(id, r);
         std::vector<AcDbEntity*> subs;
         if (auto* insert = AcDbBlockReference::cast(entity)) subs = entities(insert->attributeIterator());
@@ -890,6 +891,26 @@ private:
         asRead_.clear();
         setXData(entity, r);
         entity->close();
+    }
+
+    // The handles of the parts of an entity kept as read (vertices,
+    // attributes, SEQEND), which are written as read: taken as the file gave
+    // them, or, where one was used before, given a new one once every handle
+    // of the file is known.
+    void keepPartHandles(AcDbProxyEntity* proxy) {
+        const DxfGroups& groups = proxy->groups();
+        std::string_view type;
+        bool seen = true;  // the part's handle
+        for (size_t k = proxy->ownGroups(); k < groups.size(); ++k) {
+            if (groups[k].code == 0) {
+                type = groups[k].value;
+                seen = false;
+            } else if (!seen && groups[k].code == handleCodeOf(type)) {
+                seen = true;
+                const Adesk::UInt64 handle = handleIn(groups[k].value);
+                if (handle && !takeMarker(handle)) renamedParts_.emplace_back(proxy, k);
+            }
+        }
     }
 
     // The entities a new iterator visits; the iterator is taken over.
@@ -1822,21 +1843,24 @@ private:
                                  groups.end());
                     dropEmptyAppGroups(groups);
                 }
-        // Objects the file gave no handle, or a handle used before, are
-        // numbered after every handle it used, from its seed if that leaves
-        // room for new objects too (a seed among the markers' handles does
-        // not); then the writer gives out the markers the file did not have
-        // (block ends, SEQEND).
+        // Objects the file gave no handle, or a handle used before, and the
+        // parts of kept entities of a handle used before, are numbered after
+        // every handle it used, from its seed if that leaves room for new
+        // objects too (a seed among the markers' handles does not); then the
+        // writer gives out the markers the file did not have (block ends,
+        // SEQEND).
         std::vector<ObjectSlot*> unnumbered;
         for (ObjectSlot& slot : d_->slots)
             if (!static_cast<Adesk::UInt64>(slot.handle)) unnumbered.push_back(&slot);
-        const Adesk::UInt64 needed = unnumbered.size() + markersToGive();
+        const Adesk::UInt64 numbered = unnumbered.size() + renamedParts_.size();
+        const Adesk::UInt64 needed = numbered + markersToGive();
         Adesk::UInt64 next = maxHandle_ + 1;  // 0 past the last handle
         if (handseed_ > maxHandle_ && handlesFrom(handseed_) >= needed &&
-            handlesFrom(handseed_) - unnumbered.size() > kMarkerHandles)
+            handlesFrom(handseed_) - numbered > kMarkerHandles)
             next = handseed_;
         if (handlesFrom(next) < needed) fail(1, "the file's handles leave none for the objects it gave no handle");
         for (ObjectSlot* slot : unnumbered) setHandle(AcDbObjectId(slot), AcDbHandle(next++));
+        for (const auto& [proxy, k] : renamedParts_) proxy->groups()[k].value = handleText(next++);
         d_->nextHandle = next;
         followRenumbering();
         addReactors();
@@ -1932,6 +1956,8 @@ private:
     std::unordered_map<std::string_view, AcDbObjectId> layersByText_;
     int reusedHandles_ = 0;
     std::unordered_set<Adesk::UInt64> reused_;  // handles the file used more than once
+    // The parts of kept entities whose handle was used before: the entity and the group of the handle.
+    std::vector<std::pair<AcDbProxyEntity*, size_t>> renamedParts_;
     // The objects given a new handle for one used before, with the handle the file gave them.
     std::unordered_map<const ObjectSlot*, Adesk::UInt64> renumbered_;
     std::unordered_map<ClaimKey, std::vector<ObjectSlot*>, ClaimKeyHash> claims_;

@@ -951,6 +951,36 @@ TEST(DxfHandles, AnImageWhoseDefinitionsHandleAnotherObjectUsedIsNamed) {
                                                       "1 image lost its definition to a handle used before (IMAGE 30 names 2F)"));
 }
 
+TEST(DxfHandles, EachOfManyObjectsOfOneHandleOwnsTheExtensionDictionaryItNames) {
+    // Lines in model space and in a block, all of one handle, each with an
+    // extension dictionary whose owner is that handle: each dictionary is its
+    // line's, found without a search through the others.
+    constexpr int kLines = 20000;
+    auto dictionaryHandle = [](int i) { return 0x100000 + i; };
+    std::string model, block, objects;
+    char text[200];
+    for (int i = 0; i < kLines; ++i) {
+        std::snprintf(text, sizeof text, "0\nLINE\n5\n2A\n102\n{ACAD_XDICTIONARY\n360\n%X\n102\n}\n8\n0\n11\n%d\n",
+                      dictionaryHandle(i), i + 1);
+        (i % 2 ? block : model) += text;
+        std::snprintf(text, sizeof text, "0\nDICTIONARY\n5\n%X\n330\n2A\n100\nAcDbDictionary\n", dictionaryHandle(i));
+        objects += text;
+    }
+    dxf::Drawing drawing = readOrFail("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nMARK\n" + block + "0\nENDBLK\n0\nENDSEC\n" +
+                                      kEntities + model + "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n" +
+                                      "0\nDICTIONARY\n5\nC\n100\nAcDbDictionary\n" + objects + kEnd);
+    EXPECT_THAT(drawing.notes, ElementsAre(std::to_string(kLines - 1) +
+                                           " objects had a handle used before: they were given new ones"));
+    for (int i = 0; i < kLines; ++i) {
+        AcDbObjectId dictionary;
+        ASSERT_EQ(drawing.database->getAcDbObjectId(dictionary, false, AcDbHandle(Adesk::UInt64(dictionaryHandle(i)))),
+                  Acad::eOk);
+        const auto* line = AcDbLine::cast(objectOf(objectOf(dictionary)->ownerId()));
+        ASSERT_NE(line, nullptr) << i;
+        ASSERT_EQ(line->endPoint().x, i + 1) << i;
+    }
+}
+
 TEST(DxfHandles, AFileWhoseHandlesLeaveNoneForWhatItGaveNoHandleIsRefused) {
     dxf::Drawing drawing;
     std::string error;

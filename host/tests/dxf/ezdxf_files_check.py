@@ -182,9 +182,9 @@ def check_reused_handle_references(doc):
     block_line, = [e for e in doc.blocks.get("MARK") if e.dxftype() == "LINE"]
     assert block_line.dxf.handle == "50" and xdict(record(doc, "50")) == "51"
     holds(doc, "51", (330, "50"))
-    line = only(doc, "LINE")
+    line, = [e for e in doc.modelspace() if e.dxftype() == "LINE" and e.dxf.layer == "GRID"]
     h = line.dxf.handle
-    assert h != "50" and line.dxf.layer == "GRID", h
+    assert h != "50", h
     d = xdict(record(doc, h))
     holds(doc, d, (0, "DICTIONARY"), (330, h), (1005, h))
     assert app_group(record(doc, d), "ACAD_REACTORS") == [(330, h)]
@@ -192,10 +192,21 @@ def check_reused_handle_references(doc):
     holds(doc, "80", (340, h))
     assert [e.dxf.handle for e in doc.groups.get("SITE")] == [h]
     assert line.get_extension_dict().dictionary.dxf.handle == d
-    # A layer and a polyface mesh kept as read: its vertices and SEQEND are the mesh's.
+    # A layer and a polyface mesh kept as read, whose vertices and SEQEND stay the mesh's; a line before it and
+    # a line after it have the handles of two of its vertices.
     assert doc.layers.get("MESH").dxf.handle == "43"
     mesh = only(doc, "POLYLINE").dxf.handle
-    assert mesh != "43" and all(holds(doc, part, (330, mesh)) for part in ("44", "45", "46", "47", "48")), mesh
+    start = next(i for i, r in enumerate(kept) if r[0] == (0, "POLYLINE"))
+    parts = kept[start + 1:start + 6]
+    assert all(dict(r)[330] == mesh for r in parts) and mesh != "43", parts
+    handles = [dict(r)[5] for r in parts]
+    assert handles[:3] + handles[4:] == ["44", "45", "46", "48"] and handles[3] != "47", handles
+    lines = [e.dxf.handle for e in doc.modelspace() if e.dxftype() == "LINE" and e.dxf.layer == "0"]
+    assert lines[0] == "47" and lines[1] != "44", lines
+    # Every handle once.
+    given = [next(v for c, v in r if c == (105 if r[0] == (0, "DIMSTYLE") else 5))
+             for r in kept if any(c in (5, 105) for c, v in r)]
+    assert len(given) == len(set(given)), sorted(given)
     return True
 
 
@@ -489,7 +500,7 @@ FILES = [
     ("angles-in-degrees.dxf", None, True, lambda d: len(d.modelspace()) == 4 or fail("entities")),
     # (ezdxf keeps one object of a handle: it cannot read the original whole)
     ("duplicate-handles.dxf", "2 objects had a handle used before: they were given new ones.", False, check_handles),
-    ("duplicate-handles-references.dxf", "4 objects had a handle used before: they were given new ones.", False,
+    ("duplicate-handles-references.dxf", "6 objects had a handle used before: they were given new ones.", False,
      check_reused_handle_references),
     ("spline-degree-out-of-range.dxf", "line 35: degree 30 is no spline degree (1 to 25)", True,
      lambda d: len(d.modelspace()) == 3 or fail("entities")),
