@@ -1973,7 +1973,8 @@ TEST(DxfImages, PixelVectorsAreWrittenAsReadUntilTheImageChanges) {
 }
 
 // Group 70 as a filter tests it holds the bits the file gave that the host
-// does not make, as the writer writes them: a spline's, an image's.
+// does not make, as the writer writes them: a spline's, an image's; a
+// spline's planar and linear bits are those of its shape.
 TEST(DxfReading, TheFlagsAFilterTestsHoldTheBitsKeptAsRead) {
     dxf::Drawing drawing = readOrFail(
         kEntities +
@@ -1981,11 +1982,17 @@ TEST(DxfReading, TheFlagsAFilterTestsHoldTheBitsKeptAsRead) {
         "10\n500000\n20\n3400000\n30\n0\n10\n500010\n20\n3400000\n30\n0\n"
         "0\nIMAGE\n5\n21\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n4\n23\n3\n70\n15\n" +
         kEnd);
-    for (const auto& [handle, flags] : {std::pair<Adesk::UInt64, int>{0x20, 1024 | 8}, {0x21, 15}}) {
+    // The straight spline's shape makes it linear too, for the filter.
+    const struct {
+        Adesk::UInt64 handle;
+        int filtered, written;
+    } cases[] = {{0x20, 1024 | 8 | 16, 1024 | 8}, {0x21, 15, 15}};
+    for (const auto& c : cases) {
         GroupValue filtered;
-        ASSERT_TRUE(groupValue(entityAt(*drawing.database, handle), 70, filtered)) << handle;
-        EXPECT_EQ(filtered.integer, flags) << handle;
-        EXPECT_THAT(dxf::writeDrawing(*drawing.database, drawing.sysvars), HasSubstr(" 70\n" + std::to_string(flags) + "\n"));
+        ASSERT_TRUE(groupValue(entityAt(*drawing.database, c.handle), 70, filtered)) << c.handle;
+        EXPECT_EQ(filtered.integer, c.filtered) << c.handle;
+        EXPECT_THAT(dxf::writeDrawing(*drawing.database, drawing.sysvars),
+                    HasSubstr(" 70\n" + std::to_string(c.written) + "\n"));
     }
 }
 
