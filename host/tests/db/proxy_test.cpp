@@ -289,6 +289,19 @@ INSTANTIATE_TEST_SUITE_P(Places, ProxyTransforms,
                              return p.param.x == 0 ? "NearTheOrigin" : "AtSurveyCoordinates";
                          });
 
+// A mirrored dimension moved by (100, 50): its text's middle (11) and its
+// arc's point (16) move in its own coordinates, x against the world's; its
+// block's place (12) stays, the block's entities moving instead.
+TEST(ProxyDisplacements, ADimensionsArcPointMovesInItsPlaneAndItsBlocksPlaceStays) {
+    AcDbProxyEntity dimension("DIMENSION", mirrored({{10, "5"}, {20, "5"}, {30, "0"}, {11, "5"}, {21, "5"}, {31, "0"},
+                                                     {12, "1"}, {22, "1"}, {32, "0"}, {16, "5"}, {26, "5"}, {36, "0"}}));
+    ASSERT_EQ(dimension.transformBy(AcGeMatrix3d::translation({100, 50, 0})), Acad::eOk);
+    const cadhost::DxfGroups expected = mirrored({{10, "105.0"}, {20, "55.0"}, {30, "0.0"}, {11, "-95.0"}, {21, "55.0"},
+                                                  {31, "0.0"}, {12, "1"}, {22, "1"}, {32, "0"}, {16, "-95.0"},
+                                                  {26, "55.0"}, {36, "0.0"}});
+    EXPECT_EQ(dimension.groups(), expected);
+}
+
 TEST(ProxyExtentsOfBadGroups, NoOutlinePointsGiveNoExtents) {
     AcDbProxyEntity broken("IMAGE", {{10, "x"}, {20, "1"}});
     AcDbExtents box;
