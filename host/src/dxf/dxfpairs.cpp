@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
+#include <type_traits>
 
 #include "base/wformat.h"
 #include "dxf/records.h"
@@ -39,6 +41,17 @@ std::string iconvName(const std::string& codePage) {
     return cp;
 }
 
+// A conversion of iconv, closed when it goes; null where the system has none.
+struct ConversionCloser {
+    void operator()(std::remove_pointer_t<iconv_t>* cd) const { iconv_close(cd); }
+};
+using Conversion = std::unique_ptr<std::remove_pointer_t<iconv_t>, ConversionCloser>;
+
+Conversion openConversion(const char* to, const char* from) {
+    const iconv_t cd = iconv_open(to, from);
+    return Conversion(cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd);
+}
+
 // The encoding (an iconv name) text is read and written in in a file before
 // R2007 of CODEPAGE: UTF-8 for UTF8, the code page where this system knows it
 // both ways and it holds ASCII as ASCII, as the reader takes a file of ASCII
@@ -46,11 +59,9 @@ std::string iconvName(const std::string& codePage) {
 std::string codePageEncoding(const std::string& codePage) {
     const std::string name = iconvName(codePage);
     if (name.empty()) return "UTF-8";
-    const iconv_t to = iconv_open(name.c_str(), "WCHAR_T");
-    if (to == reinterpret_cast<iconv_t>(-1)) return {};
-    iconv_close(to);
-    const iconv_t from = iconv_open("UTF-8", name.c_str());
-    if (from == reinterpret_cast<iconv_t>(-1)) return {};
+    if (!openConversion(name.c_str(), "WCHAR_T")) return {};
+    const Conversion from = openConversion("UTF-8", name.c_str());
+    if (!from) return {};
     std::string ascii = "\t\r\n";
     for (char c = ' '; c < 0x7F; ++c) ascii += c;
     std::string read(2 * ascii.size(), '\0');
@@ -58,9 +69,8 @@ std::string codePageEncoding(const std::string& codePage) {
     size_t inLeft = ascii.size();
     char* out = read.data();
     size_t outLeft = read.size();
-    const bool converted = iconv(from, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) &&
-                           iconv(from, nullptr, nullptr, &out, &outLeft) != static_cast<size_t>(-1);
-    iconv_close(from);
+    const bool converted = iconv(from.get(), &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) &&
+                           iconv(from.get(), nullptr, nullptr, &out, &outLeft) != static_cast<size_t>(-1);
     read.resize(read.size() - outLeft);
     return converted && read == ascii ? name : std::string();
 }
@@ -117,8 +127,8 @@ std::string_view withoutEnd(std::string_view line) {
 // becomes U+FFFD, its line's bytes are kept in RAW, and a note says where the
 // first one stood and how many there were. False when the system lacks FROM.
 bool convertToUtf8(std::string_view bytes, const std::string& from, const std::string& shownName, DecodedFile& out) {
-    const iconv_t cd = iconv_open("UTF-8", from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    const Conversion cd = openConversion("UTF-8", from.c_str());
+    if (!cd) return false;
     out.text.reserve(bytes.size() + bytes.size() / 2);
     size_t bad = 0;
     int line = 1, firstBadLine = 0;
@@ -131,7 +141,7 @@ bool convertToUtf8(std::string_view bytes, const std::string& from, const std::s
             continue;
         }
         const size_t at = out.text.size();
-        const size_t lineBad = appendUtf8(cd, raw, out.text);
+        const size_t lineBad = appendUtf8(cd.get(), raw, out.text);
         if (lineBad == 0) continue;
         if (bad == 0) firstBadLine = line;
         bad += lineBad;
@@ -140,7 +150,6 @@ bool convertToUtf8(std::string_view bytes, const std::string& from, const std::s
                                                       withoutEnd(raw));
         if (!added && kept->second != withoutEnd(raw)) kept->second.clear();
     }
-    iconv_close(cd);
     std::erase_if(out.raw, [](const auto& value) { return value.second.empty(); });
     if (bad > 0)
         out.notes.push_back(lineError(firstBadLine, std::to_string(bad) +
@@ -486,12 +495,6 @@ FileFormat savedFormatOf(const DecodedFile& file) {
 }
 
 TextEncoder::TextEncoder(const FileFormat& format, const RawValues& raw) {
-    std::string name = format.version >= "AC1021" ? std::string("UTF-8") : codePageEncoding(format.codePage);
-    if (name.empty()) name = "CP1252";
-    // Without a conversion every character outside ASCII is escaped. UTF-8
-    // reads back as written.
-    to_ = iconv_open(name.c_str(), "WCHAR_T");
-    back_ = name == "UTF-8" ? kNone : iconv_open("WCHAR_T", name.c_str());
     for (const auto& [asRead, bytes] : raw) {
         rawAsRead_.emplace(cadhost::fromUtf8(asRead), bytes);
         // Two values of other bytes whose texts are the same once their
@@ -500,6 +503,13 @@ TextEncoder::TextEncoder(const FileFormat& format, const RawValues& raw) {
         if (!added && kept->second != bytes) kept->second.clear();
     }
     std::erase_if(rawText_, [](const auto& value) { return value.second.empty(); });
+    std::string name = format.version >= "AC1021" ? std::string("UTF-8") : codePageEncoding(format.codePage);
+    if (name.empty()) name = "CP1252";
+    // Opened last, once nothing can throw: the destructor closes them.
+    // Without a conversion every character outside ASCII is escaped. UTF-8
+    // reads back as written.
+    to_ = iconv_open(name.c_str(), "WCHAR_T");
+    back_ = name == "UTF-8" ? kNone : iconv_open("WCHAR_T", name.c_str());
 }
 
 TextEncoder::~TextEncoder() {
