@@ -10,9 +10,10 @@ namespace cadhost {
 // How many levels of blocks a block reference or dimension of a drawing
 // draws: its block's entities are the first level, those of a reference in
 // that block the second, and a reference nested deeper draws nothing further.
-// Each level the host follows in (extents, intersections, selections, picks)
-// costs the stack up to a few kilobytes (tens under the sanitizers); 64
-// levels keep it far within any thread's stack, and drawings nest a few.
+// Each level followed in (extents, intersections, selections, a plug-in's
+// trimming) costs the stack about half a kilobyte to a kilobyte in a release
+// build, several times that under the sanitizers; 64 levels keep it far
+// within any thread's stack, and drawings nest a few.
 inline constexpr unsigned kMaxBlockNesting = 64;
 
 // A level of what a block reference or dimension draws: the block whose
