@@ -434,6 +434,15 @@ bool BlockTrimHandler::IsApplicable(const AcDbEntity* entity) const {
     return entity->isKindOf(AcDbBlockReference::desc());
 }
 
+int BlockTrimHandler::Handle(const AcDbEntity* entity, TrimmedResult& result) {
+    const auto* reference = AcDbBlockReference::cast(entity);
+    if (reference && (takingApart.size() >= kMaxNesting ||
+                      std::find(takingApart.begin(), takingApart.end(), reference->blockTableRecord()) !=
+                          takingApart.end()))
+        return 0;
+    return BaseTrimHandler::Handle(entity, result);
+}
+
 namespace {
 // Whether ENTITY of a block is an attribute definition (kept by the host as
 // read): the reference shows its attribute in its place, not the definition.
@@ -491,7 +500,10 @@ int BlockTrimHandler::OnCrossing(const AcDbEntity* entity, TrimmedResult& result
     // completely (not explodable, scaled unevenly in a part's plane) are
     // dropped and the reference stays whole, inside, and is told.
     TrimmedResult parts;
-    if (explodable && HandleParts(reference, parts) == 0) {
+    takingApart.push_back(reference->blockTableRecord());
+    const int taken = explodable ? HandleParts(reference, parts) : Acad::eNotApplicable;
+    takingApart.pop_back();
+    if (taken == 0) {
         result.Absorb(parts);
         return 0;
     }

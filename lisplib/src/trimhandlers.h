@@ -153,15 +153,25 @@ private:
 // Block references are taken apart into their block's entities, placed by
 // the reference's transformation, and their visible attributes as texts; a
 // reference that cannot be taken apart whole (not explodable, an invisible
-// attribute, a part that cannot be placed) stays whole, inside.
+// attribute, a part that cannot be placed) stays whole, inside. A nested
+// reference of a block it is being taken apart from (a block that references
+// itself), or nested more than kMaxNesting levels deep, draws nothing further
+// and is passed over.
 class BlockTrimHandler : public BaseTrimHandler {
 public:
+    // The levels of blocks taken apart, as many as the platform draws.
+    static constexpr size_t kMaxNesting = 64;
+
     using BaseTrimHandler::BaseTrimHandler;
     bool IsApplicable(const AcDbEntity* entity) const override;
     int OnCrossing(const AcDbEntity* entity, TrimmedResult& result) override;
+    int Handle(const AcDbEntity* entity, TrimmedResult& result) override;
 
 private:
     int HandleParts(const AcDbBlockReference* reference, TrimmedResult& parts);
+
+    // The blocks being taken apart, outermost first.
+    std::vector<AcDbObjectId> takingApart;
 };
 
 // Dimensions are taken apart into the parts they are drawn with.

@@ -301,4 +301,50 @@ TEST(CadhostTrim, TheSampleScriptMovesACutOutCopy) {
     std::remove(saved.c_str());
 }
 
+// Blocks that reference themselves (A holds a circle and a reference of A; B
+// and C reference each other), referenced near the origin, mirrored and at
+// survey coordinates, are trimmed in modes 1 and 3: a reference draws its
+// block once and its reference of itself nothing, and ezdxf reads the result.
+TEST(CadhostTrim, SelfReferencingBlocksAreTakenApartOnce) {
+    for (int mode : {1, 3}) {
+        const std::string saved = tempPath("trim-" + std::to_string(mode) + ".dxf");
+        const HostRun r = runCadhost(std::string("--open ") + SELF_REFERENCING_BLOCKS + " --load " + AMBREL_PATH +
+                                         " --save " + saved,
+                                     "(setq b (handent \"47\"))\n(Cur_TRDWG b " + std::to_string(mode) + ")\n");
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_THAT(r.out, HasSubstr("<Selection set: "));
+        const HostRun checked = runShell(std::string(SYSTEM_PYTHON) + " -c \"import ezdxf; d = ezdxf.readfile('" +
+                                         saved + "'); print(len(d.blocks.get('A')))\" 2>&1");
+        EXPECT_EQ(checked.out, "2\n") << mode;
+        std::remove(saved.c_str());
+    }
+}
+
+// A chain of 10000 blocks, each holding a circle and a reference of the
+// next, trimmed: taken apart 64 levels deep (BlockTrimHandler::kMaxNesting),
+// in no time and without running out of stack.
+TEST(CadhostTrim, ADeepChainOfBlocksIsTakenApartToTheNestingLimit) {
+    const std::string sheet = tempPath("chain.dxf"), saved = tempPath("chain-out.dxf");
+    const HostRun made = runShell(
+        std::string(SYSTEM_PYTHON) + " -c \"import ezdxf\n" +
+        "d = ezdxf.new('R2000')\n" +
+        "for i in range(10000):\n" +
+        "    b = d.blocks.new('B%d' % i)\n" +
+        "    b.add_circle((0, 0), 1)\n" +
+        "    i < 9999 and b.add_blockref('B%d' % (i + 1), (0.5, 0), dxfattribs={'rotation': 10})\n" +
+        "d.modelspace().add_blockref('B0', (500010, 3400010))\n" +
+        "print(d.modelspace().add_lwpolyline([(500009, 3400009), (500009, 3400012), (500012, 3400012), " +
+        "(500012, 3400009)], close=True).dxf.handle)\n" +
+        "d.saveas('" + sheet + "')\" 2>&1");
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::string handle = made.out.substr(0, made.out.find('\n'));
+    const HostRun r = runCadhost("--open " + sheet + " --load " + AMBREL_PATH + " --save " + saved,
+                                 "(setq b (handent \"" + handle + "\"))\n(Cur_TRDWG b 1)\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const HostRun checked = runShell(std::string(SYSTEM_PYTHON) + " -c \"import ezdxf; d = ezdxf.readfile('" + saved +
+                                     "'); print(len(d.modelspace()) > 1)\" 2>&1");
+    EXPECT_EQ(checked.out, "True\n");
+    for (const std::string& file : {sheet, saved}) std::remove(file.c_str());
+}
+
 }  // namespace

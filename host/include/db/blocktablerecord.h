@@ -27,7 +27,9 @@ public:
 
     // Appends a new entity (in no database) at the end; the record must be in
     // a database and open for write. The entity gets the database's defaults
-    // for the properties it has not set and stays open for write.
+    // for the properties it has not set and stays open for write. A block
+    // reference that would draw this block inside itself, its block this one
+    // or one whose references lead to this one, is refused (eSelfReference).
     Acad::ErrorStatus appendAcDbEntity(AcDbEntity* entity);
     Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity);
     Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& it, bool atBeginning = true,

@@ -9,6 +9,7 @@
 
 namespace cadhost {
 class CurvePath;
+struct BlockLevel;
 }
 
 class AcDbEntity : public AcDbObject {
@@ -106,6 +107,8 @@ private:
     template <class F>
     Acad::ErrorStatus change(bool doSubents, F set);
 
+    friend struct cadhost::BlockLevel;
+
     // Widest first: entities are many.
     AcDbObjectId layer_;
     AcDbObjectId linetype_;
@@ -113,6 +116,11 @@ private:
     AcDb::LineWeight lineWeight_ = AcDb::kLnWtByLayer;
     AcDb::Visibility visibility_ = AcDb::kVisible;
     AcCmColor color_;
+    // The host's own: for a part of what a block reference or dimension
+    // draws (exploded, or placed for its extents), the innermost block it was
+    // drawn from, which leads to those around it (`db/blockparts.h`); null
+    // for an entity of a drawing.
+    std::shared_ptr<const cadhost::BlockLevel> drawnFrom_;
 };
 
 // Curves: the entities with a start, an end and a parameter between. Line:

@@ -64,7 +64,7 @@ AcGeMatrix3d AcDbBlockReference::blockTransform() const {
 
 Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const {
     AcDbExtents all;
-    cadhost::placedBlockExtents(block_, blockTransform(), all);
+    cadhost::placedBlockExtents(*this, block_, blockTransform(), all);
     for (const AcDbAttribute* attribute : attributes_.items()) {
         AcDbExtents one;
         if (!attribute->isErased() && !attribute->isInvisible() && attribute->getGeomExtents(one) == Acad::eOk)
@@ -81,7 +81,7 @@ Acad::ErrorStatus AcDbBlockReference::getPlane(AcGePlane& plane, AcDb::Planarity
 }
 
 Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entitySet) const {
-    return copyBlockEntities(block_, blockTransform(), entitySet);
+    return copyBlockEntities(this, block_, blockTransform(), entitySet);
 }
 
 Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform) {

@@ -1,5 +1,7 @@
 #include "db/blocktablerecord.h"
 
+#include "blockparts.h"
+#include "db/blockreference.h"
 #include "db/database.h"
 #include "dimensionblocks.h"
 #include "setter.h"
@@ -24,6 +26,11 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
         cadhost::reportMisuse(L"appending to a block record that is not open for write");
         return Acad::eNotOpenForWrite;
     }
+    // Into a block (a layout is referenced by none); a drawing read keeps the
+    // references it holds, which draw no block inside itself (blockparts.h).
+    if (const auto* reference = AcDbBlockReference::cast(entity); reference && !isLayout() &&
+        !database()->impl().reading && cadhost::blockDraws(reference->blockTableRecord(), objectId()))
+        return Acad::eSelfReference;
     if (Acad::ErrorStatus es = cadhost::injectedAppendFailure()) return es;
     if (Acad::ErrorStatus es = cadhost::handleLeft(*database())) return es;
     if (auto* dimension = AcDbProxyEntity::cast(entity); dimension && cadhost::isKeptDimension(*dimension))

@@ -25,7 +25,7 @@ using cadhost::copyBlockEntities;
 using cadhost::extentsOfParts;
 
 Acad::ErrorStatus AcDbDimension::explode(AcDbVoidPtrArray& entitySet) const {
-    return copyBlockEntities(block_, AcGeMatrix3d::kIdentity, entitySet);
+    return copyBlockEntities(this, block_, AcGeMatrix3d::kIdentity, entitySet);
 }
 
 Acad::ErrorStatus AcDbDimension::getGeomExtents(AcDbExtents& extents) const { return extentsOfParts(*this, extents); }

@@ -23,7 +23,7 @@ Acad::ErrorStatus copyBlock(AcDbDatabase& db, AcDbObjectId block, std::wstring& 
     const auto* source = objectOf<AcDbBlockTableRecord>(block);
     if (!source) return Acad::eNotApplicable;
     AcDbVoidPtrArray parts;
-    if (Acad::ErrorStatus es = copyBlockEntities(block, AcGeMatrix3d::kIdentity, parts)) return es;
+    if (Acad::ErrorStatus es = copyBlockEntities(nullptr, block, AcGeMatrix3d::kIdentity, parts)) return es;
     AcDbBlockTable* table = nullptr;
     Acad::ErrorStatus es = db.getBlockTable(table, AcDb::kForWrite);
     if (es == Acad::eOk) {

@@ -122,6 +122,7 @@ Acad::ErrorStatus AcDbEntity::unhighlight() {
 }
 
 void AcDbEntity::addedToDatabase() {
+    drawnFrom_.reset();  // a part appended to a drawing is an entity of it
     if (layer_.isNull() || layer_.database() != database()) layer_ = database()->clayer();
     if (linetype_.isNull() || linetype_.database() != database()) linetype_ = database()->celtype();
 }

@@ -406,6 +406,7 @@ Acad::ErrorStatus arrayExtents(const AcDbProxyEntity& kept, AcDbExtents& extents
     if (!name || !kept.database()) return Acad::eInvalidExtents;
     const AcGeVector3d normal = groupNormal(groups, 0, to);
     AcDbBlockReference one(cadhost::worldPointOf(position, normal), cadhost::blockNamed(*kept.database(), name->value));
+    cadhost::BlockLevel::standFor(one, kept);
     if (one.setNormal(normal) != Acad::eOk || one.setRotation(rotation) != Acad::eOk ||
         one.setScaleFactors(AcGeScale3d(scale[0], scale[1], scale[2])) != Acad::eOk)
         return Acad::eInvalidExtents;
