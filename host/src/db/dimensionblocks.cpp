@@ -1,5 +1,8 @@
 #include "dimensionblocks.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/wformat.h"
 #include "blockparts.h"
 #include "db/blocktablerecord.h"
@@ -61,8 +64,20 @@ bool isKeptDimension(const AcDbEntity& entity) {
 Acad::ErrorStatus transformDimensionBlock(const AcDbProxyEntity& dimension, const AcGeMatrix3d& xform) {
     const DxfGroup* name = blockNameGroup(dimension);
     if (!name || !dimension.database()) return Acad::eOk;
-    const auto* block = objectOf<AcDbBlockTableRecord>(blockNamed(*dimension.database(), name->value));
+    const AcDbObjectId blockId = blockNamed(*dimension.database(), name->value);
+    const auto* block = objectOf<AcDbBlockTableRecord>(blockId);
     if (!block) return Acad::eOk;
+    // The blocks whose entities are being moved, outermost first: a dimension
+    // in a dimension's block moves its own block along, but not a block
+    // already moving (one drawn inside itself), nor one nested deeper than
+    // blocks are drawn.
+    static thread_local std::vector<AcDbObjectId> moving;
+    if (moving.size() >= kMaxBlockNesting || std::find(moving.begin(), moving.end(), blockId) != moving.end())
+        return Acad::eOk;
+    moving.push_back(blockId);
+    struct Done {
+        ~Done() { moving.pop_back(); }
+    } done;
     AcDbBlockTableRecordIterator* it = nullptr;
     if (Acad::ErrorStatus es = block->newIterator(it)) return es;
     Acad::ErrorStatus first = Acad::eOk;

@@ -3,7 +3,10 @@
 // no input crashes or hangs the host.
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "drawingsession.h"
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -99,6 +103,63 @@ TEST_F(BlockNesting, ADeepChainIsDrawnToTheNestingLimit) {
         part = std::move(parts[1]);
     }
     EXPECT_EQ(levels, cadhost::kMaxBlockNesting);
+}
+
+// A drawing whose dimensions' blocks each hold a dimension drawn with the next
+// block, in a chain of BLOCKS or, with CYCLE, back to the first.
+std::string chainedDimensions(int blocks, bool cycle) {
+    std::string dxf = "0\nSECTION\n2\nBLOCKS\n";
+    int handle = 0x100;
+    auto hex = [&] {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%X", ++handle);
+        return std::string(buf);
+    };
+    auto dimension = [&](int block, int x) {
+        return "0\nDIMENSION\n5\n" + hex() + "\n8\n0\n2\n*D" +
+               std::to_string(block) + "\n10\n" + std::to_string(x) + "\n20\n0\n30\n0\n11\n" + std::to_string(x) +
+               "\n21\n1\n31\n0\n70\n0\n";
+    };
+    for (int i = 0; i < blocks; ++i) {
+        const std::string name = "*D" + std::to_string(i);
+        dxf += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n1\n10\n0\n20\n0\n30\n0\n3\n" + name + "\n";
+        dxf += "0\nLINE\n5\n" + hex() + "\n8\n0\n10\n" + std::to_string(i) +
+               "\n20\n0\n30\n0\n11\n" + std::to_string(i) + "\n21\n1\n31\n0\n";
+        if (cycle || i + 1 < blocks) dxf += dimension((i + 1) % blocks, i);
+        dxf += "0\nENDBLK\n8\n0\n";
+    }
+    return dxf + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + dimension(0, 0) + "0\nENDSEC\n0\nEOF\n";
+}
+
+// MOVE of a dimension moves its block's entities, and a dimension among them
+// its own block's: a chain of 100000 such blocks overflowed the stack and one
+// that leads back to its first block was refused, some entities moved twice.
+// The blocks are moved once each, as deep as blocks are drawn.
+TEST(ChainedDimensionBlocks, AMoveMovesEachBlockOnceAsDeepAsBlocksAreDrawn) {
+    const struct {
+        int blocks;
+        bool cycle;
+        const char* expected;  // where the lines of blocks *D0, *D2 and the last start
+    } cases[] = {{100000, false, "100.0,50.0 102.0,50.0 99999.0,0.0"}, {3, true, "100.0,50.0 102.0,50.0 102.0,50.0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        const std::string drawing = tempPath("chain.dxf"), saved = tempPath("moved.dxf");
+        std::ofstream(drawing) << chainedDimensions(c.blocks, c.cycle);
+        const HostRun r = runCadhost("--open " + drawing + " --save " + saved, "MOVE\nALL\n\n0,0\n100,50\n");
+        ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+        EXPECT_THAT(r.out, Not(HasSubstr("could not be moved")));
+        const std::string text = fileText(saved);
+        std::string starts;
+        for (const std::string& block : {std::string("*D0"), std::string("*D2"), "*D" + std::to_string(c.blocks - 1)}) {
+            const size_t line = text.find("AcDbLine\n 10\n", text.find("AcDbBlockBegin\n  2\n" + block + "\n"));
+            ASSERT_NE(line, std::string::npos) << block;
+            std::istringstream groups(text.substr(line + 13, 60));
+            std::string x, code, y;
+            groups >> x >> code >> y;
+            starts += (starts.empty() ? "" : " ") + x + "," + y;
+        }
+        EXPECT_EQ(starts, c.expected);
+    }
 }
 
 }  // namespace
