@@ -370,26 +370,6 @@ protected:
         std::snprintf(buf, sizeof buf, "%.17g", v);
         return buf;
     }
-
-    std::vector<AcDbObjectId> select(const ACHAR* mode, std::initializer_list<AcGePoint2d> pts) {
-        resbuf* chain = nullptr;
-        resbuf** tail = &chain;
-        for (const AcGePoint2d& p : pts) {
-            *tail = acutNewRb(RTPOINT);
-            (*tail)->resval.rpoint[0] = p.x;
-            (*tail)->resval.rpoint[1] = p.y;
-            tail = &(*tail)->rbnext;
-        }
-        ads_name ss = {0, 0};
-        const bool corners = mode == std::wstring(L"_C") || mode == std::wstring(L"_W");
-        const void* first = corners ? static_cast<const void*>(chain->resval.rpoint) : chain;
-        const int rc = acedSSGet(mode, first, corners ? chain->rbnext->resval.rpoint : nullptr, nullptr, ss);
-        acutRelRb(chain);
-        if (rc != RTNORM) return {};
-        std::vector<AcDbObjectId> found = SetMembers(ss);
-        acedSSFree(ss);
-        return found;
-    }
 };
 
 TEST_P(KeptInPlace, ATiltedHatchLiesAtItsElevationInItsOwnPlane) {
@@ -417,9 +397,9 @@ TEST_P(KeptInPlace, ATiltedHatchLiesAtItsElevationInItsOwnPlane) {
     EXPECT_NEAR(box.maxPoint().z, 3.2, 1e-6);
     cadhost::showView(o.x + 50, o.y, 200, 200);
     const std::vector<AcDbObjectId> just{hatch};
-    EXPECT_EQ(select(L"_C", {{o.x + 98, o.y + 1}, {o.x + 99, o.y + 2}}), just);
-    EXPECT_EQ(select(L"_W", {{o.x + 97, o.y - 1}, {o.x + 101, o.y + 5}}), just);
-    EXPECT_TRUE(select(L"_C", {{o.x + 0, o.y - 1}, {o.x + 60, o.y + 5}}).empty());
+    EXPECT_EQ(SelectedThrough<AcGePoint2d>(L"_C", {{o.x + 98, o.y + 1}, {o.x + 99, o.y + 2}}), just);
+    EXPECT_EQ(SelectedThrough<AcGePoint2d>(L"_W", {{o.x + 97, o.y - 1}, {o.x + 101, o.y + 5}}), just);
+    EXPECT_TRUE(SelectedThrough<AcGePoint2d>(L"_C", {{o.x + 0, o.y - 1}, {o.x + 60, o.y + 5}}).empty());
 }
 
 TEST_P(KeptInPlace, AConstructionLineIsMetAlongItsLine) {
@@ -436,11 +416,11 @@ TEST_P(KeptInPlace, AConstructionLineIsMetAlongItsLine) {
     const std::vector<AcDbObjectId> just{xline};
     for (const double at : {-100.0, 150.0}) {  // either side of the base
         const double x = o.x + at, y = o.y + at;
-        EXPECT_EQ(select(L"_C", {{x - 1, y - 2}, {x + 1, y + 2}}), just) << at;
-        EXPECT_EQ(select(L"_F", {{x - 3, y + 3}, {x + 3, y - 3}}), just) << at;
-        EXPECT_EQ(select(L"CP", {{x - 2, y - 2}, {x + 2, y - 2}, {x + 2, y + 2}}), just) << at;
-        EXPECT_TRUE(select(L"_C", {{x + 5, y - 10}, {x + 10, y - 5}}).empty()) << at;
-        EXPECT_TRUE(select(L"_W", {{x - 50, y - 50}, {x + 50, y + 50}}).empty()) << at;
+        EXPECT_EQ(SelectedThrough<AcGePoint2d>(L"_C", {{x - 1, y - 2}, {x + 1, y + 2}}), just) << at;
+        EXPECT_EQ(SelectedThrough<AcGePoint2d>(L"_F", {{x - 3, y + 3}, {x + 3, y - 3}}), just) << at;
+        EXPECT_EQ(SelectedThrough<AcGePoint2d>(L"CP", {{x - 2, y - 2}, {x + 2, y - 2}, {x + 2, y + 2}}), just) << at;
+        EXPECT_TRUE(SelectedThrough<AcGePoint2d>(L"_C", {{x + 5, y - 10}, {x + 10, y - 5}}).empty()) << at;
+        EXPECT_TRUE(SelectedThrough<AcGePoint2d>(L"_W", {{x - 50, y - 50}, {x + 50, y + 50}}).empty()) << at;
         // Picked on its line, away from its base.
         ads_name e = {0, 0};
         ads_point picked = {0, 0, 0};
@@ -451,7 +431,7 @@ TEST_P(KeptInPlace, AConstructionLineIsMetAlongItsLine) {
         EXPECT_EQ(id, xline) << at;
     }
     // Round its base, nothing on its line: outside any polygon that misses it.
-    EXPECT_TRUE(select(L"WP", {{o.x + 20, o.y}, {o.x + 30, o.y}, {o.x + 30, o.y + 5}}).empty());
+    EXPECT_TRUE(SelectedThrough<AcGePoint2d>(L"WP", {{o.x + 20, o.y}, {o.x + 30, o.y}, {o.x + 30, o.y + 5}}).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, KeptInPlace,

@@ -384,26 +384,6 @@ protected:
         {"ray climbing out of plan", 10, 0},
     };
 
-    // The entities a selection of MODE with the points PTS finds.
-    std::vector<AcDbObjectId> select(const ACHAR* mode, std::initializer_list<AcGePoint2d> pts) {
-        resbuf* chain = nullptr;
-        resbuf** tail = &chain;
-        for (const AcGePoint2d& p : pts) {
-            *tail = acutNewRb(RTPOINT);
-            (*tail)->resval.rpoint[0] = p.x;
-            (*tail)->resval.rpoint[1] = p.y;
-            tail = &(*tail)->rbnext;
-        }
-        ads_name ss = {0, 0};
-        const bool window = std::wstring(mode) == L"_C";
-        const void* first = window ? static_cast<const void*>(chain->resval.rpoint) : chain;
-        const int rc = acedSSGet(mode, first, window ? chain->rbnext->resval.rpoint : nullptr, nullptr, ss);
-        acutRelRb(chain);
-        if (rc != RTNORM) return {};
-        std::vector<AcDbObjectId> found = SetMembers(ss);
-        acedSSFree(ss);
-        return found;
-    }
 };
 
 TEST_P(PlanSelection, CrossingsMeetEntitiesInPlan) {
@@ -414,10 +394,10 @@ TEST_P(PlanSelection, CrossingsMeetEntitiesInPlan) {
         const double x = o.x + static_cast<double>(k) * kCell + s.x, y = o.y + s.y;
         const AcGePoint2d lo(x - 1, y - 1), hi(x + 1, y + 1), ul(x - 1, y + 1), lr(x + 1, y - 1);
         const std::vector<AcDbObjectId> just{ids[k]};
-        EXPECT_EQ(select(L"_C", {lo, hi}), just) << s.name;
-        EXPECT_EQ(select(L"CP", {lo, lr, hi, ul}), just) << s.name;
-        EXPECT_EQ(select(L"_F", {lo, hi, lr, ul}), just) << s.name;
-        EXPECT_TRUE(select(L"WP", {lo, lr, hi, ul}).empty()) << s.name;
+        EXPECT_EQ(SelectedThrough(L"_C", {lo, hi}), just) << s.name;
+        EXPECT_EQ(SelectedThrough(L"CP", {lo, lr, hi, ul}), just) << s.name;
+        EXPECT_EQ(SelectedThrough(L"_F", {lo, hi, lr, ul}), just) << s.name;
+        EXPECT_TRUE(SelectedThrough(L"WP", {lo, lr, hi, ul}).empty()) << s.name;
     }
 }
 
@@ -535,24 +515,6 @@ protected:
         return found;
     }
 
-    // The entities a polygon or fence selection of MODE through PTS finds.
-    std::vector<AcDbObjectId> through(const ACHAR* mode, std::initializer_list<AcGePoint3d> pts) {
-        resbuf* chain = nullptr;
-        resbuf** tail = &chain;
-        for (const AcGePoint3d& p : pts) {
-            *tail = acutNewRb(RTPOINT);
-            (*tail)->resval.rpoint[0] = p.x;
-            (*tail)->resval.rpoint[1] = p.y;
-            tail = &(*tail)->rbnext;
-        }
-        ads_name ss = {0, 0};
-        const int rc = acedSSGet(mode, chain, nullptr, nullptr, ss);
-        acutRelRb(chain);
-        if (rc != RTNORM) return {};
-        std::vector<AcDbObjectId> found = SetMembers(ss);
-        acedSSFree(ss);
-        return found;
-    }
 
     struct Placed {
         const char* name;
@@ -580,10 +542,10 @@ TEST_P(KeptPartsSelection, AReferenceIsFoundWhereItDraws) {
         EXPECT_TRUE(select(L"_W", p.drawn.minPoint() - margin, p.drawn.maxPoint() - margin).empty()) << p.name;
         EXPECT_EQ(select(L"_C", p.onCircle - margin, p.onCircle + margin), just) << p.name;
         const AcGePoint3d lo = p.drawn.minPoint() - margin, hi = p.drawn.maxPoint() + margin;
-        EXPECT_EQ(through(L"WP", {lo, {hi.x, lo.y, 0}, hi, {lo.x, hi.y, 0}}), just) << p.name;
+        EXPECT_EQ(SelectedThrough<AcGePoint3d>(L"WP", {lo, {hi.x, lo.y, 0}, hi, {lo.x, hi.y, 0}}), just) << p.name;
         const AcGePoint3d a = p.onCircle - margin, b = p.onCircle + margin;
-        EXPECT_EQ(through(L"CP", {a, {b.x, a.y, 0}, b, {a.x, b.y, 0}}), just) << p.name;
-        EXPECT_EQ(through(L"_F", {a, b}), just) << p.name;
+        EXPECT_EQ(SelectedThrough<AcGePoint3d>(L"CP", {a, {b.x, a.y, 0}, b, {a.x, b.y, 0}}), just) << p.name;
+        EXPECT_EQ(SelectedThrough<AcGePoint3d>(L"_F", {a, b}), just) << p.name;
         // Where only its attribute definition stands, it draws nothing.
         if (p.atDefinition) {
             EXPECT_TRUE(select(L"_C", *p.atDefinition - margin, *p.atDefinition + margin).empty()) << p.name;
